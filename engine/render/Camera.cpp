@@ -1,0 +1,142 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/Transform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
+
+namespace engine {
+namespace {
+
+std::vector<Camera*>& Cameras() {
+    static std::vector<Camera*> c;
+    return c;
+}
+
+} // namespace
+
+Camera::Camera() { RenderSystem::Install(); }
+Camera::Camera(const Camera& other)
+    : Behaviour(other), fieldOfView(other.fieldOfView), nearClipPlane(other.nearClipPlane),
+      farClipPlane(other.farClipPlane), orthographic(other.orthographic), orthographicSize(other.orthographicSize),
+      rect(other.rect), depth(other.depth), cullingMask(other.cullingMask), eventMask(other.eventMask),
+      clearFlags(other.clearFlags), backgroundColor(other.backgroundColor), targetTexture(other.targetTexture),
+      aspect_(other.aspect_), customProjection_(other.customProjection_), projection_(other.projection_) {}
+Camera::~Camera() { std::erase(Cameras(), this); }
+
+void Camera::OnCreate() { Cameras().push_back(this); }
+void Camera::OnDestroyed() { std::erase(Cameras(), this); }
+
+const std::vector<Camera*>& Camera::Registry() { return Cameras(); }
+
+Rect Camera::pixelRect() const {
+    float w, h;
+    if (RenderTexture* t = targetTexture.get()) {
+        w = static_cast<float>(t->width());
+        h = static_cast<float>(t->height());
+    } else {
+        w = static_cast<float>(Screen::width());
+        h = static_cast<float>(Screen::height());
+    }
+    float x0 = Mathf::Clamp01(rect.x), y0 = Mathf::Clamp01(rect.y);
+    float x1 = Mathf::Clamp01(rect.x + rect.width), y1 = Mathf::Clamp01(rect.y + rect.height);
+    return {x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h};
+}
+
+int Camera::pixelWidth() const { return static_cast<int>(pixelRect().width); }
+int Camera::pixelHeight() const { return static_cast<int>(pixelRect().height); }
+
+float Camera::aspect() const {
+    if (aspect_ > 0.0f) return aspect_;
+    Rect r = pixelRect();
+    return r.height > 0.0f ? r.width / r.height : 1.0f;
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+    if (customProjection_) return projection_;
+    if (orthographic) {
+        float a = aspect();
+        return Matrix4x4::Ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
+                                nearClipPlane, farClipPlane);
+    }
+    return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+}
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+    Matrix4x4 world = transform() ? Matrix4x4::TRS(transform()->position(), transform()->rotation(), Vector3::one())
+                                  : Matrix4x4::identity();
+    return Matrix4x4::Scale(Vector3(1.0f, 1.0f, -1.0f)) * world.inverse();
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 p) const {
+    Vector3 cam = worldToCameraMatrix().MultiplyPoint3x4(p);
+    Vector4 clip = projectionMatrix() * Vector4(cam.x, cam.y, cam.z, 1.0f);
+    float w = clip.w != 0.0f ? clip.w : 1.0f;
+    return {(clip.x / w + 1.0f) * 0.5f, (clip.y / w + 1.0f) * 0.5f, -cam.z};
+}
+
+Vector3 Camera::ViewportToScreenPoint(Vector3 p) const {
+    Rect r = pixelRect();
+    return {r.x + p.x * r.width, r.y + p.y * r.height, p.z};
+}
+
+Vector3 Camera::ScreenToViewportPoint(Vector3 p) const {
+    Rect r = pixelRect();
+    return {r.width != 0.0f ? (p.x - r.x) / r.width : 0.0f, r.height != 0.0f ? (p.y - r.y) / r.height : 0.0f, p.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 p) const { return ViewportToScreenPoint(WorldToViewportPoint(p)); }
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 p) const {
+    // The point at distance z in front of the camera along the viewport ray.
+    Matrix4x4 inv = (projectionMatrix() * worldToCameraMatrix()).inverse();
+    Vector3 ndc(p.x * 2.0f - 1.0f, p.y * 2.0f - 1.0f, -1.0f);
+    Vector3 nearPoint = inv.MultiplyPoint(ndc);
+    ndc.z = 1.0f;
+    Vector3 farPoint = inv.MultiplyPoint(ndc);
+    Vector3 forward = transform() ? transform()->forward() : Vector3::forward();
+    Vector3 camPos = transform() ? transform()->position() : Vector3::zero();
+    Vector3 dir = farPoint - nearPoint;
+    float along = Vector3::Dot(dir, forward);
+    if (orthographic) {
+        Vector3 onPlane = nearPoint - forward * Vector3::Dot(nearPoint - camPos, forward);
+        return onPlane + forward * p.z;
+    }
+    if (Mathf::Abs(along) < 1e-12f) return camPos;
+    return camPos + dir * (p.z / along);
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 p) const { return ViewportToWorldPoint(ScreenToViewportPoint(p)); }
+
+Ray Camera::ViewportPointToRay(Vector3 p) const {
+    Vector3 a = ViewportToWorldPoint(Vector3(p.x, p.y, nearClipPlane));
+    Vector3 b = ViewportToWorldPoint(Vector3(p.x, p.y, nearClipPlane + 1.0f));
+    return Ray(a, b - a);
+}
+
+Ray Camera::ScreenPointToRay(Vector3 p) const { return ViewportPointToRay(ScreenToViewportPoint(p)); }
+
+void Camera::Render() { RenderSystem::RenderCamera(*this); }
+
+Camera* Camera::main() {
+    for (Camera* c : allCameras())
+        if (c->gameObject() && c->gameObject()->CompareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+Camera* Camera::current() { return RenderSystem::CurrentCamera(); }
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    for (Camera* c : Cameras())
+        if (c->isActiveAndEnabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+EventToken Camera::AddRenderPass(RenderPass pass) { return RenderSystem::Passes().Subscribe(std::move(pass)); }
+
+} // namespace engine

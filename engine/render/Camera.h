@@ -1,0 +1,92 @@
+#pragma once
+// A camera: where it looks from, its projection, its part of the screen or of a render
+// target, and the conversions between world, screen and viewport coordinates.
+// Screen points are pixels from the bottom-left of the screen (or of the target);
+// viewport points are 0..1 over the camera's own rectangle; z is the distance in front.
+#include <functional>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Color.h"
+#include "engine/Event.h"
+#include "engine/Matrix4x4.h"
+#include "engine/Ray.h"
+#include "engine/Rect.h"
+
+namespace engine {
+
+class RenderTexture;
+class Texture;
+
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
+class Camera : public Behaviour {
+public:
+    Camera();
+    Camera(const Camera& other);
+    ~Camera() override;
+
+    float fieldOfView = 60.0f;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    bool orthographic = false;
+    float orthographicSize = 5.0f;
+    Rect rect{0.0f, 0.0f, 1.0f, 1.0f};    // normalised viewport
+    float depth = 0.0f;                  // lower renders first
+    int cullingMask = -1;
+    int eventMask = -1;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor{0.192156866f, 0.301960796f, 0.474509805f, 0.0f};
+    Ref<RenderTexture> targetTexture;
+
+    // Width over height of the pixel rectangle unless set.
+    float aspect() const;
+    void SetAspect(float a) { aspect_ = a; }
+    void ResetAspect() { aspect_ = -1.0f; }
+    Rect pixelRect() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+
+    Matrix4x4 projectionMatrix() const;
+    void SetProjectionMatrix(const Matrix4x4& m) { customProjection_ = true; projection_ = m; }
+    void ResetProjectionMatrix() { customProjection_ = false; }
+    Matrix4x4 worldToCameraMatrix() const;    // camera space looks down -z
+    Matrix4x4 cameraToWorldMatrix() const { return worldToCameraMatrix().inverse(); }
+
+    Vector3 WorldToScreenPoint(Vector3 p) const;
+    Vector3 WorldToViewportPoint(Vector3 p) const;
+    Vector3 ScreenToWorldPoint(Vector3 p) const;
+    Vector3 ViewportToWorldPoint(Vector3 p) const;
+    Vector3 ScreenToViewportPoint(Vector3 p) const;
+    Vector3 ViewportToScreenPoint(Vector3 p) const;
+    Ray ScreenPointToRay(Vector3 p) const;
+    Ray ViewportPointToRay(Vector3 p) const;
+
+    // Draws this camera now into its target (or the screen buffer).
+    void Render();
+
+    // The first enabled camera tagged "MainCamera"; the camera rendering right now.
+    static Camera* main();
+    static Camera* current();
+    static std::vector<Camera*> allCameras();     // enabled, active ones, by depth
+    static int allCamerasCount() { return static_cast<int>(allCameras().size()); }
+
+    // Modules that draw through cameras (the UI toolkit) add a pass: called for every
+    // camera that renders, after its meshes, with the target and the pixel rectangle.
+    using RenderPass = std::function<void(Camera&, Texture& target, const Rect& pixelRect)>;
+    [[nodiscard]] static EventToken AddRenderPass(RenderPass pass);
+    // Every camera that exists (enabled or not).
+    static const std::vector<Camera*>& Registry();
+
+protected:
+    void OnCreate() override;
+    void OnDestroyed() override;
+
+private:
+    friend class RenderSystem;
+    float aspect_ = -1.0f;
+    bool customProjection_ = false;
+    Matrix4x4 projection_;
+};
+
+} // namespace engine

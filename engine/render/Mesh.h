@@ -1,0 +1,48 @@
+#pragma once
+// Triangle geometry: vertices with normals, texture coordinates and colours, and one or
+// more index lists (sub-meshes).
+#include <cstdint>
+#include <vector>
+
+#include "engine/Asset.h"
+#include "engine/Bounds.h"
+#include "engine/Color.h"
+
+namespace engine {
+
+class Mesh : public Asset {
+public:
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uv;
+    std::vector<Vector2> uv2;
+    std::vector<Color> colors;
+
+    int vertexCount() const { return static_cast<int>(vertices.size()); }
+    int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
+    void SetSubMeshCount(int count) { subMeshes_.resize(count > 0 ? count : 1); }
+    // All sub-meshes' indices, or one sub-mesh's.
+    std::vector<int> triangles() const;
+    void SetTriangles(std::vector<int> indices) { subMeshes_.assign(1, std::move(indices)); }
+    const std::vector<int>& GetTriangles(int subMesh) const;
+    void SetTriangles(std::vector<int> indices, int subMesh);
+
+    const Bounds& bounds() const { return bounds_; }
+    void SetBounds(const Bounds& b) { bounds_ = b; }
+    void RecalculateBounds();
+    void RecalculateNormals();
+    void Clear();
+    void MarkDynamic() {}
+    // Indices that point past the vertices: logged, and the triangle is skipped when drawn.
+    bool Validate() const;
+
+    // A quad of size 1 in the x-y plane facing -z, and a unit cube, centred on the origin.
+    static Mesh Quad();
+    static Mesh Cube();
+
+private:
+    std::vector<std::vector<int>> subMeshes_ = std::vector<std::vector<int>>(1);
+    Bounds bounds_;
+};
+
+} // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
+
+#include "engine/Matrix4x4.h"
+#include "engine/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+namespace {
+std::vector<Renderer*>& Registry() {
+    static std::vector<Renderer*> r;
+    return r;
+}
+} // namespace
+
+std::shared_ptr<Mesh> MeshFilter::mesh() {
+    if (!ownCopy_) {
+        sharedMesh = sharedMesh ? std::make_shared<Mesh>(*sharedMesh) : std::make_shared<Mesh>();
+        ownCopy_ = true;
+    }
+    return sharedMesh;
+}
+
+Renderer::Renderer() = default;
+Renderer::Renderer(const Renderer& other)
+    : Behaviour(other), sharedMaterials(other.sharedMaterials), castShadows(other.castShadows),
+      receiveShadows(other.receiveShadows), sortingOrder(other.sortingOrder) {}
+Renderer::~Renderer() { std::erase(Registry(), this); }
+
+void Renderer::OnCreate() { Registry().push_back(this); }
+void Renderer::OnDestroyed() { std::erase(Registry(), this); }
+
+const std::vector<Renderer*>& Renderer::All() { return Registry(); }
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
+    if (sharedMaterials.empty()) sharedMaterials.push_back(std::move(m));
+    else sharedMaterials[0] = std::move(m);
+    ownMaterial_ = false;
+}
+
+std::shared_ptr<Material> Renderer::material() {
+    if (!ownMaterial_) {
+        auto shared = sharedMaterial();
+        if (!shared) return nullptr;
+        auto copy = std::make_shared<Material>(*shared);
+        copy->SetName(shared->name() + " (Instance)");
+        sharedMaterials[0] = copy;
+        ownMaterial_ = true;
+    }
+    return sharedMaterials[0];
+}
+
+Bounds Renderer::bounds() const {
+    return Bounds(transform() ? transform()->position() : Vector3::zero(), Vector3::zero());
+}
+
+void Renderer::SetVisibleThisFrame(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    GameObject* go = gameObject();
+    if (!go) return;
+    // Sent to disabled behaviours too, so they can wake themselves up.
+    for (auto& c : go->components())
+        if (c->IsBehaviour()) {
+            auto* b = static_cast<Behaviour*>(c.get());
+            if (visible) b->OnBecameVisible();
+            else b->OnBecameInvisible();
+        }
+}
+
+Bounds MeshRenderer::bounds() const {
+    auto* filter = GetComponent<MeshFilter>();
+    if (!filter || !filter->sharedMesh || !transform()) return Renderer::bounds();
+    const Bounds& local = filter->sharedMesh->bounds();
+    Matrix4x4 m = LocalToWorldMatrix(*transform());
+    Bounds world(m.MultiplyPoint3x4(local.center), Vector3::zero());
+    Vector3 e = local.extents;
+    for (int i = 0; i < 8; ++i) {
+        Vector3 corner(local.center.x + ((i & 1) ? e.x : -e.x), local.center.y + ((i & 2) ? e.y : -e.y),
+                       local.center.z + ((i & 4) ? e.z : -e.z));
+        world.Encapsulate(m.MultiplyPoint3x4(corner));
+    }
+    return world;
+}
+
+} // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// Renderers: the materials an object is drawn with; MeshFilter holds the mesh.
+#include <memory>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Bounds.h"
+
+namespace engine {
+
+class Material;
+class Mesh;
+
+class MeshFilter : public Component {
+public:
+    std::shared_ptr<Mesh> sharedMesh;
+    // This filter's own copy of the mesh, made on first use.
+    std::shared_ptr<Mesh> mesh();
+private:
+    bool ownCopy_ = false;
+};
+
+class Renderer : public Behaviour {
+public:
+    Renderer();
+    Renderer(const Renderer& other);
+    ~Renderer() override;
+
+    std::vector<std::shared_ptr<Material>> sharedMaterials;
+    std::shared_ptr<Material> sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
+    void SetSharedMaterial(std::shared_ptr<Material> m);
+    // The renderer's own copy of its first material, made on first use.
+    std::shared_ptr<Material> material();
+    void SetMaterial(std::shared_ptr<Material> m) { SetSharedMaterial(std::move(m)); }
+
+    bool castShadows = true;
+    bool receiveShadows = true;
+    int sortingOrder = 0;
+
+    // World-space box around what is drawn.
+    virtual Bounds bounds() const;
+    bool isVisible() const { return visible_; }
+    // The renderer system's side: visibility from this frame's cameras.
+    void SetVisibleThisFrame(bool visible);
+
+    static const std::vector<Renderer*>& All();
+
+protected:
+    void OnCreate() override;
+    void OnDestroyed() override;
+
+private:
+    bool visible_ = false;
+    bool ownMaterial_ = false;
+};
+
+class MeshRenderer : public Renderer {
+public:
+    Bounds bounds() const override;
+};
+
+} // namespace engine

@@ -1,0 +1,176 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRasterizer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenBuffer.h"
+#include "engine/render/ScreenCapture.h"
+
+namespace engine {
+namespace {
+
+struct State {
+    bool installed = false;
+    bool enabled = true;
+    Camera* current = nullptr;
+    Event<Camera&, Texture&, const Rect&> passes;
+    std::vector<EventToken> hooks;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+bool InMask(int layer, int mask) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
+
+bool BoundsVisible(const Camera& cam, const Bounds& b) {
+    Matrix4x4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    // Visible unless every corner is outside one clip plane.
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        Vector3 c(b.center.x + ((i & 1) ? b.extents.x : -b.extents.x), b.center.y + ((i & 2) ? b.extents.y : -b.extents.y),
+                  b.center.z + ((i & 4) ? b.extents.z : -b.extents.z));
+        Vector4 p = vp * Vector4(c.x, c.y, c.z, 1.0f);
+        if (p.x < -p.w) ++outside[0];
+        if (p.x > p.w) ++outside[1];
+        if (p.y < -p.w) ++outside[2];
+        if (p.y > p.w) ++outside[3];
+        if (p.z < -p.w) ++outside[4];
+        if (p.z > p.w) ++outside[5];
+    }
+    for (int k : outside)
+        if (k == 8) return false;
+    return true;
+}
+
+void DrawMeshes(Camera& cam, Texture& target, std::vector<float>* depth, const Rect& px) {
+    Matrix4x4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    std::vector<Renderer*> list;
+    for (Renderer* r : Renderer::All())
+        if (r->isActiveAndEnabled() && InMask(r->gameObject()->layer(), cam.cullingMask)) list.push_back(r);
+    // Opaque first, then by queue.
+    std::stable_sort(list.begin(), list.end(), [](Renderer* a, Renderer* b) {
+        auto qa = a->sharedMaterial() ? a->sharedMaterial()->renderQueue() : 2000;
+        auto qb = b->sharedMaterial() ? b->sharedMaterial()->renderQueue() : 2000;
+        return qa < qb;
+    });
+    for (Renderer* r : list) {
+        auto* filter = r->GetComponent<MeshFilter>();
+        if (!filter || !filter->sharedMesh || r->sharedMaterials.empty()) continue;
+        if (!BoundsVisible(cam, r->bounds())) continue;
+        for (auto& c : r->gameObject()->components())
+            if (c->IsBehaviour() && static_cast<Behaviour*>(c.get())->isActiveAndEnabled())
+                static_cast<Behaviour*>(c.get())->OnRenderPass(&cam);
+        Matrix4x4 mvp = vp * LocalToWorldMatrix(*r->transform());
+        const Mesh& mesh = *filter->sharedMesh;
+        for (int s = 0; s < mesh.subMeshCount(); ++s) {
+            auto& mat = r->sharedMaterials[std::min<std::size_t>(s, r->sharedMaterials.size() - 1)];
+            if (mat) MeshRasterizer::DrawMesh(target, depth, px, mvp, mesh, s, *mat, mat->currentPass());
+        }
+    }
+}
+
+std::vector<ImageEffect*> EffectsOf(Camera& cam) {
+    std::vector<ImageEffect*> out;
+    for (auto& c : cam.gameObject()->components())
+        if (auto* e = dynamic_cast<ImageEffect*>(c.get()); e && e->isActiveAndEnabled()) out.push_back(e);
+    return out;
+}
+
+void Clear(Camera& cam, Texture& target, std::vector<float>* depth, const Rect& px) {
+    if (cam.clearFlags == CameraClearFlags::Nothing) return;
+    int x0 = std::max(0, static_cast<int>(px.x)), y0 = std::max(0, static_cast<int>(px.y));
+    int x1 = std::min(target.width(), static_cast<int>(px.xMax())), y1 = std::min(target.height(), static_cast<int>(px.yMax()));
+    bool colour = cam.clearFlags != CameraClearFlags::Depth;
+    Color32 bg = cam.backgroundColor;
+    auto& pixels = target.mutablePixels();
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            std::size_t i = static_cast<std::size_t>(y) * target.width() + x;
+            if (colour) pixels[i] = bg;
+            if (depth && i < depth->size()) (*depth)[i] = 1.0f;
+        }
+}
+
+} // namespace
+
+void RenderSystem::Install() {
+    if (S().installed) return;
+    S().installed = true;
+    S().hooks.push_back(Engine::AddHook(EnginePhase::Render, [] { RenderFrame(); }));
+    S().hooks.push_back(Engine::AddHook(EnginePhase::EndOfFrame, [] {
+        ScreenCapture::ServeEndOfFrame();
+        RenderTexture::CollectTemporaries();
+    }));
+}
+
+Camera* RenderSystem::CurrentCamera() { return S().current; }
+Event<Camera&, Texture&, const Rect&>& RenderSystem::Passes() { return S().passes; }
+void RenderSystem::SetEnabled(bool enabled) { S().enabled = enabled; }
+bool RenderSystem::enabled() { return S().enabled; }
+
+void RenderSystem::RenderFrame() {
+    if (!S().enabled) return;
+    auto cams = Camera::allCameras();
+    if (!cams.empty()) ScreenBuffer::Get().Clear(Color::black());
+    for (Camera* c : cams) RenderCamera(*c);
+    // Visibility for this frame.
+    for (Renderer* r : Renderer::All()) {
+        if (!r->gameObject() || !r->gameObject()->activeInHierarchy() || !r->enabled()) {
+            r->SetVisibleThisFrame(false);
+            continue;
+        }
+        bool seen = false;
+        for (Camera* c : cams)
+            if (InMask(r->gameObject()->layer(), c->cullingMask) && BoundsVisible(*c, r->bounds())) { seen = true; break; }
+        r->SetVisibleThisFrame(seen);
+    }
+}
+
+void RenderSystem::RenderCamera(Camera& cam) {
+    RenderTexture* finalTarget = cam.targetTexture.get();
+    RenderTexture& dest = finalTarget ? *finalTarget : ScreenBuffer::Get();
+    Rect px = cam.pixelRect();
+    if (px.width < 1.0f || px.height < 1.0f) return;
+    Camera* previous = S().current;
+    S().current = &cam;
+    auto effects = EffectsOf(cam);
+    if (effects.empty()) {
+        std::vector<float>* depth = dest.depth() > 0 ? &dest.depthBuffer() : nullptr;
+        Clear(cam, dest, depth, px);
+        DrawMeshes(cam, dest, depth, px);
+        S().passes.Raise(cam, dest, px);
+    } else {
+        int w = static_cast<int>(px.width), h = static_cast<int>(px.height);
+        RenderTexture* src = RenderTexture::GetTemporary(w, h, 24);
+        Graphics::CopyRegion(dest, Rect(px.x, px.y, px.width, px.height), *src, 0, 0);
+        Rect local(0, 0, px.width, px.height);
+        Clear(cam, *src, &src->depthBuffer(), local);
+        DrawMeshes(cam, *src, &src->depthBuffer(), local);
+        S().passes.Raise(cam, *src, local);
+        for (ImageEffect* e : effects) {
+            RenderTexture* dst = RenderTexture::GetTemporary(w, h, 0);
+            e->OnImageEffect(src, dst);
+            RenderTexture::ReleaseTemporary(src);
+            src = dst;
+        }
+        Graphics::CopyRegion(*src, local, dest, static_cast<int>(px.x), static_cast<int>(px.y));
+        RenderTexture::ReleaseTemporary(src);
+    }
+    dest.Touch();
+    S().current = previous;
+}
+
+} // namespace engine

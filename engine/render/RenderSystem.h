@@ -1,0 +1,26 @@
+#pragma once
+// The headless frame renderer: each frame every enabled camera, by depth, clears its
+// target, draws the meshes of its layers with the CPU rasteriser, runs the render passes
+// of other modules (UI), then its image effects. Visibility callbacks follow.
+#include "engine/Event.h"
+#include "engine/Rect.h"
+
+namespace engine {
+
+class Camera;
+class Texture;
+
+class RenderSystem {
+public:
+    // Hooks the frame loop (idempotent).
+    static void Install();
+    static void RenderFrame();
+    static void RenderCamera(Camera& camera);
+    static Camera* CurrentCamera();
+    static Event<Camera&, Texture&, const Rect&>& Passes();
+    // Off: frames are not drawn (cameras still convert coordinates).
+    static void SetEnabled(bool enabled);
+    static bool enabled();
+};
+
+} // namespace engine

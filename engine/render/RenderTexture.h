@@ -1,0 +1,45 @@
+#pragma once
+// A render target with CPU pixels (and a depth buffer when asked for), plus a pool of
+// temporary targets that image effects borrow for one frame.
+#include <memory>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class RenderTexture : public Texture {
+public:
+    RenderTexture(int width, int height, int depth = 0);
+    ~RenderTexture() override;
+
+    int depth() const { return depth_; }
+    bool Create() { created_ = true; return true; }
+    void Release() { created_ = false; }
+    bool IsCreated() const { return created_; }
+    void DiscardContents() {}
+    // New size; contents cleared.
+    void SetSize(int width, int height);
+    void Clear(Color color, bool clearDepth = true);
+
+    std::vector<float>& depthBuffer() { return depthBuffer_; }
+
+    // The target that reads and blits without a target use; null means the screen.
+    static RenderTexture* active();
+    static void SetActive(RenderTexture* target);
+
+    // A pooled target of that size, free until released; unreleased ones stay borrowed.
+    static RenderTexture* GetTemporary(int width, int height, int depth = 0);
+    static void ReleaseTemporary(RenderTexture* target);
+    // Frees pooled targets that nobody borrowed for a few frames (the frame loop calls it).
+    static void CollectTemporaries();
+    static int temporaryCount();
+    static void ResetPool();
+
+private:
+    int depth_ = 0;
+    bool created_ = false;
+    std::vector<float> depthBuffer_;
+};
+
+} // namespace engine
