@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/Behaviour.h"
 #include "engine/Input.h"
+#include "engine/PresentationLayer.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "engine/SceneManager.h"
@@ -48,6 +49,8 @@ void Engine::Init(std::shared_ptr<RealClock> clock) {
     if (clock) Time::SetRealClock(std::move(clock));
     Time::Reset();
     Input::ResetForTests();
+    PresentationLayer::Install();
+    PresentationLayer::Reset();
     E().quitRequested = false;
 }
 

@@ -1,0 +1,24 @@
+#include "engine/PresentationLayer.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/UICamera.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+
+void PresentationLayer::Install() {
+    RenderSystem::Install();
+    UISystem::Install();
+}
+
+void PresentationLayer::Reset() {
+    UICamera::ResetState();
+    RenderTexture::ResetPool();
+    RenderSystem::SetEnabled(true);
+    AudioListener::volume = 1.0f;
+    AudioListener::pause = false;
+}
+
+} // namespace engine

@@ -1,0 +1,234 @@
+#include "engine/ui/UILabel.h"
+
+#include <algorithm>
+
+#include "engine/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UIFont.h"
+#include "engine/ui/UIText.h"
+#include "engine/ui/UITrueTypeLayout.h"
+
+namespace engine {
+namespace {
+
+struct Hooks {
+    UILabel::TextTransform arabic;
+    UILabel::TextTransform hindi;
+    std::shared_ptr<UITrueTypeLayout> layout;
+};
+
+Hooks& H() {
+    static Hooks h;
+    return h;
+}
+
+std::string Mask(const std::string& text, bool showLast) {
+    std::u32string t = UIText::Decode(text);
+    std::u32string out(t.size(), U'*');
+    if (showLast && !t.empty()) out.back() = t.back();
+    return UIText::Encode(out);
+}
+
+} // namespace
+
+UILabel::UILabel() { pivot_ = Pivot::Center; }
+
+void UILabel::SetArabicTransform(TextTransform t) { H().arabic = std::move(t); }
+void UILabel::SetHindiTransform(TextTransform t) { H().hindi = std::move(t); }
+
+UITrueTypeLayout& UILabel::trueTypeLayout() {
+    if (!H().layout) H().layout = std::make_shared<EngineTrueTypeLayout>();
+    return *H().layout;
+}
+
+void UILabel::SetTrueTypeLayout(std::shared_ptr<UITrueTypeLayout> layout) { H().layout = std::move(layout); }
+
+void UILabel::SetText(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    Dirty();
+}
+
+void UILabel::SetFont(std::shared_ptr<UIFont> font) {
+    font_ = std::move(font);
+    Dirty();
+}
+
+void UILabel::SetTrueTypeFont(std::shared_ptr<Font> font) {
+    ttf_ = std::move(font);
+    Dirty();
+}
+
+void UILabel::SetUseSystemFont(bool on) {
+    if (on == systemFont_) return;
+    systemFont_ = on;
+    material_.reset();
+    font_.reset();
+    ttf_.reset();
+    Dirty();
+}
+
+void UILabel::SetSystemFontMaterial(std::shared_ptr<Material> m) {
+    material_ = std::move(m);
+    font_.reset();
+    ttf_.reset();
+    Dirty();
+}
+
+std::shared_ptr<Font> UILabel::activeTrueType() const {
+    if (ttf_) return ttf_;
+    if (!font_ && (systemFont_ || material_)) return Font::Default();
+    return nullptr;
+}
+
+int UILabel::fontSizePx() const {
+    if (auto t = activeTrueType()) return t->fontSize();
+    return font_ ? font_->size() : 0;
+}
+
+std::string UILabel::PrepareText(const std::string& text) const {
+    std::string t = UIText::ReplaceEscapedNewlines(text);
+    if (fixArabic_ && H().arabic) t = H().arabic(t);
+    if (fixHindi_ && H().hindi) t = H().hindi(t);
+    return t;
+}
+
+void UILabel::ProcessText() const {
+    float scaleX = transform() ? transform()->localScale().x : 1.0f;
+    lastScaleX_ = scaleX;
+    textDirty_ = false;
+    shrink_ = 1.0f;
+    auto ttf = activeTrueType();
+    if (!ttf && !font_) {
+        processed_.clear();
+        size_ = {1.0f, 1.0f};
+        return;
+    }
+    std::string t = PrepareText(text_);
+    auto wrap = [&](const std::string& s, float width, int lines, bool enc) {
+        if (ttf) return trueTypeLayout().WrapText(*ttf, s, width, lines, enc, symbols_, fontStyle_);
+        return font_->WrapText(s, width, lines, enc, symbols_);
+    };
+    const float maxW = (lineWidth_ > 0 && scaleX != 0.0f) ? lineWidth_ / scaleX : 0.0f;
+    if (password_) {
+        processed_ = Mask(wrap(t, 100000.0f, 1, false), showLastChar_);
+    } else if (overflow_ == Overflow::ResizeFreely) {
+        processed_ = maxLineCount_ > 0 ? wrap(t, 100000.0f, maxLineCount_, encoding_) : t;
+    } else if (lineWidth_ > 0 && overflow_ == Overflow::ClampContent) {
+        processed_ = wrap(t, maxW, maxLineCount_, encoding_);
+    } else if (maxLineCount_ > 0) {
+        processed_ = wrap(t, 100000.0f, maxLineCount_, encoding_);
+    } else {
+        processed_ = t;
+    }
+    Vector2 s = ttf ? trueTypeLayout().CalculatePrintedSize(*ttf, processed_, encoding_, symbols_, fontStyle_)
+                    : font_->CalculatePrintedSize(processed_, encoding_, symbols_);
+    if (overflow_ == Overflow::ShrinkContent && maxW > 0.0f && s.x > maxW) {
+        shrink_ = maxW / s.x;
+        s = s * shrink_;
+    }
+    s.x = std::max(s.x, scaleX > 1.0f ? maxW : 1.0f);
+    s.y = std::max(s.y, 1.0f);
+    size_ = s;
+}
+
+const std::string& UILabel::processedText() {
+    if (textDirty_) ProcessText();
+    return processed_;
+}
+
+Vector2 UILabel::relativeSize() const {
+    float scaleX = transform() ? transform()->localScale().x : 1.0f;
+    if (textDirty_ || scaleX != lastScaleX_) ProcessText();
+    return size_;
+}
+
+Vector2 UILabel::printedSize() const {
+    Vector2 r = relativeSize();
+    Vector3 s = transform() ? transform()->localScale() : Vector3::one();
+    return {r.x * s.x, r.y * s.y};
+}
+
+int UILabel::lineCount() {
+    const std::string& p = processedText();
+    if (p.empty()) return 0;
+    return 1 + static_cast<int>(std::count(p.begin(), p.end(), '\n'));
+}
+
+std::shared_ptr<Material> UILabel::material() const {
+    if (auto t = activeTrueType()) return t->material();
+    if (font_) return font_->material();
+    return material_;
+}
+
+std::shared_ptr<Texture> UILabel::mainTexture() const {
+    auto m = material();
+    return m ? m->mainTexture() : nullptr;
+}
+
+void UILabel::MakePixelPerfect() {
+    if (auto t = activeTrueType()) {
+        trueTypeLayout().MakePixelPerfect(t.get(), *this);
+        return;
+    }
+    if (!font_ || !transform()) return;
+    Vector3 p = transform()->localPosition();
+    transform()->SetLocalPosition(Vector3(Mathf::Round(p.x), Mathf::Round(p.y), Mathf::Round(p.z)));
+    float size = static_cast<float>(font_->size());
+    transform()->SetLocalScale(Vector3(size, size, 1.0f));
+}
+
+void UILabel::OnUpdate() {
+    if (auto t = activeTrueType(); t && t->atlasGeneration() != atlasGeneration_) {
+        atlasGeneration_ = t->atlasGeneration();
+        MarkAsChanged();
+    }
+}
+
+void UILabel::OnFill(std::vector<Vector3>& verts, std::vector<Vector2>& uvs, std::vector<Color32>& cols) {
+    const std::string& text = processedText();
+    auto ttf = activeTrueType();
+    if (text.empty() || (!ttf && !font_)) return;
+    Vector2 rel = relativeSize();
+    const int size = fontSizePx();
+    TextAlignment align = TextAlignment::Left;
+    int width = 0;
+    switch (pivot_) {
+        case Pivot::TopLeft: case Pivot::Left: case Pivot::BottomLeft: break;
+        case Pivot::TopRight: case Pivot::Right: case Pivot::BottomRight:
+            align = TextAlignment::Right;
+            width = Mathf::RoundToInt(rel.x / shrink_ * size);
+            break;
+        default:
+            align = TextAlignment::Center;
+            width = Mathf::RoundToInt(rel.x / shrink_ * size);
+            break;
+    }
+    std::vector<Vector3> tv;
+    std::vector<Vector2> tu;
+    std::vector<Color32> tc;
+    if (ttf) trueTypeLayout().Print(*ttf, text, tv, tu, tc, encoding_, symbols_, align, color_, width, fontStyle_);
+    else font_->Print(text, color_, tv, tu, tc, encoding_, symbols_, align, width);
+    if (shrink_ != 1.0f)
+        for (auto& v : tv) v = v * shrink_;
+    if (effect_ != Effect::None && size > 0) {
+        float px = effectDistance_.x / size, py = effectDistance_.y / size;
+        std::vector<Vector2> offsets{{px, -py}};
+        if (effect_ == Effect::Outline) offsets = {{px, -py}, {-px, py}, {px, py}, {-px, -py}};
+        for (Vector2 o : offsets) {
+            for (std::size_t i = 0; i < tv.size(); ++i) {
+                verts.push_back({tv[i].x + o.x, tv[i].y + o.y, tv[i].z});
+                uvs.push_back(tu[i]);
+                Color32 c = effectColor_;
+                c.a = static_cast<std::uint8_t>((c.a * tc[i].a + 127) / 255);
+                cols.push_back(c);
+            }
+        }
+    }
+    verts.insert(verts.end(), tv.begin(), tv.end());
+    uvs.insert(uvs.end(), tu.begin(), tu.end());
+    cols.insert(cols.end(), tc.begin(), tc.end());
+}
+
+} // namespace engine
