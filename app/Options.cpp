@@ -8,7 +8,7 @@
 namespace app {
 
 const char* Usage() {
-    return "usage: brimhalt [--headless] [--frames N] [--data DIR]\n";
+    return "usage: brimhalt [--headless] [--frames N] [--data DIR] [--screenshot FILE]\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
@@ -35,6 +35,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             }
         } else if (arg == "--data") {
             if (!value(out.dataDir)) return false;
+        } else if (arg == "--screenshot") {
+            if (!value(out.screenshot)) return false;
         } else if (arg == "--help" || arg == "-h") {
             error = "";
             return false;

@@ -8,6 +8,7 @@ struct Options {
     bool headless = false;
     long frames = -1;          // -1: until quit
     std::string dataDir;
+    std::string screenshot;    // PNG of the screen after the last frame; "" for none
 };
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);

@@ -1,4 +1,4 @@
-// brimhalt [--headless] [--frames N] [--data DIR]
+// brimhalt [--headless] [--frames N] [--data DIR] [--screenshot FILE]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/render/ScreenCapture.h"
 
 int main(int argc, char** argv) {
     app::Options options;
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
         engine::Engine::Init(std::make_shared<engine::SystemClock>());
     }
 
+    // A screenshot run stops after a few frames unless told otherwise.
+    if (!options.screenshot.empty() && options.frames < 0) options.frames = 10;
+
     content::RegisterAll();
     engine::SceneManager::LoadScene(content::FirstScene());
 
@@ -42,8 +46,9 @@ int main(int argc, char** argv) {
         if (engine::Engine::QuitRequested()) break;
         if (!manual) std::this_thread::sleep_until(started + std::chrono::duration<double>(frameTime));
     }
+    bool screenshotFailed = !options.screenshot.empty() && !engine::ScreenCapture::WriteScreenPng(options.screenshot);
     engine::Engine::SendAppQuit();
     app::Finish(options);
     engine::Engine::Shutdown();
-    return 0;
+    return screenshotFailed ? 1 : 0;
 }

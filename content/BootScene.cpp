@@ -1,5 +1,7 @@
 #include "content/BootScene.h"
 
+#include "content/UiTestScene.h"
+
 #include "engine/Behaviour.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -15,7 +17,10 @@ public:
 } // namespace
 
 void RegisterBootScene() {
-    engine::SceneRegistry::Add("Boot", [] { engine::GameObject::Create("Boot")->AddComponent<BootLog>(); });
+    engine::SceneRegistry::Add("Boot", [] {
+        engine::GameObject::Create("Boot")->AddComponent<BootLog>();
+        BuildUiTestScreen();
+    });
 }
 
 } // namespace content

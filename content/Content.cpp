@@ -1,12 +1,14 @@
 #include "content/Content.h"
 
 #include "content/BootScene.h"
+#include "content/UiTestScene.h"
 #include "engine/SceneManager.h"
 
 namespace content {
 
 void RegisterAll() {
     RegisterBootScene();
+    RegisterUiTestScene();
 }
 
 std::string FirstScene() {
