@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/ui/ImmediateGui.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UISystem.h"
 
@@ -11,10 +12,12 @@ namespace engine {
 void PresentationLayer::Install() {
     RenderSystem::Install();
     UISystem::Install();
+    ImmediateGui::Install();
 }
 
 void PresentationLayer::Reset() {
     UICamera::ResetState();
+    ImmediateGui::ResetState();
     RenderTexture::ResetPool();
     RenderSystem::SetEnabled(true);
     AudioListener::volume = 1.0f;
