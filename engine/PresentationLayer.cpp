@@ -1,6 +1,7 @@
 #include "engine/PresentationLayer.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/gestures/FingerGestures.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/ImmediateGui.h"
@@ -13,11 +14,13 @@ void PresentationLayer::Install() {
     RenderSystem::Install();
     UISystem::Install();
     ImmediateGui::Install();
+    FingerGestures::Install();
 }
 
 void PresentationLayer::Reset() {
     UICamera::ResetState();
     ImmediateGui::ResetState();
+    FingerGestures::ResetState();
     RenderTexture::ResetPool();
     RenderSystem::SetEnabled(true);
     AudioListener::volume = 1.0f;
