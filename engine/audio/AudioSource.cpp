@@ -58,6 +58,9 @@ void AudioSource::OnActivated() {
     }
 }
 
+// A clip set after the component was added (as builders do) still plays on the first frame.
+void AudioSource::OnStart() { OnActivated(); }
+
 void AudioSource::Play(float delay) {
     if (!clip) return;
     playing_ = true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Vector3.h"
 
 namespace engine {
 
@@ -53,6 +54,7 @@ public:
 protected:
     void OnCreate() override;
     void OnActivated() override;
+    void OnStart() override;
     void OnDestroyed() override;
     void OnFrame() override;
 

@@ -82,7 +82,9 @@ void DrawTriangle(Texture& target, std::vector<float>* depth, const Rect& vp, co
             float w0 = ((b.x - pxf) * (c.y - py) - (c.x - pxf) * (b.y - py)) * inv;
             float w1 = ((c.x - pxf) * (a.y - py) - (a.x - pxf) * (c.y - py)) * inv;
             float w2 = 1.0f - w0 - w1;
-            if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
+            // A little slack so pixels on an edge shared by two triangles are not lost to rounding.
+            constexpr float kEdge = -1e-5f;
+            if (w0 < kEdge || w1 < kEdge || w2 < kEdge) continue;
             float z = w0 * a.z + w1 * b.z + w2 * c.z;
             std::size_t idx = static_cast<std::size_t>(y) * target.width() + x;
             if (depth) {
