@@ -21,8 +21,14 @@ void UICheckbox::OnStart() {
     instantTween = instant;
 }
 
+void UICheckbox::SetChecked(bool state) {
+    // A radio button can only be unchecked by checking another one.
+    if (radioButtonRoot && !state && !optionCanBeNone && started_) return;
+    Set(state);
+}
+
 void UICheckbox::OnClick() {
-    if (enabled()) Set(!checked_);
+    if (enabled()) SetChecked(!checked_);
 }
 
 void UICheckbox::Set(bool state) {
@@ -33,8 +39,6 @@ void UICheckbox::Set(bool state) {
         return;
     }
     if (checked_ == state) return;
-    // A radio button can only be unchecked by checking another one.
-    if (radioButtonRoot && !state && !optionCanBeNone && checked_) return;
     if (radioButtonRoot && state) {
         for (UICheckbox* other : radioButtonRoot->gameObject()->GetComponentsInChildren<UICheckbox>(true))
             if (other != this && other->radioButtonRoot.get() == radioButtonRoot.get() && other->checked_)

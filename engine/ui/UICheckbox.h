@@ -31,7 +31,7 @@ public:
     static UICheckbox* current;
 
     bool isChecked() const { return checked_; }
-    void SetChecked(bool state) { Set(state); }
+    void SetChecked(bool state);
     void OnClick();
 
 protected:

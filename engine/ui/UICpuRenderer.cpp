@@ -143,7 +143,10 @@ void DrawTriangle(const UIVertex& a, const UIVertex& b, const UIVertex& c, Color
     if (area == 0.0f) return;
     float minX = std::min({a.position.x, b.position.x, c.position.x}), maxX = std::max({a.position.x, b.position.x, c.position.x});
     float minY = std::min({a.position.y, b.position.y, c.position.y}), maxY = std::max({a.position.y, b.position.y, c.position.y});
-    Bounds2 bb = Intersect(PixelsCovered(minX, minY, maxX, maxY), limit);
+    // A generous box: the edge tests decide which pixels are inside.
+    Bounds2 box{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)), static_cast<int>(std::ceil(maxX)) + 1,
+                static_cast<int>(std::ceil(maxY)) + 1};
+    Bounds2 bb = Intersect(box, limit);
     const float inv = 1.0f / area;
     for (int y = bb.y0; y < bb.y1; ++y) {
         float py = y + 0.5f;

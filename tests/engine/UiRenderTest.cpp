@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenBuffer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/UICpuRenderer.h"
+#include "engine/ui/UIDrawList.h"
+#include "engine/ui/UISystem.h"
+#include "support/EngineFixture.h"
+#include "tests/engine/UiTestScene.h"
+
+using namespace engine;
+
+namespace {
+
+Color32 At(const Texture& t, int x, int y) { return t.pixels()[static_cast<std::size_t>(y) * t.width() + x]; }
+
+TEST(UiCpuRendererTest, DrawsQuadsWithBlendingAndClipping) {
+    RenderTexture target(20, 10);
+    target.Clear(Color::black());
+    UIDrawList list;
+    list.SetState(nullptr, BlendMode::AlphaBlend, false, Rect(), Vector2());
+    list.AddRect(Rect(0, 0, 10, 10), Rect(0, 0, 1, 1), Color32(255, 0, 0, 255));
+    list.AddRect(Rect(5, 0, 10, 10), Rect(0, 0, 1, 1), Color32(0, 0, 255, 128));   // half over the red
+    list.SetState(nullptr, BlendMode::AlphaBlend, true, Rect(16, 2, 2, 2), Vector2());
+    list.AddRect(Rect(15, 0, 5, 10), Rect(0, 0, 1, 1), Color32(0, 255, 0, 255));   // only 2 x 2 shows
+    UICpuRenderer::Render(list, target);
+    EXPECT_EQ(At(target, 2, 5), Color32(255, 0, 0, 255));
+    Color32 mix = At(target, 7, 5);
+    EXPECT_NEAR(mix.r, 127, 2);
+    EXPECT_NEAR(mix.b, 128, 2);
+    EXPECT_EQ(At(target, 12, 5).b, 128);
+    EXPECT_EQ(At(target, 16, 2), Color32(0, 255, 0, 255));
+    EXPECT_EQ(At(target, 17, 3), Color32(0, 255, 0, 255));
+    EXPECT_EQ(At(target, 16, 5), Color32(0, 0, 0, 255));
+    EXPECT_EQ(At(target, 19, 0), Color32(0, 0, 0, 255));
+}
+
+TEST(UiCpuRendererTest, SamplesTexturesAndDrawsTurnedQuadsWithoutGaps) {
+    Texture2D tex(2, 2);
+    tex.filterMode = FilterMode::Point;
+    tex.SetPixels32({Color32(255, 0, 0, 255), Color32(0, 255, 0, 255), Color32(0, 0, 255, 255), Color32(255, 255, 255, 255)});
+    RenderTexture target(8, 8);
+    target.Clear(Color::black());
+    UIDrawList list;
+    list.SetState(&tex, BlendMode::AlphaBlend, false, Rect(), Vector2());
+    list.AddRect(Rect(0, 0, 8, 8), Rect(0, 0, 1, 1), Color32(255, 255, 255, 255));
+    UICpuRenderer::Render(list, target);
+    EXPECT_EQ(At(target, 1, 1), Color32(255, 0, 0, 255));     // bottom-left texel
+    EXPECT_EQ(At(target, 6, 1), Color32(0, 255, 0, 255));
+    EXPECT_EQ(At(target, 1, 6), Color32(0, 0, 255, 255));
+
+    // A diamond (a quad turned 45 degrees) covers its centre and leaves the corners.
+    RenderTexture t2(21, 21);
+    t2.Clear(Color::black());
+    UIDrawList d;
+    UIVertex v[4] = {{{20.5f, 10.5f, 0}, {1, 1}, Color32(255, 255, 255, 255)},
+                     {{10.5f, 0.5f, 0}, {1, 0}, Color32(255, 255, 255, 255)},
+                     {{0.5f, 10.5f, 0}, {0, 0}, Color32(255, 255, 255, 255)},
+                     {{10.5f, 20.5f, 0}, {0, 1}, Color32(255, 255, 255, 255)}};
+    d.AddQuad(v[0], v[1], v[2], v[3]);
+    UICpuRenderer::Render(d, t2);
+    int lit = 0;
+    for (auto& p : t2.pixels()) lit += p.r > 0;
+    EXPECT_NEAR(lit, 200, 25);   // half of 20 x 20
+    for (int i = 2; i < 19; ++i) EXPECT_EQ(At(t2, i, 10).r, 255) << "gap at " << i;
+    EXPECT_EQ(At(t2, 1, 1).r, 0);
+}
+
+TEST(UiCpuRendererTest, SoftClipFadesTowardsTheEdges) {
+    RenderTexture target(40, 4);
+    target.Clear(Color::black());
+    UIDrawList list;
+    list.SetState(nullptr, BlendMode::AlphaBlend, true, Rect(0, 0, 40, 4), Vector2(10, 0));
+    list.AddRect(Rect(0, 0, 40, 4), Rect(0, 0, 1, 1), Color32(255, 255, 255, 255));
+    UICpuRenderer::Render(list, target);
+    EXPECT_LT(At(target, 0, 1).r, 20);
+    EXPECT_NEAR(At(target, 5, 1).r, 140, 15);
+    EXPECT_EQ(At(target, 20, 1).r, 255);
+    EXPECT_LT(At(target, 39, 1).r, 20);
+}
+
+class UiRenderTest : public EngineFixture {};
+
+TEST_F(UiRenderTest, PanelAlphaSecondaryFactorAndClippingShowOnScreen) {
+    uitest::Scene ui;
+    auto* tex = uitest::Scene::Button(ui.root, "W", {-300, 0, 0}, {100, 100}, 0, false);
+    tex->SetMainTexture(Texture2D::whiteTexture());
+    auto* clipGo = uitest::Scene::Child(ui.root, "Clip", {200, 0, 0}, {1, 1, 1});
+    auto* panel = clipGo->AddComponent<UIPanel>();
+    panel->clipping = UIPanel::Clipping::HardClip;
+    panel->clipRange = Vector4(0, 0, 50, 50);
+    auto* clipped = uitest::Scene::Button(clipGo, "C", {0, 0, 0}, {200, 200}, 0, false);
+    clipped->SetMainTexture(Texture2D::whiteTexture());
+    RunFrames(1);
+    const RenderTexture& s = ScreenBuffer::Get();
+    EXPECT_EQ(At(s, 640 - 300, 360).r, 255);
+    EXPECT_EQ(At(s, 640 + 200, 360).r, 255);
+    EXPECT_EQ(At(s, 640 + 200 + 40, 360).r, 0);      // clipped away
+
+    tex->SetAlphaFactor(0.5f);
+    RunFrames(1);
+    EXPECT_NEAR(At(s, 640 - 300, 360).r, 128, 2);
+    ui.panel->SetAlpha(0.5f);
+    RunFrames(1);
+    EXPECT_NEAR(At(s, 640 - 300, 360).r, 64, 2);
+    tex->SetEnabled(false);
+    RunFrames(1);
+    EXPECT_EQ(At(s, 640 - 300, 360).r, 0);
+}
+
+TEST_F(UiRenderTest, HigherDepthDrawsOnTopAndCustomCornersMapTheTexture) {
+    uitest::Scene ui;
+    auto red = std::make_shared<Texture2D>(2, 2);
+    red->SetPixels32(std::vector<Color32>(4, Color32(255, 0, 0, 255)));
+    auto* top = uitest::Scene::Button(ui.root, "Top", {0, 0, 0}, {40, 40}, 5, false);
+    top->SetMainTexture(red);
+    auto* under = uitest::Scene::Button(ui.root, "Under", {0, 0, 0}, {80, 80}, 1, false);
+    under->SetMainTexture(Texture2D::whiteTexture());
+    RunFrames(1);
+    const RenderTexture& s = ScreenBuffer::Get();
+    EXPECT_EQ(At(s, 640, 360), Color32(255, 0, 0, 255));
+    EXPECT_EQ(At(s, 640 + 30, 360), Color32(255, 255, 255, 255));
+
+    // Four corners from the right half of a two-colour texture.
+    auto two = std::make_shared<Texture2D>(2, 1);
+    two->filterMode = FilterMode::Point;
+    two->SetPixels32({Color32(0, 0, 255, 255), Color32(0, 255, 0, 255)});
+    top->SetMainTexture(two);
+    top->SetUVs({{1, 1}, {1, 0}, {0.5f, 0}, {0.5f, 1}});
+    RunFrames(1);
+    EXPECT_EQ(At(s, 640, 360), Color32(0, 255, 0, 255));
+}
+
+} // namespace
