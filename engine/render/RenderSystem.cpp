@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -96,12 +97,12 @@ void Clear(Camera& cam, Texture& target, std::vector<float>* depth, const Rect& 
     bool colour = cam.clearFlags != CameraClearFlags::Depth;
     Color32 bg = cam.backgroundColor;
     auto& pixels = target.mutablePixels();
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            std::size_t i = static_cast<std::size_t>(y) * target.width() + x;
-            if (colour) pixels[i] = bg;
-            if (depth && i < depth->size()) (*depth)[i] = 1.0f;
-        }
+    const bool withDepth = depth && depth->size() == pixels.size();
+    for (int y = y0; y < y1; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * target.width();
+        if (colour) std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(row + x0), pixels.begin() + static_cast<std::ptrdiff_t>(row + x1), bg);
+        if (withDepth) std::fill(depth->begin() + static_cast<std::ptrdiff_t>(row + x0), depth->begin() + static_cast<std::ptrdiff_t>(row + x1), 1.0f);
+    }
 }
 
 } // namespace
@@ -124,7 +125,15 @@ bool RenderSystem::enabled() { return S().enabled; }
 void RenderSystem::RenderFrame() {
     if (!S().enabled) return;
     auto cams = Camera::allCameras();
-    if (!cams.empty()) ScreenBuffer::Get().Clear(Color::black());
+    // The screen starts black unless the first camera clears all of it anyway.
+    if (!cams.empty()) {
+        Camera* first = cams.front();
+        Rect r = first->pixelRect();
+        bool covers = !first->targetTexture && r.x <= 0.0f && r.y <= 0.0f && r.width >= Screen::width() &&
+                      r.height >= Screen::height() &&
+                      (first->clearFlags == CameraClearFlags::SolidColor || first->clearFlags == CameraClearFlags::Skybox);
+        if (!covers) ScreenBuffer::Get().Clear(Color::black());
+    }
     for (Camera* c : cams) RenderCamera(*c);
     // Visibility for this frame.
     for (Renderer* r : Renderer::All()) {

@@ -13,7 +13,11 @@ struct Bounds2 {
     int x0, y0, x1, y1;   // pixel range [x0, x1) x [y0, y1)
 };
 
-inline std::uint8_t Mul8(int a, int b) { return static_cast<std::uint8_t>((a * b + 127) / 255); }
+// a * b / 255, rounded, without a division.
+inline std::uint8_t Mul8(int a, int b) {
+    int t = a * b + 128;
+    return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+}
 
 struct Sampler {
     const Texture* tex = nullptr;
@@ -35,13 +39,27 @@ struct Sampler {
         return i < 0 ? 0 : (i >= n ? n - 1 : i);
     }
     inline Color32 At(int x, int y) const { return px[static_cast<std::size_t>(Wrap(y, h)) * w + Wrap(x, w)]; }
-    inline Color32 Sample(float u, float v) const {
+    inline Color32 Sample(float u, float v) const { return Sample(u, v, point); }
+    inline Color32 Sample(float u, float v, bool nearest) const {
         if (!tex) return Color32(255, 255, 255, 255);
         float fx = u * w - 0.5f, fy = v * h - 0.5f;
-        if (point) return At(static_cast<int>(std::floor(fx + 0.5f)), static_cast<int>(std::floor(fy + 0.5f)));
+        if (nearest) {
+            int x = static_cast<int>(std::floor(fx + 0.5f)), y = static_cast<int>(std::floor(fy + 0.5f));
+            if (x >= 0 && y >= 0 && x < w && y < h) return px[static_cast<std::size_t>(y) * w + x];
+            return At(x, y);
+        }
         int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
         int tx = static_cast<int>((fx - x0) * 256.0f), ty = static_cast<int>((fy - y0) * 256.0f);
-        Color32 a = At(x0, y0), b = At(x0 + 1, y0), c = At(x0, y0 + 1), d = At(x0 + 1, y0 + 1);
+        Color32 a, b, c, d;
+        if (x0 >= 0 && y0 >= 0 && x0 + 1 < w && y0 + 1 < h) {
+            const Color32* r0 = px + static_cast<std::size_t>(y0) * w + x0;
+            a = r0[0]; b = r0[1]; c = r0[w]; d = r0[w + 1];
+        } else {
+            a = At(x0, y0); b = At(x0 + 1, y0); c = At(x0, y0 + 1); d = At(x0 + 1, y0 + 1);
+        }
+        if ((a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a) && (a.r == c.r && a.g == c.g && a.b == c.b && a.a == c.a) &&
+            (a.r == d.r && a.g == d.g && a.b == d.b && a.a == d.a))
+            return a;
         auto lerp = [](int p, int q, int t) { return p + (((q - p) * t) >> 8); };
         auto mix = [&](int pa, int pb, int pc, int pd) { return static_cast<std::uint8_t>(lerp(lerp(pa, pb, tx), lerp(pc, pd, tx), ty)); };
         return Color32(mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), mix(a.a, b.a, c.a, d.a));
@@ -122,15 +140,58 @@ void DrawAxisQuad(const UIVertex* q, Color32* dst, int stride, const Bounds2& li
     const Color32 col = q[0].color;
     if (col.a == 0) return;
     const bool untextured = s.tex == nullptr;
+    // One texel per pixel on texel centres: nearest sampling gives the same picture.
+    bool nearest = s.point;
+    if (!nearest && s.tex) {
+        float fu = (ul + (b.x0 + 0.5f - xl) * du) * s.w - 0.5f, fv = (vb + (b.y0 + 0.5f - yb) * dv) * s.h - 0.5f;
+        nearest = Mathf::Abs(Mathf::Abs(du * s.w) - 1.0f) < 1e-4f && Mathf::Abs(Mathf::Abs(dv * s.h) - 1.0f) < 1e-4f &&
+                  Mathf::Abs(fu - std::round(fu)) < 1e-3f && Mathf::Abs(fv - std::round(fv)) < 1e-3f;
+    }
+    const float texW = static_cast<float>(s.w), texH = static_cast<float>(s.h);
+    const std::int64_t step = s.tex ? static_cast<std::int64_t>(static_cast<double>(du) * texW * 65536.0) : 0;
     for (int y = b.y0; y < b.y1; ++y) {
-        float py = y + 0.5f;
-        float v = vb + (py - yb) * dv;
+        const float py = y + 0.5f;
         Color32* row = dst + static_cast<std::size_t>(y) * stride;
-        float u = ul + (b.x0 + 0.5f - xl) * du;
-        for (int x = b.x0; x < b.x1; ++x, u += du) {
-            int ca = fade.At(x + 0.5f, py);
+        if (untextured) {
+            for (int x = b.x0; x < b.x1; ++x) {
+                int ca = fade.soft ? fade.At(x + 0.5f, py) : 255;
+                if (ca != 0) BlendPixel(row[x], Color32(255, 255, 255, 255), col, ca, mode);
+            }
+            continue;
+        }
+        // Along a row v is fixed: the two texel rows and their weight are found once; u steps
+        // in 16.16 fixed point.
+        const float v = vb + (py - yb) * dv;
+        const float fy = v * texH - 0.5f;
+        const int yFloor = static_cast<int>(std::floor(nearest ? fy + 0.5f : fy));
+        const int ty = nearest ? 0 : static_cast<int>((fy - static_cast<float>(yFloor)) * 256.0f);
+        const Color32* r0 = s.px + static_cast<std::size_t>(s.Wrap(yFloor, s.h)) * s.w;
+        const Color32* r1 = s.px + static_cast<std::size_t>(s.Wrap(yFloor + 1, s.h)) * s.w;
+        const float u0 = ul + (b.x0 + 0.5f - xl) * du;
+        std::int64_t fx = static_cast<std::int64_t>((static_cast<double>(u0) * texW - 0.5) * 65536.0);
+        if (nearest) fx += 32768;
+        for (int x = b.x0; x < b.x1; ++x, fx += step) {
+            int ca = fade.soft ? fade.At(x + 0.5f, py) : 255;
             if (ca == 0) continue;
-            BlendPixel(row[x], untextured ? Color32(255, 255, 255, 255) : s.Sample(u, v), col, ca, mode);
+            int x0 = static_cast<int>(fx >> 16);
+            Color32 texel;
+            if (nearest) {
+                texel = r0[(x0 >= 0 && x0 < s.w) ? x0 : s.Wrap(x0, s.w)];
+            } else {
+                int x1 = x0 + 1;
+                if (x0 < 0 || x1 >= s.w) {
+                    x0 = s.Wrap(x0, s.w);
+                    x1 = s.Wrap(x1, s.w);
+                }
+                const int tx = static_cast<int>((fx >> 8) & 255);
+                const Color32 a = r0[x0], bb = r0[x1], c = r1[x0], d = r1[x1];
+                auto lerp = [](int p, int q, int t) { return p + (((q - p) * t) >> 8); };
+                auto mix = [&](int pa, int pb, int pc, int pd) {
+                    return static_cast<std::uint8_t>(lerp(lerp(pa, pb, tx), lerp(pc, pd, tx), ty));
+                };
+                texel = Color32(mix(a.r, bb.r, c.r, d.r), mix(a.g, bb.g, c.g, d.g), mix(a.b, bb.b, c.b, d.b), mix(a.a, bb.a, c.a, d.a));
+            }
+            BlendPixel(row[x], texel, col, ca, mode);
         }
     }
 }
