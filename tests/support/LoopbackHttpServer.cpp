@@ -9,6 +9,8 @@
 #include <set>
 #include <thread>
 
+#include <sys/socket.h>
+
 namespace {
 
 constexpr double kGateLimitSeconds = 60.0;   // a gate never opened still lets the server stop
@@ -85,8 +87,15 @@ LoopbackReply LoopbackReply::After(double seconds) const {
     return r;
 }
 
+// The library listens with a backlog of 5; a burst of connections beyond that would wait
+// for the client's SYN retry (a second). Listening again on the socket raises the backlog.
+class WideServer : public httplib::Server {
+public:
+    void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+};
+
 struct LoopbackHttpServer::State {
-    httplib::Server server;
+    WideServer server;
     std::thread thread;
     int port = 0;
     bool stopped = false;
@@ -175,6 +184,7 @@ LoopbackHttpServer::LoopbackHttpServer(bool keepAlive) : state_(std::make_shared
     });
 
     s->port = svr.bind_to_any_port("127.0.0.1");
+    svr.WidenBacklog();
     s->thread = std::thread([s] { s->server.listen_after_bind(); });
     // The socket already listens; wait until the accept loop runs so Stop() can end it.
     while (!svr.is_running()) std::this_thread::yield();
@@ -223,6 +233,12 @@ bool LoopbackHttpServer::WaitForCount(const std::string& path, int count, double
         for (auto& r : state_->requests) n += r.path == path ? 1 : 0;
         return n >= count;
     });
+}
+
+bool LoopbackHttpServer::WaitForCount(int count, double timeoutSeconds) const {
+    std::unique_lock lock(state_->mutex);
+    return state_->changed.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
+                                    [&] { return static_cast<int>(state_->requests.size()) >= count; });
 }
 
 void LoopbackHttpServer::Open(const std::string& gate) {

@@ -69,6 +69,7 @@ public:
     int Count(const std::string& path) const;
     // Waits on the recording (not a timing check): true once path has count requests.
     bool WaitForCount(const std::string& path, int count, double timeoutSeconds = 10.0) const;
+    bool WaitForCount(int count, double timeoutSeconds = 10.0) const;   // any path
 
     void Open(const std::string& gate);
     void Stop();
