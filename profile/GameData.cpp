@@ -1,11 +1,10 @@
 #include "profile/GameData.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "core/Debug.h"
+#include "engine/Application.h"
+#include "engine/AtomicFile.h"
 #include "profile/ActionV0.h"
 #include "profile/JournalFile.h"
 #include "profile/JournalTypes.h"
@@ -23,29 +22,7 @@ std::map<std::string, std::unique_ptr<GameData>>& Profiles() {
 }
 
 std::string InDataFolder(const std::string& name) {
-    return (std::filesystem::path(ProfileServices::PersistentDataPath()) / name).string();
-}
-
-// Replaces the file through a temporary beside it, so a crash mid-save keeps the old file.
-bool ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temporary;
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        error = "cannot replace " + path + ": " + ec.message();
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    return (std::filesystem::path(engine::Application::persistentDataPath()) / name).string();
 }
 
 } // namespace
@@ -91,20 +68,20 @@ std::string GameData::JournalPath() const { return InDataFolder(guid_ + ".data")
 
 void GameData::Load() {
     const std::string path = ProfilePath();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<std::uint8_t> bytes;
+    if (!engine::AtomicFile::ReadAll(path, bytes)) {
         Debug::LogException("GameData : cannot open the profile file " + path);
         return;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!ProfileFile::Read(bytes.data(), bytes.size(), *this))
         Debug::LogError("GameData : the profile file " + path + " ends early or is damaged; the rest keeps its values");
 }
 
 void GameData::SaveProfile() {
+    // Written beside the old file and renamed over it: a crash mid-save keeps the old profile.
     const std::string path = ProfilePath();
-    std::string error;
-    if (!ReplaceFile(path, ProfileFile::Write(*this), error)) Debug::LogException("GameData : " + error);
+    if (!engine::AtomicFile::Write(path, ProfileFile::Write(*this)))
+        Debug::LogException("GameData : cannot save the profile file " + path);
 }
 
 ProfileFieldValue GameData::GetFieldValue(const std::string& name) const {

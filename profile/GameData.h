@@ -68,6 +68,8 @@ public:
     void SetLockWriting(bool value);
     std::size_t QueuedActions() const;
     bool HasJournal() const;
+    // Idle passes of the writer thread so far (each one follows a look at the queue).
+    int WriterPasses() const { return writerPasses_.load(); }
 
     // The upload's side of the hand-over: it sets Uploading, waits while Writing, then
     // FlushAndClose; onSuccess / onFailed reopen the journal and clear Uploading.
@@ -113,6 +115,7 @@ private:
     std::string guid_;
     std::atomic<bool> lockWriting_{false};
     std::atomic<bool> stopThread_{false};
+    std::atomic<int> writerPasses_{0};
 
     mutable std::mutex queueMutex_;   // the queue's own lock
     std::deque<std::unique_ptr<ActionV0>> actionsToWrite_;

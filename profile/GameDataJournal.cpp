@@ -107,6 +107,7 @@ void GameData::DoWriting() {
         while (!stopThread_) {
             failures = DrainQueue(failures);
             IdleFlush();
+            writerPasses_.fetch_add(1);
             // A record that cannot be written waits longer each time instead of spinning.
             const auto pause = failures > 0 ? WriteRetryDelay(failures) : kIdlePause;
             std::unique_lock lock(sleepMutex_);

@@ -13,14 +13,12 @@ std::map<std::string, int>& LocalInts() {
 } // namespace
 
 std::function<std::string()> ProfileServices::UserId;
-std::function<std::string()> ProfileServices::PersistentDataPath;
 std::function<int(const std::string&, int)> ProfileServices::GetProfileInt;
 std::function<void(const std::string&, int)> ProfileServices::SetProfileInt;
 std::function<std::optional<ProfileEconomyEntry>(const std::string&)> ProfileServices::GetEconomyData;
 
 void ProfileServices::ResetToDefaults() {
     UserId = [] { return std::string("default"); };
-    PersistentDataPath = [] { return std::string("."); };
     LocalInts().clear();
     GetProfileInt = [](const std::string& key, int fallback) {
         auto it = LocalInts().find(key);

@@ -16,8 +16,6 @@ struct ProfileEconomyEntry {
 struct ProfileServices {
     // ConfigFile::UserId: the signed-in player's id, read at every profile file read or write.
     static std::function<std::string()> UserId;
-    // The application's persistent data folder (profile file and journal).
-    static std::function<std::string()> PersistentDataPath;
     // Integer preference of the current preference profile (PlayerPrefsWrapper::GetInt / SetInt).
     static std::function<int(const std::string& key, int fallback)> GetProfileInt;
     static std::function<void(const std::string& key, int value)> SetProfileInt;

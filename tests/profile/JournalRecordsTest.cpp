@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-// g++ 12 at -O3 reports a false -Wrestrict inside std::string when short literals are assigned.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
-
 #include <functional>
 #include <memory>
 #include <set>
