@@ -141,9 +141,6 @@ std::vector<ProfileField> BuildFields() {
 #undef STORED
 #undef SERVER_ONLY
 
-template <class>
-inline constexpr bool kUnhandled = false;
-
 void WriteField(ProfileBinaryWriter& w, const GameDataTotals& t, const ProfileField& field) {
     std::visit(
         [&](auto member) {
@@ -160,7 +157,7 @@ void WriteField(ProfileBinaryWriter& w, const GameDataTotals& t, const ProfileFi
                     w.WriteString(car);
                     w.WriteInt32(videos);
                 }
-            } else static_assert(kUnhandled<T>);
+            } else static_assert(std::is_void_v<T>, "a field type without encoding");
         },
         field.member);
 }
@@ -188,7 +185,7 @@ void ReadField(ProfileBinaryReader& r, GameDataTotals& t, const ProfileField& fi
                 else if constexpr (std::is_same_v<T, double>) value = r.ReadDouble();
                 else if constexpr (std::is_same_v<T, bool>) value = r.ReadBool();
                 else if constexpr (std::is_same_v<T, std::optional<std::string>>) value = r.ReadString();
-                else static_assert(kUnhandled<T>);
+                else static_assert(std::is_void_v<T>, "a field type without encoding");
                 if (r.ok()) t.*member = std::move(value);
             }
         },
