@@ -10,6 +10,7 @@
 #include "profile/JournalTypes.h"
 #include "profile/ProfileClock.h"
 #include "profile/ProfileServices.h"
+#include "profile/SessionV0.h"
 
 std::atomic<bool> GameData::Enable{true};
 

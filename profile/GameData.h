@@ -19,6 +19,7 @@
 
 class ActionV0;
 class JournalFile;
+class SessionV0;
 
 class GameData : public GameDataTotals {
 public:
@@ -84,6 +85,14 @@ public:
     std::atomic<int> TotalActionsWritten{0};
     double TotalUploaded = 0;
     bool loaded = false;
+
+    // --- session-time state, never stored (the recorders' own)
+    std::unique_ptr<SessionV0> currentSession;   // the open session, none outside one
+    float nosOnTime = 0;        // engine clock when the last nitro began
+    float jumpOnTime = 0;       // engine clock when the last jump began
+    float duneTimeStart = -1;   // engine clock at the start of the timed challenges; -1 when not started
+    float raceTimeStart = -1;
+    float race2TimeStart = -1;
 
     // --- fuel, experience and level
     bool hasFuel() const;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "ProfileTestSupport.h"
+#include "engine/WallClock.h"
 #include "profile/JournalAppRecords.h"
 #include "profile/JournalChallengeRecords.h"
 #include "profile/JournalSessionRecords.h"
@@ -273,4 +274,59 @@ TEST(JournalRecordsTest, AJournalOfSeveralEntriesReadsBackInOrder) {
     ASSERT_TRUE(JournalReader::Read(journal.data(), journal.size(), records));
     ASSERT_EQ(records.size(), 6u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(static_cast<AddCoinV0&>(*records[2 * i]).coinCount, i);
+}
+
+TEST(JournalRecordsTest, DebugLinesKeepTheirOwnSpellings) {
+    const double time = engine::WallClock::ToOADate(engine::DateTime::Make(2024, 1, 2, 3, 4, 5));
+    const std::string t = "01/02/2024 03:04:05";
+    auto at = [&](std::unique_ptr<ActionV0> r) {
+        r->Time = time;
+        return r;
+    };
+    auto session = std::make_unique<SessionStartedV4>();
+    session->mode = 103;
+    session->difficulty = 3;
+    session->track = "Dune";
+    auto donut = std::make_unique<DonutV0>();
+    donut->count = 12;
+    auto snowman = std::make_unique<SnowManBurstedV0>();
+    snowman->count = 2;
+    auto walk = std::make_unique<WallWalkV0>();
+    walk->period = 1.0f / 3.0f;
+    auto item = std::make_unique<ItemCollectedV0>();
+    item->pos_x = 1.5f;
+    item->pos_y = -2;
+    item->item = 2;
+    auto like = std::make_unique<LikeUsedV0>();
+    like->id = "u1";
+    like->bundle = "b";
+    auto login = std::make_unique<FacebookLoginV0>();
+    login->fb_id = "42";
+    auto coin = std::make_unique<AddCoinV0>();
+    coin->coinCount = -50;
+
+    const std::vector<std::pair<std::unique_ptr<ActionV0>, std::string>> cases = [&] {
+        std::vector<std::pair<std::unique_ptr<ActionV0>, std::string>> v;
+        v.emplace_back(at(std::make_unique<ActionV0>()), "Time = " + t);
+        v.emplace_back(at(std::move(session)), "SessinStarted , Time = " + t + " mode = SingleAI difficulty = Hard track = Dune");
+        v.emplace_back(at(std::move(donut)), "Donates  , Time = " + t + " count = 12");
+        v.emplace_back(at(std::move(snowman)), "SnpwMan Burst , Time = " + t + " count 2");
+        v.emplace_back(at(std::move(walk)), "Wheelie , Time = " + t + " period = 0.3333333");
+        v.emplace_back(at(std::move(item)), "Item Collected At , Time = " + t + " pos = 1.5 -2 0 Item is 2");
+        v.emplace_back(at(std::move(like)), "Like Used , Time = " + t + "  id == u1 bundle == b");
+        v.emplace_back(at(std::move(login)), "Share , Time = " + t + " fb id 42");
+        v.emplace_back(at(std::move(coin)), "AddCoin , Time = " + t + " coinCount = -50");
+        v.emplace_back(at(std::make_unique<WheelieRearV0>()), "Wheelie Rear, Time = " + t);
+        v.emplace_back(at(std::make_unique<TyreBurstV2>()), "Time = " + t);
+        v.emplace_back(at(std::make_unique<SmokeUsedV0>()), "SmokeUsedV0 Used , Time = " + t + " ");
+        v.emplace_back(at(std::make_unique<MultiplayerSessionFinishedRewardsV2>()), "MultiplayerSessionFinishedRewards , Time = " + t + " ");
+        return v;
+    }();
+    profiletest::LogCapture log;
+    for (const auto& [record, line] : cases) {
+        EXPECT_EQ(record->DumpText(), line);
+        record->Dump();
+    }
+    EXPECT_EQ(log.Entries().size(), cases.size());
+    EXPECT_EQ(log.Entries().back().message, cases.back().second);
 }

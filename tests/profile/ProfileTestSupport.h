@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
-#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -14,6 +12,7 @@
 
 #include "core/Debug.h"
 #include "engine/Log.h"
+#include "support/LogCapture.h"
 
 namespace profiletest {
 
@@ -53,26 +52,12 @@ inline void WriteFileBytes(const std::filesystem::path& path, const std::vector<
 // Turns Debug on and collects every log entry while alive.
 class LogCapture {
 public:
-    LogCapture() : state_(std::make_shared<State>()), wasEnabled_(Debug::Enable.load()) {
-        engine::Logger::SetConsoleEnabled(false);
-        Debug::Enable = true;
-        auto state = state_;
-        token_ = engine::Logger::AddSink([state](const engine::LogEntry& e) {
-            std::lock_guard lock(state->mutex);
-            state->entries.push_back(e);
-        });
-    }
-    ~LogCapture() {
-        token_.Reset();
-        Debug::Enable = wasEnabled_;
-    }
+    LogCapture() : wasEnabled_(Debug::Enable.load()) { Debug::Enable = true; }
+    ~LogCapture() { Debug::Enable = wasEnabled_; }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    std::vector<engine::LogEntry> Entries() const {
-        std::lock_guard lock(state_->mutex);
-        return state_->entries;
-    }
+    std::vector<engine::LogEntry> Entries() const { return capture_.Entries(); }
     std::vector<std::string> Errors() const {
         std::vector<std::string> out;
         for (const auto& e : Entries())
@@ -80,19 +65,12 @@ public:
         return out;
     }
     std::size_t CountContaining(const std::string& part) const {
-        std::size_t n = 0;
-        for (const auto& e : Entries()) n += e.message.find(part) != std::string::npos ? 1 : 0;
-        return n;
+        return static_cast<std::size_t>(capture_.CountContaining(part));
     }
 
 private:
-    struct State {
-        std::mutex mutex;
-        std::vector<engine::LogEntry> entries;
-    };
-    std::shared_ptr<State> state_;
-    engine::LogSinkToken token_;
     bool wasEnabled_;
+    ::LogCapture capture_;
 };
 
 // A fresh folder under the system's temporary folder, removed again at the end.
