@@ -40,6 +40,7 @@ class BinaryReader {
 public:
     BinaryReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     explicit BinaryReader(const std::vector<std::uint8_t>& bytes) : BinaryReader(bytes.data(), bytes.size()) {}
+    explicit BinaryReader(std::vector<std::uint8_t>&&) = delete;   // would read a destroyed buffer
 
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
