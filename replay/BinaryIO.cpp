@@ -5,24 +5,50 @@
 
 #include "replay/TextUtf8.h"
 
-void BinaryWriter::WriteUInt16(std::uint16_t value) {
-    buffer_.push_back(static_cast<std::uint8_t>(value));
-    buffer_.push_back(static_cast<std::uint8_t>(value >> 8));
+namespace {
+
+// Little-endian bytes of an unsigned value, whatever the host's byte order.
+template <class T>
+void StoreLittleEndian(std::uint8_t* out, T value) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &value, sizeof value);
+    } else {
+        for (std::size_t i = 0; i < sizeof value; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
 }
 
-void BinaryWriter::WriteInt32(std::int32_t value) {
-    const auto u = static_cast<std::uint32_t>(value);
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
-                                   static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
-    buffer_.insert(buffer_.end(), bytes, bytes + 4);
+} // namespace
+
+void BinaryWriter::Expand(std::size_t count) {
+    std::size_t capacity = buffer_.size() < 64 ? 64 : buffer_.size();
+    while (capacity - size_ < count) capacity *= 2;
+    buffer_.resize(capacity);
 }
 
-void BinaryWriter::WriteInt64(std::int64_t value) {
-    const auto u = static_cast<std::uint64_t>(value);
-    std::uint8_t bytes[8];
-    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(u >> (8 * i));
-    buffer_.insert(buffer_.end(), bytes, bytes + 8);
+void BinaryWriter::Reserve(std::size_t bytes) {
+    if (buffer_.size() < bytes) buffer_.resize(bytes);
 }
+
+const std::vector<std::uint8_t>& BinaryWriter::Data() const {
+    buffer_.resize(size_);
+    return buffer_;
+}
+
+std::vector<std::uint8_t> BinaryWriter::Take() {
+    buffer_.resize(size_);
+    size_ = 0;
+    return std::move(buffer_);
+}
+
+void BinaryWriter::PatchInt32(std::size_t offset, std::int32_t value) {
+    if (offset + 4 <= size_) StoreLittleEndian(buffer_.data() + offset, static_cast<std::uint32_t>(value));
+}
+
+void BinaryWriter::WriteUInt16(std::uint16_t value) { StoreLittleEndian(Grow(2), value); }
+
+void BinaryWriter::WriteInt32(std::int32_t value) { StoreLittleEndian(Grow(4), static_cast<std::uint32_t>(value)); }
+
+void BinaryWriter::WriteInt64(std::int64_t value) { StoreLittleEndian(Grow(8), static_cast<std::uint64_t>(value)); }
 
 void BinaryWriter::WriteSingle(float value) {
     WriteInt32(static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(value)));
@@ -33,15 +59,15 @@ void BinaryWriter::WriteDouble(double value) {
 }
 
 void BinaryWriter::WriteBytes(const std::uint8_t* data, std::size_t size) {
-    if (size > 0) buffer_.insert(buffer_.end(), data, data + size);
+    if (size > 0) std::memcpy(Grow(size), data, size);
 }
 
 void BinaryWriter::Write7BitEncodedInt(std::uint32_t value) {
     while (value >= 0x80) {
-        buffer_.push_back(static_cast<std::uint8_t>(value | 0x80));
+        WriteByte(static_cast<std::uint8_t>(value | 0x80));
         value >>= 7;
     }
-    buffer_.push_back(static_cast<std::uint8_t>(value));
+    WriteByte(static_cast<std::uint8_t>(value));
 }
 
 void BinaryWriter::WriteString(std::string_view text) {
@@ -53,14 +79,25 @@ void BinaryReader::Fail(std::string message) {
     if (error_.empty()) error_ = message.empty() ? "read failed" : std::move(message);
 }
 
-bool BinaryReader::Need(std::size_t count) {
-    if (!ok()) return false;
-    if (count > remaining()) {
-        Fail("unexpected end of data at byte " + std::to_string(pos_));
-        return false;
-    }
-    return true;
+bool BinaryReader::NeedFailed(std::size_t count) {
+    if (ok() && count > remaining()) Fail("unexpected end of data at byte " + std::to_string(pos_));
+    return false;
 }
+
+namespace {
+
+template <class T>
+T LoadLittleEndian(const std::uint8_t* in) {
+    T value = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&value, in, sizeof value);
+    } else {
+        for (std::size_t i = sizeof value; i-- > 0;) value = static_cast<T>((value << 8) | in[i]);
+    }
+    return value;
+}
+
+} // namespace
 
 std::uint8_t BinaryReader::ReadByte() {
     if (!Need(1)) return 0;
@@ -71,23 +108,21 @@ bool BinaryReader::ReadBool() { return ReadByte() != 0; }
 
 std::uint16_t BinaryReader::ReadUInt16() {
     if (!Need(2)) return 0;
-    const std::uint16_t v = static_cast<std::uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
+    const auto v = LoadLittleEndian<std::uint16_t>(data_ + pos_);
     pos_ += 2;
     return v;
 }
 
 std::int32_t BinaryReader::ReadInt32() {
     if (!Need(4)) return 0;
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | data_[pos_ + static_cast<std::size_t>(i)];
+    const auto v = LoadLittleEndian<std::uint32_t>(data_ + pos_);
     pos_ += 4;
     return static_cast<std::int32_t>(v);
 }
 
 std::int64_t BinaryReader::ReadInt64() {
     if (!Need(8)) return 0;
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = (v << 8) | data_[pos_ + static_cast<std::size_t>(i)];
+    const auto v = LoadLittleEndian<std::uint64_t>(data_ + pos_);
     pos_ += 8;
     return static_cast<std::int64_t>(v);
 }

@@ -12,8 +12,8 @@ class BinaryWriter {
 public:
     BinaryWriter() = default;
 
-    void WriteByte(std::uint8_t value) { buffer_.push_back(value); }
-    void WriteBool(bool value) { buffer_.push_back(value ? 1 : 0); }
+    void WriteByte(std::uint8_t value) { *Grow(1) = value; }
+    void WriteBool(bool value) { *Grow(1) = value ? 1 : 0; }
     void WriteUInt16(std::uint16_t value);
     void WriteInt32(std::int32_t value);
     void WriteInt64(std::int64_t value);
@@ -26,14 +26,28 @@ public:
     // Byte length as a 7-bit encoded integer, then the UTF-8 bytes.
     void WriteString(std::string_view text);
 
-    const std::vector<std::uint8_t>& Data() const { return buffer_; }
-    std::vector<std::uint8_t> Take() { return std::move(buffer_); }
-    std::size_t Size() const { return buffer_.size(); }
-    void Clear() { buffer_.clear(); }
-    void Reserve(std::size_t bytes) { buffer_.reserve(bytes); }
+    // Overwrites four bytes written earlier (a count known only at the end).
+    void PatchInt32(std::size_t offset, std::int32_t value);
+
+    const std::vector<std::uint8_t>& Data() const;
+    std::vector<std::uint8_t> Take();
+    std::size_t Size() const { return size_; }
+    void Clear() { size_ = 0; }
+    void Reserve(std::size_t bytes);
 
 private:
-    std::vector<std::uint8_t> buffer_;
+    // Room for count more bytes at the end. The buffer runs ahead of size_ so that small
+    // writes are a bounds test and a copy.
+    std::uint8_t* Grow(std::size_t count) {
+        if (buffer_.size() - size_ < count) Expand(count);
+        std::uint8_t* at = buffer_.data() + size_;
+        size_ += count;
+        return at;
+    }
+    void Expand(std::size_t count);
+
+    mutable std::vector<std::uint8_t> buffer_;   // trimmed to size_ when handed out
+    std::size_t size_ = 0;
 };
 
 class BinaryReader {
@@ -69,7 +83,11 @@ public:
     bool CheckCount(std::int32_t count, std::size_t minItemSize, std::string_view what);
 
 private:
-    bool Need(std::size_t count);
+    bool Need(std::size_t count) {
+        if (error_.empty() && count <= size_ - pos_) return true;
+        return NeedFailed(count);
+    }
+    bool NeedFailed(std::size_t count);
 
     const std::uint8_t* data_;
     std::size_t size_;

@@ -67,12 +67,15 @@ void GameSessionData::Write(BinaryWriter& writer) const {
     GameSessionUtil::WriteString(writer, bundleId);
     writer.WriteUInt16(0);   // the thumbnail lives in its own file
     writer.WriteSingle(lastBallHitTime);
+    const std::size_t countAt = writer.Size();
+    writer.WriteInt32(0);
     std::int32_t count = 0;
-    for (const auto& action : actions) count += action ? 1 : 0;
-    writer.WriteInt32(count);
     for (const auto& action : actions) {
-        if (action) action->Write(writer);
+        if (!action) continue;
+        action->Write(writer);
+        ++count;
     }
+    writer.PatchInt32(countAt, count);
 }
 
 ActionPtr GameSessionData::ReadAction(BinaryReader& reader) {

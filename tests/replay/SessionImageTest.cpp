@@ -315,3 +315,60 @@ TEST_F(SessionImageTest, SizeEstimateIsAnEstimate) {
 }
 
 } // namespace
+
+namespace {
+
+// The fuzz target's seed corpus: valid images it must round-trip and broken ones it must
+// survive. Rewritten with BRIMHALT_WRITE_FIXTURES=1.
+struct SeedFile {
+    std::string name;
+    Bytes bytes;
+    bool valid;
+};
+
+std::vector<SeedFile> SeedFiles() {
+    std::vector<SeedFile> seeds;
+    const Bytes golden = fixtures::BuildGoldenSession().Write();
+    seeds.push_back({"golden.bin", golden, true});
+    seeds.push_back({"empty.bin", GameSessionData().Write(), true});
+
+    GameSessionData samples;
+    samples.name = "samples";
+    for (int i = 0; i < 20; ++i) {
+        auto car = std::make_shared<CarStateAction>();
+        car->TimeStart = 0.2f * static_cast<float>(i);
+        car->TimeEnd = car->TimeStart + 0.2f;
+        car->CarId = i % 2;
+        car->Position = {static_cast<float>(i), 0.5f, -static_cast<float>(i)};
+        car->Rotation = {0.0f, 0.38268343f, 0.0f, 0.92387953f};
+        car->MotorInput = 0.05f * static_cast<float>(i);
+        car->SteerInput = -0.5f;
+        samples.actions.push_back(car);
+        auto ball = std::make_shared<BallStateAction>();
+        ball->TimeStart = car->TimeStart;
+        ball->TimeEnd = car->TimeEnd;
+        ball->Position = {0.0f, 1.0f + 0.1f * static_cast<float>(i), 0.0f};
+        samples.actions.push_back(ball);
+    }
+    seeds.push_back({"samples.bin", samples.Write(), true});
+
+    seeds.push_back({"truncated.bin", Bytes(golden.begin(), golden.begin() + static_cast<long>(golden.size() / 2)), false});
+    Bytes unknown = Header(1);
+    for (std::uint8_t b : {18, 0, 0, 0, 0, 0, 0, 0, 0, 0}) unknown.push_back(b);
+    seeds.push_back({"type18.bin", unknown, false});
+    Bytes hugeString = {0xCD, 0xCC, 0xCC, 0x3D, 0x80, 0x80, 0x80, 0x80, 0x08, 'x'};
+    seeds.push_back({"huge_string.bin", hugeString, false});
+    return seeds;
+}
+
+TEST_F(SessionImageTest, SeedCorpusFilesMatchTheirBuilders) {
+    const std::string dir = std::string(BRIMHALT_SOURCE_DIR) + "/fuzz/corpus/session_image/";
+    for (const auto& seed : SeedFiles()) {
+        if (fixtures::Regenerating()) fixtures::WriteFile(dir + seed.name, seed.bytes);
+        EXPECT_EQ(fixtures::ReadFile(dir + seed.name), seed.bytes) << seed.name;
+        GameSessionData data;
+        EXPECT_EQ(data.Read(seed.bytes), seed.valid) << seed.name;
+    }
+}
+
+} // namespace
