@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "AllocationProbe.h"
 #include "SessionFixtures.h"
 #include "core/Debug.h"
 #include "replay/BinaryIO.h"
@@ -243,10 +244,21 @@ TEST_F(SessionImageTest, CountsAndLengthsBeyondTheBytesLeftAreRefused) {
         cases.push_back({"image length", withRecord(14, w.Data())});
     }
 
+    {   // the probe sees what a read of a real length allocates
+        AllocationProbe probe;
+        GameSessionData named;
+        BinaryWriter w;
+        w.WriteSingle(0.1f);
+        w.WriteString(std::string(10000, 'n'));
+        ASSERT_FALSE(named.Read(w.Data()));
+        EXPECT_GE(probe.Largest(), 10000u);
+    }
     for (const auto& c : cases) {
         log.Clear();
         GameSessionData data;
+        AllocationProbe probe;
         EXPECT_FALSE(data.Read(c.image)) << c.name;
+        EXPECT_LT(probe.Largest(), 4096u) << c.name;
         EXPECT_TRUE(data.actions.empty()) << c.name;
         EXPECT_EQ(log.CountContaining("GameSessionData : "), 1) << c.name;
     }
@@ -354,7 +366,8 @@ std::vector<SeedFile> SeedFiles() {
 
     seeds.push_back({"truncated.bin", Bytes(golden.begin(), golden.begin() + static_cast<long>(golden.size() / 2)), false});
     Bytes unknown = Header(1);
-    for (std::uint8_t b : {18, 0, 0, 0, 0, 0, 0, 0, 0, 0}) unknown.push_back(b);
+    const Bytes type18 = {18, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    unknown.insert(unknown.end(), type18.begin(), type18.end());
     seeds.push_back({"type18.bin", unknown, false});
     Bytes hugeString = {0xCD, 0xCC, 0xCC, 0x3D, 0x80, 0x80, 0x80, 0x80, 0x08, 'x'};
     seeds.push_back({"huge_string.bin", hugeString, false});
