@@ -1,9 +1,7 @@
 #include "replay/GameSessionUtil.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "core/Debug.h"
+#include "engine/NumberText.h"
 #include "replay/BinaryIO.h"
 #include "replay/CarEventActions.h"
 #include "replay/StateActions.h"
@@ -68,27 +66,13 @@ std::string GameSessionUtil::SecondsToTimeString(float seconds) {
     return SecondsToTimeString(whole);
 }
 
-std::string GameSessionUtil::FormatFloat(float value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(value));
-    return buffer;
-}
+std::string GameSessionUtil::FormatFloat(float value) { return engine::NumberText::Format(value); }
 
-std::string GameSessionUtil::FormatDouble(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15G", value);
-    return buffer;
-}
+std::string GameSessionUtil::FormatDouble(double value) { return engine::NumberText::Format(value); }
 
 std::string GameSessionUtil::FormatVector(const engine::Vector3& v) {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "(%.1f, %.1f, %.1f)", static_cast<double>(v.x), static_cast<double>(v.y),
-                  static_cast<double>(v.z));
-    return buffer;
+    return "(" + engine::NumberText::FormatFixed(v.x, 1) + ", " + engine::NumberText::FormatFixed(v.y, 1) + ", " +
+           engine::NumberText::FormatFixed(v.z, 1) + ")";
 }
 
 void GameSessionUtil::FixBallAndCarsStates(ActionList& list) { FixBallAndCarsStates(list, list.begin()); }

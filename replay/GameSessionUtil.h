@@ -48,8 +48,9 @@ public:
     static std::string SecondsToTimeString(int seconds);
     static std::string SecondsToTimeString(float seconds);   // truncated toward zero
 
-    // Number texts of the debug listings: floats with at most seven significant digits,
-    // doubles with fifteen, "True"/"False", vectors as "(x, y, z)" with one decimal.
+    // Number texts of the debug listings: the engine's general number text (seven
+    // significant digits for floats, fifteen for doubles), "True"/"False", vectors as
+    // "(x, y, z)" with one decimal.
     static std::string FormatFloat(float value);
     static std::string FormatDouble(double value);
     static std::string FormatBool(bool value) { return value ? "True" : "False"; }
