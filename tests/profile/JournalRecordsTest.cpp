@@ -6,6 +6,7 @@
 
 #include "ProfileTestSupport.h"
 #include "engine/WallClock.h"
+#include "profile/DriftOnlineMatch.h"
 #include "profile/JournalAppRecords.h"
 #include "profile/JournalChallengeRecords.h"
 #include "profile/JournalSessionRecords.h"
@@ -329,4 +330,12 @@ TEST(JournalRecordsTest, DebugLinesKeepTheirOwnSpellings) {
     }
     EXPECT_EQ(log.Entries().size(), cases.size());
     EXPECT_EQ(log.Entries().back().message, cases.back().second);
+}
+
+
+TEST(JournalRecordsTest, OnlineMatchRankIsTheMeanOfItsConesOrFifty) {
+    DriftOnlineMatch match;
+    EXPECT_FLOAT_EQ(match.GetRank(), 50.0f);
+    match.PlayConeCollected = {{true, 2}, {false, 2}, {true, 3}};
+    EXPECT_NEAR(match.GetRank(), 66.67f, 0.01f);
 }
