@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <random>
@@ -53,14 +54,31 @@ Settings& S() {
     return s;
 }
 
+// "name", "name:port", "[v6 literal]" or "[v6 literal]:port".
 bool ValidHost(const std::string& host) {
     if (host.empty() || host.size() > 255) return false;
-    for (unsigned char c : host) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                        c == '-' || c == ':' || c == '[' || c == ']';
-        if (!ok) return false;
+    std::size_t end = 0;
+    if (host[0] == '[') {
+        end = host.find(']');
+        if (end == std::string::npos || end < 2) return false;
+        for (std::size_t i = 1; i < end; ++i) {
+            const char c = host[i];
+            if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') return false;
+        }
+        ++end;
+    } else {
+        while (end < host.size() && host[end] != ':') {
+            const unsigned char c = static_cast<unsigned char>(host[end]);
+            if (!std::isalnum(c) && c != '.' && c != '-') return false;
+            ++end;
+        }
+        if (end == 0) return false;
     }
-    return true;
+    if (end == host.size()) return true;
+    if (host[end] != ':') return false;
+    const std::string port = host.substr(end + 1);
+    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+    return std::stoi(port) > 0 && std::stoi(port) <= 65535;
 }
 
 std::string Compose(const Settings& s, const std::string& key, Form form, const char* path) {

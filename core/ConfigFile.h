@@ -42,8 +42,8 @@ public:
 
     // ---- server settings: {"scheme": "http" | "https", "hosts": {"server_url": "host[:port]", ...}}
     static std::string ServerSettingsPath();
-    // Replaces the settings; false (and logged) when the text is malformed. A host with
-    // anything but letters, digits and . - : [ ] is logged and left empty.
+    // Replaces the settings; false (and logged) when the text is malformed. A host that is not
+    // "name[:port]" or "[IPv6 literal][:port]" is logged and left empty.
     static bool LoadServerSettings(const std::string& jsonText);
     // Forgets the settings; the next read loads the file again.
     static void ReloadServerSettings();

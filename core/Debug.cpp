@@ -1,10 +1,9 @@
 #include "core/Debug.h"
 
-#include <cstdio>
-
 #include "engine/Application.h"
 #include "engine/DebugDraw.h"
 #include "engine/Log.h"
+#include "engine/NumberText.h"
 
 std::atomic<bool> Debug::Enable{false};
 
@@ -48,17 +47,9 @@ void Debug::DrawRay(const engine::Vector3& origin, const engine::Vector3& direct
 
 bool Debug::isDebugBuild() { return engine::Application::isDevelopmentBuild(); }
 
-std::string Debug::ArgText(float f) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(f));
-    return buf;
-}
+std::string Debug::ArgText(float f) { return engine::NumberText::Format(f); }
 
-std::string Debug::ArgText(double d) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", d);
-    return buf;
-}
+std::string Debug::ArgText(double d) { return engine::NumberText::Format(d); }
 
 std::string Debug::Format(const std::string& format, const std::vector<std::string>& args) {
     std::string out;

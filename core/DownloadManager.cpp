@@ -1,13 +1,13 @@
 #include "core/DownloadManager.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 
 #include "core/Debug.h"
 #include "core/DownloadedPicture.h"
 #include "core/RequestManager.h"
 #include "engine/GameObject.h"
+#include "engine/NumberText.h"
 #include "engine/WebRequest.h"
 
 engine::Ref<DownloadManager> DownloadManager::instance;
@@ -84,12 +84,9 @@ std::string ValueText(const engine::Value& value) {
     if (auto i = value.As<int>()) return std::to_string(*i);
     if (auto l = value.As<long>()) return std::to_string(*l);
     if (auto ll = value.As<long long>()) return std::to_string(*ll);
+    if (auto f = value.As<float>()) return engine::NumberText::Format(*f);
     double d = 0.0;
-    if (value.TryGet(d)) {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.7g", d);
-        return buf;
-    }
+    if (value.TryGet(d)) return engine::NumberText::Format(d);
     return value.type().name();
 }
 
