@@ -147,6 +147,7 @@ LoopbackHttpServer::LoopbackHttpServer(bool keepAlive) : state_(std::make_shared
     svr.new_task_queue = [] { return new httplib::ThreadPool(32); };
     if (!keepAlive) svr.set_keep_alive_max_count(1);
     svr.set_keep_alive_timeout(1);
+    svr.set_tcp_nodelay(true);   // headers and body go out in separate writes
 
     svr.Get(".*", [s](const httplib::Request& req, httplib::Response& res) {
         LoopbackRequest r;
