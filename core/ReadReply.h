@@ -25,10 +25,10 @@ void ReplyField(const nlohmann::json& j, const char* name, F& field) {
 
 // Declares from_json (and to_json, for tests and servers) for a record, next to it.
 #define REPLY_RECORD(Type, ...)                                                                  \
-    inline void from_json(const nlohmann::json& reply_json, Type& reply_record) {                \
+    [[maybe_unused]] inline void from_json(const nlohmann::json& reply_json, Type& reply_record) { \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(BRIMHALT_REPLY_FIELD, __VA_ARGS__))             \
     }                                                                                            \
-    inline void to_json(nlohmann::json& reply_json, const Type& reply_record) {                  \
+    [[maybe_unused]] inline void to_json(nlohmann::json& reply_json, const Type& reply_record) {   \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(BRIMHALT_REPLY_KEY, __VA_ARGS__))               \
     }
 

@@ -259,3 +259,17 @@ void LoopbackHttpServer::Stop() {
     state_->server.stop();
     if (state_->thread.joinable()) state_->thread.join();
 }
+
+// The packaged cpp-httplib is not built with ThreadSanitizer: its own synchronisation is
+// invisible to it, so accesses inside the library would read as races. Our code stays checked.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define LOOPBACK_UNDER_TSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(LOOPBACK_UNDER_TSAN)
+extern "C" const char* __tsan_default_suppressions() {
+    return "called_from_lib:libcpp-httplib.so\n"
+           "race:libcpp-httplib.so\n";
+}
+#endif
