@@ -1,0 +1,91 @@
+#include "core/QVStandardExtUtiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/QVStandardArabicUtiles.h"
+#include "core/Utf16.h"
+
+namespace QVStandardExt {
+namespace {
+
+constexpr char16_t kVowelSignI = 0x093F;
+
+bool IsWhiteSpace(char16_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+std::vector<std::u16string> SplitAtSpaces(const std::u16string& text) {
+    std::vector<std::u16string> pieces;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(u' ', start);
+        pieces.push_back(text.substr(start, at == std::u16string::npos ? std::u16string::npos : at - start));
+        if (at == std::u16string::npos) break;
+        start = at + 1;
+    }
+    return pieces;
+}
+
+std::u16string JoinWithSpaces(const std::vector<std::u16string>& pieces) {
+    std::u16string out;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) out += u' ';
+        out += pieces[i];
+    }
+    return out;
+}
+
+} // namespace
+
+bool UTILES::IsArabic(const std::string& text) { return QVStandardArabic::UTILES::IsArabic(text); }
+
+std::string UTILES::ToArabic(const std::string& text) { return QVStandardArabic::UTILES::ToArabic(text); }
+
+bool UTILES::IsLocalizable(const std::string& text) {
+    if (text.empty()) return false;
+    bool latin = false;
+    for (char16_t c : Utf16::FromUtf8(text)) {
+        if (c >= 0x0627 && c <= 0x0649) return false;
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) latin = true;
+    }
+    return latin;
+}
+
+std::string UTILES::ToHindi(const std::string& text) { return fixHindiGlyph(text); }
+
+std::string UTILES::fixHindiGlyph(const std::string& text) {
+    if (text.empty()) return text;
+    std::vector<std::u16string> pieces = SplitAtSpaces(Utf16::FromUtf8(text));
+    for (std::u16string& piece : pieces) {
+        if (piece.find(kVowelSignI) == std::u16string::npos) continue;
+        // The last character is never examined.
+        for (std::size_t pos = 1; pos + 1 < piece.size(); ++pos) {
+            if (piece[pos] == kVowelSignI) std::swap(piece[pos], piece[pos - 1]);
+        }
+    }
+    return Utf16::ToUtf8(JoinWithSpaces(pieces));
+}
+
+std::string UTILES::FlipWords(const std::string& text) {
+    const std::u16string units = Utf16::FromUtf8(text);
+    std::size_t first = 0;
+    std::size_t last = units.size();
+    while (first < last && IsWhiteSpace(units[first])) ++first;
+    while (last > first && IsWhiteSpace(units[last - 1])) --last;
+    std::vector<std::u16string> pieces = SplitAtSpaces(units.substr(first, last - first));
+    std::reverse(pieces.begin(), pieces.end());
+    return Utf16::ToUtf8(JoinWithSpaces(pieces));
+}
+
+std::int32_t UTILES::ToInt(float value) {
+    const double rounded = std::nearbyint(static_cast<double>(value));   // default mode: halves to even
+    if (!(rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
+          rounded <= static_cast<double>(std::numeric_limits<std::int32_t>::max())))
+        return std::numeric_limits<std::int32_t>::min();   // NaN and out of range, as the runtime's conversion gives
+    return static_cast<std::int32_t>(rounded);
+}
+
+} // namespace QVStandardExt
