@@ -1,11 +1,10 @@
 #include "core/QVStandardExtUtiles.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "core/QVStandardArabicUtiles.h"
 #include "core/Utf16.h"
+#include "engine/Mathf.h"
 
 namespace QVStandardExt {
 namespace {
@@ -80,12 +79,6 @@ std::string UTILES::FlipWords(const std::string& text) {
     return Utf16::ToUtf8(JoinWithSpaces(pieces));
 }
 
-std::int32_t UTILES::ToInt(float value) {
-    const double rounded = std::nearbyint(static_cast<double>(value));   // default mode: halves to even
-    if (!(rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
-          rounded <= static_cast<double>(std::numeric_limits<std::int32_t>::max())))
-        return std::numeric_limits<std::int32_t>::min();   // NaN and out of range, as the runtime's conversion gives
-    return static_cast<std::int32_t>(rounded);
-}
+std::int32_t UTILES::ToInt(float value) { return engine::Mathf::RoundToInt(value); }
 
 } // namespace QVStandardExt
