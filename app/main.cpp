@@ -1,2 +1,49 @@
+// brimhalt [--headless] [--frames N] [--data DIR]
+#include <chrono>
 #include <cstdio>
-int main() { std::puts("brimhalt"); return 0; }
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/Options.h"
+#include "content/Content.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+
+int main(int argc, char** argv) {
+    app::Options options;
+    std::string error;
+    if (!app::ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "brimhalt: %s\n%s", error.c_str(), app::Usage());
+        return 2;
+    }
+    app::ApplyOptions(options);
+
+    // Headless runs on a simulated clock: each frame is one frame time later, nothing sleeps.
+    std::shared_ptr<engine::ManualClock> manual;
+    if (options.headless) {
+        manual = std::make_shared<engine::ManualClock>();
+        engine::Engine::Init(manual);
+    } else {
+        engine::Engine::Init(std::make_shared<engine::SystemClock>());
+    }
+
+    content::RegisterAll();
+    engine::SceneManager::LoadScene(content::FirstScene());
+
+    const double frameTime = 1.0 / 30.0;
+    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        const auto started = std::chrono::steady_clock::now();
+        if (manual) manual->Advance(frameTime);
+        engine::Engine::Step();
+        if (engine::Engine::QuitRequested()) break;
+        if (!manual) std::this_thread::sleep_until(started + std::chrono::duration<double>(frameTime));
+    }
+    engine::Engine::SendAppQuit();
+    app::Finish(options);
+    engine::Engine::Shutdown();
+    return 0;
+}

@@ -1,0 +1,50 @@
+#include "app/Options.h"
+
+#include <cstdlib>
+
+namespace app {
+
+const char* Usage() {
+    return "usage: brimhalt [--headless] [--frames N] [--data DIR]\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--frames") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            out.frames = std::strtol(v.c_str(), &end, 10);
+            if (!end || *end || out.frames < 0) {
+                error = "--frames takes a whole number";
+                return false;
+            }
+        } else if (arg == "--data") {
+            if (!value(out.dataDir)) return false;
+        } else if (arg == "--help" || arg == "-h") {
+            error = "";
+            return false;
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+void ApplyOptions(const Options& options) {}
+
+void Finish(const Options& options) {}
+
+} // namespace app

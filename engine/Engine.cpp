@@ -1,0 +1,106 @@
+#include "engine/Engine.h"
+
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Resources.h"
+#include "engine/Routine.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+namespace engine {
+namespace {
+
+struct EngineState {
+    Event<> hooks[7];
+    std::vector<std::function<void()>> beforeFirstLoad;
+    bool firstLoadDone = false;
+    bool quitRequested = false;
+};
+
+EngineState& E() {
+    static EngineState s;
+    return s;
+}
+
+Event<>& Hook(EnginePhase p) { return E().hooks[static_cast<int>(p)]; }
+
+template <class F>
+void ForUpdates(F&& call) {
+    auto& list = World::Get().updates;
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (b && b->isActiveAndEnabled()) call(b);
+    }
+}
+
+} // namespace
+
+void Engine::Init(std::shared_ptr<RealClock> clock) {
+    Routines::Reset();
+    World::Get().Reset();
+    SceneManager::Reset();
+    Resources::ResetLoaded();
+    if (clock) Time::SetRealClock(std::move(clock));
+    Time::Reset();
+    E().quitRequested = false;
+}
+
+void Engine::Shutdown() {
+    Routines::Reset();
+    World::Get().Reset();
+    Resources::ResetLoaded();
+}
+
+EventToken Engine::AddHook(EnginePhase phase, std::function<void()> hook) { return Hook(phase).Subscribe(std::move(hook)); }
+
+void Engine::AddBeforeFirstSceneLoad(std::function<void()> hook) { E().beforeFirstLoad.push_back(std::move(hook)); }
+
+void Engine::Step() {
+    World& w = World::Get();
+    if (SceneManager::HasPendingLoads() && !E().firstLoadDone) {
+        E().firstLoadDone = true;
+        for (auto& h : E().beforeFirstLoad) h();
+    }
+    SceneManager::ProcessPendingLoads();
+    Resources::CompletePendingRequests();
+
+    Time::BeginFrame();
+    Hook(EnginePhase::FrameStart).Raise();
+    Lifecycle::RunPendingStarts();
+
+    while (Time::NextFixedStep()) {
+        ForUpdates([](Behaviour* b) { b->OnPhysicsStep(); });
+        Hook(EnginePhase::FixedStep).Raise();
+        Routines::RunPhysicsStepWaits();
+    }
+    Time::EndFixedSteps();
+    Hook(EnginePhase::AfterFixedSteps).Raise();
+
+    ForUpdates([](Behaviour* b) { b->OnFrame(); });
+    Routines::RunFrameWaits();
+    w.RunInvokes();
+    ForUpdates([](Behaviour* b) { b->OnLateFrame(); });
+    Hook(EnginePhase::LateFrame).Raise();
+    Hook(EnginePhase::Render).Raise();
+    Hook(EnginePhase::Gui).Raise();
+
+    Hook(EnginePhase::EndOfFrame).Raise();
+    Routines::RunEndOfFrameWaits();
+    w.RunPendingDestroys(false);
+    w.CompactUpdates();
+    Time::EndFrame();
+}
+
+void Engine::SendAppPause(bool paused) { ForUpdates([&](Behaviour* b) { b->OnAppPause(paused); }); }
+void Engine::SendAppFocus(bool focused) { ForUpdates([&](Behaviour* b) { b->OnAppFocus(focused); }); }
+void Engine::SendAppQuit() { ForUpdates([](Behaviour* b) { b->OnAppQuit(); }); }
+
+bool Engine::QuitRequested() { return E().quitRequested; }
+void Engine::RequestQuit() { E().quitRequested = true; }
+
+void Engine::ForEachActiveBehaviour(const std::function<void(Behaviour*)>& fn) { ForUpdates(fn); }
+
+} // namespace engine

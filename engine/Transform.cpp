@@ -1,0 +1,213 @@
+#include "engine/Transform.h"
+
+#include <algorithm>
+
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace engine {
+namespace {
+float SafeInverse(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
+} // namespace
+
+Transform::Transform(const Transform& other)
+    : Component(other), localPosition_(other.localPosition_), localRotation_(other.localRotation_),
+      localScale_(other.localScale_) {}
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vector3 p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion q) {
+    SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vector3 Transform::TransformPoint(Vector3 p) const {
+    Vector3 local = localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
+    return parent_ ? parent_->TransformPoint(local) : local;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+    Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Vector3 unrotated = Quaternion::Inverse(localRotation_) * (inParent - localPosition_);
+    return Vector3::Scale(unrotated, Vector3(SafeInverse(localScale_.x), SafeInverse(localScale_.y), SafeInverse(localScale_.z)));
+}
+
+Vector3 Transform::TransformVector(Vector3 v) const {
+    Vector3 local = localRotation_ * Vector3::Scale(localScale_, v);
+    return parent_ ? parent_->TransformVector(local) : local;
+}
+
+Vector3 Transform::InverseTransformVector(Vector3 v) const {
+    Vector3 inParent = parent_ ? parent_->InverseTransformVector(v) : v;
+    Vector3 unrotated = Quaternion::Inverse(localRotation_) * inParent;
+    return Vector3::Scale(unrotated, Vector3(SafeInverse(localScale_.x), SafeInverse(localScale_.y), SafeInverse(localScale_.z)));
+}
+
+void Transform::Translate(Vector3 t, Space relativeTo) {
+    if (relativeTo == Space::World) SetPosition(position() + t);
+    else SetPosition(position() + TransformDirection(t));
+}
+
+void Transform::Rotate(Vector3 eulers, Space relativeTo) {
+    Quaternion q = Quaternion::Euler(eulers);
+    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * q);
+    else SetRotation(q * rotation());
+}
+
+void Transform::Rotate(Vector3 axis, float angle, Space relativeTo) {
+    Quaternion q = Quaternion::AngleAxis(angle, axis);
+    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * q);
+    else SetRotation(q * rotation());
+}
+
+void Transform::RotateAround(Vector3 point, Vector3 axis, float angle) {
+    Quaternion q = Quaternion::AngleAxis(angle, axis);
+    SetPosition(point + q * (position() - point));
+    SetRotation(q * rotation());
+}
+
+void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
+    Vector3 dir = worldPosition - position();
+    if (dir.sqrMagnitude() > 0.0f) SetRotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+void Transform::LookAt(const Transform* target, Vector3 worldUp) {
+    if (target) LookAt(target->position(), worldUp);
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return const_cast<Transform*>(t);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) {
+        Logger::LogError("Transform child out of bounds", this);
+        return nullptr;
+    }
+    return children_[static_cast<std::size_t>(index)];
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    const auto slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    for (Transform* c : children_) {
+        if (c->gameObject()->name() != head) continue;
+        if (slash == std::string::npos) return c;
+        if (Transform* found = c->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) {
+        auto* s = World::Get().FindScene(gameObject()->scene().handle);
+        if (!s) return 0;
+        auto it = std::find(s->roots.begin(), s->roots.end(), gameObject());
+        return it == s->roots.end() ? 0 : static_cast<int>(it - s->roots.begin());
+    }
+    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    return static_cast<int>(it - parent_->children_.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& list = parent_->children_;
+    std::erase(list, this);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+    for (auto* b : parent_->gameObject()->GetComponents<Behaviour>()) b->OnTransformChildrenChanged();
+}
+
+void Transform::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
+void Transform::DetachChildren() {
+    auto copy = children_;
+    for (Transform* c : copy) c->SetParent(nullptr, true);
+}
+
+void Transform::Unlink() {
+    World& w = World::Get();
+    if (parent_) {
+        std::erase(parent_->children_, this);
+        parent_ = nullptr;
+    } else {
+        w.RemoveRoot(gameObject());
+    }
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    if (newParent && newParent->IsChildOf(this)) {
+        Logger::LogError("Cannot make a transform a child of itself or of its own children", this);
+        return;
+    }
+    GameObject* g = gameObject();
+    const Vector3 worldPos = position();
+    const Quaternion worldRot = rotation();
+    const Vector3 worldScale = lossyScale();
+    const bool wasLive = g->IsLive();
+    const bool wasActive = wasLive && g->activeInHierarchy();
+    Transform* oldParent = parent_;
+
+    Unlink();
+    World& w = World::Get();
+    if (newParent) {
+        parent_ = newParent;
+        newParent->children_.push_back(this);
+        Lifecycle::SetScene(g, newParent->gameObject()->scene().handle);
+    } else {
+        int handle = g->scene().handle;
+        if (auto* s = w.FindScene(handle); !s || s->templates) handle = w.CreationScene();
+        Lifecycle::SetScene(g, handle);
+        w.AddRoot(g);
+    }
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3::one();
+        SetLocalScale(Vector3(worldScale.x * SafeInverse(parentScale.x), worldScale.y * SafeInverse(parentScale.y),
+                              worldScale.z * SafeInverse(parentScale.z)));
+    }
+    hasChanged = true;
+
+    const bool isActive = g->IsLive() && g->activeInHierarchy();
+    if (isActive && !wasActive) Lifecycle::Activate(g);
+    else if (!isActive && wasActive) Lifecycle::Deactivate(g);
+
+    NotifyParentChanged();
+    if (oldParent)
+        for (auto* b : oldParent->gameObject()->GetComponents<Behaviour>()) b->OnTransformChildrenChanged();
+    if (parent_)
+        for (auto* b : parent_->gameObject()->GetComponents<Behaviour>()) b->OnTransformChildrenChanged();
+}
+
+void Transform::NotifyParentChanged() {
+    for (auto* b : gameObject()->GetComponentsInChildren<Behaviour>(true)) b->OnTransformParentChanged();
+}
+
+} // namespace engine

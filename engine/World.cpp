@@ -1,0 +1,321 @@
+#include "engine/World.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+World& World::Get() {
+    static World world;
+    return world;
+}
+
+void World::Reset() {
+    // Destroy every object, templates included, then forget the scenes.
+    std::vector<GameObject*> roots;
+    for (auto& s : scenes) {
+        s.loaded = false;   // no lifecycle calls while tearing down
+        for (auto* g : s.roots) roots.push_back(g);
+    }
+    for (auto* g : roots) DestroyNow(g);
+    objects.clear();
+    scenes.clear();
+    nextSceneHandle = 1;
+    activeScene = buildingScene = templateScene = dontDestroyScene = 0;
+    updates.clear();
+    updatesRemoved = 0;
+    pendingStarts.clear();
+    invokes.clear();
+    destroys.clear();
+}
+
+SceneData* World::FindScene(int handle) {
+    for (auto& s : scenes)
+        if (s.handle == handle) return &s;
+    return nullptr;
+}
+
+SceneData& World::NewScene(const std::string& name) {
+    SceneData s;
+    s.handle = nextSceneHandle++;
+    s.name = name;
+    scenes.push_back(std::move(s));
+    return scenes.back();
+}
+
+SceneData& World::TemplateScene() {
+    if (!templateScene) {
+        auto& s = NewScene("Templates");
+        s.templates = true;
+        templateScene = s.handle;
+    }
+    return *FindScene(templateScene);
+}
+
+SceneData& World::DontDestroyScene() {
+    if (!dontDestroyScene) {
+        auto& s = NewScene("DontDestroyOnLoad");
+        s.dontDestroy = true;
+        s.loaded = true;
+        dontDestroyScene = s.handle;
+    }
+    return *FindScene(dontDestroyScene);
+}
+
+int World::CreationScene() const {
+    if (buildingScene) return buildingScene;
+    if (activeScene) return activeScene;
+    // No scene yet: objects made before the first load live in an untitled scene.
+    auto& self = const_cast<World&>(*this);
+    auto& s = self.NewScene("Untitled");
+    s.loaded = true;
+    self.activeScene = s.handle;
+    return s.handle;
+}
+
+void World::AddRoot(GameObject* g) {
+    if (auto* s = FindScene(g->sceneHandle_)) s->roots.push_back(g);
+}
+
+void World::RemoveRoot(GameObject* g) {
+    if (auto* s = FindScene(g->sceneHandle_)) std::erase(s->roots, g);
+}
+
+GameObject* World::Adopt(std::unique_ptr<GameObject> g) {
+    GameObject* raw = g.get();
+    objects[raw->GetInstanceID()] = std::move(g);
+    return raw;
+}
+
+void World::DestroyNow(GameObject* g) {
+    if (!g || objects.find(g->GetInstanceID()) == objects.end()) return;
+    if (g->IsLive() && g->activeInHierarchy()) Lifecycle::Deactivate(g);
+    std::vector<GameObject*> all;
+    g->CollectHierarchy(all, true);
+    for (auto* o : all) {
+        o->destroyPending_ = true;
+        for (auto& c : o->components_) {
+            if (c->created_ && !c->destroying_) {
+                c->destroying_ = true;
+                c->OnDestroyed();
+            }
+        }
+    }
+    Transform* t = g->transform();
+    if (t->parent_) {
+        Transform* parent = t->parent_;
+        std::erase(parent->children_, t);
+        t->parent_ = nullptr;
+        for (auto* b : parent->gameObject()->GetComponents<Behaviour>()) b->OnTransformChildrenChanged();
+    } else {
+        RemoveRoot(g);
+    }
+    // Children first, so a parent outlives the objects that point up to it.
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        GameObject* o = *it;
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                RemoveFromUpdates(b);
+                CancelInvokes(b, nullptr);
+                b->StopAllRoutines();
+            }
+        auto found = objects.find(o->GetInstanceID());
+        if (found != objects.end()) {
+            std::unique_ptr<GameObject> owned = std::move(found->second);
+            objects.erase(found);
+            owned.reset();
+        }
+    }
+}
+
+void World::DestroyComponentNow(Component* c) {
+    GameObject* g = c->gameObject();
+    if (!g) return;
+    if (c == g->transform()) {
+        Logger::LogError("Can't destroy Transform component of '" + g->name() + "'. Destroy the game object instead.", g);
+        return;
+    }
+    if (c->activated_) {
+        c->activated_ = false;
+        c->OnDeactivated();
+    }
+    if (c->created_ && !c->destroying_) {
+        c->destroying_ = true;
+        c->OnDestroyed();
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        RemoveFromUpdates(b);
+        CancelInvokes(b, nullptr);
+        b->StopAllRoutines();
+    }
+    g->RemoveComponent(c);
+}
+
+void World::RunPendingDestroys(bool all) {
+    const double now = Time::timeAsDouble();
+    // Taken out first: OnDestroyed may destroy more, which waits for the next pass.
+    std::vector<PendingDestroy> due;
+    for (auto it = destroys.begin(); it != destroys.end();) {
+        if (all || it->time <= now) {
+            due.push_back(std::move(*it));
+            it = destroys.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& d : due) {
+        Object* o = d.link->object;
+        if (!o) continue;
+        if (auto* g = dynamic_cast<GameObject*>(o)) DestroyNow(g);
+        else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+    }
+}
+
+void World::RunInvokes() {
+    const double now = Time::timeAsDouble();
+    const std::size_t count = invokes.size();
+    for (std::size_t i = 0; i < count && i < invokes.size(); ++i) {
+        if (invokes[i].cancelled || invokes[i].time > now + 1e-6) continue;
+        Behaviour* owner = invokes[i].owner;
+        std::string name = invokes[i].name;
+        if (invokes[i].rate < 0.0) invokes[i].cancelled = true;
+        else invokes[i].time += std::max(invokes[i].rate, 1e-4);
+        if (!owner->ReceiveMessage(name, Value{}))
+            Logger::LogError("Trying to Invoke method: " + owner->name() + "." + name + " couldn't be called.", owner);
+    }
+    std::erase_if(invokes, [](const InvokeEntry& e) { return e.cancelled; });
+}
+
+void World::CancelInvokes(Behaviour* owner, const std::string* name) {
+    for (auto& e : invokes)
+        if (e.owner == owner && (!name || e.name == *name)) e.cancelled = true;
+}
+
+void World::AddToUpdates(Behaviour* b) {
+    if (b->updateIndex_ >= 0) return;
+    b->updateIndex_ = static_cast<int>(updates.size());
+    updates.push_back(b);
+}
+
+void World::RemoveFromUpdates(Behaviour* b) {
+    if (b->updateIndex_ >= 0 && static_cast<std::size_t>(b->updateIndex_) < updates.size()) {
+        updates[static_cast<std::size_t>(b->updateIndex_)] = nullptr;
+        ++updatesRemoved;
+    }
+    b->updateIndex_ = -1;
+    for (auto& p : pendingStarts)
+        if (p == b) p = nullptr;
+}
+
+void World::CompactUpdates() {
+    if (updatesRemoved == 0) return;
+    std::erase(updates, nullptr);
+    for (std::size_t i = 0; i < updates.size(); ++i) updates[i]->updateIndex_ = static_cast<int>(i);
+    updatesRemoved = 0;
+}
+
+// ---- Lifecycle
+
+namespace {
+
+void ActivateObject(GameObject* g) {
+    std::vector<Component*> comps;
+    for (auto& c : g->components()) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (!g->activeInHierarchy() || !g->IsLive()) return;
+        if (!c->created()) {
+            Lifecycle::ComponentAdded(c);
+            continue;
+        }
+        if (c->IsEnabledForLifecycle() && !c->activated()) {
+            Lifecycle::EnableChanged(c);
+        }
+    }
+}
+
+} // namespace
+
+void Lifecycle::ComponentAdded(Component* c) {
+    GameObject* g = c->gameObject();
+    if (!g || !g->IsLive() || !g->activeInHierarchy()) return;
+    if (!c->created_) {
+        c->created_ = true;
+        c->OnCreate();
+    }
+    if (!g->activeInHierarchy() || c->destroying_) return;
+    if (c->IsEnabledForLifecycle() && !c->activated_) {
+        c->activated_ = true;
+        c->OnActivated();
+        if (c->IsBehaviour() && c->activated_) Lifecycle::QueueStart(static_cast<Behaviour*>(c));
+    }
+}
+
+void Lifecycle::EnableChanged(Component* b) {
+    GameObject* g = b->gameObject();
+    if (!g || !g->IsLive() || !g->activeInHierarchy() || !b->created_) return;
+    const bool want = b->IsEnabledForLifecycle();
+    if (want && !b->activated_) {
+        b->activated_ = true;
+        b->OnActivated();
+        if (b->IsBehaviour() && b->activated_) Lifecycle::QueueStart(static_cast<Behaviour*>(b));
+    } else if (!want && b->activated_) {
+        b->activated_ = false;
+        b->OnDeactivated();
+    }
+}
+
+void Lifecycle::QueueStart(Behaviour* b) {
+    if (b->started_ || b->startPending_) return;
+    b->startPending_ = true;
+    World::Get().pendingStarts.push_back(b);
+}
+
+void Lifecycle::Activate(GameObject* root) {
+    std::vector<GameObject*> all;
+    root->CollectHierarchy(all, false);
+    for (auto* g : all) ActivateObject(g);
+}
+
+void Lifecycle::Deactivate(GameObject* root) {
+    std::vector<GameObject*> all;
+    root->CollectHierarchy(all, true);
+    for (auto* g : all) {
+        std::vector<Component*> comps;
+        for (auto& c : g->components()) comps.push_back(c.get());
+        for (Component* c : comps) {
+            if (c->activated_) {
+                c->activated_ = false;
+                c->OnDeactivated();
+            }
+            if (c->IsBehaviour()) static_cast<Behaviour*>(c)->StopRoutinesForDeactivation();
+        }
+    }
+}
+
+void Lifecycle::RunPendingStarts() {
+    World& w = World::Get();
+    // Starts may create objects whose starts run in this same pass.
+    // Entries are cleared in place when their behaviour goes away.
+    for (std::size_t i = 0; i < w.pendingStarts.size(); ++i) {
+        Behaviour* b = w.pendingStarts[i];
+        if (!b) continue;
+        w.pendingStarts[i] = nullptr;
+        b->startPending_ = false;
+        if (b->started_ || !b->isActiveAndEnabled()) continue;
+        b->started_ = true;
+        w.AddToUpdates(b);
+        b->OnStart();
+    }
+    w.pendingStarts.clear();
+}
+
+void Lifecycle::SetScene(GameObject* root, int handle) {
+    std::vector<GameObject*> all;
+    root->CollectHierarchy(all, true);
+    for (auto* g : all) g->sceneHandle_ = handle;
+}
+
+} // namespace engine
