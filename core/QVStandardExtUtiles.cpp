@@ -79,6 +79,53 @@ std::string UTILES::FlipWords(const std::string& text) {
     return Utf16::ToUtf8(JoinWithSpaces(pieces));
 }
 
+void UTILES::enableChildrenByName(engine::Transform* root, bool active, const std::string& name) {
+    if (!root) return;
+    const std::vector<engine::Transform*> children = root->children();
+    for (engine::Transform* child : children) {
+        if (child->gameObject()->name() == name) child->gameObject()->SetActive(active);
+        else enableChildrenByName(child, active, name);
+    }
+}
+
+std::string UTILES::GetPath(const engine::Transform* transform) {
+    if (!transform) return "";
+    const std::string& name = transform->gameObject()->name();
+    if (!transform->parent()) return "/" + name;
+    return GetPath(transform->parent()) + "/" + name;
+}
+
+std::string UTILES::GetPath(const engine::GameObject* object) { return object ? GetPath(object->transform()) : ""; }
+
+engine::Transform* UTILES::Find(const std::string& fullPath) {
+    const std::vector<engine::GameObject*> all = engine::AllGameObjectsIncludingTemplates();
+    if (!fullPath.empty()) {
+        const std::string instanced = fullPath.substr(0, 1) + "_inst_" + fullPath.substr(1);
+        for (engine::GameObject* g : all)
+            if (GetPath(g) == instanced) return g->transform();
+    }
+    for (engine::GameObject* g : all)
+        if (GetPath(g) == fullPath) return g->transform();
+    return nullptr;
+}
+
+void UTILES::AddAsRoot(engine::GameObject* child, engine::GameObject* parent) {
+    if (!child || !parent) return;
+    engine::Transform* t = child->transform();
+    t->SetParent(parent->transform());
+    t->SetLocalPosition(engine::Vector3::zero());
+    t->SetLocalRotation(engine::Quaternion::identity());
+    t->SetLocalScale(engine::Vector3::one());
+}
+
+void UTILES::ClearChildren(engine::Transform* transform) {
+    if (!transform) return;
+    std::vector<engine::Ref<engine::GameObject>> children;
+    for (engine::Transform* child : transform->children()) children.emplace_back(child->gameObject());
+    for (auto& child : children)
+        if (child) engine::DestroyImmediate(child.get());
+}
+
 std::int32_t UTILES::ToInt(float value) { return engine::Mathf::RoundToInt(value); }
 
 } // namespace QVStandardExt

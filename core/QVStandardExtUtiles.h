@@ -6,6 +6,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+
 namespace QVStandardExt {
 
 class UTILES {
@@ -49,6 +53,109 @@ public:
     template <class Container>
     static bool ValidIndex(const Container& items, int index) {
         return index >= 0 && static_cast<std::size_t>(index) < items.size();
+    }
+
+    // Scene tree and components (main thread only). Children are visited in sibling order;
+    // a null start gives nothing.
+
+    // Switches every direct child named name; other children are searched in turn, the
+    // subtree below a match is not.
+    static void enableChildrenByName(engine::Transform* root, bool active, const std::string& name);
+    // "/" + name for a root, else the parent's path + "/" + name.
+    static std::string GetPath(const engine::Transform* transform);
+    static std::string GetPath(const engine::GameObject* object);
+    // Among every object held (inactive ones and templates too): the path with "_inst_"
+    // after its first character first, then the path itself.
+    static engine::Transform* Find(const std::string& fullPath);
+    // Parents child under parent with an identity local pose.
+    static void AddAsRoot(engine::GameObject* child, engine::GameObject* parent);
+    static void ClearChildren(engine::Transform* transform);
+    static void setDirty(const engine::Object* object) {}
+
+    // The T on the object itself, else the first found depth-first below it.
+    template <class T>
+    static T* GetComponentBy(const engine::Transform* transform) {
+        if (!transform) return nullptr;
+        if (T* own = transform->GetComponent<T>()) return own;
+        for (const engine::Transform* child : transform->children())
+            if (T* found = GetComponentBy<T>(child)) return found;
+        return nullptr;
+    }
+    // The first T of every object of the subtree, in pre-order.
+    template <class T>
+    static void findAllComponents(const engine::Transform* transform, std::vector<T*>& results) {
+        if (!transform) return;
+        if (T* own = transform->GetComponent<T>()) results.push_back(own);
+        for (const engine::Transform* child : transform->children()) findAllComponents<T>(child, results);
+    }
+    template <class T>
+    static void GetComponentsBy(const engine::Transform* transform, std::vector<T*>& results) {
+        findAllComponents<T>(transform, results);
+    }
+    template <class T>
+    static std::vector<T*> GetComponentsBy(const engine::Transform* transform) {
+        std::vector<T*> results;
+        findAllComponents<T>(transform, results);
+        return results;
+    }
+    template <class T>
+    static std::vector<T*> getAllComponents(const engine::Transform* transform) {
+        return GetComponentsBy<T>(transform);
+    }
+    template <class T>
+    static std::vector<T*> getAllComponents(const engine::Component* component) {
+        return GetComponentsBy<T>(component ? component->transform() : nullptr);
+    }
+    template <class T>
+    static std::vector<T*> getAllComponents(const engine::GameObject* object) {
+        return GetComponentsBy<T>(object ? object->transform() : nullptr);
+    }
+
+    // Depth-first below the start: the T of the first object named name that has one.
+    template <class T>
+    static T* findChildByName(const engine::Transform* transform, const std::string& name) {
+        if (!transform) return nullptr;
+        for (const engine::Transform* child : transform->children()) {
+            if (child->gameObject()->name() == name)
+                if (T* found = child->GetComponent<T>()) return found;
+            if (T* found = findChildByName<T>(child, name)) return found;
+        }
+        return nullptr;
+    }
+    template <class T>
+    static T* findChildByName(const engine::GameObject* object, const std::string& name) {
+        return findChildByName<T>(object ? object->transform() : nullptr, name);
+    }
+
+    template <class T>
+    static T* GetOrAdd(engine::GameObject* object) {
+        if (!object) return nullptr;
+        if (T* own = object->GetComponent<T>()) return own;
+        return object->AddComponent<T>();
+    }
+    template <class T>
+    static T* GetOrAddComponent(engine::GameObject* object) { return GetOrAdd<T>(object); }
+    template <class T>
+    static T* GetOrAddComponent(engine::Component* component) {
+        return GetOrAdd<T>(component ? component->gameObject() : nullptr);
+    }
+
+    // The T of the nearest proper ancestor that has one.
+    template <class T>
+    static T* GetParent(const engine::Transform* transform) {
+        for (const engine::Transform* t = transform ? transform->parent() : nullptr; t; t = t->parent())
+            if (T* found = t->GetComponent<T>()) return found;
+        return nullptr;
+    }
+    template <class T>
+    static T* GetParent(const engine::GameObject* object) {
+        return GetParent<T>(object ? object->transform() : nullptr);
+    }
+
+    template <class T>
+    static void SetCompnentEnable(engine::GameObject* object, bool enabled) {
+        if (!object) return;
+        if (T* own = object->GetComponent<T>()) own->SetEnabled(enabled);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/Debug.h"
+#include "core/QVStandardExtUtiles.h"
 
 namespace {
 
@@ -25,6 +26,68 @@ float GetFloat(const std::uint8_t* in) {
 }
 
 } // namespace
+
+std::string ZDUtiles::ToLower(const std::string& text) {
+    std::string out = text;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+engine::GameObject* ZDUtiles::findChildByName(const engine::GameObject* object, const std::string& name,
+                                              bool ignoreCase) {
+    if (!object) return nullptr;
+    for (const engine::Transform* child : object->transform()->children()) {
+        if (NamesEqual(child->gameObject()->name(), name, ignoreCase)) return child->gameObject();
+        if (engine::GameObject* found = findChildByName(child->gameObject(), name, false)) return found;
+    }
+    return nullptr;
+}
+
+void ZDUtiles::findChildsContainsName(const engine::Transform* transform, const std::string& text,
+                                      std::vector<engine::GameObject*>& results, bool ignoreCase) {
+    if (!transform) return;
+    for (const engine::Transform* child : transform->children()) {
+        if (NameContains(child->gameObject()->name(), text, ignoreCase)) results.push_back(child->gameObject());
+        findChildsContainsName(child, text, results, ignoreCase);
+    }
+}
+
+engine::GameObject* ZDUtiles::findChildByNameIsPartOf(const engine::GameObject* object, const std::string& name,
+                                                      bool ignoreCase, const std::string& shouldHas) {
+    if (!object) return nullptr;
+    for (const engine::Transform* child : object->transform()->children()) {
+        const std::string& childName = child->gameObject()->name();
+        bool match;
+        if (ignoreCase) {
+            const std::string lowered = ToLower(childName);
+            match = ToLower(name).find(lowered) != std::string::npos &&
+                    (shouldHas.empty() || lowered.find(shouldHas) != std::string::npos);
+        } else {
+            match = name.find(childName) != std::string::npos &&
+                    (shouldHas.empty() || childName.find(shouldHas) != std::string::npos);
+        }
+        if (match) return child->gameObject();
+        if (engine::GameObject* found = findChildByNameIsPartOf(child->gameObject(), name, false, "")) return found;
+    }
+    return nullptr;
+}
+
+engine::Transform* ZDUtiles::getMainParent(engine::Transform* transform) {
+    if (!transform) return nullptr;
+    while (transform->parent()) transform = transform->parent();
+    return transform;
+}
+
+engine::GameObject* ZDUtiles::getMainParent(engine::GameObject* object) {
+    return object ? getMainParent(object->transform())->gameObject() : nullptr;
+}
+
+engine::Transform* ZDUtiles::getMainParent(engine::Component* component) {
+    return component ? getMainParent(component->transform()) : nullptr;
+}
+
+engine::Transform* ZDUtiles::Find(const std::string& fullPathName) { return QVStandardExt::UTILES::Find(fullPathName); }
 
 std::string ZDUtiles::ToBase64(const std::string& text) {
     std::string out(4 * ((text.size() + 2) / 3), '\0');
