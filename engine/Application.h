@@ -1,0 +1,77 @@
+#pragma once
+// The running application: its folders, platform, build facts and run-state flags.
+// A plain static class; the app configures it at start, tests through the setters.
+#include <string>
+
+namespace engine {
+
+enum class RuntimePlatform {
+    OSXEditor,
+    OSXPlayer,
+    WindowsPlayer,
+    WindowsEditor,
+    IPhonePlayer,
+    Android,
+    LinuxPlayer,
+    LinuxEditor,
+    WebGLPlayer,
+};
+
+enum class NetworkReachability {
+    NotReachable,
+    ReachableViaCarrierDataNetwork,
+    ReachableViaLocalAreaNetwork,
+};
+
+const char* RuntimePlatformName(RuntimePlatform platform);
+
+class Application {
+public:
+    // Folders. The data folder: SetPersistentDataPath (the app's --data DIR), else
+    // BRIMHALT_DATA, else $XDG_DATA_HOME/brimhalt, else $HOME/.local/share/brimhalt.
+    // It and the cache folder are created on first use. Safe from any thread.
+    static std::string persistentDataPath();
+    static void SetPersistentDataPath(const std::string& path);   // "" goes back to the default
+    // SetTemporaryCachePath, else <data>/cache when the data folder was given explicitly
+    // (--data, BRIMHALT_DATA), else $XDG_CACHE_HOME/brimhalt or $HOME/.cache/brimhalt.
+    static std::string temporaryCachePath();
+    static void SetTemporaryCachePath(const std::string& path);
+    // Shipped content: SetDataPath, else BRIMHALT_CONTENT, else the source tree's content/.
+    static std::string dataPath();
+    static void SetDataPath(const std::string& path);
+
+    // Reads "--data DIR" (or "--data=DIR") into SetPersistentDataPath; other arguments are
+    // left for the caller. False when --data has no value.
+    static bool ApplyCommandLine(int argc, const char* const* argv);
+
+    static RuntimePlatform platform();
+    static void SetPlatform(RuntimePlatform platform);
+    static bool isEditor();            // only on the editor platforms
+    static bool isMobilePlatform();    // Android and IPhonePlayer
+
+    static std::string version();
+    static void SetVersion(const std::string& version);
+    static std::string identifier();   // bundle identifier
+    static void SetIdentifier(const std::string& identifier);
+    static bool isDevelopmentBuild();
+    static void SetDevelopmentBuild(bool development);
+
+    static NetworkReachability internetReachability();
+    static void SetInternetReachability(NetworkReachability reachability);
+
+    static int targetFrameRate();      // -1: the platform's default
+    static void SetTargetFrameRate(int fps);
+    static bool runInBackground();
+    static void SetRunInBackground(bool run);
+    static bool isFocused();
+    static void SetFocused(bool focused);   // the backend reports focus changes
+
+    // Asks the frame loop to end the run; it reads quitRequested() after each frame.
+    static void Quit(int exitCode = 0);
+    static bool quitRequested();
+    static int exitCode();
+
+    static void ResetForTests();
+};
+
+} // namespace engine
