@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "engine/Application.h"
+#include "engine/PlayerPrefs.h"
+
 namespace app {
 
 const char* Usage() {
@@ -43,8 +46,10 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
     return true;
 }
 
-void ApplyOptions(const Options& options) {}
+void ApplyOptions(const Options& options) {
+    if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+}
 
-void Finish(const Options& options) {}
+void Finish(const Options& options) { engine::PlayerPrefs::Save(); }
 
 } // namespace app

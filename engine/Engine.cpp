@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Behaviour.h"
+#include "engine/Input.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "engine/SceneManager.h"
@@ -45,6 +47,7 @@ void Engine::Init(std::shared_ptr<RealClock> clock) {
     Resources::ResetLoaded();
     if (clock) Time::SetRealClock(std::move(clock));
     Time::Reset();
+    Input::ResetForTests();
     E().quitRequested = false;
 }
 
@@ -68,6 +71,7 @@ void Engine::Step() {
     Resources::CompletePendingRequests();
 
     Time::BeginFrame();
+    Input::BeginFrame();
     Hook(EnginePhase::FrameStart).Raise();
     Lifecycle::RunPendingStarts();
 
@@ -98,7 +102,7 @@ void Engine::SendAppPause(bool paused) { ForUpdates([&](Behaviour* b) { b->OnApp
 void Engine::SendAppFocus(bool focused) { ForUpdates([&](Behaviour* b) { b->OnAppFocus(focused); }); }
 void Engine::SendAppQuit() { ForUpdates([](Behaviour* b) { b->OnAppQuit(); }); }
 
-bool Engine::QuitRequested() { return E().quitRequested; }
+bool Engine::QuitRequested() { return E().quitRequested || Application::quitRequested(); }
 void Engine::RequestQuit() { E().quitRequested = true; }
 
 void Engine::ForEachActiveBehaviour(const std::function<void(Behaviour*)>& fn) { ForUpdates(fn); }

@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "CapturedLog.h"
+#include "support/LogCapture.h"
 #include "engine/Application.h"
 #include "engine/Screen.h"
 #include "engine/SystemInfo.h"
@@ -87,7 +87,7 @@ TEST_F(ApplicationTest, CacheFollowsAnExplicitDataFolder) {
 
 TEST_F(ApplicationTest, CommandLineSetsTheDataFolder) {
     TempDir root;
-    CapturedLog log;
+    LogCapture log;
     const std::string dir = root.File("d1");
     const char* spaced[] = {"brimhalt", "--windowed", "--data", dir.c_str()};
     EXPECT_TRUE(Application::ApplyCommandLine(4, spaced));

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "engine/AtomicFile.h"
-#include "CapturedLog.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 using engine::AtomicFile;
@@ -28,7 +28,7 @@ std::string ReadRaw(const std::string& path) {
 
 TEST(AtomicFileTest, WriteReplacesWholeFileAndLeavesNoTemporary) {
     TempDir dir;
-    CapturedLog log;
+    LogCapture log;
     const std::string path = dir.File("data.bin");
     const std::string first("old contents that are longer", 28);
     const std::string second("n\0w\xff", 4);   // binary, shorter than before
@@ -67,7 +67,7 @@ TEST(AtomicFileTest, LinkAtTemporaryNameIsNotWrittenThrough) {
 
 TEST(AtomicFileTest, FailedWriteLogsAndLeavesTargetAlone) {
     TempDir dir;
-    CapturedLog log;
+    LogCapture log;
     // No such folder.
     EXPECT_FALSE(AtomicFile::Write(dir.File("missing/file.txt"), "x"));
     EXPECT_EQ(log.Errors(), 1);
@@ -84,7 +84,7 @@ TEST(AtomicFileTest, FailedWriteLogsAndLeavesTargetAlone) {
 
 TEST(AtomicFileTest, ReadAllMissingIsSilentOtherFailuresAreLogged) {
     TempDir dir;
-    CapturedLog log;
+    LogCapture log;
     std::string out = "junk";
     EXPECT_FALSE(AtomicFile::ReadAll(dir.File("nope"), out));
     EXPECT_TRUE(out.empty());

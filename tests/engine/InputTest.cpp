@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "CapturedLog.h"
+#include "support/LogCapture.h"
 #include "engine/Input.h"
 
 using engine::Input;
@@ -89,7 +89,7 @@ TEST_F(InputTest, KeysByShortName) {
 }
 
 TEST_F(InputTest, UnknownKeyNameIsLoggedOnceAndReadsFalse) {
-    CapturedLog log;
+    LogCapture log;
     Input::SetKey(KeyCode::Space, true);
     Frame();
     EXPECT_FALSE(Input::GetKey("Space"));   // short names are lower case
@@ -183,7 +183,7 @@ TEST_F(InputTest, TouchesReportedAsFed) {
     EXPECT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
 
-    CapturedLog log;
+    LogCapture log;
     EXPECT_EQ(Input::GetTouch(1), engine::Touch{});
     EXPECT_EQ(Input::GetTouch(-1), engine::Touch{});
     EXPECT_EQ(log.Errors(), 2);
@@ -230,7 +230,7 @@ TEST_F(InputTest, MouseTextAndSensorsAsFed) {
 }
 
 TEST_F(InputTest, MouseButtonOutOfRangeIsLoggedAndFalse) {
-    CapturedLog log;
+    LogCapture log;
     EXPECT_FALSE(Input::GetMouseButton(7));
     EXPECT_FALSE(Input::GetMouseButtonDown(-1));
     Input::SetKey(static_cast<KeyCode>(100000), true);   // not a key: ignored

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <limits>
 
-#include "CapturedLog.h"
+#include "support/LogCapture.h"
 #include "engine/AtomicFile.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/PrefsFile.h"
@@ -43,7 +43,7 @@ std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 TEST(PlayerPrefsTest, ValuesSurviveRestartExactly) {
     TempDir dir;
-    CapturedLog log;
+    LogCapture log;
     const float floats[] = {1.0f / 3.0f, -0.0f, 0.0f, 0.1f, -1e-45f, std::numeric_limits<float>::max(),
                             std::numeric_limits<float>::min(), std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
@@ -83,7 +83,7 @@ TEST(PlayerPrefsTest, UnsavedChangesAreLostOnRestart) {
 
 TEST(PlayerPrefsTest, MissingFileIsEmptySilently) {
     TempDir dir;
-    CapturedLog log;
+    LogCapture log;
     EXPECT_FALSE(PlayerPrefs::HasKey("anything"));
     EXPECT_EQ(PlayerPrefs::GetString("anything", "dflt"), "dflt");
     EXPECT_EQ(log.Total(), 0);
@@ -103,7 +103,7 @@ TEST(PlayerPrefsTest, TemporaryBesideGoodFileNeverReplacesIt) {
     const std::string truncated = good.substr(0, good.size() / 2);
     for (const std::string& leftover : {stale, truncated}) {
         SCOPED_TRACE(leftover);
-        CapturedLog log;
+        LogCapture log;
         WriteRaw(tmp, leftover);
         Restart();
         EXPECT_EQ(PlayerPrefs::GetInt("coins"), 500);
@@ -140,7 +140,7 @@ TEST(PlayerPrefsTest, CorruptedFileReadsEmptyWithOneErrorAndNextSaveRepairsIt) {
         TempDir dir;
         WriteRaw(PlayerPrefs::FilePath(), text);
         {
-            CapturedLog log;
+            LogCapture log;
             EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
             EXPECT_FALSE(PlayerPrefs::HasKey("ok"));
             EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), -1);
@@ -150,7 +150,7 @@ TEST(PlayerPrefsTest, CorruptedFileReadsEmptyWithOneErrorAndNextSaveRepairsIt) {
         }
         ASSERT_TRUE(PlayerPrefs::Save());   // nothing set, still rewritten
         Restart();
-        CapturedLog log;
+        LogCapture log;
         EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
         EXPECT_EQ(log.Total(), 0);
         PlayerPrefs::SetInt("coins", 9);
@@ -209,7 +209,7 @@ TEST(PlayerPrefsTest, DeleteKeyAndDeleteAllPersistAfterSave) {
 
 TEST(PlayerPrefsTest, FailedSaveIsReportedAndRetriedByTheNextSave) {
     TempDir dir;
-    CapturedLog log;
+    LogCapture log;
     PlayerPrefs::SetInt("coins", 7);
     std::filesystem::remove_all(dir.path());   // the folder vanished under us
     EXPECT_FALSE(PlayerPrefs::Save());

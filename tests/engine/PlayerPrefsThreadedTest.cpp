@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "CapturedLog.h"
+#include "support/LogCapture.h"
 #include "engine/PlayerPrefs.h"
 #include "support/TempDir.h"
 
@@ -14,7 +14,7 @@ using engine::PlayerPrefs;
 // as it goes; the file ends with every thread's last values.
 TEST(PlayerPrefsThreadedTest, ConcurrentWritersReadersAndSavesKeepEveryValue) {
     TempDir dir;
-    CapturedLog log;
+    LogCapture log;
     PlayerPrefs::SetInt("shared", 0);
     constexpr int kThreads = 4;
     constexpr int kRounds = 50;
@@ -55,7 +55,7 @@ TEST(PlayerPrefsThreadedTest, RacingFirstLoadsReportACorruptedFileOnce) {
         std::fputs("{not json", f);
         std::fclose(f);
     }
-    CapturedLog log;
+    LogCapture log;
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) threads.emplace_back([] { EXPECT_FALSE(PlayerPrefs::HasKey("x")); });
     for (auto& th : threads) th.join();

@@ -2,14 +2,25 @@
 
 #include <cmath>
 
+#include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Screen.h"
+#include "engine/SystemInfo.h"
 
 void EngineFixture::SetUp() {
+    engine::Application::ResetForTests();
+    engine::Screen::ResetForTests();
+    engine::SystemInfo::ResetForTests();
+    data = std::make_unique<TempDir>();
     clock = std::make_shared<engine::ManualClock>();
     engine::Engine::Init(clock);
 }
 
-void EngineFixture::TearDown() { engine::Engine::Shutdown(); }
+void EngineFixture::TearDown() {
+    engine::Engine::Shutdown();
+    data.reset();
+}
 
 void EngineFixture::RunFrames(int frames, double dt) {
     for (int i = 0; i < frames; ++i) {

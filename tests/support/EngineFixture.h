@@ -6,6 +6,7 @@
 
 #include "engine/Time.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 class EngineFixture : public ::testing::Test {
 protected:
@@ -20,4 +21,5 @@ protected:
 
     std::shared_ptr<engine::ManualClock> clock;
     LogCapture log;
+    std::unique_ptr<TempDir> data;     // the persistent data folder of this test
 };

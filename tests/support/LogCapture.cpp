@@ -36,3 +36,13 @@ void LogCapture::Clear() {
     std::lock_guard lock(mutex_);
     entries_.clear();
 }
+
+int LogCapture::Total() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(entries_.size());
+}
+
+std::string LogCapture::Last() const {
+    std::lock_guard lock(mutex_);
+    return entries_.empty() ? std::string() : entries_.back().message;
+}

@@ -15,6 +15,9 @@ public:
     int Count(engine::LogType type) const;
     int CountContaining(const std::string& text) const;
     bool Contains(const std::string& text) const { return CountContaining(text) > 0; }
+    int Errors() const { return Count(engine::LogType::Error); }
+    int Total() const;
+    std::string Last() const;
     void Clear();
 
 private:
