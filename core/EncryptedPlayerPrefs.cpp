@@ -3,7 +3,6 @@
 #include <openssl/evp.h>
 
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -12,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Debug.h"
+#include "core/GameNumberText.h"
 #include "core/LruCache.h"
 #include "engine/Application.h"
 #include "engine/PlayerPrefs.h"
@@ -88,18 +88,9 @@ std::string CheckText(const KeyMaterial& m, const std::string& type, int index, 
     return type + "_" + m.privateKey + "_" + m.keys[static_cast<std::size_t>(index)] + "_" + valueText;
 }
 
-// General number format, seven significant digits, for the whole numbers checks use.
-std::string NumberText(float value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.7G", static_cast<double>(value));
-    return text;
-}
-
 } // namespace
 
-std::string EncryptedPlayerPrefs::FloatCheckText(float value) { return NumberText(std::floor(value * 1000.0f)); }
+std::string EncryptedPlayerPrefs::FloatCheckText(float value) { return GameNumberText::Float(std::floor(value * 1000.0f)); }
 
 int EncryptedPlayerPrefs::KeyIndex(float u) {
     const float scaled = std::floor(u * static_cast<float>(kKeyCount - 1));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CoreLogCapture.h"
 #include "core/RegexUtilities.h"
 #include "engine/Log.h"
 
@@ -37,6 +38,7 @@ TEST(RegexUtilitiesTest, AcceptsAndRefusesAddresses) {
         {"j\xFFs@proseware.com", false},                           // not UTF-8
         {std::string("js@pro\0seware.com", 17), false},
     };
+    CoreLogCapture log;
     for (const auto& c : cases) EXPECT_EQ(RegexUtilities::IsValidEmail(c.address), c.valid) << c.address;
 }
 
@@ -48,11 +50,9 @@ TEST(RegexUtilitiesTest, FailedDomainConversionSetsTheSharedFlag) {
 }
 
 TEST(RegexUtilitiesTest, MatchFailureIsLoggedToTheEngineLog) {
-    std::vector<engine::LogEntry> seen;
-    engine::Logger::SetConsoleEnabled(false);
-    auto token = engine::Logger::AddSink([&](const engine::LogEntry& e) { seen.push_back(e); });
+    CoreLogCapture log;
+    Debug::Enable = false;   // the library writes to the engine log whatever the switch says
     EXPECT_FALSE(RegexUtilities::IsValidEmail("j\xFFs@proseware.com"));
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].type, engine::LogType::Exception);
-    engine::Logger::SetConsoleEnabled(true);
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].type, engine::LogType::Exception);
 }
