@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/Debug.h"
-#include "core/GameNumberText.h"
+#include "engine/NumberText.h"
 #include "engine/GameObject.h"
 
 namespace {
@@ -49,8 +49,8 @@ std::string DataChunk::TypeName(int dataType) {
 }
 
 std::string DataChunk::TextOf(const Stored& value) {
-    if (const int* i = std::get_if<int>(&value)) return GameNumberText::Int(*i);
-    if (const float* f = std::get_if<float>(&value)) return GameNumberText::Float(*f);
+    if (const int* i = std::get_if<int>(&value)) return engine::NumberText::Format(*i);
+    if (const float* f = std::get_if<float>(&value)) return engine::NumberText::Format(*f);
     return std::get<std::string>(value);
 }
 
@@ -106,14 +106,14 @@ bool DataChunk::SetValue(const std::string& key, int dataType, const std::string
     Stored value = text;
     if (dataType == IntType) {
         int parsed = 0;
-        if (!GameNumberText::ParseInt(text, parsed)) {
+        if (!engine::NumberText::TryParse(text, parsed)) {
             Debug::LogError("Profile : value of " + key + " is not an int : " + text);
             return false;
         }
         value = parsed;
     } else if (dataType == FloatType) {
         float parsed = 0;
-        if (!GameNumberText::ParseFloat(text, parsed)) {
+        if (!engine::NumberText::TryParse(text, parsed)) {
             Debug::LogError("Profile : value of " + key + " is not a float : " + text);
             return false;
         }
@@ -217,7 +217,7 @@ bool DataChunk::Set(const std::string& data) {
             return false;
         }
         int dataType = 0;
-        if (!GameNumberText::ParseInt(keyAndType[1], dataType)) {
+        if (!engine::NumberText::TryParse(keyAndType[1], dataType)) {
             Debug::LogError("Profile : type of " + keyAndType[0] + " is not a number : " + keyAndType[1]);
             return false;
         }

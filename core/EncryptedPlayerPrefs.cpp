@@ -5,16 +5,16 @@
 #include <cmath>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "core/Debug.h"
-#include "core/GameNumberText.h"
+#include "engine/NumberText.h"
 #include "core/LruCache.h"
 #include "engine/Application.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
 
 namespace {
 
@@ -79,9 +79,7 @@ const KeyMaterial* Material() {
 float RandomValue() {
     State& s = S();
     if (s.random) return s.random();
-    static std::mt19937 engine{std::random_device{}()};
-    constexpr std::uint32_t kSteps = 1u << 24;
-    return static_cast<float>(engine() % (kSteps + 1)) / static_cast<float>(kSteps);   // both ends included
+    return engine::Random::value();   // both ends included
 }
 
 std::string CheckText(const KeyMaterial& m, const std::string& type, int index, const std::string& valueText) {
@@ -90,7 +88,9 @@ std::string CheckText(const KeyMaterial& m, const std::string& type, int index, 
 
 } // namespace
 
-std::string EncryptedPlayerPrefs::FloatCheckText(float value) { return GameNumberText::Float(std::floor(value * 1000.0f)); }
+std::string EncryptedPlayerPrefs::FloatCheckText(float value) {
+    return engine::NumberText::Format(std::floor(value * 1000.0f));
+}
 
 int EncryptedPlayerPrefs::KeyIndex(float u) {
     const float scaled = std::floor(u * static_cast<float>(kKeyCount - 1));
