@@ -342,7 +342,7 @@ bool ParseInteger(std::string_view text, std::int64_t& result, std::int64_t min,
     return true;
 }
 
-std::string FormatUnsigned(std::uint64_t magnitude, bool negative, const NumberLocale& loc) {
+std::string FormatMagnitude(std::uint64_t magnitude, bool negative, const NumberLocale& loc) {
     char buf[24];
     auto res = std::to_chars(buf, buf + sizeof buf, magnitude);
     std::string out = negative ? loc.negativeSign : std::string();
@@ -392,20 +392,20 @@ const NumberLocale& NumberText::GetLocale() { return *State().current.load(); }
 
 std::string NumberText::Format(float value) { return Format(value, GetLocale()); }
 std::string NumberText::Format(double value) { return Format(value, GetLocale()); }
-std::string NumberText::Format(int value) { return Format(static_cast<std::int64_t>(value), GetLocale()); }
-std::string NumberText::Format(unsigned value) { return FormatUnsigned(value, false, GetLocale()); }
-std::string NumberText::Format(std::int64_t value) { return Format(value, GetLocale()); }
-std::string NumberText::Format(std::uint64_t value) { return FormatUnsigned(value, false, GetLocale()); }
 
 std::string NumberText::Format(float value, const NumberLocale& locale) {
     return FormatGeneral(static_cast<double>(value), true, locale);
 }
 std::string NumberText::Format(double value, const NumberLocale& locale) { return FormatGeneral(value, false, locale); }
-std::string NumberText::Format(std::int64_t value, const NumberLocale& locale) {
+std::string NumberText::FormatInteger(std::int64_t value, const NumberLocale& locale) {
     const bool negative = value < 0;
     const std::uint64_t magnitude =
         negative ? static_cast<std::uint64_t>(-(value + 1)) + 1u : static_cast<std::uint64_t>(value);
-    return FormatUnsigned(magnitude, negative, locale);
+    return FormatMagnitude(magnitude, negative, locale);
+}
+
+std::string NumberText::FormatUnsigned(std::uint64_t value, const NumberLocale& locale) {
+    return FormatMagnitude(value, false, locale);
 }
 
 std::string NumberText::FormatFixed(float value, int decimals) { return FormatFixed(value, decimals, GetLocale()); }

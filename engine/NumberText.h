@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace engine {
 
@@ -36,13 +37,20 @@ public:
     // precision, else "d.dddE+XX". 1/3f -> "0.3333333", 1e7f -> "1E+07", -0 -> "0".
     static std::string Format(float value);
     static std::string Format(double value);
-    static std::string Format(int value);
-    static std::string Format(unsigned value);
-    static std::string Format(std::int64_t value);
-    static std::string Format(std::uint64_t value);
     static std::string Format(float value, const NumberLocale& locale);
     static std::string Format(double value, const NumberLocale& locale);
-    static std::string Format(std::int64_t value, const NumberLocale& locale);
+    // Integers of any width in decimal, with the locale's minus sign.
+    template <typename T>
+        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
+    static std::string Format(T value, const NumberLocale& locale = GetLocale()) {
+        if constexpr (std::is_signed_v<T>) {
+            return FormatInteger(static_cast<std::int64_t>(value), locale);
+        } else {
+            return FormatUnsigned(static_cast<std::uint64_t>(value), locale);
+        }
+    }
+    static std::string FormatInteger(std::int64_t value, const NumberLocale& locale);
+    static std::string FormatUnsigned(std::uint64_t value, const NumberLocale& locale);
 
     // Fixed notation with exactly `decimals` decimals (0..15), halves rounded away from zero
     // after the type's general precision, as the "0.00" / "F2" formats do. A result of all

@@ -118,6 +118,9 @@ TEST_F(NumberTextTest, Integers) {
     EXPECT_EQ(NumberText::Format(-2147483647 - 1), "-2147483648");
     EXPECT_EQ(NumberText::Format(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
     EXPECT_EQ(NumberText::Format(std::numeric_limits<std::uint64_t>::max()), "18446744073709551615");
+    EXPECT_EQ(NumberText::Format(static_cast<short>(-12)), "-12");
+    EXPECT_EQ(NumberText::Format(7LL), "7");
+    EXPECT_EQ(NumberText::Format(std::size_t{9}), "9");
 
     struct Case { const char* text; bool ok; int value; };
     const Case cases[] = {
