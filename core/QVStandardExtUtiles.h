@@ -8,6 +8,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
+#include "engine/NumberText.h"
 #include "engine/Transform.h"
 
 namespace QVStandardExt {
@@ -166,6 +167,8 @@ private:
         if constexpr (std::is_same_v<T, bool>) return v ? "True" : "False";
         else return std::to_string(v);
     }
+    static std::string TextOf(float v) { return engine::NumberText::Format(v); }
+    static std::string TextOf(double v) { return engine::NumberText::Format(v); }
 };
 
 } // namespace QVStandardExt

@@ -57,6 +57,7 @@ TEST(QVStandardExtUtilesTest, IsLocalizable) {
 TEST(QVStandardExtUtilesTest, ArraysAndTexts) {
     EXPECT_EQ(UTILES::toString(std::vector<int>{1, 2, 3}, ", "), "1, 2, 3");
     EXPECT_EQ(UTILES::toString(std::vector<std::string>{}, ","), "");
+    EXPECT_EQ(UTILES::toString(std::vector<float>{2.5f, 1.0f / 3.0f}, " "), "2.5 0.3333333");
     EXPECT_EQ(UTILES::toString(std::vector<std::string>{"a", "b"}, "-"), "a-b");
     const std::vector<int> v = {4, 7, 7};
     EXPECT_EQ(UTILES::IndexOf(v, 7), 1);
