@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/Debug.h"
+#include "core/IconPicture.h"
+#include "core/QVStandardExtUtiles.h"
 #include "engine/NumberText.h"
 #include "engine/GameObject.h"
 
@@ -83,18 +85,22 @@ void DataChunk::CallListeners(const std::string& key, const engine::Value& value
 }
 
 void DataChunk::SetValue(const std::string& key, int dataType, const Stored& value) {
+    SetObject(key, dataType, value, ToValue(value));
+}
+
+void DataChunk::SetObject(const std::string& key, int dataType, const Stored& value, const engine::Value& given) {
     if (type != SaveType::SaveMemory) return;
     if (DataValue* existing = FindMutable(key)) {
         existing->value = value;
         dataChanged = true;
-        CallListeners(key, ToValue(value));
+        CallListeners(key, given);
         if (DataValue* again = FindMutable(key)) again->type = dataType;
         return;
     }
     index_[key] = memoryData.size();
     memoryData.emplace_back(key, DataValue{dataType, value});
     dataChanged = true;
-    CallListeners(key, ToValue(value));
+    CallListeners(key, given);
 }
 
 bool DataChunk::SetValue(const std::string& key, int dataType, const std::string& text) {
@@ -139,6 +145,14 @@ void DataChunk::SetInt(const std::string& key, int value) { SetValue(key, IntTyp
 void DataChunk::SetFloat(const std::string& key, float value) { SetValue(key, FloatType, Stored(value)); }
 void DataChunk::SetString(const std::string& key, const std::string& text) { SetValue(key, StringType, text); }
 void DataChunk::SetIcon(const std::string& key, const std::string& pictureText) { SetValue(key, TextureType, pictureText); }
+void DataChunk::SetIcon(const std::string& key, const std::shared_ptr<IconPicture>& picture) {
+    if (!picture) {
+        Debug::LogError("DataChunk : no picture for " + key);
+        return;
+    }
+    SetObject(key, TextureType, Stored(QVStandardExt::UTILES::getStringData(*picture)), engine::Value(picture));
+}
+
 void DataChunk::SetDefaultInt(const std::string&, int) { Debug::Log("not implementet"); }
 
 engine::Value DataChunk::GetValue(const std::string& key) const { return GetValue(key, engine::Value()); }
@@ -168,6 +182,18 @@ std::string DataChunk::GetString(const std::string& key, const std::string& defa
 }
 
 std::string DataChunk::GetIconAsString(const std::string& key) const { return GetString(key, ""); }
+
+std::shared_ptr<IconPicture> DataChunk::GetIcon(const std::string& key) const {
+    const std::string text = GetIconAsString(key);
+    if (text.empty()) return std::make_shared<IconPicture>(2, 2);
+    auto picture = std::make_shared<IconPicture>(1, 1);
+    QVStandardExt::UTILES::setFromStringData(*picture, text);
+    return picture;
+}
+
+std::shared_ptr<IconPicture> DataChunk::GetIcon(const std::string& key, std::shared_ptr<IconPicture> defaultValue) const {
+    return HasKey(key) ? GetIcon(key) : defaultValue;
+}
 
 bool DataChunk::HasKey(const std::string& key) const { return type == SaveType::SaveMemory && Find(key) != nullptr; }
 

@@ -13,6 +13,7 @@
 #include "engine/Value.h"
 
 namespace engine { class Object; }
+class IconPicture;
 
 class DataChunk {
 public:
@@ -50,6 +51,8 @@ public:
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& text);
     void SetIcon(const std::string& key, const std::string& pictureText);
+    // Stores the picture's text form; listeners get the picture itself.
+    void SetIcon(const std::string& key, const std::shared_ptr<IconPicture>& picture);
     void SetDefaultInt(const std::string& key, int value);
 
     // The stored value, or none.
@@ -60,6 +63,10 @@ public:
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
     std::string GetIconAsString(const std::string& key) const;
+    // A new 2x2 picture when nothing or an empty text is stored, else a new picture read
+    // from the stored text (1x1 when it does not read).
+    std::shared_ptr<IconPicture> GetIcon(const std::string& key) const;
+    std::shared_ptr<IconPicture> GetIcon(const std::string& key, std::shared_ptr<IconPicture> defaultValue) const;
     bool HasKey(const std::string& key) const;
     const DataValue* Find(const std::string& key) const;
 
@@ -94,6 +101,7 @@ public:
 
 private:
     void CallListeners(const std::string& key, const engine::Value& value);
+    void SetObject(const std::string& key, int dataType, const Stored& value, const engine::Value& given);
     DataValue* FindMutable(const std::string& key);
 
     std::vector<std::pair<std::string, DataValue>> memoryData;   // insertion order

@@ -5,6 +5,8 @@
 #include "core/DataChunk.h"
 #include "core/Debug.h"
 #include "core/EncryptedPlayerPrefs.h"
+#include "core/IconPicture.h"
+#include "core/QVStandardExtUtiles.h"
 #include "engine/NumberText.h"
 
 namespace {
@@ -173,6 +175,29 @@ void PlayerPrefsWrapper::SetFloat(const std::string& key, float value) {
     SetFloatToProfile(GetCurrentProfile(), key, value);
 }
 
+std::shared_ptr<IconPicture> PlayerPrefsWrapper::GetIcon(const std::string& key) {
+    auto picture = std::make_shared<IconPicture>(1, 1);
+    QVStandardExt::UTILES::setFromStringData(*picture, GetString(key));
+    return picture;
+}
+
+std::shared_ptr<IconPicture> PlayerPrefsWrapper::GetIcon(const std::string& key, std::shared_ptr<IconPicture> defaultValue) {
+    auto picture = GetIcon(key);
+    return picture->width() == 1 && picture->height() == 1 ? defaultValue : picture;
+}
+
+void PlayerPrefsWrapper::SetIcon(const std::string& key, const std::shared_ptr<IconPicture>& picture) {
+    if (!picture) {
+        Debug::LogError("no picture for " + key);
+        return;
+    }
+    if (S().locked) {
+        Debug::LogWarning(kLockedWarning);
+        S().onLockedData->SetIcon(key, picture);
+    }
+    SetValue(GetCurrentProfile(), key, TextureType, QVStandardExt::UTILES::getStringData(*picture));
+}
+
 bool PlayerPrefsWrapper::HasKey(const std::string& key) { return HasKeyInProfile(GetCurrentProfile(), key); }
 
 void PlayerPrefsWrapper::DeleteKey(const std::string& key) { deleteKey(key, GetCurrentProfile()); }
@@ -205,6 +230,16 @@ void PlayerPrefsWrapper::SetIntToProfile(const std::string& profile, const std::
 void PlayerPrefsWrapper::SetFloatToProfile(const std::string& profile, const std::string& key, float value) {
     EncryptedPlayerPrefs::SetFloat(profile + key, value);
     AddKey(key, FloatType, profile);
+}
+
+void PlayerPrefsWrapper::SetIconToProfile(const std::string& profile, const std::string& key,
+                                          const std::shared_ptr<IconPicture>& picture) {
+    if (!picture) {
+        Debug::LogError("no picture for " + key);
+        return;
+    }
+    SetValue(profile, key, TextureType, QVStandardExt::UTILES::getStringData(*picture));
+    AddKey(key, TextureType, profile);
 }
 
 bool PlayerPrefsWrapper::HasKeyInProfile(const std::string& profile, const std::string& key) {

@@ -4,6 +4,7 @@
 // of a whole profile that can be read back (replace or merge). While locked, writes to
 // the current profile are also recorded in a buffer that is merged into the profile
 // current at unlock. Main thread only.
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "engine/Value.h"
 
 class DataChunk;
+class IconPicture;
 
 class PlayerPrefsWrapper {
 public:
@@ -35,6 +37,11 @@ public:
     static void SetString(const std::string& key, const std::string& value);
     static void SetInt(const std::string& key, int value);
     static void SetFloat(const std::string& key, float value);
+    // Pictures in their text form: a new 1x1 picture filled from the stored text (the
+    // default instead when that picture stays 1x1).
+    static std::shared_ptr<IconPicture> GetIcon(const std::string& key);
+    static std::shared_ptr<IconPicture> GetIcon(const std::string& key, std::shared_ptr<IconPicture> defaultValue);
+    static void SetIcon(const std::string& key, const std::shared_ptr<IconPicture>& picture);
     static void SetDefaultInt(const std::string& key, int value) {}
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
@@ -47,6 +54,8 @@ public:
     static void SetStringToProfile(const std::string& profile, const std::string& key, const std::string& value);
     static void SetIntToProfile(const std::string& profile, const std::string& key, int value);
     static void SetFloatToProfile(const std::string& profile, const std::string& key, float value);
+    static void SetIconToProfile(const std::string& profile, const std::string& key,
+                                 const std::shared_ptr<IconPicture>& picture);
     static bool HasKeyInProfile(const std::string& profile, const std::string& key);
     static void DeleteKeyFromProfile(const std::string& profile, const std::string& key);
 

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "core/Base64Bytes.h"
+#include "core/IconPicture.h"
 #include "core/QVStandardArabicUtiles.h"
 #include "core/Utf16.h"
+#include "engine/Log.h"
 #include "engine/Mathf.h"
 
 namespace QVStandardExt {
@@ -77,6 +80,52 @@ std::string UTILES::FlipWords(const std::string& text) {
     std::vector<std::u16string> pieces = SplitAtSpaces(units.substr(first, last - first));
     std::reverse(pieces.begin(), pieces.end());
     return Utf16::ToUtf8(JoinWithSpaces(pieces));
+}
+
+std::string UTILES::getStringData(const IconPicture& texture) {
+    return std::to_string(texture.width()) + "imageW" + std::to_string(texture.height()) + "imageH" +
+           Base64Bytes::Encode(texture.EncodeToPNG());
+}
+
+bool UTILES::setFromStringData(IconPicture& texture, const std::string& text) {
+    if (text.empty()) {
+        engine::Logger::LogError("empty data");
+        return false;
+    }
+    const std::size_t widthAt = text.find("imageW");
+    if (widthAt == std::string::npos) {
+        engine::Logger::LogError("no image width in data");
+        return false;
+    }
+    const std::size_t heightAt = text.find("imageH");
+    if (heightAt == std::string::npos) {
+        engine::Logger::LogError("no image height in data");
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    const std::size_t heightStart = widthAt + 6;
+    if (heightAt < heightStart || !engine::NumberText::TryParse(std::string_view(text).substr(0, widthAt), width) ||
+        !engine::NumberText::TryParse(std::string_view(text).substr(heightStart, heightAt - heightStart), height)) {
+        engine::Logger::LogError("bad image size in data");
+        return false;
+    }
+    if (width < 1 || height < 1 || width > IconPicture::kMaxSide || height > IconPicture::kMaxSide) {
+        engine::Logger::LogError("image size " + std::to_string(width) + "x" + std::to_string(height) +
+                                 " in data is outside 1.." + std::to_string(IconPicture::kMaxSide));
+        return false;
+    }
+    const auto png = Base64Bytes::Decode(std::string_view(text).substr(heightAt + 6));
+    if (!png) {
+        engine::Logger::LogError("bad Base64 image data");
+        return false;
+    }
+    std::string error;
+    if (!texture.LoadImage(*png, IconPicture::Format::RGB24, error)) {
+        engine::Logger::LogError("image data does not decode : " + error);
+        return false;
+    }
+    return true;
 }
 
 void UTILES::enableChildrenByName(engine::Transform* root, bool active, const std::string& name) {

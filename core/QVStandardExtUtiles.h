@@ -11,6 +11,8 @@
 #include "engine/NumberText.h"
 #include "engine/Transform.h"
 
+class IconPicture;
+
 namespace QVStandardExt {
 
 class UTILES {
@@ -55,6 +57,13 @@ public:
     static bool ValidIndex(const Container& items, int index) {
         return index >= 0 && static_cast<std::size_t>(index) < items.size();
     }
+
+    // Texture text form: width + "imageW" + height + "imageH" + Base64 of the PNG file.
+    static std::string getStringData(const IconPicture& texture);
+    // Re-creates the texture as 24-bit RGB from such a text (the PNG's own size wins). An
+    // empty text, a missing marker, bad digits, a size beyond the picture limit, bad Base64
+    // or a PNG that does not decode are logged and leave the texture as it was (false).
+    static bool setFromStringData(IconPicture& texture, const std::string& text);
 
     // Scene tree and components (main thread only). Children are visited in sibling order;
     // a null start gives nothing.

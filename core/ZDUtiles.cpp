@@ -1,9 +1,8 @@
 #include "core/ZDUtiles.h"
 
-#include <openssl/evp.h>
-
 #include <cstring>
 
+#include "core/Base64Bytes.h"
 #include "core/Debug.h"
 #include "core/QVStandardExtUtiles.h"
 
@@ -90,11 +89,7 @@ engine::Transform* ZDUtiles::getMainParent(engine::Component* component) {
 engine::Transform* ZDUtiles::Find(const std::string& fullPathName) { return QVStandardExt::UTILES::Find(fullPathName); }
 
 std::string ZDUtiles::ToBase64(const std::string& text) {
-    std::string out(4 * ((text.size() + 2) / 3), '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    out.resize(static_cast<std::size_t>(written));
-    return out;
+    return Base64Bytes::Encode(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 std::string ZDUtiles::GetFirstPartId(const std::string& profileId) {

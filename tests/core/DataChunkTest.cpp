@@ -3,6 +3,8 @@
 
 #include "core/DataChunk.h"
 #include "core/Debug.h"
+#include "core/IconPicture.h"
+#include "core/QVStandardExtUtiles.h"
 #include "engine/Behaviour.h"
 #include "support/EngineFixture.h"
 
@@ -130,4 +132,27 @@ TEST_F(DataChunkTest, DeleteKeyRemovesTheEntry) {
     chunk.DeleteAll();
     EXPECT_EQ(chunk.Count(), 0u);
     EXPECT_FALSE(chunk.Validate("x"));
+}
+
+TEST_F(DataChunkTest, PicturesAreKeptInTheirTextForm) {
+    DataChunk chunk("c", DataChunk::SaveType::SaveMemory);
+    auto picture = std::make_shared<IconPicture>(2, 1);
+    picture->SetPixel(1, 0, engine::Color32(200, 100, 50, 255));
+    std::shared_ptr<IconPicture> heard;
+    chunk.AddValueChangeCallBack("p", [&](engine::Object*, const engine::Value& v) {
+        if (auto* p = v.As<std::shared_ptr<IconPicture>>()) heard = *p;
+    });
+    chunk.SetIcon("p", picture);
+    EXPECT_EQ(heard, picture);
+    const std::string text = QVStandardExt::UTILES::getStringData(*picture);
+    EXPECT_EQ(chunk.Dump(), "p.type.4=value=" + text + "-key-");
+    const auto back = chunk.GetIcon("p");
+    EXPECT_EQ(back->width(), 2);
+    EXPECT_EQ(back->GetPixel(1, 0), engine::Color32(200, 100, 50, 255));
+
+    EXPECT_EQ(chunk.GetIcon("none")->width(), 2);
+    EXPECT_EQ(chunk.GetIcon("none")->height(), 2);
+    auto fallback = std::make_shared<IconPicture>(5, 5);
+    EXPECT_EQ(chunk.GetIcon("none", fallback), fallback);
+    EXPECT_NE(chunk.GetIcon("p", fallback), fallback);
 }

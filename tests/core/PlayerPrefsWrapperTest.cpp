@@ -6,7 +6,9 @@
 #include "CoreLogCapture.h"
 #include "core/DataChunk.h"
 #include "core/EncryptedPlayerPrefs.h"
+#include "core/IconPicture.h"
 #include "core/PlayerPrefsWrapper.h"
+#include "core/QVStandardExtUtiles.h"
 #include "engine/PlayerPrefs.h"
 #include "support/TempDir.h"
 
@@ -24,6 +26,9 @@ protected:
     void TearDown() override {
         W::ResetForTests();
         EncryptedPlayerPrefs::ResetForTests();
+    }
+    static std::string StoredIconText(const std::string& profile, const std::string& key) {
+        return W::GetStringFromProfile(profile, key);
     }
     static std::string StoredIndex(const std::string& profile) {
         return EncryptedPlayerPrefs::GetString(profile + "_AllKeys", "<none>");
@@ -212,4 +217,22 @@ TEST_F(PlayerPrefsWrapperTest, TypesOfValues) {
     EXPECT_EQ(W::getType(engine::Value(true)), W::Unknow);
     EXPECT_EQ(W::getType(engine::Value()), W::StringType);
     EXPECT_TRUE(log.Has("value of key is null"));
+}
+
+TEST_F(PlayerPrefsWrapperTest, IconsDumpAsTheirText) {
+    auto picture = std::make_shared<IconPicture>(3, 2);
+    picture->SetPixel(2, 1, engine::Color32(7, 8, 9, 255));
+    W::SetIcon("avatar", picture);
+    const std::string text = QVStandardExt::UTILES::getStringData(*picture);
+    EXPECT_EQ(W::Dump("Profile1"), "avatar.type.4=value=" + text);
+    const auto back = W::GetIcon("avatar");
+    EXPECT_EQ(back->width(), 3);
+    EXPECT_EQ(back->GetPixel(2, 1), engine::Color32(7, 8, 9, 255));
+    auto fallback = std::make_shared<IconPicture>(4, 4);
+    EXPECT_EQ(W::GetIcon("missing", fallback), fallback);
+    EXPECT_TRUE(log.Has("empty data"));
+
+    W::SetIconToProfile("Profile3", "badge", picture);
+    W::Set("Profile2", W::Dump("Profile3"));
+    EXPECT_EQ(StoredIconText("Profile2", "badge"), text);
 }
