@@ -11,8 +11,10 @@
 #include <sstream>
 
 #include "core/Debug.h"
+#include "core/EncryptedPlayerPrefs.h"
 #include "core/IPv6Checker.h"
 #include "engine/Application.h"
+#include "engine/SystemInfo.h"
 
 namespace {
 
@@ -141,6 +143,45 @@ const Settings& Loaded() {
     return s;
 }
 
+// The platform's facts on this machine: the engine's device id stands for the secure id.
+class PlatformDeviceIdSource : public IDeviceIdSource {
+public:
+    std::string SecureId() override { return engine::SystemInfo::deviceUniqueIdentifier(); }
+    std::string MacAddressFilePath() override { return "/sys/class/net/wlan0/address"; }
+};
+
+std::shared_ptr<IDeviceIdSource>& DeviceSource() {
+    static std::shared_ptr<IDeviceIdSource> source = std::make_shared<PlatformDeviceIdSource>();
+    return source;
+}
+
+std::function<std::string()>& SocialSource() {
+    static std::function<std::string()> source;
+    return source;
+}
+
+// The file's first line ("" for an empty file); false when it cannot be opened or read.
+bool FirstLine(const std::string& path, std::string& line) {
+    line.clear();
+    if (path.empty()) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::getline(in, line);
+    return !in.bad();
+}
+
+// A device with neither a secure id nor a readable MAC address: a GUID made once and kept
+// device-wide, so its identifier is stable and its own.
+std::string DeviceGuid() {
+    std::string guid = EncryptedPlayerPrefs::GetString(ConfigFile::kDeviceGuidKey, "");
+    if (guid.empty()) {
+        guid = ConfigFile::NewGuid();
+        EncryptedPlayerPrefs::SetString(ConfigFile::kDeviceGuidKey, guid);
+        EncryptedPlayerPrefs::Save();
+    }
+    return guid;
+}
+
 std::string Pick(const char* ip4, const char* ip6) {
     const auto& fields = Loaded().fields;
     auto it = fields.find(IPv6Checker::IsIP6Only ? ip6 : ip4);
@@ -207,6 +248,58 @@ const std::vector<std::string>& ConfigFile::ServerHostKeys() {
 }
 
 std::string ConfigFile::scheme() { return Loaded().scheme; }
+
+std::string ConfigFile::UserId() {
+    const std::string stored = EncryptedPlayerPrefs::GetString(kCurrentProfileKey, "");
+    if (!stored.empty()) return stored;
+    const std::string device = deviceUniqueIdentifier();
+    if (!device.empty()) return device;
+    const std::string guid = NewGuid();
+    EncryptedPlayerPrefs::SetString(kCurrentProfileKey, guid);
+    return guid;
+}
+
+void ConfigFile::SetUserId(const std::string& id) { EncryptedPlayerPrefs::SetString(kCurrentProfileKey, id); }
+
+std::string ConfigFile::UserIDWithBundle() { return UserId() + kBundleSuffix; }
+
+std::string ConfigFile::deviceUniqueIdentifier() {
+    const std::shared_ptr<IDeviceIdSource> source = DeviceSource();
+    std::string text = source ? source->SecureId() : "";
+    if (text.empty()) {
+        std::string mac;
+        if (source && FirstLine(source->MacAddressFilePath(), mac)) {
+            std::erase(mac, ':');
+            text = mac;   // an empty first line gives the empty identifier
+        } else {
+            text = DeviceGuid();
+        }
+    }
+    return getMd5Hash(text);
+}
+
+void ConfigFile::SetDeviceIdSource(std::shared_ptr<IDeviceIdSource> source) {
+    DeviceSource() = source ? std::move(source) : std::make_shared<PlatformDeviceIdSource>();
+}
+
+std::string ConfigFile::SocialID() {
+    const auto& source = SocialSource();
+    if (!source) return "";
+    try {
+        return source();
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+    } catch (...) {
+        Debug::LogException("ConfigFile : the games platform failed to give its player id");
+    }
+    return "";
+}
+
+void ConfigFile::SetSocialIdSource(std::function<std::string()> source) { SocialSource() = std::move(source); }
+
+bool ConfigFile::HasProperId() { return EncryptedPlayerPrefs::GetInt(kHasProperIdKey, 0) == 1; }
+
+void ConfigFile::SetHasProperId(bool proper) { EncryptedPlayerPrefs::SetInt(kHasProperIdKey, proper ? 1 : 0); }
 
 std::string ConfigFile::UserName() { return userName; }
 void ConfigFile::SetUserName(const std::string& name) { userName = name; }

@@ -75,7 +75,10 @@ public:
     static void SetUserId(const std::string& id);
     static std::string UserIDWithBundle();
     static inline const std::string kBundleSuffix = "_#$_com.tavrosk.brimhalt";
+    // MD5 of the secure id, else of the MAC address without ":", else of the device's own GUID
+    // (made once, kept under kDeviceGuidKey); "" when the MAC file's first line is empty.
     static std::string deviceUniqueIdentifier();
+    // The games platform's player id while signed in, else ""; the sign-in sets its source.
     static std::string SocialID();
     static void SetSocialIdSource(std::function<std::string()> source);
     static bool HasProperId();
@@ -93,7 +96,8 @@ public:
     static inline const std::string kHasProperIdKey = "hasProperId";
     static inline const std::string kDeviceGuidKey = "deviceIdGuid";
 
-    // The device facts; the default reads the engine's device id and the Wi-Fi MAC file.
+    // The device facts; the default reads the engine's device id and the Wi-Fi MAC file. Null
+    // goes back to the default.
     static void SetDeviceIdSource(std::shared_ptr<IDeviceIdSource> source);
 
     // Lower-case hexadecimal MD5 of the text's bytes; "" for "".
