@@ -16,6 +16,11 @@ public:
     virtual std::string MacAddressFilePath() = 0;    // a file whose first line is the Wi-Fi MAC
 };
 
+struct BitString {
+    int len = 0;
+    int val = 0;
+};
+
 class ConfigFile {
 public:
     // ---- base addresses ("…/" bases take a page name; *_DOMAIN are bare hosts)

@@ -14,6 +14,11 @@
 #include "core/Debug.h"
 #include "engine/WebRequest.h"
 
+// Carries a serialised name for a field; the mapping goes by the fields' own names.
+struct SerializeName {
+    std::string name;
+};
+
 template <class F>
 void ReplyField(const nlohmann::json& j, const char* name, F& field) {
     auto it = j.find(name);
@@ -23,7 +28,8 @@ void ReplyField(const nlohmann::json& j, const char* name, F& field) {
 #define BRIMHALT_REPLY_FIELD(name) ReplyField(reply_json, #name, reply_record.name);
 #define BRIMHALT_REPLY_KEY(name) reply_json[#name] = reply_record.name;
 
-// Declares from_json (and to_json, for tests and servers) for a record, next to it.
+// Declares from_json (and to_json, for tests and servers) for a record, next to it. Listed
+// static members take the reply's values too.
 #define REPLY_RECORD(Type, ...)                                                                  \
     [[maybe_unused]] inline void from_json(const nlohmann::json& reply_json, Type& reply_record) { \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(BRIMHALT_REPLY_FIELD, __VA_ARGS__))             \

@@ -27,6 +27,12 @@ struct ClubReply {
 };
 REPLY_RECORD(ClubReply, error, Error, time, ratio, locked, members, tags, owner)
 
+struct EventReply {
+    std::string error;
+    static inline long long startTime = 0;   // class-wide: the reply lands here
+};
+REPLY_RECORD(EventReply, error, startTime)
+
 class ReadReplyTest : public ::testing::Test {
 protected:
     LogCapture log;
@@ -75,6 +81,13 @@ TEST_F(ReadReplyTest, MalformedRepliesAreLoggedAndReadAsNone) {
         EXPECT_FALSE(ReadReplyText<ClubReply>(text)) << text;
         EXPECT_EQ(log.Count(engine::LogType::Exception), 1) << text;
     }
+}
+
+TEST_F(ReadReplyTest, ClassWideFieldsTakeTheReplysValues) {
+    ASSERT_TRUE(ReadReplyText<EventReply>(R"({"startTime": 1700000000000})"));
+    EXPECT_EQ(EventReply::startTime, 1700000000000LL);
+    ASSERT_TRUE(ReadReplyText<EventReply>(R"({"error": ""})"));
+    EXPECT_EQ(EventReply::startTime, 1700000000000LL);
 }
 
 } // namespace

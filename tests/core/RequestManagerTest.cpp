@@ -3,6 +3,7 @@
 
 #include "core/ReadReply.h"
 #include "core/RequestManager.h"
+#include "core/ThrowMeAnException.h"
 #include "engine/GameObject.h"
 #include "WebClientFixture.h"
 
@@ -164,6 +165,21 @@ TEST_F(RequestManagerTest, ANonJsonReplyIsNoRequestErrorButMapsToNone) {
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->value, 8);
     EXPECT_EQ(reply->error, "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RequestManagerTest, TheTestButtonThrows) {
+    auto* thrower = engine::GameObject::Create("thrower")->AddComponent<ThrowMeAnException>();
+    EXPECT_STREQ(ThrowMeAnException::kProjectId, "UPID goes here");
+    try {
+        thrower->CrashForMe();
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Button press exception");
+    }
 }
 
 } // namespace

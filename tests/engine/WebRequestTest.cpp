@@ -138,6 +138,19 @@ TEST_F(WebRequestTest, FailuresCompleteWithAnErrorText) {
     EXPECT_EQ(badScheme->responseCode(), 0);
 }
 
+TEST_F(WebRequestTest, DelayedRepliesArriveUnlessTheTimeoutIsShorter) {
+    server.On("/late", LoopbackReply::Ok("late", "text/plain").After(0.5));
+    auto patient = engine::WebRequest::Get(server.Url("/late"));
+    auto hasty = engine::WebRequest::Get(server.Url("/late"));
+    hasty->SetTimeout(0.05);
+    patient->Send();
+    hasty->Send();
+    ASSERT_TRUE(StepUntil(*clock, [&] { return patient->isDone() && hasty->isDone(); }));
+    EXPECT_EQ(patient->text(), "late");
+    EXPECT_EQ(patient->error(), "");
+    EXPECT_TRUE(hasty->isNetworkError());
+}
+
 TEST_F(WebRequestTest, CompletesOnTheMainThreadAtAFrameStart) {
     server.On("/a", LoopbackReply::Ok("x"));
     auto request = engine::WebRequest::Get(server.Url("/a"));
