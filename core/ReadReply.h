@@ -6,10 +6,15 @@
 //   struct TimeReply { std::string error; long long time = 0; };
 //   REPLY_RECORD(TimeReply, error, time)
 //   if (auto reply = ReadReply<TimeReply>(*request); reply && reply->error.empty()) ...
+#include <cstdint>
 #include <exception>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "core/Debug.h"
 #include "engine/WebRequest.h"
@@ -19,10 +24,64 @@ struct SerializeName {
     std::string name;
 };
 
+namespace reply_detail {
+
+template <class T>
+struct IsNumberList : std::false_type {};
+template <class T, class A>
+struct IsNumberList<std::vector<T, A>> : std::bool_constant<std::is_arithmetic_v<T>> {};
+
+// A JSON number as N; a number N cannot hold is refused like a wrong type.
+template <class N>
+N Number(const nlohmann::json& j) {
+    if constexpr (std::is_same_v<N, bool>) {
+        return j.get<bool>();
+    } else if constexpr (std::is_integral_v<N>) {
+        using Limits = std::numeric_limits<N>;
+        if (j.is_number_unsigned()) {
+            const auto v = j.get<std::uint64_t>();
+            if (v <= static_cast<std::uint64_t>(Limits::max())) return static_cast<N>(v);
+        } else if (j.is_number_integer()) {
+            const auto v = j.get<std::int64_t>();
+            bool fits = false;
+            if constexpr (std::is_signed_v<N>)
+                fits = v >= static_cast<std::int64_t>(Limits::min()) && v <= static_cast<std::int64_t>(Limits::max());
+            else
+                fits = v >= 0 && static_cast<std::uint64_t>(v) <= static_cast<std::uint64_t>(Limits::max());
+            if (fits) return static_cast<N>(v);
+        } else if (j.is_number_float()) {
+            const double d = j.get<double>();
+            if (d > static_cast<double>(Limits::min()) - 1.0 && d < static_cast<double>(Limits::max()) + 1.0)
+                return static_cast<N>(d);
+        } else {
+            return j.get<N>();   // not a number: the library's type error
+        }
+        throw std::out_of_range("number out of range for its field");
+    } else {
+        if (!j.is_number()) return j.get<N>();
+        const double d = j.get<double>();
+        if (std::is_same_v<N, float> && (d > std::numeric_limits<float>::max() || d < -std::numeric_limits<float>::max()))
+            throw std::out_of_range("number out of range for its field");
+        return static_cast<N>(d);
+    }
+}
+
+} // namespace reply_detail
+
 template <class F>
 void ReplyField(const nlohmann::json& j, const char* name, F& field) {
     auto it = j.find(name);
-    if (it != j.end() && !it->is_null()) it->get_to(field);
+    if (it == j.end() || it->is_null()) return;
+    if constexpr (std::is_arithmetic_v<F>) {
+        field = reply_detail::Number<F>(*it);
+    } else if constexpr (reply_detail::IsNumberList<F>::value) {
+        if (!it->is_array()) throw std::invalid_argument(std::string("not a list: ") + name);
+        F list;
+        for (const auto& item : *it) list.push_back(reply_detail::Number<typename F::value_type>(item));
+        field = std::move(list);
+    } else {
+        it->get_to(field);
+    }
 }
 
 #define BRIMHALT_REPLY_FIELD(name) ReplyField(reply_json, #name, reply_record.name);

@@ -24,8 +24,9 @@ struct ClubReply {
     std::vector<Member> members;
     std::vector<std::string> tags;
     Member owner;
+    std::vector<int> levels;
 };
-REPLY_RECORD(ClubReply, error, Error, time, ratio, locked, members, tags, owner)
+REPLY_RECORD(ClubReply, error, Error, time, ratio, locked, members, tags, owner, levels)
 
 struct EventReply {
     std::string error;
@@ -60,6 +61,17 @@ TEST_F(ReadReplyTest, FieldsMapByNameAndAbsentKeysKeepDefaults) {
     EXPECT_EQ(log.Total(), 0);
 }
 
+TEST_F(ReadReplyTest, NumbersConvertWithinTheirFieldsRange) {
+    auto reply = ReadReplyText<ClubReply>(
+        R"({"time": 9223372036854775807, "ratio": 1e300, "levels": [2147483647, -2147483648, 3.9], "owner": {"level": 7.0}})");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->time, 9223372036854775807LL);
+    EXPECT_DOUBLE_EQ(reply->ratio, 1e300);
+    EXPECT_EQ(reply->levels, (std::vector<int>{2147483647, -2147483648, 3}));
+    EXPECT_EQ(reply->owner.level, 7);
+    EXPECT_FALSE(ReadReplyText<ClubReply>(R"({"time": 9223372036854775808})"));
+}
+
 TEST_F(ReadReplyTest, NullReadsAsAbsentAndAServerErrorIsKept) {
     auto reply = ReadReplyText<ClubReply>(R"({"error": "club is full", "Error": null, "time": null})");
     ASSERT_TRUE(reply);
@@ -75,6 +87,11 @@ TEST_F(ReadReplyTest, MalformedRepliesAreLoggedAndReadAsNone) {
         R"({"members": {"name": "a"}})",          // an object where a list belongs
         R"({"members": [{"level": "high"}]})",
         "{\"error\": \"\xff\xfe\"}",              // not UTF-8
+        R"({"time": 1e300})",                     // numbers their fields cannot hold
+        R"({"owner": {"level": 2147483648}})",
+        R"({"owner": {"level": -3e9}})",
+        R"({"levels": [1, 1e20]})",
+        R"({"ratio": "0.5"})",
     };
     for (const char* text : cases) {
         log.Clear();
