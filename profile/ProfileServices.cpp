@@ -1,16 +1,7 @@
 #include "profile/ProfileServices.h"
 
-#include <map>
-
-namespace {
-
-// Until the preference profiles exist: an in-memory store.
-std::map<std::string, int>& LocalInts() {
-    static std::map<std::string, int> ints;
-    return ints;
-}
-
-} // namespace
+#include "core/PlayerPrefsWrapper.h"
+#include "rankings/EconomyManager.h"
 
 std::function<std::string()> ProfileServices::UserId;
 std::function<int(const std::string&, int)> ProfileServices::GetProfileInt;
@@ -19,13 +10,13 @@ std::function<std::optional<ProfileEconomyEntry>(const std::string&)> ProfileSer
 
 void ProfileServices::ResetToDefaults() {
     UserId = [] { return std::string("default"); };
-    LocalInts().clear();
-    GetProfileInt = [](const std::string& key, int fallback) {
-        auto it = LocalInts().find(key);
-        return it == LocalInts().end() ? fallback : it->second;
+    GetProfileInt = [](const std::string& key, int fallback) { return PlayerPrefsWrapper::GetInt(key, fallback); };
+    SetProfileInt = [](const std::string& key, int value) { PlayerPrefsWrapper::SetInt(key, value); };
+    GetEconomyData = [](const std::string& key) -> std::optional<ProfileEconomyEntry> {
+        auto data = EconomyManager::Instance().GetDataForKey(key);
+        if (!data || data->key == "nil") return std::nullopt;
+        return ProfileEconomyEntry{data->key, data->star, data->money, data->xp};
     };
-    SetProfileInt = [](const std::string& key, int value) { LocalInts()[key] = value; };
-    GetEconomyData = [](const std::string&) { return std::optional<ProfileEconomyEntry>(); };
 }
 
 namespace {

@@ -16,10 +16,10 @@ struct ProfileEconomyEntry {
 struct ProfileServices {
     // ConfigFile::UserId: the signed-in player's id, read at every profile file read or write.
     static std::function<std::string()> UserId;
-    // Integer preference of the current preference profile (PlayerPrefsWrapper::GetInt / SetInt).
+    // Integer preference of the current preference profile (PlayerPrefsWrapper by default).
     static std::function<int(const std::string& key, int fallback)> GetProfileInt;
     static std::function<void(const std::string& key, int value)> SetProfileInt;
-    // EconomyManager::GetDataForKey: the entry, or none when the table has no such key ("nil").
+    // EconomyManager::GetDataForKey by default: the entry, or none when the table has no such key ("nil").
     static std::function<std::optional<ProfileEconomyEntry>(const std::string& key)> GetEconomyData;
 
     static void ResetToDefaults();

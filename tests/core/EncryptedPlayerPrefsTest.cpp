@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "CoreLogCapture.h"
+#include "support/LogCapture.h"
 #include "core/EncryptedPlayerPrefs.h"
 #include "engine/Application.h"
 #include "engine/PlayerPrefs.h"
@@ -112,21 +112,21 @@ TEST_F(EncryptedPlayerPrefsTest, MissingSettingIsLoggedOnceAndValuesReadAsDefaul
     TempDir content;
     engine::Application::SetDataPath(content.path());
     Prefs::ResetForTests();
-    CoreLogCapture log;
+    DebugLogCapture log;
     Prefs::SetInt("k", 5);
     EXPECT_EQ(Prefs::GetInt("k", 9), 9);
     EXPECT_EQ(Prefs::GetString("s", "d"), "d");
     EXPECT_EQ(engine::PlayerPrefs::GetInt("k"), 5);   // the value itself is stored
     std::size_t errors = 0;
-    for (const auto& e : log.entries) errors += e.message.find("key settings missing") != std::string::npos;
+    for (const auto& e : log.Entries()) errors += e.message.find("key settings missing") != std::string::npos;
     EXPECT_EQ(errors, 1u);
     engine::Application::SetDataPath("");
 }
 
 TEST_F(EncryptedPlayerPrefsTest, ShippedSettingLoads) {
     Prefs::ResetForTests();
-    CoreLogCapture log;
+    DebugLogCapture log;
     Prefs::SetInt("k", 5);
     EXPECT_EQ(Prefs::GetInt("k", 9), 5);
-    EXPECT_TRUE(log.entries.empty());
+    EXPECT_TRUE(log.Entries().empty());
 }

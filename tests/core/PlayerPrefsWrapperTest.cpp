@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "CoreLogCapture.h"
+#include "support/LogCapture.h"
 #include "core/DataChunk.h"
 #include "core/EncryptedPlayerPrefs.h"
 #include "core/IconPicture.h"
@@ -35,7 +35,7 @@ protected:
     }
 
     TempDir dir;
-    CoreLogCapture log;
+    DebugLogCapture log;
 };
 
 } // namespace

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "CoreLogCapture.h"
+#include "core/Debug.h"
+#include "support/LogCapture.h"
 #include "core/RegexUtilities.h"
 #include "engine/Log.h"
 
@@ -38,7 +39,7 @@ TEST(RegexUtilitiesTest, AcceptsAndRefusesAddresses) {
         {"j\xFFs@proseware.com", false},                           // not UTF-8
         {std::string("js@pro\0seware.com", 17), false},
     };
-    CoreLogCapture log;
+    DebugLogCapture log;
     for (const auto& c : cases) EXPECT_EQ(RegexUtilities::IsValidEmail(c.address), c.valid) << c.address;
 }
 
@@ -50,9 +51,9 @@ TEST(RegexUtilitiesTest, FailedDomainConversionSetsTheSharedFlag) {
 }
 
 TEST(RegexUtilitiesTest, MatchFailureIsLoggedToTheEngineLog) {
-    CoreLogCapture log;
+    DebugLogCapture log;
     Debug::Enable = false;   // the library writes to the engine log whatever the switch says
     EXPECT_FALSE(RegexUtilities::IsValidEmail("j\xFFs@proseware.com"));
-    ASSERT_EQ(log.entries.size(), 1u);
-    EXPECT_EQ(log.entries[0].type, engine::LogType::Exception);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].type, engine::LogType::Exception);
 }

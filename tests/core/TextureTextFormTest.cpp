@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "CoreAllocationProbe.h"
-#include "CoreLogCapture.h"
+#include "support/AllocationProbe.h"
+#include "support/LogCapture.h"
 #include "core/Base64Bytes.h"
 #include "core/Crc32.h"
 #include "core/IconPicture.h"
@@ -84,10 +84,10 @@ TEST(TextureTextFormTest, BadTextsAreLoggedAndKeepThePicture) {
     for (const auto& [text, message] : cases) {
         IconPicture kept(3, 3);
         kept.SetPixel(1, 1, Color32(9, 9, 9, 9));
-        CoreLogCapture log;
+        DebugLogCapture log;
         EXPECT_FALSE(UTILES::setFromStringData(kept, text)) << text;
         EXPECT_TRUE(log.Has(message)) << text;
-        EXPECT_EQ(log.entries.at(0).type, engine::LogType::Error);
+        EXPECT_EQ(log.Entries().at(0).type, engine::LogType::Error);
         EXPECT_EQ(kept.width(), 3);
         EXPECT_EQ(kept.GetPixel(1, 1), Color32(9, 9, 9, 9));
     }
@@ -95,14 +95,14 @@ TEST(TextureTextFormTest, BadTextsAreLoggedAndKeepThePicture) {
 
 TEST(TextureTextFormTest, HugeSizesAllocateNothing) {
     IconPicture small(1, 1);
-    CoreLogCapture log;
+    DebugLogCapture log;
     {
-        CoreAllocationProbe probe;
+        AllocationProbe probe;
         EXPECT_FALSE(UTILES::setFromStringData(small, PictureText(100000, 100000, small)));
         EXPECT_LT(probe.Largest(), 64u * 1024);
     }
     {
-        CoreAllocationProbe probe;   // a header claiming the largest picture over no data
+        AllocationProbe probe;   // a header claiming the largest picture over no data
         const std::string text = "1imageW1imageH" + Base64Bytes::Encode(ClaimingPng(4096, 4096));
         EXPECT_FALSE(UTILES::setFromStringData(small, text));
         EXPECT_LT(probe.Largest(), 256u * 1024);

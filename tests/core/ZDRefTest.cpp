@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CoreLogCapture.h"
+#include "support/LogCapture.h"
 #include "core/ZDRef.h"
 
 namespace {
@@ -54,12 +54,12 @@ private:
 
 TEST(ZDRefTest, ReadsMembersAndPaths) {
     Tuning t;
-    CoreLogCapture log;
+    DebugLogCapture log;
     const std::vector<std::pair<std::string, float>> cases = {
         {"grip", 1.5f}, {"Mass", 1200}, {"suspension.damper", 3}, {"Front.spring", 4}, {"suspension.spring.x", 2},
     };
     for (const auto& [name, value] : cases) EXPECT_EQ(ZDRef::GetComponentFValue(t, name), value) << name;
-    EXPECT_TRUE(log.entries.empty());
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 TEST(ZDRefTest, FailedLookupsLogAndReadZero) {
@@ -74,7 +74,7 @@ TEST(ZDRefTest, FailedLookupsLogAndReadZero) {
         {"extra.spring", "float property not found : spring"},  // holds no object
     };
     for (const auto& [name, message] : cases) {
-        CoreLogCapture log;
+        DebugLogCapture log;
         EXPECT_EQ(ZDRef::GetComponentFValue(t, name), 0.0f) << name;
         EXPECT_TRUE(log.Has(message)) << name;
     }
@@ -92,7 +92,7 @@ TEST(ZDRefTest, WritesMembersAndWritesNestedValuesBack) {
     EXPECT_EQ(t.Front().damper, 8);
     EXPECT_EQ(t.Front().spring, 4);
 
-    CoreLogCapture log;
+    DebugLogCapture log;
     ZDRef::SetComponentFValue(t, "nothing", 1);
     EXPECT_TRUE(log.Has("float property not found"));
     ZDRef::SetComponentFValue(t, "nope.x", 1);

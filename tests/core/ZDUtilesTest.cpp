@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "CoreLogCapture.h"
+#include "support/LogCapture.h"
 #include "core/ZDUtiles.h"
 
 using engine::Color;
@@ -34,7 +34,7 @@ TEST(ZDUtilesTest, TruncatedColourArrayKeepsWhatWasRead) {
     struct Case { std::size_t length; bool some; std::size_t whole; };
     const Case cases[] = {{0, false, 0}, {1, false, 0}, {2, true, 0}, {17, true, 0}, {18, true, 1}, {33, true, 1}};
     for (const auto& c : cases) {
-        CoreLogCapture log;
+        DebugLogCapture log;
         const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(c.length));
         const auto read = ZDUtiles::DeserializeColor(cut);
         ASSERT_EQ(read.has_value(), c.some) << c.length;
@@ -42,8 +42,8 @@ TEST(ZDUtilesTest, TruncatedColourArrayKeepsWhatWasRead) {
         ASSERT_EQ(read->size(), 2u);
         EXPECT_EQ((*read)[0] == colours[0], c.whole >= 1) << c.length;
         EXPECT_TRUE((*read)[1] == Color(0, 0, 0, 0)) << c.length;
-        ASSERT_EQ(log.entries.size(), 1u) << c.length;
-        EXPECT_EQ(log.entries[0].type, engine::LogType::Exception);
+        ASSERT_EQ(log.Entries().size(), 1u) << c.length;
+        EXPECT_EQ(log.Entries()[0].type, engine::LogType::Exception);
     }
 }
 
@@ -53,7 +53,7 @@ TEST(ZDUtilesTest, FirstPartOfAnId) {
         {"a_#$_b_#$_c", "a_#$_b_#$_c"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(ZDUtiles::GetFirstPartId(in), out) << in;
-    CoreLogCapture log;
+    DebugLogCapture log;
     ZDUtiles::GetFirstPartId("a_#$_b_#$_c");
     EXPECT_TRUE(log.Has("??? = a_#$_b_#$_c"));
 }

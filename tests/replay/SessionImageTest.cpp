@@ -5,7 +5,7 @@
 #include <cstring>
 #include <map>
 
-#include "AllocationProbe.h"
+#include "support/AllocationProbe.h"
 #include "SessionFixtures.h"
 #include "core/Debug.h"
 #include "replay/BinaryIO.h"

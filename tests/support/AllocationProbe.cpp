@@ -1,4 +1,4 @@
-#include "CoreAllocationProbe.h"
+#include "support/AllocationProbe.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -21,14 +21,14 @@ void* Allocate(std::size_t size) {
 
 } // namespace
 
-CoreAllocationProbe::CoreAllocationProbe() {
+AllocationProbe::AllocationProbe() {
     largest = 0;
     watching = true;
 }
 
-CoreAllocationProbe::~CoreAllocationProbe() { watching = false; }
+AllocationProbe::~AllocationProbe() { watching = false; }
 
-std::size_t CoreAllocationProbe::Largest() const { return largest.load(); }
+std::size_t AllocationProbe::Largest() const { return largest.load(); }
 
 // Replacements of the global forms, malloc-backed so every delete matches its new.
 void* operator new(std::size_t size) { return Allocate(size); }
