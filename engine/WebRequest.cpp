@@ -67,7 +67,7 @@ std::string WebForm::UrlEncoded() const {
 
 namespace {
 
-struct Spec {
+struct Order {
     std::uint64_t id = 0;
     std::string url;
     WebRequest::Method method = WebRequest::Method::Get;
@@ -78,7 +78,7 @@ struct Spec {
 };
 
 struct Transfer {
-    Spec spec;
+    Order order;
     CURL* easy = nullptr;
     curl_mime* mime = nullptr;
     curl_slist* headers = nullptr;
@@ -98,7 +98,7 @@ struct Transfer {
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const std::size_t n = size * count;
-    if (t->body.size() + n > t->spec.maxBody) {
+    if (t->body.size() + n > t->order.maxBody) {
         t->overflow = true;
         return 0;   // ends the transfer with a write error
     }
@@ -124,16 +124,16 @@ long Millis(double seconds) {
     return static_cast<long>(ms);
 }
 
-std::unique_ptr<Transfer> MakeTransfer(Spec spec) {
+std::unique_ptr<Transfer> MakeTransfer(Order order) {
     auto t = std::make_unique<Transfer>();
-    t->spec = std::move(spec);
+    t->order = std::move(order);
     t->easy = curl_easy_init();
     if (!t->easy) return nullptr;
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, t->spec.url.c_str());
+    curl_easy_setopt(e, CURLOPT_URL, t->order.url.c_str());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t->spec.connectMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t->spec.totalMs);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t->order.connectMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t->order.totalMs);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
@@ -150,8 +150,8 @@ std::unique_ptr<Transfer> MakeTransfer(Spec spec) {
     t->headers = curl_slist_append(t->headers, "Expect:");
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
 
-    if (t->spec.method == WebRequest::Method::Post) {
-        const WebForm& form = t->spec.form;
+    if (t->order.method == WebRequest::Method::Post) {
+        const WebForm& form = t->order.form;
         if (form.multipart()) {
             t->mime = curl_mime_init(e);
             for (const auto& entry : form.entries()) {
@@ -181,7 +181,7 @@ WebRequest::Result Outcome(Transfer& t, CURLcode code) {
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.responseCode);
     r.body = std::move(t.body);
     if (t.overflow) {
-        r.error = "response body larger than " + std::to_string(t.spec.maxBody) + " bytes";
+        r.error = "response body larger than " + std::to_string(t.order.maxBody) + " bytes";
         r.networkError = true;
     } else if (code != CURLE_OK) {
         r.error = t.errorText[0] ? std::string(t.errorText) : std::string(curl_easy_strerror(code));
@@ -208,11 +208,11 @@ public:
     }
 
     // Main thread.
-    void Submit(Spec spec, std::shared_ptr<WebRequest> request) {
-        waiting_[spec.id] = std::move(request);
+    void Submit(Order order, std::shared_ptr<WebRequest> request) {
+        waiting_[order.id] = std::move(request);
         {
             std::lock_guard lock(mutex_);
-            incoming_.push_back(std::move(spec));
+            incoming_.push_back(std::move(order));
             ++running_;
         }
         curl_multi_wakeup(multi_);
@@ -277,16 +277,16 @@ private:
     void Run() {
         std::map<std::uint64_t, std::unique_ptr<Transfer>> active;
         while (!stop_.load()) {
-            std::vector<Spec> add;
+            std::vector<Order> add;
             std::vector<std::uint64_t> cancel;
             {
                 std::lock_guard lock(mutex_);
                 add.swap(incoming_);
                 cancel.swap(aborts_);
             }
-            for (auto& spec : add) {
-                const std::uint64_t id = spec.id;
-                auto t = MakeTransfer(std::move(spec));
+            for (auto& order : add) {
+                const std::uint64_t id = order.id;
+                auto t = MakeTransfer(std::move(order));
                 if (!t || curl_multi_add_handle(multi_, t->easy) != CURLM_OK) {
                     Post(id, Failure("could not start the request"));
                     continue;
@@ -311,7 +311,7 @@ private:
                 Transfer* t = nullptr;
                 curl_easy_getinfo(easy, CURLINFO_PRIVATE, &t);
                 if (!t) continue;
-                const std::uint64_t id = t->spec.id;
+                const std::uint64_t id = t->order.id;
                 WebRequest::Result result = Outcome(*t, code);
                 curl_multi_remove_handle(multi_, easy);
                 active.erase(id);
@@ -329,7 +329,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable cv_;
-    std::vector<Spec> incoming_;
+    std::vector<Order> incoming_;
     std::vector<std::uint64_t> aborts_;
     std::vector<std::pair<std::uint64_t, WebRequest::Result>> finished_;
     int running_ = 0;
@@ -365,15 +365,15 @@ WaitAwaiter WebRequest::Send() {
     if (!sent_ && !isDone()) {
         sent_ = true;
         id_ = NextId();
-        Spec spec;
-        spec.id = id_;
-        spec.url = url_;
-        spec.method = method_;
-        spec.form = form_;
-        spec.connectMs = Millis(connectTimeout_);
-        spec.totalMs = Millis(timeout_);
-        spec.maxBody = maxBodyBytes_;
-        Network::Get().Submit(std::move(spec), shared_from_this());
+        Order order;
+        order.id = id_;
+        order.url = url_;
+        order.method = method_;
+        order.form = form_;
+        order.connectMs = Millis(connectTimeout_);
+        order.totalMs = Millis(timeout_);
+        order.maxBody = maxBodyBytes_;
+        Network::Get().Submit(std::move(order), shared_from_this());
     }
     return WaitFor(shared_from_this());
 }
