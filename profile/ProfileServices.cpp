@@ -1,5 +1,6 @@
 #include "profile/ProfileServices.h"
 
+#include "core/ConfigFile.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "rankings/EconomyManager.h"
 
@@ -9,7 +10,7 @@ std::function<void(const std::string&, int)> ProfileServices::SetProfileInt;
 std::function<std::optional<ProfileEconomyEntry>(const std::string&)> ProfileServices::GetEconomyData;
 
 void ProfileServices::ResetToDefaults() {
-    UserId = [] { return std::string("default"); };
+    UserId = [] { return ConfigFile::UserId(); };
     GetProfileInt = [](const std::string& key, int fallback) { return PlayerPrefsWrapper::GetInt(key, fallback); };
     SetProfileInt = [](const std::string& key, int value) { PlayerPrefsWrapper::SetInt(key, value); };
     GetEconomyData = [](const std::string& key) -> std::optional<ProfileEconomyEntry> {

@@ -14,7 +14,7 @@ struct ProfileEconomyEntry {
 };
 
 struct ProfileServices {
-    // ConfigFile::UserId: the signed-in player's id, read at every profile file read or write.
+    // ConfigFile::UserId by default: the player's id, read at every profile file read or write.
     static std::function<std::string()> UserId;
     // Integer preference of the current preference profile (PlayerPrefsWrapper by default).
     static std::function<int(const std::string& key, int fallback)> GetProfileInt;
