@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Mathf.h"
@@ -11,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayShapes.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -35,84 +38,140 @@ bool ObjectMayMatch(const btCollisionObject* o, unsigned mask, bool hitTriggers)
     return info->body != nullptr;   // children are tested one by one
 }
 
-int ChildIndex(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* shape) {
-    const ObjectInfo* info = InfoOf(o);
-    if (!info || !info->body || !shape) return -1;
-    return shape->m_triangleIndex;
-}
-
-int TriangleIndex(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* shape) {
-    const ObjectInfo* info = InfoOf(o);
-    if (!info || !info->collider || !shape || !info->collider->meshArrays) return -1;
-    return shape->m_triangleIndex;
-}
-
-struct RayCallback : btCollisionWorld::RayResultCallback {
-    unsigned mask = 0;
-    bool hitTriggers = false;
-    bool collectAll = false;
-    btVector3 from, to;
-    // Closest hit.
-    ColliderProxy* collider = nullptr;
-    btVector3 normal;
-    int triangle = -1;
-    // Every hit.
-    struct Hit {
-        float fraction;
-        ColliderProxy* collider;
-        btVector3 normal;
-        int triangle;
+// One ray or sphere sweep: candidates from the broadphase, then every shape of each candidate
+// tested exactly (boxes, spheres, capsules) or by Bullet (meshes, hulls).
+class ShapeQuery : public btBroadphaseRayCallback {
+public:
+    struct Found {
+        float t = 0.0f;
+        ColliderProxy* collider = nullptr;
+        btVector3 normal{0, 0, 0};
+        int triangle = -1;
     };
-    std::vector<Hit>* all = nullptr;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ObjectMayMatch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, hitTriggers);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        ColliderProxy* cp = PhysicsWorld::Resolve(r.m_collisionObject, ChildIndex(r.m_collisionObject, r.m_localShapeInfo));
-        if (!ColliderAccepted(cp, mask, hitTriggers)) return m_closestHitFraction;
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        const int tri = TriangleIndex(r.m_collisionObject, r.m_localShapeInfo);
-        if (collectAll) {
-            all->push_back({r.m_hitFraction, cp, n, tri});
-            m_collisionObject = r.m_collisionObject;
-            return m_closestHitFraction;   // keep looking
+    ShapeQuery(const btVector3& from, const btVector3& dir, float length, float radius, unsigned mask, bool triggers)
+        : from_(from), dir_(dir), length_(length), radius_(radius), mask_(mask), triggers_(triggers), sphere_(radius > 0 ? radius : 1.0f) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
         }
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        collider = cp;
-        normal = n;
-        triangle = tri;
-        return r.m_hitFraction;
-    }
-};
-
-struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-    unsigned mask = 0;
-    bool hitTriggers = false;
-    ColliderProxy* collider = nullptr;
-    btVector3 point, normal;
-    int triangle = -1;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ObjectMayMatch(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, hitTriggers);
+        m_lambda_max = length;
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        // A collider the sphere already overlaps at the start is no hit.
-        if (r.m_hitFraction <= 0.0f) return m_closestHitFraction;
-        ColliderProxy* cp = PhysicsWorld::Resolve(r.m_hitCollisionObject, ChildIndex(r.m_hitCollisionObject, r.m_localShapeInfo));
-        if (!ColliderAccepted(cp, mask, hitTriggers)) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        collider = cp;
-        point = r.m_hitPointLocal;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        triangle = TriangleIndex(r.m_hitCollisionObject, r.m_localShapeInfo);
-        return r.m_hitFraction;
+    void Run(btBroadphaseInterface* broadphase) {
+        const btVector3 extent(radius_, radius_, radius_);
+        broadphase->rayTest(from_, from_ + dir_ * length_, *this, -extent, extent);
     }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const ObjectInfo* info = InfoOf(object);
+        if (!info) return true;
+        if (info->collider) {
+            Test(info->collider, object, object->getWorldTransform());
+        } else if (info->body && info->body->compound) {
+            const btCompoundShape& compound = *info->body->compound;
+            const btTransform& bodyPose = object->getWorldTransform();
+            const int n = std::min(compound.getNumChildShapes(), static_cast<int>(info->body->children.size()));
+            for (int i = 0; i < n; ++i)
+                Test(info->body->children[static_cast<std::size_t>(i)], object, bodyPose * compound.getChildTransform(i));
+        }
+        return true;
+    }
+
+    bool found = false;
+    Found best;
+    std::vector<Found>* all = nullptr;
+
+private:
+    struct Single : btCollisionWorld::RayResultCallback {
+        btVector3 normal{0, 0, 0};
+        int triangle = -1;
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+            normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            return r.m_hitFraction;
+        }
+    };
+    struct SingleSweep : btCollisionWorld::ConvexResultCallback {
+        btVector3 normal{0, 0, 0};
+        int triangle = -1;
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            if (r.m_hitFraction <= 0.0f) return m_closestHitFraction;   // overlapping at the start
+            m_closestHitFraction = r.m_hitFraction;
+            normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            return r.m_hitFraction;
+        }
+    };
+
+    void Test(ColliderProxy* cp, btCollisionObject* object, const btTransform& pose) {
+        if (!cp->shape || !ColliderAccepted(cp, mask_, triggers_)) return;
+        const btCollisionShape* shape = cp->shape.get();
+        const btMatrix3x3& basis = pose.getBasis();
+        const btVector3 o = pose.invXform(from_);
+        const btVector3 d = dir_ * basis;   // the basis transposed, times dir
+        rayshapes::Hit h;
+        bool hit = false;
+        bool exact = true;
+        switch (shape->getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE: {
+                const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+                hit = radius_ > 0.0f ? rayshapes::SweepSphereBox(o, d, half, radius_, length_, h)
+                                     : rayshapes::RayBox(o, d, half, length_, h);
+                break;
+            }
+            case SPHERE_SHAPE_PROXYTYPE:
+                hit = rayshapes::RaySphere(o, d, btVector3(0, 0, 0),
+                                           static_cast<const btSphereShape*>(shape)->getRadius() + radius_, length_, h);
+                break;
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+                btVector3 axis(0, 0, 0);
+                axis[capsule->getUpAxis()] = capsule->getHalfHeight();
+                hit = rayshapes::RayCapsule(o, d, -axis, axis, capsule->getRadius() + radius_, length_, h);
+                break;
+            }
+            default:
+                exact = false;
+                break;
+        }
+        if (exact) {
+            if (hit) Record(h.t, cp, basis * h.normal, -1);
+            return;
+        }
+        const btTransform start(btQuaternion::getIdentity(), from_);
+        const btTransform end(btQuaternion::getIdentity(), from_ + dir_ * length_);
+        if (radius_ > 0.0f) {
+            SingleSweep r;
+            btCollisionWorld::objectQuerySingle(&sphere_, start, end, object, shape, pose, r, 0.0f);
+            if (r.hasHit()) Record(r.m_closestHitFraction * length_, cp, r.normal, r.triangle);
+        } else {
+            Single r;
+            r.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+            btCollisionWorld::rayTestSingle(start, end, object, shape, pose, r);
+            if (r.hasHit()) Record(r.m_closestHitFraction * length_, cp, r.normal, r.triangle);
+        }
+    }
+
+    void Record(float t, ColliderProxy* cp, const btVector3& normal, int triangle) {
+        const int tri = cp->meshArrays ? triangle : -1;
+        if (all) all->push_back({t, cp, normal, tri});
+        if (!found || t < best.t || (t == best.t && cp->id < best.collider->id)) {
+            found = true;
+            best = {t, cp, normal, tri};
+        }
+    }
+
+    btVector3 from_, dir_;
+    float length_;
+    float radius_;
+    unsigned mask_;
+    bool triggers_;
+    btSphereShape sphere_;
 };
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
@@ -153,17 +212,10 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
     const Vector3 dir = direction.normalized();
     if (IsZero(dir) || !(maxDistance > 0.0f)) return false;
     const float length = std::min(maxDistance, kMaxQueryDistance);
-    RayCallback cb;
-    cb.mask = static_cast<unsigned>(layerMask);
-    cb.hitTriggers = hitTriggers;
-    cb.from = ToBt(origin);
-    cb.to = ToBt(origin + dir * length);
-    world_->rayTest(cb.from, cb.to, cb);
-    if (!cb.collider) return false;
-    if (hit) {
-        const btVector3 point = cb.from.lerp(cb.to, cb.m_closestHitFraction);
-        FillHit(*hit, cb.collider, point, cb.normal, cb.m_closestHitFraction * length, cb.triangle);
-    }
+    ShapeQuery q(ToBt(origin), ToBt(dir), length, 0.0f, static_cast<unsigned>(layerMask), hitTriggers);
+    q.Run(world_->getBroadphase());
+    if (!q.found) return false;
+    if (hit) FillHit(*hit, q.best.collider, ToBt(origin + dir * q.best.t), q.best.normal, q.best.t, q.best.triangle);
     return true;
 }
 
@@ -174,22 +226,17 @@ void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistan
     const Vector3 dir = direction.normalized();
     if (IsZero(dir) || !(maxDistance > 0.0f)) return;
     const float length = std::min(maxDistance, kMaxQueryDistance);
-    std::vector<RayCallback::Hit> hits;
-    RayCallback cb;
-    cb.mask = static_cast<unsigned>(layerMask);
-    cb.hitTriggers = hitTriggers;
-    cb.collectAll = true;
-    cb.all = &hits;
-    cb.from = ToBt(origin);
-    cb.to = ToBt(origin + dir * length);
-    world_->rayTest(cb.from, cb.to, cb);
-    std::sort(hits.begin(), hits.end(), [](const RayCallback::Hit& a, const RayCallback::Hit& b) {
-        if (a.fraction != b.fraction) return a.fraction < b.fraction;
+    std::vector<ShapeQuery::Found> hits;
+    ShapeQuery q(ToBt(origin), ToBt(dir), length, 0.0f, static_cast<unsigned>(layerMask), hitTriggers);
+    q.all = &hits;
+    q.Run(world_->getBroadphase());
+    std::sort(hits.begin(), hits.end(), [](const ShapeQuery::Found& a, const ShapeQuery::Found& b) {
+        if (a.t != b.t) return a.t < b.t;
         return a.collider->id < b.collider->id;
     });
     for (const auto& h : hits) {
         RaycastHit hit;
-        FillHit(hit, h.collider, cb.from.lerp(cb.to, h.fraction), h.normal, h.fraction * length, h.triangle);
+        FillHit(hit, h.collider, ToBt(origin + dir * h.t), h.normal, h.t, h.triangle);
         out.push_back(hit);
     }
 }
@@ -200,15 +247,14 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
     const Vector3 dir = direction.normalized();
     if (IsZero(dir) || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
     const float length = std::min(maxDistance, kMaxQueryDistance);
-    btSphereShape sphere(radius);
-    SweepCallback cb;
-    cb.mask = static_cast<unsigned>(layerMask);
-    cb.hitTriggers = hitTriggers;
-    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
-    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
-    world_->convexSweepTest(&sphere, from, to, cb, 0.0f);
-    if (!cb.collider) return false;
-    if (hit) FillHit(*hit, cb.collider, cb.point, cb.normal, cb.m_closestHitFraction * length, cb.triangle);
+    ShapeQuery q(ToBt(origin), ToBt(dir), length, radius, static_cast<unsigned>(layerMask), hitTriggers);
+    q.Run(world_->getBroadphase());
+    if (!q.found) return false;
+    if (hit) {
+        const btVector3 n = q.best.normal.length2() > 0 ? q.best.normal.normalized() : q.best.normal;
+        const btVector3 point = ToBt(origin + dir * q.best.t) - n * radius;
+        FillHit(*hit, q.best.collider, point, n, q.best.t, q.best.triangle);
+    }
     return true;
 }
 

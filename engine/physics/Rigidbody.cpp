@@ -198,9 +198,9 @@ void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 p, ForceMode mode) {
     const Vector3 r = p - worldCenterOfMass();
     switch (mode) {
         case ForceMode::Force: torque_ += Vector3::Cross(r, f); break;
-        case ForceMode::Acceleration: torque_ += Vector3::Cross(r, f * mass_); break;
+        case ForceMode::Acceleration: angAccel_ += Vector3::Cross(r, f); break;
         case ForceMode::Impulse: angImpulse_ += Vector3::Cross(r, f); break;
-        case ForceMode::VelocityChange: angImpulse_ += Vector3::Cross(r, f * mass_); break;
+        case ForceMode::VelocityChange: deltaW_ += Vector3::Cross(r, f); break;
     }
 }
 

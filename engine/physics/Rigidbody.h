@@ -92,8 +92,10 @@ public:
     void AddRelativeForce(Vector3 force, ForceMode mode = ForceMode::Force);
     void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
     void AddRelativeTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
-    // A linear change as AddForce plus the turn the same push at that point gives
-    // (for a velocity change: the impulse mass x change applied at the point).
+    // AddForce plus the turn from the arm r to the centre of mass: for Force and Impulse
+    // r x force through the inertia; for Acceleration and VelocityChange, as in the engine
+    // the game's tuning was made on, r x change directly as the change of spin (mass and
+    // inertia ignored).
     void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode = ForceMode::Force);
 
     void Sleep();

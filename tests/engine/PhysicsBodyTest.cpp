@@ -89,9 +89,16 @@ TEST_F(PhysicsBodyTest, VelocityChangeAtAPointAlsoTurns) {
     rb->AddForceAtPosition(Vector3(0, 1, 0), Vector3(1, 10, 0), ForceMode::VelocityChange);
     Steps(1);
     EXPECT_NEAR(rb->velocity().y, 1.0f, 1e-5f);
-    // The impulse m x dv at arm 1 about z: w = m / I = 3 / 2.
-    EXPECT_NEAR(rb->angularVelocity().z, 1.5f, 1e-4f);
-    EXPECT_NEAR(rb->GetPointVelocity(Vector3(1, rb->position().y, 0)).y, 2.5f, 0.01f);
+    // Arm 1 along x, change 1 along y: the spin changes by r x dv, inertia aside.
+    EXPECT_NEAR(rb->angularVelocity().z, 1.0f, 1e-4f);
+    EXPECT_NEAR(rb->GetPointVelocity(Vector3(1, rb->position().y, 0)).y, 2.0f, 0.01f);
+    // An impulse at the same point goes through the inertia: w = r x J / I = 1 / 2.
+    rb->SetAngularVelocity(Vector3::zero());
+    rb->SetVelocity(Vector3::zero());
+    rb->AddForceAtPosition(Vector3(0, 1, 0), rb->worldCenterOfMass() + Vector3(1, 0, 0), ForceMode::Impulse);
+    Steps(1);
+    EXPECT_NEAR(rb->velocity().y, 1.0f / 3.0f, 1e-5f);
+    EXPECT_NEAR(rb->angularVelocity().z, 0.5f, 1e-4f);
 }
 
 TEST_F(PhysicsBodyTest, CentreOfMassMovesWithoutMovingTheBody) {
