@@ -14,6 +14,11 @@
 #include <vector>
 
 #include "car/vehicle/UlvekCarControl.h"
+#include "engine/Behaviour.h"
+#include "engine/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
 #include "content/TestArena.h"
 #include "content/TestCar.h"
 #include "engine/Engine.h"
@@ -83,6 +88,41 @@ void BM_VehicleStep(benchmark::State& state) {
     state.counters["allocs_per_step"] = static_cast<double>(g_allocations.load() - before) / kCounted;
 }
 BENCHMARK(BM_VehicleStep)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// Contact dispatch: crates resting on the arena report their contact every step.
+class ContactCounter : public engine::Behaviour {
+public:
+    long long stays = 0;
+    void OnHitStay(const engine::Collision& c) override { stays += c.contactCount(); }
+};
+
+void BM_RestingContacts(benchmark::State& state) {
+    auto clock = std::make_shared<engine::ManualClock>();
+    engine::Engine::Init(clock);
+    engine::Time::SetFixedDeltaTime(static_cast<float>(kStep));
+    content::BuildTestArena();
+    std::vector<ContactCounter*> counters;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto* g = engine::GameObject::Create("crate");
+        g->transform()->SetPosition(engine::Vector3(static_cast<float>(i) * 3.0f, 0.5f, 0));
+        g->AddComponent<engine::BoxCollider>();
+        g->AddComponent<engine::Rigidbody>()->SetMass(20.0f);
+        counters.push_back(g->AddComponent<ContactCounter>());
+    }
+    const auto step = [&] {
+        clock->Advance(kStep);
+        engine::Engine::Step();
+    };
+    for (int i = 0; i < 300; ++i) step();
+    for (auto _ : state) step();
+    const long long before = g_allocations.load();
+    constexpr int kCounted = 500;
+    for (int i = 0; i < kCounted; ++i) step();
+    state.counters["allocs_per_step"] = static_cast<double>(g_allocations.load() - before) / kCounted;
+    state.counters["contacts_per_step"] = static_cast<double>(counters[0]->stays) / static_cast<double>(state.iterations() + 800);
+    engine::Engine::Shutdown();
+}
+BENCHMARK(BM_RestingContacts)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 // Plain Bullet: car-sized boxes, four downward rays each, a spring force at every hit.
 struct Baseline {

@@ -1,11 +1,13 @@
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "CarFixture.h"
 #include "content/PhysicsLayers.h"
 #include "engine/Engine.h"
+#include "engine/Mathf.h"
 #include "engine/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicMaterial.h"
@@ -230,6 +232,39 @@ TEST_F(VehicleTest, InstantiatedCarDrivesWithRecordsOfItsOwn) {
     Steps(100);
     EXPECT_GT(control->rigidbody()->velocity().z, 5.0f);
     EXPECT_EQ(original->WheelFL->getWheelCollider(), nullptr);   // the template never starts
+}
+
+// The traction speed is measured against the body under the wheel.
+TEST_F(VehicleTest, TractionSpeedIsRelativeToAMovingPlatform) {
+    auto* deck = engine::GameObject::Create("Deck");
+    deck->transform()->SetPosition(Vector3(0, 0.25f, 0));
+    deck->AddComponent<engine::BoxCollider>()->SetSize(Vector3(6, 0.5f, 8));
+    auto* platform = deck->AddComponent<engine::Rigidbody>();
+    platform->SetIsKinematic(true);
+    Car car = Spawn(Vector3(0, 1.0f, 0));
+    car.control->tractionV3 = true;
+    car.control->motorInput = 1.0f;
+    for (int i = 1; i <= 10; ++i) {
+        platform->MovePosition(Vector3(0, 0.25f, 0.1f * static_cast<float>(i)));   // 5 m/s
+        Steps(1);
+    }
+    ASSERT_NEAR(platform->velocity().z, 5.0f, 1e-3f);
+    CarWheel* rear = car.wheel(2);
+    ASSERT_TRUE(rear->getGrounded());
+    ASSERT_EQ(rear->getGroundHit().collider->attachedRigidbody(), platform);
+    const Vector3 point = rear->getGroundHit().point;
+    const float relative = std::fabs((car.body->GetPointVelocity(point) - platform->GetPointVelocity(point)).z);
+    const float absolute = std::fabs(car.body->GetPointVelocity(point).z);
+    const auto expected = [&](float speed) {
+        const float peak = rear->getForwardPeakSlip();
+        const float motorMax = car.control->motorMax;
+        if (peak + speed <= motorMax) return std::min(std::max(1.0f - speed, 0.0f), peak);
+        const float base = motorMax - peak;
+        return peak * (1.0f - engine::Mathf::Clamp01((speed - base) / (car.control->maxSpeed - base))) / motorMax;
+    };
+    car.control->ApplyTraction(*rear, 1.0f, 0.0f, 0.0f, 2);
+    EXPECT_NEAR(rear->motorInput, expected(relative), 1e-4f);
+    EXPECT_GT(std::fabs(expected(relative) - expected(absolute)), 1e-3f);
 }
 
 // Scripted driving: throttle, steering, handbrake and gear changes at fixed steps.

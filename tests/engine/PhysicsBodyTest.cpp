@@ -241,4 +241,26 @@ TEST_F(PhysicsBodyTest, RemovingTheBodyLeavesItsCollidersStatic) {
     EXPECT_TRUE(engine::Physics::Raycast(Vector3(0, y + 3, 0), Vector3::down()));
 }
 
+TEST_F(PhysicsBodyTest, ABodyAddedLaterTakesTheColliderAlong) {
+    auto* g = engine::GameObject::Create("crate");
+    g->transform()->SetPosition(Vector3(0, 5, 0));
+    auto* box = g->AddComponent<engine::BoxCollider>();
+    Steps(5);
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    auto* rb = g->AddComponent<Rigidbody>();
+    Steps(25);
+    EXPECT_EQ(box->attachedRigidbody(), rb);
+    EXPECT_LT(g->transform()->position().y, 4.0f);
+}
+
+TEST_F(PhysicsBodyTest, EngineInitRestoresTheSettings) {
+    engine::Physics::SetGravity(Vector3(0, -1, 0));
+    engine::Physics::IgnoreLayerCollision(3, 4);
+    engine::Physics::SetQueriesHitTriggers(true);
+    engine::Engine::Init(clock);
+    EXPECT_EQ(engine::Physics::gravity(), Vector3(0, -9.81f, 0));
+    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(3, 4));
+    EXPECT_FALSE(engine::Physics::queriesHitTriggers());
+}
+
 } // namespace

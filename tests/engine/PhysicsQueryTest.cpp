@@ -1,8 +1,10 @@
+#include <cmath>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -205,6 +207,48 @@ TEST_F(PhysicsQueryTest, ScaleShapesTheCollider) {
     box->SetCenter(Vector3(0, 0, 0.5f));
     ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit));
     EXPECT_NEAR(hit.distance, 10.0f, 1e-3f);
+}
+
+TEST_F(PhysicsQueryTest, CapsulesAlongEachAxis) {
+    for (int axis = 0; axis < 3; ++axis) {
+        auto* g = engine::GameObject::Create("capsule");
+        g->transform()->SetPosition(Vector3(0, 0, 10));
+        auto* capsule = g->AddComponent<engine::CapsuleCollider>();
+        capsule->SetRadius(0.5f);
+        capsule->SetHeight(3.0f);
+        capsule->SetDirection(axis);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit)) << axis;
+        EXPECT_NEAR(hit.distance, axis == 2 ? 8.5f : 9.5f, 1e-4f) << axis;
+        EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+        // Past the cylinder part only the rounded end is there.
+        const bool hitsEnd = Physics::Raycast(Vector3(0, 1.2f, 0), Vector3::forward(), hit);
+        EXPECT_EQ(hitsEnd, axis == 1) << axis;
+        if (axis == 1) {
+            EXPECT_NEAR(hit.distance, 10.0f - std::sqrt(0.25f - 0.04f), 1e-3f);
+        }
+        EXPECT_TRUE(Physics::SphereCast(Vector3(0, 0.9f, 0), 0.5f, Vector3::forward(), hit, 20.0f)) << axis;
+        engine::DestroyImmediate(g);
+    }
+}
+
+// Exact far from the middle of a big slab (a ground of 2 km).
+TEST_F(PhysicsQueryTest, ExactFarOutOnALargeBox) {
+    Box("ground", Vector3(0, -0.5f, 0), Vector3(2000, 1, 2000));
+    for (float x : {0.0f, 123.4f, -555.5f, 987.0f}) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vector3(x, 0.55f, x * 0.7f), Vector3::down(), hit, 1.0f));
+        EXPECT_NEAR(hit.distance, 0.55f, 1e-5f) << x;
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-6f);
+        ASSERT_TRUE(Physics::SphereCast(Vector3(x, 2.0f, x), 0.5f, Vector3::down(), hit, 5.0f));
+        EXPECT_NEAR(hit.distance, 1.5f, 1e-4f) << x;
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+    }
+    // Sphere against a box edge: the rounded edge, not the corner of the swept box.
+    Box("step", Vector3(0, 0.5f, 20), Vector3(2, 1, 2));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast(Vector3(0, 1.0f + 0.3f, 10), 0.5f, Vector3::forward(), hit, 20.0f));
+    EXPECT_NEAR(hit.distance, 9.0f - 0.5f + (0.5f - std::sqrt(0.25f - 0.09f)), 1e-3f);
 }
 
 } // namespace
