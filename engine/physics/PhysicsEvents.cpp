@@ -14,7 +14,7 @@
 namespace engine {
 namespace {
 
-// Unity-style contact offset: points this close count as touching.
+// Contact offset: points this close count as touching.
 constexpr float kContactOffset = 0.01f;
 
 bool IsTriggerObject(const btCollisionObject* o) {

@@ -153,7 +153,7 @@ protected:
     }
 };
 
-struct PhysicsWorld::Parts {
+struct PhysicsWorld::Backend {
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -186,14 +186,14 @@ BodyProxy* PhysicsWorld::ProxyOf(const Rigidbody* rb) {
     return (rb && rb->proxy_ && rb->generation_ == g_generation && Current()) ? rb->proxy_ : nullptr;
 }
 
-PhysicsWorld::PhysicsWorld() : parts_(std::make_unique<Parts>()) {
+PhysicsWorld::PhysicsWorld() : backend_(std::make_unique<Backend>()) {
     for (auto& m : layerCollision) m = ~0u;
-    parts_->dispatcher.owner = this;
-    parts_->dispatcher.setNearCallback(NearCallback);
-    parts_->world = std::make_unique<PhysicsDynamicsWorld>(&parts_->dispatcher, &parts_->broadphase, &parts_->solver,
-                                                           &parts_->config);
-    world_ = parts_->world.get();
-    world_->getPairCache()->setOverlapFilterCallback(&parts_->filter);
+    backend_->dispatcher.owner = this;
+    backend_->dispatcher.setNearCallback(NearCallback);
+    backend_->world = std::make_unique<PhysicsDynamicsWorld>(&backend_->dispatcher, &backend_->broadphase, &backend_->solver,
+                                                           &backend_->config);
+    world_ = backend_->world.get();
+    world_->getPairCache()->setOverlapFilterCallback(&backend_->filter);
     world_->setForceUpdateAllAabbs(false);
     world_->setGravity(ToBt(gravity));
     gCompoundChildShapePairCallback = ChildShapesAllowed;
@@ -210,7 +210,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& entry : bodies_) entry.second->rb->proxy_ = nullptr;
     bodies_.clear();
     colliders_.clear();
-    parts_->world.reset();
+    backend_->world.reset();
     if (g_active == this) g_active = nullptr;
 }
 
@@ -589,8 +589,9 @@ void PhysicsWorld::ApplyInertia(BodyProxy& bp) {
         if (rb.inertiaSet_) inertia = ToBt(rb.inertia_);
         else if (!bp.children.empty()) bp.compound->calculateLocalInertia(rb.mass_, inertia);
         bp.body->setMassProps(rb.mass_, inertia);
-        bp.body->setCollisionFlags(bp.body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
     }
+    // Mass 0 marks a Bullet body static; ours are dynamic or kinematic.
+    bp.body->setCollisionFlags(bp.body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
     bp.body->updateInertiaTensor();
 }
 
@@ -705,6 +706,8 @@ void PhysicsWorld::SyncTransforms() {
         if (!bp.inWorld) continue;
         Transform* t = bp.rb->transform();
         if (bp.written && Same(t->localPosition(), bp.writtenPos) && Same(t->localRotation(), bp.writtenRot)) continue;
+        // The pose shown between steps is no teleport.
+        if (bp.interpolated && Same(t->localPosition(), bp.shownPos) && Same(t->localRotation(), bp.shownRot)) continue;
         SetBodyPose(bp, t->position(), t->rotation(), !bp.kinematic);
     }
 }

@@ -160,8 +160,8 @@ private:
     void CollectEvents();
     void DispatchEvents();
 
-    struct Parts;
-    std::unique_ptr<Parts> parts_;
+    struct Backend;
+    std::unique_ptr<Backend> backend_;
     btDiscreteDynamicsWorld* world_ = nullptr;
 
     std::map<std::uint64_t, std::unique_ptr<ColliderProxy>> colliders_;
