@@ -19,6 +19,7 @@ struct EngineState {
     std::vector<std::function<void()>> beforeFirstLoad;
     bool firstLoadDone = false;
     bool quitRequested = false;
+    std::uint64_t generation = 1;
 };
 
 EngineState& E() {
@@ -49,13 +50,17 @@ void Engine::Init(std::shared_ptr<RealClock> clock) {
     Time::Reset();
     Input::ResetForTests();
     E().quitRequested = false;
+    ++E().generation;
 }
 
 void Engine::Shutdown() {
     Routines::Reset();
     World::Get().Reset();
     Resources::ResetLoaded();
+    ++E().generation;
 }
+
+std::uint64_t Engine::Generation() { return E().generation; }
 
 EventToken Engine::AddHook(EnginePhase phase, std::function<void()> hook) { return Hook(phase).Subscribe(std::move(hook)); }
 
