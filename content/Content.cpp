@@ -1,12 +1,18 @@
 #include "content/Content.h"
 
 #include "content/BootScene.h"
+#include "content/PhysicsLayers.h"
+#include "content/TestArena.h"
+#include "content/TestCar.h"
 #include "engine/SceneManager.h"
 
 namespace content {
 
 void RegisterAll() {
+    RegisterPhysicsLayers();
     RegisterBootScene();
+    RegisterTestArenaScene();
+    RegisterTestCarTemplate();
 }
 
 std::string FirstScene() {
