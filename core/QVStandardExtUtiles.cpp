@@ -6,7 +6,9 @@
 #include "core/IconPicture.h"
 #include "core/QVStandardArabicUtiles.h"
 #include "core/Utf16.h"
+#include "engine/Bounds.h"
 #include "engine/Log.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/Mathf.h"
 
 namespace QVStandardExt {
@@ -165,6 +167,25 @@ void UTILES::AddAsRoot(engine::GameObject* child, engine::GameObject* parent) {
     t->SetLocalPosition(engine::Vector3::zero());
     t->SetLocalRotation(engine::Quaternion::identity());
     t->SetLocalScale(engine::Vector3::one());
+}
+
+engine::RectTransform* UTILES::GetRect(const engine::GameObject* object) {
+    return object ? object->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+engine::Bounds UTILES::GetBounds(const engine::RectTransform* rect) {
+    engine::Bounds box;
+    if (!rect) return box;
+    const auto corners = rect->GetWorldCorners();
+    engine::Vector3 lo = rect->transform()->InverseTransformPoint(corners[0]);
+    engine::Vector3 hi = lo;
+    for (const auto& corner : corners) {
+        const engine::Vector3 local = rect->transform()->InverseTransformPoint(corner);
+        lo = engine::Vector3::Min(lo, local);
+        hi = engine::Vector3::Max(hi, local);
+    }
+    box.SetMinMax(lo, hi);
+    return box;
 }
 
 void UTILES::ClearChildren(engine::Transform* transform) {

@@ -12,6 +12,10 @@
 #include "engine/Transform.h"
 
 class IconPicture;
+namespace engine {
+class RectTransform;
+struct Bounds;
+}
 
 namespace QVStandardExt {
 
@@ -80,6 +84,10 @@ public:
     // Parents child under parent with an identity local pose.
     static void AddAsRoot(engine::GameObject* child, engine::GameObject* parent);
     static void ClearChildren(engine::Transform* transform);
+    // The object's layout rectangle, or none.
+    static engine::RectTransform* GetRect(const engine::GameObject* object);
+    // The rectangle's world corners taken into its own local space, boxed axis by axis.
+    static engine::Bounds GetBounds(const engine::RectTransform* rect);
     static void setDirty(const engine::Object* object) {}
 
     // The T on the object itself, else the first found depth-first below it.

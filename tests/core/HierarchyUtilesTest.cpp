@@ -3,6 +3,8 @@
 
 #include "core/QVStandardExtUtiles.h"
 #include "core/ZDUtiles.h"
+#include "engine/Bounds.h"
+#include "engine/canvas/RectTransform.h"
 #include "support/EngineFixture.h"
 
 using engine::GameObject;
@@ -153,4 +155,28 @@ TEST_F(HierarchyUtilesTest, AddAsRootAndClearChildren) {
     Make("second", parent);
     UTILES::ClearChildren(parent->transform());
     EXPECT_EQ(parent->transform()->childCount(), 0);
+}
+
+TEST_F(HierarchyUtilesTest, RectBoundsAreTheRectangleInItsOwnSpaceWhateverItsPose) {
+    GameObject* canvas = Make("Canvas");
+    auto* root = canvas->AddComponent<engine::RectTransform>();
+    root->sizeDelta = {200.0f, 100.0f};
+    GameObject* panel = Make("Panel", canvas);
+    auto* rect = panel->AddComponent<engine::RectTransform>();
+    rect->anchorMin = {0.0f, 0.0f};
+    rect->anchorMax = {1.0f, 0.5f};
+    rect->sizeDelta = {-20.0f, 0.0f};
+    rect->pivot = {0.0f, 0.0f};
+    panel->transform()->SetLocalPosition({5.0f, 7.0f, 0.0f});
+    panel->transform()->SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, 30.0f));
+    panel->transform()->SetLocalScale({2.0f, 2.0f, 1.0f});
+
+    EXPECT_EQ(UTILES::GetRect(panel), rect);
+    EXPECT_EQ(UTILES::GetRect(Make("Plain")), nullptr);
+    const engine::Bounds box = UTILES::GetBounds(rect);
+    EXPECT_NEAR(box.min().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(box.min().y, 0.0f, 1e-3f);
+    EXPECT_NEAR(box.max().x, 180.0f, 1e-3f);
+    EXPECT_NEAR(box.max().y, 50.0f, 1e-3f);
+    EXPECT_NEAR(box.extents.z, 0.0f, 1e-5f);
 }
