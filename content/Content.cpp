@@ -1,13 +1,19 @@
 #include "content/Content.h"
 
 #include "content/BootScene.h"
+#include "content/PhysicsLayers.h"
+#include "content/TestArena.h"
+#include "content/TestCar.h"
 #include "content/UiTestScene.h"
 #include "engine/SceneManager.h"
 
 namespace content {
 
 void RegisterAll() {
+    RegisterPhysicsLayers();
     RegisterBootScene();
+    RegisterTestArenaScene();
+    RegisterTestCarTemplate();
     RegisterUiTestScene();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A curve of keyframes (time, value, tangents) evaluated with cubic Hermite segments;
-// before the first and after the last key it holds the end values.
+// A curve of keyframes evaluated by cubic Hermite segments.
+#include <initializer_list>
 #include <vector>
 
 namespace engine {
@@ -8,33 +8,50 @@ namespace engine {
 struct Keyframe {
     float time = 0.0f;
     float value = 0.0f;
-    float inTangent = 0.0f;
-    float outTangent = 0.0f;
-    Keyframe() = default;
-    Keyframe(float t, float v) : time(t), value(v) {}
-    Keyframe(float t, float v, float in, float out) : time(t), value(v), inTangent(in), outTangent(out) {}
+    float inTangent = 0.0f;    // slope arriving at the key; infinite makes the segment before it a step
+    float outTangent = 0.0f;   // slope leaving the key; infinite makes the segment after it a step
+
+    constexpr Keyframe() = default;
+    constexpr Keyframe(float time_, float value_) : time(time_), value(value_) {}
+    constexpr Keyframe(float time_, float value_, float in, float out)
+        : time(time_), value(value_), inTangent(in), outTangent(out) {}
 };
+
+// Outside the keys' time span: hold the end value, repeat, or go back and forth.
+enum class CurveWrapMode { Clamp, Loop, PingPong };
 
 class AnimationCurve {
 public:
     AnimationCurve() = default;
+    AnimationCurve(std::initializer_list<Keyframe> keys);
     explicit AnimationCurve(std::vector<Keyframe> keys);
 
+    // 0 without keys; the single value with one key.
     float Evaluate(float time) const;
-    // Keeps keys sorted by time; returns the new key's index (-1 when a key has that time).
-    int AddKey(const Keyframe& key);
-    int AddKey(float time, float value) { return AddKey(Keyframe(time, value)); }
-    void RemoveKey(int index);
-    const std::vector<Keyframe>& keys() const { return keys_; }
-    int length() const { return static_cast<int>(keys_.size()); }
-    // Time of the last key (0 without keys).
-    float duration() const { return keys_.empty() ? 0.0f : keys_.back().time; }
 
-    static AnimationCurve Linear(float t0, float v0, float t1, float v1);
-    static AnimationCurve Constant(float t0, float t1, float value);
-    static AnimationCurve EaseInOut(float t0, float v0, float t1, float v1);
+    // Index of the new key, or -1 when a key already sits at that time.
+    int AddKey(float time, float value) { return AddKey(Keyframe(time, value)); }
+    int AddKey(const Keyframe& key);
+    // Replaces key index (re-sorted); the new index, or -1 when another key sits at that time.
+    int MoveKey(int index, const Keyframe& key);
+    void RemoveKey(int index);
+    // Tangents of the key from its neighbours' slope; weight 0 is a Catmull-Rom style tangent.
+    void SmoothTangents(int index, float weight);
+
+    int length() const { return static_cast<int>(keys_.size()); }
+    const std::vector<Keyframe>& keys() const { return keys_; }
+    void SetKeys(std::vector<Keyframe> keys);
+    const Keyframe& operator[](int index) const { return keys_[static_cast<std::size_t>(index)]; }
+
+    CurveWrapMode preWrapMode = CurveWrapMode::Clamp;
+    CurveWrapMode postWrapMode = CurveWrapMode::Clamp;
+
+    static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
+    static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);
+    static AnimationCurve Constant(float timeStart, float timeEnd, float value);
 
 private:
+    float WrapTime(float time) const;
     std::vector<Keyframe> keys_;
 };
 

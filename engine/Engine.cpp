@@ -20,6 +20,7 @@ struct EngineState {
     std::vector<std::function<void()>> beforeFirstLoad;
     bool firstLoadDone = false;
     bool quitRequested = false;
+    std::uint64_t generation = 1;
 };
 
 EngineState& E() {
@@ -52,13 +53,17 @@ void Engine::Init(std::shared_ptr<RealClock> clock) {
     PresentationLayer::Install();
     PresentationLayer::Reset();
     E().quitRequested = false;
+    ++E().generation;
 }
 
 void Engine::Shutdown() {
     Routines::Reset();
     World::Get().Reset();
     Resources::ResetLoaded();
+    ++E().generation;
 }
+
+std::uint64_t Engine::Generation() { return E().generation; }
 
 EventToken Engine::AddHook(EnginePhase phase, std::function<void()> hook) { return Hook(phase).Subscribe(std::move(hook)); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop. Step() runs one frame: pending scene loads, input, starts, fixed steps,
 // OnFrame, routines and delayed calls, OnLateFrame, rendering, end of frame.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -26,6 +27,8 @@ public:
     static void Init(std::shared_ptr<RealClock> clock = nullptr);
     static void Shutdown();
     static void Step();
+    // Changes with every Init and Shutdown: modules keyed by it start fresh with the engine.
+    static std::uint64_t Generation();
 
     // Module hooks (physics, rendering, UI) for a phase of every frame.
     [[nodiscard]] static EventToken AddHook(EnginePhase phase, std::function<void()> hook);

@@ -107,9 +107,9 @@ T* GameObject::AddComponent() {
             return std::make_unique<T>(static_cast<const T&>(src));
         });
     }
-    T* raw = c.get();
+    Ref<T> ref(c.get());
     AttachComponent(std::move(c));
-    return raw;
+    return ref.get();   // null when its own OnCreate destroyed it
 }
 
 template <class T>

@@ -68,7 +68,7 @@ inline Vector3 operator*(Quaternion q, Vector3 p) {
             (xz - wy) * p.x + (yz + wx) * p.y + (1.0f - (xx + yy)) * p.z};
 }
 
-// Same rotation within a dot product of 1 - kEpsilon (q and -q are not equal, as in the engine this follows).
+// Equal when the dot product exceeds 1 - kEpsilon; q and -q (the same rotation) compare unequal.
 inline bool operator==(Quaternion a, Quaternion b) { return Quaternion::Dot(a, b) > 1.0f - Quaternion::kEpsilon; }
 inline bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }
 

@@ -41,9 +41,16 @@ std::shared_ptr<Asset> ReadFileAsset(const std::string& name) {
 
 } // namespace
 
-void Resources::RegisterTemplate(const std::string& name, TemplateBuilder builder) { R().builders[name] = std::move(builder); }
+void Resources::RegisterTemplate(const std::string& name, TemplateBuilder builder) {
+    if (builder) R().builders[name] = std::move(builder);
+    else R().builders.erase(name);
+}
 
-void Resources::RegisterAsset(const std::string& name, AssetFactory factory) { R().factories[name] = std::move(factory); }
+void Resources::RegisterAsset(const std::string& name, AssetFactory factory) {
+    R().cache.erase(name);
+    if (factory) R().factories[name] = std::move(factory);
+    else R().factories.erase(name);
+}
 
 bool Resources::HasTemplate(const std::string& name) { return R().builders.count(name) > 0; }
 

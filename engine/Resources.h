@@ -24,6 +24,7 @@ public:
     using TemplateBuilder = std::function<GameObject*()>;
     using AssetFactory = std::function<std::shared_ptr<Asset>()>;
 
+    // An empty builder or factory removes the registration.
     static void RegisterTemplate(const std::string& name, TemplateBuilder builder);
     static void RegisterAsset(const std::string& name, AssetFactory factory);
     static bool HasTemplate(const std::string& name);

@@ -221,18 +221,23 @@ void World::CompactUpdates() {
 
 namespace {
 
+std::vector<Ref<Component>> ComponentRefs(GameObject* g) {
+    std::vector<Ref<Component>> out;
+    out.reserve(g->components().size());
+    for (auto& c : g->components()) out.emplace_back(c.get());
+    return out;
+}
+
 void ActivateObject(GameObject* g) {
-    std::vector<Component*> comps;
-    for (auto& c : g->components()) comps.push_back(c.get());
-    for (Component* c : comps) {
-        if (!g->activeInHierarchy() || !g->IsLive()) return;
-        if (!c->created()) {
-            Lifecycle::ComponentAdded(c);
-            continue;
-        }
-        if (c->IsEnabledForLifecycle() && !c->activated()) {
-            Lifecycle::EnableChanged(c);
-        }
+    // Hooks may destroy or deactivate anything; every step re-checks through handles.
+    Ref<GameObject> self(g);
+    std::vector<Ref<Component>> comps = ComponentRefs(g);
+    for (auto& ref : comps) {
+        if (!self || !g->activeInHierarchy() || !g->IsLive()) return;
+        Component* c = ref.get();
+        if (!c) continue;
+        if (!c->created()) Lifecycle::ComponentAdded(c);
+        else if (c->IsEnabledForLifecycle() && !c->activated()) Lifecycle::EnableChanged(c);
     }
 }
 
@@ -241,9 +246,11 @@ void ActivateObject(GameObject* g) {
 void Lifecycle::ComponentAdded(Component* c) {
     GameObject* g = c->gameObject();
     if (!g || !g->IsLive() || !g->activeInHierarchy()) return;
+    Ref<Component> self(c);
     if (!c->created_) {
         c->created_ = true;
         c->OnCreate();
+        if (!self) return;   // destroyed by its own OnCreate
     }
     if (!g->activeInHierarchy() || c->destroying_) return;
     if (c->IsEnabledForLifecycle() && !c->activated_) {
@@ -276,19 +283,25 @@ void Lifecycle::QueueStart(Behaviour* b) {
 void Lifecycle::Activate(GameObject* root) {
     std::vector<GameObject*> all;
     root->CollectHierarchy(all, false);
-    for (auto* g : all) ActivateObject(g);
+    std::vector<Ref<GameObject>> refs(all.begin(), all.end());
+    for (auto& g : refs)
+        if (g) ActivateObject(g.get());
 }
 
 void Lifecycle::Deactivate(GameObject* root) {
     std::vector<GameObject*> all;
     root->CollectHierarchy(all, true);
-    for (auto* g : all) {
-        std::vector<Component*> comps;
-        for (auto& c : g->components()) comps.push_back(c.get());
-        for (Component* c : comps) {
+    std::vector<Ref<GameObject>> refs(all.begin(), all.end());
+    for (auto& g : refs) {
+        if (!g) continue;
+        std::vector<Ref<Component>> comps = ComponentRefs(g.get());
+        for (auto& ref : comps) {
+            Component* c = ref.get();
+            if (!c) continue;
             if (c->activated_) {
                 c->activated_ = false;
                 c->OnDeactivated();
+                if (!ref) continue;
             }
             if (c->IsBehaviour()) static_cast<Behaviour*>(c)->StopRoutinesForDeactivation();
         }

@@ -106,7 +106,7 @@ void AnimationClip::AddEvent(AnimationEvent e) {
 void AnimationClip::RecalculateLength() {
     if (fixedLength_) return;
     float len = 0.0f;
-    for (auto& b : bindings_) len = std::max(len, b.curve.duration());
+    for (auto& b : bindings_) len = std::max(len, (b.curve.length() > 0 ? b.curve.keys().back().time : 0.0f));
     for (auto& e : events_) len = std::max(len, e.time);
     length_ = len;
 }

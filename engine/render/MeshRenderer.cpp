@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Matrix4x4.h"
+#include "engine/TransformMatrix.h"
 #include "engine/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"

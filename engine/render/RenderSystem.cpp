@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/TransformMatrix.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"

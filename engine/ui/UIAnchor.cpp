@@ -1,5 +1,6 @@
 #include "engine/ui/UIAnchor.h"
 
+#include "engine/TransformMatrix.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"

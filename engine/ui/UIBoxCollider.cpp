@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Bounds.h"
-#include "engine/Matrix4x4.h"
+#include "engine/TransformMatrix.h"
 #include "engine/Transform.h"
 
 namespace engine {

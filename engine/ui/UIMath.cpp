@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
-#include "engine/Matrix4x4.h"
+#include "engine/TransformMatrix.h"
 #include "engine/Transform.h"
 #include "engine/ui/UIWidget.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/Bounds.h"
 #include "engine/GameObject.h"
-#include "engine/Matrix4x4.h"
+#include "engine/TransformMatrix.h"
 #include "engine/Transform.h"
 #include "engine/ui/SpringPosition.h"
 #include "engine/ui/UIMath.h"

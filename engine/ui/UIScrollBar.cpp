@@ -1,7 +1,7 @@
 #include "engine/ui/UIScrollBar.h"
 
 #include "engine/GameObject.h"
-#include "engine/Matrix4x4.h"
+#include "engine/TransformMatrix.h"
 #include "engine/Plane.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"

@@ -4,7 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/KeyCode.h"
-#include "engine/Matrix4x4.h"
+#include "engine/TransformMatrix.h"
 #include "engine/Plane.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/TransformMatrix.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"

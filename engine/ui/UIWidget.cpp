@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/TransformMatrix.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/render/Material.h"

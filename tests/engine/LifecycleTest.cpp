@@ -133,3 +133,38 @@ TEST_F(LifecycleTest, InactiveObjectDefersCreateUntilActivated) {
 }
 
 } // namespace
+
+namespace {
+
+class SelfDestroying : public engine::Behaviour {
+public:
+    void OnCreate() override { engine::DestroyImmediate(gameObject()); }
+};
+
+class DestroysSibling : public engine::Behaviour {
+public:
+    engine::GameObject* victim = nullptr;
+    void OnDeactivated() override {
+        if (victim) engine::DestroyImmediate(victim);
+        victim = nullptr;
+    }
+};
+
+TEST_F(LifecycleTest, HooksThatDestroyImmediatelyLeaveNoDanglingObjects) {
+    auto* g = engine::GameObject::Create("doomed");
+    engine::Ref<engine::GameObject> ref(g);
+    EXPECT_EQ(g->AddComponent<SelfDestroying>(), nullptr);
+    EXPECT_TRUE(ref == nullptr);
+
+    auto* parent = engine::GameObject::Create("parent");
+    auto* first = engine::GameObject::Create("first");
+    auto* second = engine::GameObject::Create("second");
+    first->transform()->SetParent(parent->transform());
+    second->transform()->SetParent(parent->transform());
+    second->AddComponent<Logger>();
+    first->AddComponent<DestroysSibling>()->victim = second;
+    parent->SetActive(false);   // first's hook destroys second mid-walk
+    EXPECT_EQ(parent->transform()->childCount(), 1);
+}
+
+} // namespace

@@ -182,7 +182,7 @@ TEST(QuaternionTest, SlerpLerpAndAngles) {
     ExpectNear(Quaternion::FromToRotation(Vector3::up(), Vector3::down()) * Vector3::up(), Vector3::down());
 }
 
-TEST(ColorTest, ConversionsAndHsv) {
+TEST(MathColorTest, ConversionsAndHsv) {
     struct Case { float channel; std::uint8_t byte; };
     const Case cases[] = {{0.0f, 0}, {1.0f, 255}, {-0.5f, 0}, {1.5f, 255}, {0.5f, 128}, {NAN, 0},
                           {0.2f, 51}, {0.998f, 254}};

@@ -1,5 +1,7 @@
 #include "support/LogCapture.h"
 
+#include "core/Debug.h"
+
 LogCapture::LogCapture() {
     engine::Logger::SetConsoleEnabled(false);
     token_ = engine::Logger::AddSink([this](const engine::LogEntry& e) {
@@ -46,3 +48,23 @@ std::string LogCapture::Last() const {
     std::lock_guard lock(mutex_);
     return entries_.empty() ? std::string() : entries_.back().message;
 }
+
+bool LogCapture::Has(const std::string& message) const { return CountExact(message) > 0; }
+
+bool LogCapture::HasPrefix(const std::string& prefix) const {
+    std::lock_guard lock(mutex_);
+    for (auto& e : entries_)
+        if (e.message.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+std::size_t LogCapture::CountExact(const std::string& message) const {
+    std::lock_guard lock(mutex_);
+    std::size_t n = 0;
+    for (auto& e : entries_) n += e.message == message ? 1 : 0;
+    return n;
+}
+
+DebugLogCapture::DebugLogCapture() : wasEnabled_(Debug::Enable.load()) { Debug::Enable = true; }
+
+DebugLogCapture::~DebugLogCapture() { Debug::Enable = wasEnabled_; }

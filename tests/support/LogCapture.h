@@ -20,8 +20,22 @@ public:
     std::string Last() const;
     void Clear();
 
+    // Exact message matches.
+    bool Has(const std::string& message) const;
+    bool HasPrefix(const std::string& prefix) const;
+    std::size_t CountExact(const std::string& message) const;
+
 private:
     mutable std::mutex mutex_;
     std::vector<engine::LogEntry> entries_;
     engine::LogSinkToken token_;
+};
+
+// A capture that also switches the game's Debug output on while alive.
+class DebugLogCapture : public LogCapture {
+public:
+    DebugLogCapture();
+    ~DebugLogCapture();
+private:
+    bool wasEnabled_;
 };

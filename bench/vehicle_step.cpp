@@ -1,0 +1,193 @@
+// Physics steps per second at 0.02 s with 1, 4 and 16 test cars on the flat arena under
+// scripted inputs, and heap allocations per step after warm-up. The baseline steps the same
+// number of plain Bullet boxes, each held up by four ray casts with spring forces, so the
+// ratio shows what the game's vehicle costs above raw Bullet.
+#include <benchmark/benchmark.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "car/vehicle/UlvekCarControl.h"
+#include "engine/Behaviour.h"
+#include "engine/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "content/TestArena.h"
+#include "content/TestCar.h"
+#include "engine/Engine.h"
+#include "engine/Time.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+// g++ cannot see that these replace the global pair, and warns about free() after new.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr double kStep = 0.02;
+
+struct Arena {
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
+    std::vector<UlvekCarControl*> cars;
+    int step = 0;
+
+    explicit Arena(int count) {
+        engine::Engine::Init(clock);
+        engine::Time::SetFixedDeltaTime(static_cast<float>(kStep));
+        content::BuildTestArena();
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+        for (int i = 0; i < count; ++i) {
+            const engine::Vector3 at(static_cast<float>(i % side) * 30.0f, 0.5f, static_cast<float>(i / side) * 30.0f);
+            cars.push_back(content::BuildTestCar(at)->GetComponent<UlvekCarControl>());
+        }
+    }
+    ~Arena() { engine::Engine::Shutdown(); }
+
+    // One frame with exactly one physics step; every car gets the same script, so they never meet.
+    void Step() {
+        const float throttle = step % 400 < 250 ? 0.8f : 0.0f;
+        const float steer = std::sin(static_cast<float>(step) * 0.02f) * 0.5f;
+        const float handbrake = step % 400 > 380 ? 1.0f : 0.0f;
+        for (auto* c : cars) {
+            c->motorInput = throttle;
+            c->steerInput = steer;
+            c->handbrakeInput = handbrake;
+        }
+        ++step;
+        clock->Advance(kStep);
+        engine::Engine::Step();
+    }
+};
+
+void BM_VehicleStep(benchmark::State& state) {
+    Arena arena(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 300; ++i) arena.Step();
+    for (auto _ : state) arena.Step();
+    state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const long long before = g_allocations.load();
+    constexpr int kCounted = 500;
+    for (int i = 0; i < kCounted; ++i) arena.Step();
+    state.counters["allocs_per_step"] = static_cast<double>(g_allocations.load() - before) / kCounted;
+}
+BENCHMARK(BM_VehicleStep)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// Contact dispatch: crates resting on the arena report their contact every step.
+class ContactCounter : public engine::Behaviour {
+public:
+    long long stays = 0;
+    void OnHitStay(const engine::Collision& c) override { stays += c.contactCount(); }
+};
+
+void BM_RestingContacts(benchmark::State& state) {
+    auto clock = std::make_shared<engine::ManualClock>();
+    engine::Engine::Init(clock);
+    engine::Time::SetFixedDeltaTime(static_cast<float>(kStep));
+    content::BuildTestArena();
+    std::vector<ContactCounter*> counters;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto* g = engine::GameObject::Create("crate");
+        g->transform()->SetPosition(engine::Vector3(static_cast<float>(i) * 3.0f, 0.5f, 0));
+        g->AddComponent<engine::BoxCollider>();
+        g->AddComponent<engine::Rigidbody>()->SetMass(20.0f);
+        counters.push_back(g->AddComponent<ContactCounter>());
+    }
+    const auto step = [&] {
+        clock->Advance(kStep);
+        engine::Engine::Step();
+    };
+    for (int i = 0; i < 300; ++i) step();
+    for (auto _ : state) step();
+    const long long before = g_allocations.load();
+    constexpr int kCounted = 500;
+    for (int i = 0; i < kCounted; ++i) step();
+    state.counters["allocs_per_step"] = static_cast<double>(g_allocations.load() - before) / kCounted;
+    state.counters["contacts_per_step"] = static_cast<double>(counters[0]->stays) / static_cast<double>(state.iterations() + 800);
+    engine::Engine::Shutdown();
+}
+BENCHMARK(BM_RestingContacts)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// Plain Bullet: car-sized boxes, four downward rays each, a spring force at every hit.
+struct Baseline {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btBoxShape groundShape{btVector3(1000, 0.5f, 1000)};
+    btBoxShape carShape{btVector3(0.9f, 0.3f, 2.1f)};
+    btCollisionObject ground;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+    explicit Baseline(int count) {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        ground.setCollisionShape(&groundShape);
+        ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+        world.addCollisionObject(&ground);
+        btVector3 inertia;
+        carShape.calculateLocalInertia(1500.0f, inertia);
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+        for (int i = 0; i < count; ++i) {
+            btRigidBody::btRigidBodyConstructionInfo info(1500.0f, nullptr, &carShape, inertia);
+            info.m_startWorldTransform.setOrigin(btVector3(static_cast<float>(i % side) * 30.0f, 1.0f, static_cast<float>(i / side) * 30.0f));
+            bodies.push_back(std::make_unique<btRigidBody>(info));
+            bodies.back()->setActivationState(DISABLE_DEACTIVATION);
+            world.addRigidBody(bodies.back().get());
+        }
+    }
+    ~Baseline() {
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+        world.removeCollisionObject(&ground);
+    }
+
+    void Step() {
+        static const btVector3 mounts[4] = {{-0.8f, -0.3f, 1.3f}, {0.8f, -0.3f, 1.3f}, {-0.8f, -0.3f, -1.3f}, {0.8f, -0.3f, -1.3f}};
+        for (auto& b : bodies) {
+            const btTransform& t = b->getWorldTransform();
+            for (const btVector3& m : mounts) {
+                const btVector3 from = t * m;
+                const btVector3 to = from - t.getBasis().getColumn(1) * 0.6f;
+                btCollisionWorld::ClosestRayResultCallback ray(from, to);
+                world.rayTest(from, to, ray);
+                if (!ray.hasHit()) continue;
+                const float compression = (1.0f - ray.m_closestHitFraction) * 0.6f;
+                const btVector3 v = b->getVelocityInLocalPoint(ray.m_hitPointWorld - t.getOrigin());
+                b->applyForce(ray.m_hitNormalWorld * (compression * 60000.0f - v.y() * 3000.0f), ray.m_hitPointWorld - t.getOrigin());
+            }
+        }
+        world.stepSimulation(static_cast<float>(kStep), 0, static_cast<float>(kStep));
+    }
+};
+
+void BM_BulletBaseline(benchmark::State& state) {
+    Baseline baseline(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 300; ++i) baseline.Step();
+    for (auto _ : state) baseline.Step();
+    state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const long long before = g_allocations.load();
+    constexpr int kCounted = 500;
+    for (int i = 0; i < kCounted; ++i) baseline.Step();
+    state.counters["allocs_per_step"] = static_cast<double>(g_allocations.load() - before) / kCounted;
+}
+BENCHMARK(BM_BulletBaseline)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,13 @@
+#pragma once
+// A flat test arena: one big ground slab with its top at y = 0 and four walls far out.
+namespace engine { class GameObject; }
+
+namespace content {
+
+constexpr float kTestArenaHalfSize = 1000.0f;
+
+engine::GameObject* BuildTestArena();
+// The scene "TestArena": the arena alone.
+void RegisterTestArenaScene();
+
+} // namespace content

@@ -1,0 +1,131 @@
+#pragma once
+// Named float members of components, read and written by name or through a two-part
+// path ("spring.damper": member damper of the value held in member spring). Classes
+// list their members in a table; values pass as std::any copies, so a nested value
+// is read, changed and written back whole.
+#include <any>
+#include <functional>
+#include <string>
+#include <vector>
+
+class ZDRefTable;
+
+struct ZDRefMember {
+    enum class Kind { Property, Field };
+    std::string name;
+    Kind kind = Kind::Field;
+    bool isFloat = false;
+    bool canRead = true;
+    bool canWrite = true;
+    bool declaredHere = true;                    // false: declared by a base class
+    const ZDRefTable* valueMembers = nullptr;    // members of the value's type, when it has any
+    std::function<std::any(const void*)> get;
+    std::function<void(void*, const std::any&)> set;
+    // The object inside a value read by get; null when the member holds no object.
+    std::function<void*(std::any&)> target;
+};
+
+class ZDRefTable {
+public:
+    std::vector<ZDRefMember> members;   // in declaration order
+};
+
+// Builds the table of class T.
+template <class T>
+class ZDRefTableOf {
+public:
+    // Members registered after this call are declared by a base class of T.
+    ZDRefTableOf& FromBase() { declaredHere_ = false; return *this; }
+
+    ZDRefTableOf& Field(std::string name, float T::*m) {
+        ZDRefMember r = Make(std::move(name), ZDRefMember::Kind::Field, true);
+        r.get = [m](const void* o) { return std::any(static_cast<const T*>(o)->*m); };
+        r.set = [m](void* o, const std::any& v) { static_cast<T*>(o)->*m = std::any_cast<float>(v); };
+        return Push(std::move(r));
+    }
+
+    // A field holding a value (a struct, or any type without float members).
+    template <class V>
+    ZDRefTableOf& Field(std::string name, V T::*m, const ZDRefTable* valueMembers = nullptr) {
+        ZDRefMember r = Make(std::move(name), ZDRefMember::Kind::Field, false);
+        r.valueMembers = valueMembers;
+        r.get = [m](const void* o) { return std::any(static_cast<const T*>(o)->*m); };
+        r.set = [m](void* o, const std::any& v) { static_cast<T*>(o)->*m = std::any_cast<V>(v); };
+        r.target = [](std::any& v) -> void* { return std::any_cast<V>(&v); };
+        return Push(std::move(r));
+    }
+
+    // A field holding a reference to an object (may be null).
+    template <class V>
+    ZDRefTableOf& Field(std::string name, V* T::*m, const ZDRefTable* valueMembers) {
+        ZDRefMember r = Make(std::move(name), ZDRefMember::Kind::Field, false);
+        r.valueMembers = valueMembers;
+        r.get = [m](const void* o) { return std::any(static_cast<const T*>(o)->*m); };
+        r.set = [m](void* o, const std::any& v) { static_cast<T*>(o)->*m = std::any_cast<V*>(v); };
+        r.target = [](std::any& v) -> void* { return *std::any_cast<V*>(&v); };
+        return Push(std::move(r));
+    }
+
+    // A float property; a null setter makes it read-only.
+    ZDRefTableOf& Property(std::string name, float (T::*getter)() const, void (T::*setter)(float)) {
+        ZDRefMember r = Make(std::move(name), ZDRefMember::Kind::Property, true);
+        r.canWrite = setter != nullptr;
+        r.get = [getter](const void* o) { return std::any((static_cast<const T*>(o)->*getter)()); };
+        if (setter) r.set = [setter](void* o, const std::any& v) { (static_cast<T*>(o)->*setter)(std::any_cast<float>(v)); };
+        return Push(std::move(r));
+    }
+
+    template <class V>
+    ZDRefTableOf& Property(std::string name, V (T::*getter)() const, void (T::*setter)(V),
+                           const ZDRefTable* valueMembers = nullptr) {
+        ZDRefMember r = Make(std::move(name), ZDRefMember::Kind::Property, false);
+        r.canWrite = setter != nullptr;
+        r.valueMembers = valueMembers;
+        r.get = [getter](const void* o) { return std::any((static_cast<const T*>(o)->*getter)()); };
+        if (setter) r.set = [setter](void* o, const std::any& v) { (static_cast<T*>(o)->*setter)(std::any_cast<V>(v)); };
+        r.target = [](std::any& v) -> void* { return std::any_cast<V>(&v); };
+        return Push(std::move(r));
+    }
+
+    const ZDRefTable& table() const { return table_; }
+    operator const ZDRefTable&() const { return table_; }
+
+private:
+    ZDRefMember Make(std::string name, ZDRefMember::Kind kind, bool isFloat) const {
+        ZDRefMember r;
+        r.name = std::move(name);
+        r.kind = kind;
+        r.isFloat = isFloat;
+        r.declaredHere = declaredHere_;
+        return r;
+    }
+    ZDRefTableOf& Push(ZDRefMember r) {
+        table_.members.push_back(std::move(r));
+        return *this;
+    }
+
+    ZDRefTable table_;
+    bool declaredHere_ = true;
+};
+
+// Implemented by classes whose members ZDRef reaches.
+class ZDRefObject {
+public:
+    virtual ~ZDRefObject() = default;
+    virtual const ZDRefTable& RefMembers() const = 0;
+};
+
+class ZDRef {
+public:
+    static float GetComponentFValue(const ZDRefObject& component, const std::string& name);
+    static void SetComponentFValue(ZDRefObject& component, const std::string& name, float value);
+    static float GetObjectFValue(const ZDRefObject& object, const std::string& name);
+    static void SetObjectFValue(ZDRefObject& object, const std::string& name, float value);
+    static std::vector<std::string> GetAllFloats(const ZDRefObject& component);
+    static std::vector<std::string> GetAllObjFloats(const ZDRefObject& object);
+
+    // The same on any object described by a table.
+    static float GetObjectFValue(const void* object, const ZDRefTable* members, const std::string& name);
+    static void SetObjectFValue(void* object, const ZDRefTable* members, const std::string& name, float value);
+    static std::vector<std::string> GetAllObjFloats(const void* object, const ZDRefTable* members);
+};

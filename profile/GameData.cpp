@@ -1,0 +1,99 @@
+#include "profile/GameData.h"
+
+#include <filesystem>
+
+#include "core/Debug.h"
+#include "engine/Application.h"
+#include "engine/AtomicFile.h"
+#include "profile/ActionV0.h"
+#include "profile/JournalFile.h"
+#include "profile/JournalTypes.h"
+#include "profile/ProfileClock.h"
+#include "profile/ProfileServices.h"
+#include "profile/SessionV0.h"
+
+std::atomic<bool> GameData::Enable{true};
+
+namespace {
+
+// Profiles of this run by user id; main thread only.
+std::map<std::string, std::unique_ptr<GameData>>& Profiles() {
+    static std::map<std::string, std::unique_ptr<GameData>> profiles;
+    return profiles;
+}
+
+std::string InDataFolder(const std::string& name) {
+    return (std::filesystem::path(engine::Application::persistentDataPath()) / name).string();
+}
+
+} // namespace
+
+GameData* GameData::Current() { return Get(ProfileServices::UserId()); }
+
+GameData* GameData::Get(const std::string& guid) {
+    auto& profiles = Profiles();
+    auto it = profiles.find(guid);
+    if (it == profiles.end()) it = profiles.emplace(guid, std::make_unique<GameData>(guid)).first;
+    GameData* profile = it->second.get();
+    if (!profile->loaded) {
+        profile->Load();
+        profile->loaded = true;
+    }
+    return profile;
+}
+
+void GameData::DestroyAll() {
+    for (auto& [id, profile] : Profiles()) profile->Destroy();
+}
+
+void GameData::ClearProfiles() {
+    DestroyAll();
+    Profiles().clear();
+}
+
+void GameData::initTypes() { JournalTypes::initTypes(); }
+
+GameData::GameData(std::string guid) : guid_(std::move(guid)) {
+    OpenJournal();
+    if (!HasJournal()) return;
+    Fuel = 10;
+    LastSyncTime = ProfileClock::LocalNowOle();
+    workerThread_ = std::thread([this] { DoWriting(); });
+}
+
+GameData::~GameData() { Destroy(); }
+
+std::string GameData::ProfilePath() const { return InDataFolder(ProfileServices::UserId() + ".profile"); }
+
+std::string GameData::JournalPath() const { return InDataFolder(guid_ + ".data"); }
+
+void GameData::Load() {
+    const std::string path = ProfilePath();
+    std::vector<std::uint8_t> bytes;
+    if (!engine::AtomicFile::ReadAll(path, bytes)) {
+        Debug::LogException("GameData : cannot open the profile file " + path);
+        return;
+    }
+    if (!ProfileFile::Read(bytes.data(), bytes.size(), *this))
+        Debug::LogError("GameData : the profile file " + path + " ends early or is damaged; the rest keeps its values");
+}
+
+void GameData::SaveProfile() {
+    // Written beside the old file and renamed over it: a crash mid-save keeps the old profile.
+    const std::string path = ProfilePath();
+    if (!engine::AtomicFile::Write(path, ProfileFile::Write(*this)))
+        Debug::LogException("GameData : cannot save the profile file " + path);
+}
+
+ProfileFieldValue GameData::GetFieldValue(const std::string& name) const {
+    if (name == "TotalWrittenSize") return TotalWrittenSize.load();
+    if (name == "TotalActionsWritten") return TotalActionsWritten.load();
+    if (name == "TotalUploaded") return TotalUploaded;
+    if (name == "FileSize") return FileSize.load();
+    if (name == "Writing") return Writing.load();
+    if (name == "Uploading") return Uploading.load();
+    if (name == "Enable") return Enable.load();
+    if (const ProfileField* field = ProfileFile::FindField(name)) return ProfileFile::ValueOf(*this, *field);
+    Debug::LogError("field " + name + " is not fount in " + "GameData");
+    return 0;
+}

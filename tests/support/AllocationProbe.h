@@ -1,0 +1,11 @@
+#pragma once
+// Watches the largest single allocation made through operator new while a probe is alive,
+// so tests can show that a hostile count or length is refused before anything is allocated.
+#include <cstddef>
+
+class AllocationProbe {
+public:
+    AllocationProbe();
+    ~AllocationProbe();
+    std::size_t Largest() const;
+};
