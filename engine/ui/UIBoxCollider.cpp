@@ -20,8 +20,12 @@ void UIBoxCollider::OnDestroyed() { std::erase(Boxes(), this); }
 const std::vector<UIBoxCollider*>& UIBoxCollider::All() { return Boxes(); }
 
 bool UIBoxCollider::Raycast(const Ray& ray, float maxDistance, float& distance, Vector3& point) const {
-    if (!transform()) return false;
-    Matrix4x4 toWorld = LocalToWorldMatrix(*transform());
+    return transform() && RaycastBox(*transform(), center, size, ray, maxDistance, distance, point);
+}
+
+bool UIBoxCollider::RaycastBox(const Transform& t, Vector3 center, Vector3 size, const Ray& ray, float maxDistance,
+                               float& distance, Vector3& point) {
+    Matrix4x4 toWorld = LocalToWorldMatrix(t);
     Matrix4x4 toLocal = toWorld.inverse();
     Vector3 o = toLocal.MultiplyPoint3x4(ray.origin);
     Vector3 d = toLocal.MultiplyVector(ray.direction);
@@ -31,9 +35,9 @@ bool UIBoxCollider::Raycast(const Ray& ray, float maxDistance, float& distance, 
     local.origin = o;
     local.direction = d / len;
     Bounds box(center, size);
-    float t = 0.0f;
-    if (!box.IntersectRay(local, t)) return false;
-    point = toWorld.MultiplyPoint3x4(local.GetPoint(t));
+    float along = 0.0f;
+    if (!box.IntersectRay(local, along)) return false;
+    point = toWorld.MultiplyPoint3x4(local.GetPoint(along));
     distance = Vector3::Distance(ray.origin, point);
     return maxDistance <= 0.0f || distance <= maxDistance;
 }

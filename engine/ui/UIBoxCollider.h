@@ -21,6 +21,9 @@ public:
     bool Raycast(const Ray& ray, float maxDistance, float& distance, Vector3& point) const;
 
     static const std::vector<UIBoxCollider*>& All();
+    // A box of centre and size in t's local space against a world ray.
+    static bool RaycastBox(const Transform& t, Vector3 center, Vector3 size, const Ray& ray, float maxDistance,
+                           float& distance, Vector3& point);
 
 protected:
     void OnCreate() override;

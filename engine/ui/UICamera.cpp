@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UIInput.h"
@@ -161,6 +162,15 @@ bool UICamera::Raycast(Vector2 screenPos, UIHit& hit) {
             if (!box->Raycast(ray, dist, h.distance, h.point)) continue;
             h.gameObject = box->gameObject();
             h.collider = box;
+            hits.push_back(h);
+        }
+        // The engine's box colliders count too (game widgets carry them), tested as boxes here
+        // so that a paused game's interface (no physics steps) still takes touches.
+        for (BoxCollider* box : FindObjectsOfType<BoxCollider>()) {
+            if (!box->enabled() || !InMask(box->gameObject()->layer(), mask)) continue;
+            UIHit h;
+            if (!UIBoxCollider::RaycastBox(*box->transform(), box->center(), box->size(), ray, dist, h.distance, h.point)) continue;
+            h.gameObject = box->gameObject();
             hits.push_back(h);
         }
         if (E().extra) E().extra(ray, mask, dist, hits);

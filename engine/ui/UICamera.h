@@ -1,7 +1,7 @@
 #pragma once
 // An event camera of the toolkit, on an object with a Camera. The first enabled one (by
 // camera depth, highest first) reads the mouse, touches and keys each frame, raycasts
-// touches against UI boxes of its event layers (highest widget depth wins, boxes clipped
+// touches against UI boxes and box colliders of its event layers (highest widget depth wins, boxes clipped
 // out of their panel are not hit) and sends "OnHover", "OnPress", "OnSelect", "OnClick",
 // "OnDoubleClick", "OnDrag", "OnDrop", "OnScroll", "OnInput" and "OnKey" to the objects
 // hit. With every event camera disabled nothing is delivered.

@@ -6,6 +6,7 @@
 #include "engine/Behaviour.h"
 #include "support/EngineFixture.h"
 #include "tests/engine/UiTestScene.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/UIDraggablePanel.h"
 
 using namespace engine;
@@ -155,6 +156,27 @@ TEST_F(UiEventTest, ScrollViewDraggedPastItsBoundsSpringsBack) {
     RunSeconds(2.0);
     EXPECT_NEAR(viewGo->transform()->localPosition().y, 0.0f, 0.05f);
     EXPECT_NEAR(panel->clipRange.y, 0.0f, 0.05f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UiEventTest, EngineBoxCollidersTakeTouchesToo) {
+    uitest::Scene ui;
+    auto* w = uitest::Scene::Button(ui.root, "Physics", {0, 0, 0}, {200, 80}, 5, false);
+    auto* box = w->gameObject()->AddComponent<BoxCollider>();
+    box->SetSize(Vector3(1, 1, 0));
+    auto* rec = w->gameObject()->AddComponent<Recorder>();
+    RunFrames(1);
+    Tap(640, 360);
+    ASSERT_FALSE(rec->events.empty());
+    EXPECT_EQ(rec->events.back(), "OnClick");
+    box->SetEnabled(false);
+    rec->events.clear();
+    Tap(640, 360);
+    // Only losing the selection reaches it now.
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"OnSelect(false)"}));
 }
 
 } // namespace
