@@ -17,7 +17,7 @@
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "support/EngineFixture.h"
-#include "tests/engine/UiTestScene.h"
+#include "tests/engine/UiTestRig.h"
 
 using namespace engine;
 using uitest::MakeTouch;

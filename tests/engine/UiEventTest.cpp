@@ -5,7 +5,7 @@
 
 #include "engine/Behaviour.h"
 #include "support/EngineFixture.h"
-#include "tests/engine/UiTestScene.h"
+#include "tests/engine/UiTestRig.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/UIDraggablePanel.h"
 

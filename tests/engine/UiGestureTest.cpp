@@ -3,7 +3,7 @@
 #include "engine/Input.h"
 #include "engine/gestures/FingerGestures.h"
 #include "support/EngineFixture.h"
-#include "tests/engine/UiTestScene.h"
+#include "tests/engine/UiTestRig.h"
 
 using namespace engine;
 using uitest::MakeTouch;

@@ -9,7 +9,7 @@
 #include "engine/ui/UIText.h"
 #include "engine/ui/UITrueTypeLayout.h"
 #include "support/EngineFixture.h"
-#include "tests/engine/UiTestScene.h"
+#include "tests/engine/UiTestRig.h"
 
 using namespace engine;
 

@@ -12,7 +12,7 @@
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITable.h"
 #include "support/EngineFixture.h"
-#include "tests/engine/UiTestScene.h"
+#include "tests/engine/UiTestRig.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UISystem.h"
 #include "support/EngineFixture.h"
-#include "tests/engine/UiTestScene.h"
+#include "tests/engine/UiTestRig.h"
 
 using namespace engine;
 

@@ -6,7 +6,7 @@
 #include "engine/ui/Tweens.h"
 #include "engine/ui/UITexture.h"
 #include "support/EngineFixture.h"
-#include "tests/engine/UiTestScene.h"
+#include "tests/engine/UiTestRig.h"
 
 using namespace engine;
 
