@@ -249,13 +249,7 @@ engine::Routine DownloadManager::Run(std::shared_ptr<DownloadTask> task) {
     co_await www->Send();
 
     if (www->error().empty()) {
-        if (IsPictureData(www->bytes())) {
-            try {
-                task->texture = DecodeDownloadedPicture(www->bytes());
-            } catch (const std::exception& e) {
-                Debug::LogException(e);
-            }
-        }
+        if (IsPictureData(www->bytes())) task->texture = DecodeDownloadedPicture(www->bytes());
         task->text = www->text();
         task->error = "";
         DownloadSize += static_cast<float>(www->downloadedBytes());

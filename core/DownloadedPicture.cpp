@@ -1,6 +1,9 @@
 #include "core/DownloadedPicture.h"
 
-#include <stdexcept>
+#include <cstdint>
+#include <span>
+
+#include "engine/render/Texture2D.h"
 
 bool IsPictureData(const std::string& bytes) {
     static const char png[] = "\x89PNG\r\n\x1a\n";
@@ -10,6 +13,9 @@ bool IsPictureData(const std::string& bytes) {
 }
 
 std::shared_ptr<engine::Texture2D> DecodeDownloadedPicture(const std::string& bytes) {
-    // Textures and the picture codec are not in the engine yet.
-    throw std::runtime_error("picture decoding is not available (" + std::to_string(bytes.size()) + " bytes kept as text)");
+    auto texture = std::make_shared<engine::Texture2D>(2, 2);
+    // LoadImage decodes with the engine's size limit for pictures from outside.
+    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (!texture->LoadImage(data)) return nullptr;
+    return texture;
 }

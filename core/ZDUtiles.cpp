@@ -5,6 +5,9 @@
 #include "core/Base64Bytes.h"
 #include "core/Debug.h"
 #include "core/QVStandardExtUtiles.h"
+#include "engine/render/ImageEffects.h"
+#include "engine/render/MeshRenderer.h"
+#include "world/OnlyShadowMesh.h"
 
 namespace {
 
@@ -139,4 +142,12 @@ std::optional<std::vector<engine::Color>> ZDUtiles::DeserializeColor(std::span<c
                             " colours");
     }
     return colours;
+}
+
+void ZDUtiles::ExecludeFromBlur(engine::GameObject* root) {
+    if (!root) return;
+    const auto effects = engine::FindObjectsOfType<engine::MotionBlur>(true);
+    for (OnlyShadowMesh* mesh : QVStandardExt::UTILES::getAllComponents<OnlyShadowMesh>(root))
+        for (engine::Renderer* renderer : mesh->gameObject()->GetComponents<engine::Renderer>())
+            for (engine::MotionBlur* blur : effects) blur->RegisterObject(renderer);
 }

@@ -91,6 +91,8 @@ public:
 
     // Among every object held, inactive ones and templates too (see QVStandardExt UTILES Find).
     static engine::Transform* Find(const std::string& fullPathName);
+    // Registers the renderers of every shadow-only mesh under root with each motion-blur effect.
+    static void ExecludeFromBlur(engine::GameObject* root);
 
     // Base64 (RFC 4648, padded) of the text's bytes.
     static std::string ToBase64(const std::string& text);

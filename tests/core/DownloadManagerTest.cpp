@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "core/DownloadManager.h"
+#include "engine/ImageCodec.h"
+#include "engine/render/Texture2D.h"
 #include "engine/WebRequest.h"
 #include "WebClientFixture.h"
 
@@ -178,7 +180,22 @@ TEST_F(DownloadManagerTest, PictureBytesThatFailToDecodeAreLoggedAndKeepTheirTex
     EXPECT_EQ(task->error, "");
     EXPECT_EQ(task->text, png);
     EXPECT_EQ(task->texture, nullptr);
-    EXPECT_EQ(log.Count(engine::LogType::Exception), 1);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+}
+
+TEST_F(DownloadManagerTest, PictureBytesDecodeIntoATexture) {
+    engine::Picture picture;
+    picture.width = 2;
+    picture.height = 1;
+    picture.rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+    const auto bytes = engine::ImageCodec::EncodePNG(picture);
+    server.On("/car.png", LoopbackReply::Ok(std::string(bytes.begin(), bytes.end()), "image/png"));
+    auto task = DownloadManager::Download(server.Url("/car.png"), {}, Record());
+    ASSERT_TRUE(Until([&] { return calls.size() == 1; }));
+    ASSERT_NE(task->texture, nullptr);
+    EXPECT_EQ(task->texture->width(), 2);
+    EXPECT_EQ(task->texture->height(), 1);
+    EXPECT_EQ(task->texture->GetPixels32()[1].b, 255);
 }
 
 } // namespace

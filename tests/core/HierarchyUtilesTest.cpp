@@ -5,6 +5,9 @@
 #include "core/ZDUtiles.h"
 #include "engine/Bounds.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/render/ImageEffects.h"
+#include "engine/render/MeshRenderer.h"
+#include "world/OnlyShadowMesh.h"
 #include "support/EngineFixture.h"
 
 using engine::GameObject;
@@ -179,4 +182,20 @@ TEST_F(HierarchyUtilesTest, RectBoundsAreTheRectangleInItsOwnSpaceWhateverItsPos
     EXPECT_NEAR(box.max().x, 180.0f, 1e-3f);
     EXPECT_NEAR(box.max().y, 50.0f, 1e-3f);
     EXPECT_NEAR(box.extents.z, 0.0f, 1e-5f);
+}
+
+TEST_F(HierarchyUtilesTest, ShadowOnlyMeshesAreRegisteredWithEveryMotionBlur) {
+    GameObject* camera = Make("Camera");
+    auto* blur = camera->AddComponent<engine::MotionBlur>();
+    GameObject* car = Make("Car");
+    GameObject* shadow = Make("Shadow", car);
+    shadow->AddComponent<OnlyShadowMesh>();
+    auto* shadowRenderer = shadow->AddComponent<engine::MeshRenderer>();
+    Make("Body", car)->AddComponent<engine::MeshRenderer>();
+
+    ZDUtiles::ExecludeFromBlur(car);
+    ASSERT_EQ(blur->registered().size(), 1u);
+    EXPECT_EQ(blur->registered()[0].get(), shadowRenderer);
+    ZDUtiles::ExecludeFromBlur(car);   // registering twice keeps one entry
+    EXPECT_EQ(blur->registered().size(), 1u);
 }
