@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-void ThrowMeAnException::OnCreate() {
-    // The engine has no crash reporter yet; once it does, it starts here with kProjectId.
-}
+#include "platform/CrashReporting.h"
+
+void ThrowMeAnException::OnCreate() { platform::CrashReporting::Initialize(kProjectId, "", ""); }
 
 void ThrowMeAnException::CrashForMe() { throw std::runtime_error("Button press exception"); }

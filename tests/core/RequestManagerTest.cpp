@@ -4,6 +4,7 @@
 #include "core/ReadReply.h"
 #include "core/RequestManager.h"
 #include "core/ThrowMeAnException.h"
+#include "platform/CrashReporting.h"
 #include "engine/GameObject.h"
 #include "WebClientFixture.h"
 
@@ -172,8 +173,11 @@ TEST_F(RequestManagerTest, ANonJsonReplyIsNoRequestErrorButMapsToNone) {
 namespace {
 
 TEST_F(RequestManagerTest, TheTestButtonThrows) {
+    platform::CrashReporting::ResetForTests();
     auto* thrower = engine::GameObject::Create("thrower")->AddComponent<ThrowMeAnException>();
     EXPECT_STREQ(ThrowMeAnException::kProjectId, "UPID goes here");
+    EXPECT_TRUE(platform::CrashReporting::IsInitialized());
+    EXPECT_EQ(platform::CrashReporting::ProjectId(), "UPID goes here");
     try {
         thrower->CrashForMe();
         FAIL() << "no exception";
