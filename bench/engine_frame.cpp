@@ -2,6 +2,8 @@
 // wait one frame. Heap allocations per frame are counted with a replaced global allocator.
 #include <benchmark/benchmark.h>
 
+#include "support/AllocationProbe.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -12,21 +14,6 @@
 #include "engine/Engine.h"
 #include "engine/Time.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// g++ cannot see that these replace the global pair, and warns about free() after new.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -60,9 +47,9 @@ struct World {
 };
 
 long long AllocationsPerFrame(World& world, int frames) {
-    const long long before = g_allocations.load();
+    const long long before = AllocationProbe::TotalAllocations();
     for (int i = 0; i < frames; ++i) world.Frame();
-    return (g_allocations.load() - before) / frames;
+    return (AllocationProbe::TotalAllocations() - before) / frames;
 }
 
 void BM_BehaviourUpdates(benchmark::State& state) {

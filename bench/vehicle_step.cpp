@@ -4,6 +4,8 @@
 // ratio shows what the game's vehicle costs above raw Bullet.
 #include <benchmark/benchmark.h>
 
+#include "support/AllocationProbe.h"
+
 #include <btBulletDynamicsCommon.h>
 
 #include <atomic>
@@ -24,21 +26,6 @@
 #include "engine/Engine.h"
 #include "engine/Time.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// g++ cannot see that these replace the global pair, and warns about free() after new.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -82,10 +69,10 @@ void BM_VehicleStep(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) arena.Step();
     for (auto _ : state) arena.Step();
     state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    const long long before = g_allocations.load();
+    const long long before = AllocationProbe::TotalAllocations();
     constexpr int kCounted = 500;
     for (int i = 0; i < kCounted; ++i) arena.Step();
-    state.counters["allocs_per_step"] = static_cast<double>(g_allocations.load() - before) / kCounted;
+    state.counters["allocs_per_step"] = static_cast<double>(AllocationProbe::TotalAllocations() - before) / kCounted;
 }
 BENCHMARK(BM_VehicleStep)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
@@ -115,10 +102,10 @@ void BM_RestingContacts(benchmark::State& state) {
     };
     for (int i = 0; i < 300; ++i) step();
     for (auto _ : state) step();
-    const long long before = g_allocations.load();
+    const long long before = AllocationProbe::TotalAllocations();
     constexpr int kCounted = 500;
     for (int i = 0; i < kCounted; ++i) step();
-    state.counters["allocs_per_step"] = static_cast<double>(g_allocations.load() - before) / kCounted;
+    state.counters["allocs_per_step"] = static_cast<double>(AllocationProbe::TotalAllocations() - before) / kCounted;
     state.counters["contacts_per_step"] = static_cast<double>(counters[0]->stays) / static_cast<double>(state.iterations() + 800);
     engine::Engine::Shutdown();
 }
@@ -181,10 +168,10 @@ void BM_BulletBaseline(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) baseline.Step();
     for (auto _ : state) baseline.Step();
     state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    const long long before = g_allocations.load();
+    const long long before = AllocationProbe::TotalAllocations();
     constexpr int kCounted = 500;
     for (int i = 0; i < kCounted; ++i) baseline.Step();
-    state.counters["allocs_per_step"] = static_cast<double>(g_allocations.load() - before) / kCounted;
+    state.counters["allocs_per_step"] = static_cast<double>(AllocationProbe::TotalAllocations() - before) / kCounted;
 }
 BENCHMARK(BM_BulletBaseline)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 

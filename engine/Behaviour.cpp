@@ -7,7 +7,7 @@
 namespace engine {
 
 Behaviour::Behaviour(const Behaviour& other)
-    : Component(other), enabled_(other.enabled_), messages_(other.messages_), routineNames_(other.routineNames_) {}
+    : Component(other), unusedHooks_(other.unusedHooks_), enabled_(other.enabled_), messages_(other.messages_), routineNames_(other.routineNames_) {}
 
 Behaviour::~Behaviour() {
     for (auto& r : routines_) Routines::Stop(r);

@@ -31,9 +31,10 @@ public:
 
     // Hooks (the engine's lifecycle names).
     virtual void OnStart() {}
-    virtual void OnFrame() {}
-    virtual void OnLateFrame() {}
-    virtual void OnPhysicsStep() {}
+    // The defaults mark themselves unused, so the loop stops calling them.
+    virtual void OnFrame() { unusedHooks_ |= kNoFrame; }
+    virtual void OnLateFrame() { unusedHooks_ |= kNoLateFrame; }
+    virtual void OnPhysicsStep() { unusedHooks_ |= kNoPhysicsStep; }
     virtual void OnAppPause(bool paused) {}
     virtual void OnAppFocus(bool focused) {}
     virtual void OnAppQuit() {}
@@ -45,7 +46,7 @@ public:
     virtual void OnHit(const Collision& collision) {}
     virtual void OnHitStay(const Collision& collision) {}
     virtual void OnHitEnd(const Collision& collision) {}
-    virtual void OnImmediateGui() {}
+    virtual void OnImmediateGui() { unusedHooks_ |= kNoImmediateGui; }
     virtual void OnRenderPass(Camera* camera) {}
     virtual void OnImageEffect(RenderTexture* source, RenderTexture* destination) {}
     virtual void OnBecameVisible() {}
@@ -79,6 +80,9 @@ public:
     bool IsEnabledForLifecycle() const override { return enabled_; }
     bool started() const { return started_; }
 
+    enum HookBit : unsigned { kNoFrame = 1, kNoLateFrame = 2, kNoPhysicsStep = 4, kNoImmediateGui = 8 };
+    bool HasHook(HookBit bit) const { return (unusedHooks_ & bit) == 0; }
+
 private:
     friend class Lifecycle;
     friend class World;
@@ -87,6 +91,7 @@ private:
     template <class A> static bool Convert(const Value& arg, std::decay_t<A>& out, const std::string& name);
     void StopRoutinesForDeactivation();
 
+    unsigned unusedHooks_ = 0;
     bool enabled_ = true;
     bool started_ = false;
     bool startPending_ = false;

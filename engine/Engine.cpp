@@ -40,6 +40,17 @@ void ForUpdates(F&& call) {
     }
 }
 
+// Only behaviours that have the hook (a default hook marks itself unused on its first call).
+template <class F>
+void ForHook(Behaviour::HookBit bit, F&& call) {
+    auto& list = World::Get().updates;
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (b && b->HasHook(bit) && b->isActiveAndEnabled()) call(b);
+    }
+}
+
 } // namespace
 
 void Engine::Init(std::shared_ptr<RealClock> clock) {
@@ -84,17 +95,17 @@ void Engine::Step() {
     Lifecycle::RunPendingStarts();
 
     while (Time::NextFixedStep()) {
-        ForUpdates([](Behaviour* b) { b->OnPhysicsStep(); });
+        ForHook(Behaviour::kNoPhysicsStep, [](Behaviour* b) { b->OnPhysicsStep(); });
         Hook(EnginePhase::FixedStep).Raise();
         Routines::RunPhysicsStepWaits();
     }
     Time::EndFixedSteps();
     Hook(EnginePhase::AfterFixedSteps).Raise();
 
-    ForUpdates([](Behaviour* b) { b->OnFrame(); });
+    ForHook(Behaviour::kNoFrame, [](Behaviour* b) { b->OnFrame(); });
     Routines::RunFrameWaits();
     w.RunInvokes();
-    ForUpdates([](Behaviour* b) { b->OnLateFrame(); });
+    ForHook(Behaviour::kNoLateFrame, [](Behaviour* b) { b->OnLateFrame(); });
     Hook(EnginePhase::LateFrame).Raise();
     Hook(EnginePhase::Render).Raise();
     Hook(EnginePhase::Gui).Raise();
@@ -114,5 +125,9 @@ bool Engine::QuitRequested() { return E().quitRequested || Application::quitRequ
 void Engine::RequestQuit() { E().quitRequested = true; }
 
 void Engine::ForEachActiveBehaviour(const std::function<void(Behaviour*)>& fn) { ForUpdates(fn); }
+
+void Engine::ForEachImmediateGuiBehaviour(const std::function<void(Behaviour*)>& fn) {
+    ForHook(Behaviour::kNoImmediateGui, fn);
+}
 
 } // namespace engine

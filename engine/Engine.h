@@ -44,6 +44,8 @@ public:
 
     // Every live behaviour that is active and enabled, in a stable order.
     static void ForEachActiveBehaviour(const std::function<void(class Behaviour*)>& fn);
+    // Those of them whose OnImmediateGui is their own (the immediate-mode pass).
+    static void ForEachImmediateGuiBehaviour(const std::function<void(class Behaviour*)>& fn);
 };
 
 } // namespace engine

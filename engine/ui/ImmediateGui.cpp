@@ -141,7 +141,7 @@ void RunEvent(const GuiEvent& e) {
     S().groups.clear();
     GUI::changed = false;
     ++S().events;
-    Engine::ForEachActiveBehaviour([](Behaviour* b) {
+    Engine::ForEachImmediateGuiBehaviour([](Behaviour* b) {
         S().groups.clear();
         b->OnImmediateGui();
     });

@@ -8,19 +8,6 @@
 #include "engine/ui/UIMath.h"
 
 namespace engine {
-namespace {
-
-std::vector<Transform*> Children(Transform* t, bool hideInactive, bool sorted) {
-    std::vector<Transform*> list;
-    for (Transform* c : t->children())
-        if (!hideInactive || c->gameObject()->activeSelf()) list.push_back(c);
-    if (sorted)
-        std::stable_sort(list.begin(), list.end(), [](Transform* a, Transform* b) { return a->gameObject()->name() < b->gameObject()->name(); });
-    return list;
-}
-
-} // namespace
-
 void UIGrid::OnFrame() {
     if (repositionNow) Reposition();
 }
@@ -28,7 +15,7 @@ void UIGrid::OnFrame() {
 void UIGrid::Reposition() {
     repositionNow = false;
     int x = 0, y = 0;
-    for (Transform* c : Children(transform(), hideInactive, sorted)) {
+    for (Transform* c : UIMath::LayoutChildren(transform(), hideInactive, sorted)) {
         float z = c->localPosition().z;
         Vector3 p = arrangement == Arrangement::Horizontal ? Vector3(cellWidth * x, -cellHeight * y, z)
                                                            : Vector3(cellWidth * y, -cellHeight * x, z);

@@ -1,5 +1,7 @@
 #include "engine/ui/UIMath.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -93,6 +95,16 @@ Bounds UIMath::CalculateAbsoluteWidgetBounds(Transform* t) {
         }
     }
     return b;
+}
+
+std::vector<Transform*> UIMath::LayoutChildren(Transform* parent, bool hideInactive, bool sorted) {
+    std::vector<Transform*> list;
+    for (Transform* c : parent->children())
+        if (!hideInactive || c->gameObject()->activeSelf()) list.push_back(c);
+    if (sorted)
+        std::stable_sort(list.begin(), list.end(),
+                         [](Transform* a, Transform* b) { return a->gameObject()->name() < b->gameObject()->name(); });
+    return list;
 }
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 // Small math of the toolkit: springs, rectangle constraints, widget bounds.
+#include <vector>
+
 #include "engine/Bounds.h"
 #include "engine/Vector2.h"
 
@@ -23,6 +25,8 @@ public:
     static Bounds CalculateRelativeWidgetBounds(Transform* t) { return CalculateRelativeWidgetBounds(t, t); }
     // The same in world space.
     static Bounds CalculateAbsoluteWidgetBounds(Transform* t);
+    // The children a grid or table lays out: active ones only when asked, by name when sorted.
+    static std::vector<Transform*> LayoutChildren(Transform* parent, bool hideInactive, bool sorted);
 };
 
 } // namespace engine

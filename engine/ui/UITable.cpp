@@ -8,26 +8,13 @@
 #include "engine/ui/UIMath.h"
 
 namespace engine {
-namespace {
-
-std::vector<Transform*> Children(Transform* t, bool hideInactive, bool sorted) {
-    std::vector<Transform*> list;
-    for (Transform* c : t->children())
-        if (!hideInactive || c->gameObject()->activeSelf()) list.push_back(c);
-    if (sorted)
-        std::stable_sort(list.begin(), list.end(), [](Transform* a, Transform* b) { return a->gameObject()->name() < b->gameObject()->name(); });
-    return list;
-}
-
-} // namespace
-
 void UITable::OnLateFrame() {
     if (repositionNow) Reposition();
 }
 
 void UITable::Reposition() {
     repositionNow = false;
-    auto list = Children(transform(), hideInactive, sorted);
+    auto list = UIMath::LayoutChildren(transform(), hideInactive, sorted);
     if (list.empty()) {
         onReposition.Raise();
         return;
