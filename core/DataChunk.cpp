@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/Debug.h"
-#include "core/IconPicture.h"
 #include "core/QVStandardExtUtiles.h"
 #include "engine/NumberText.h"
+#include "engine/render/Texture2D.h"
 #include "engine/GameObject.h"
 
 namespace {
@@ -145,7 +145,7 @@ void DataChunk::SetInt(const std::string& key, int value) { SetValue(key, IntTyp
 void DataChunk::SetFloat(const std::string& key, float value) { SetValue(key, FloatType, Stored(value)); }
 void DataChunk::SetString(const std::string& key, const std::string& text) { SetValue(key, StringType, text); }
 void DataChunk::SetIcon(const std::string& key, const std::string& pictureText) { SetValue(key, TextureType, pictureText); }
-void DataChunk::SetIcon(const std::string& key, const std::shared_ptr<IconPicture>& picture) {
+void DataChunk::SetIcon(const std::string& key, const std::shared_ptr<engine::Texture2D>& picture) {
     if (!picture) {
         Debug::LogError("DataChunk : no picture for " + key);
         return;
@@ -183,15 +183,15 @@ std::string DataChunk::GetString(const std::string& key, const std::string& defa
 
 std::string DataChunk::GetIconAsString(const std::string& key) const { return GetString(key, ""); }
 
-std::shared_ptr<IconPicture> DataChunk::GetIcon(const std::string& key) const {
+std::shared_ptr<engine::Texture2D> DataChunk::GetIcon(const std::string& key) const {
     const std::string text = GetIconAsString(key);
-    if (text.empty()) return std::make_shared<IconPicture>(2, 2);
-    auto picture = std::make_shared<IconPicture>(1, 1);
+    if (text.empty()) return std::make_shared<engine::Texture2D>(2, 2);
+    auto picture = std::make_shared<engine::Texture2D>(1, 1);
     QVStandardExt::UTILES::setFromStringData(*picture, text);
     return picture;
 }
 
-std::shared_ptr<IconPicture> DataChunk::GetIcon(const std::string& key, std::shared_ptr<IconPicture> defaultValue) const {
+std::shared_ptr<engine::Texture2D> DataChunk::GetIcon(const std::string& key, std::shared_ptr<engine::Texture2D> defaultValue) const {
     return HasKey(key) ? GetIcon(key) : defaultValue;
 }
 

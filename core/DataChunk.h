@@ -12,8 +12,10 @@
 #include "engine/Ref.h"
 #include "engine/Value.h"
 
-namespace engine { class Object; }
-class IconPicture;
+namespace engine {
+class Object;
+class Texture2D;
+}
 
 class DataChunk {
 public:
@@ -52,7 +54,7 @@ public:
     void SetString(const std::string& key, const std::string& text);
     void SetIcon(const std::string& key, const std::string& pictureText);
     // Stores the picture's text form; listeners get the picture itself.
-    void SetIcon(const std::string& key, const std::shared_ptr<IconPicture>& picture);
+    void SetIcon(const std::string& key, const std::shared_ptr<engine::Texture2D>& picture);
     void SetDefaultInt(const std::string& key, int value);
 
     // The stored value, or none.
@@ -65,8 +67,8 @@ public:
     std::string GetIconAsString(const std::string& key) const;
     // A new 2x2 picture when nothing or an empty text is stored, else a new picture read
     // from the stored text (1x1 when it does not read).
-    std::shared_ptr<IconPicture> GetIcon(const std::string& key) const;
-    std::shared_ptr<IconPicture> GetIcon(const std::string& key, std::shared_ptr<IconPicture> defaultValue) const;
+    std::shared_ptr<engine::Texture2D> GetIcon(const std::string& key) const;
+    std::shared_ptr<engine::Texture2D> GetIcon(const std::string& key, std::shared_ptr<engine::Texture2D> defaultValue) const;
     bool HasKey(const std::string& key) const;
     const DataValue* Find(const std::string& key) const;
 

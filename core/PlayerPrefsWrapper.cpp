@@ -5,9 +5,9 @@
 #include "core/DataChunk.h"
 #include "core/Debug.h"
 #include "core/EncryptedPlayerPrefs.h"
-#include "core/IconPicture.h"
 #include "core/QVStandardExtUtiles.h"
 #include "engine/NumberText.h"
+#include "engine/render/Texture2D.h"
 
 namespace {
 
@@ -175,18 +175,18 @@ void PlayerPrefsWrapper::SetFloat(const std::string& key, float value) {
     SetFloatToProfile(GetCurrentProfile(), key, value);
 }
 
-std::shared_ptr<IconPicture> PlayerPrefsWrapper::GetIcon(const std::string& key) {
-    auto picture = std::make_shared<IconPicture>(1, 1);
+std::shared_ptr<engine::Texture2D> PlayerPrefsWrapper::GetIcon(const std::string& key) {
+    auto picture = std::make_shared<engine::Texture2D>(1, 1);
     QVStandardExt::UTILES::setFromStringData(*picture, GetString(key));
     return picture;
 }
 
-std::shared_ptr<IconPicture> PlayerPrefsWrapper::GetIcon(const std::string& key, std::shared_ptr<IconPicture> defaultValue) {
+std::shared_ptr<engine::Texture2D> PlayerPrefsWrapper::GetIcon(const std::string& key, std::shared_ptr<engine::Texture2D> defaultValue) {
     auto picture = GetIcon(key);
     return picture->width() == 1 && picture->height() == 1 ? defaultValue : picture;
 }
 
-void PlayerPrefsWrapper::SetIcon(const std::string& key, const std::shared_ptr<IconPicture>& picture) {
+void PlayerPrefsWrapper::SetIcon(const std::string& key, const std::shared_ptr<engine::Texture2D>& picture) {
     if (!picture) {
         Debug::LogError("no picture for " + key);
         return;
@@ -233,7 +233,7 @@ void PlayerPrefsWrapper::SetFloatToProfile(const std::string& profile, const std
 }
 
 void PlayerPrefsWrapper::SetIconToProfile(const std::string& profile, const std::string& key,
-                                          const std::shared_ptr<IconPicture>& picture) {
+                                          const std::shared_ptr<engine::Texture2D>& picture) {
     if (!picture) {
         Debug::LogError("no picture for " + key);
         return;

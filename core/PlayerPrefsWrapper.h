@@ -14,7 +14,9 @@
 #include "engine/Value.h"
 
 class DataChunk;
-class IconPicture;
+namespace engine {
+class Texture2D;
+}
 
 class PlayerPrefsWrapper {
 public:
@@ -39,9 +41,9 @@ public:
     static void SetFloat(const std::string& key, float value);
     // Pictures in their text form: a new 1x1 picture filled from the stored text (the
     // default instead when that picture stays 1x1).
-    static std::shared_ptr<IconPicture> GetIcon(const std::string& key);
-    static std::shared_ptr<IconPicture> GetIcon(const std::string& key, std::shared_ptr<IconPicture> defaultValue);
-    static void SetIcon(const std::string& key, const std::shared_ptr<IconPicture>& picture);
+    static std::shared_ptr<engine::Texture2D> GetIcon(const std::string& key);
+    static std::shared_ptr<engine::Texture2D> GetIcon(const std::string& key, std::shared_ptr<engine::Texture2D> defaultValue);
+    static void SetIcon(const std::string& key, const std::shared_ptr<engine::Texture2D>& picture);
     static void SetDefaultInt(const std::string& key, int value) {}
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
@@ -55,7 +57,7 @@ public:
     static void SetIntToProfile(const std::string& profile, const std::string& key, int value);
     static void SetFloatToProfile(const std::string& profile, const std::string& key, float value);
     static void SetIconToProfile(const std::string& profile, const std::string& key,
-                                 const std::shared_ptr<IconPicture>& picture);
+                                 const std::shared_ptr<engine::Texture2D>& picture);
     static bool HasKeyInProfile(const std::string& profile, const std::string& key);
     static void DeleteKeyFromProfile(const std::string& profile, const std::string& key);
 

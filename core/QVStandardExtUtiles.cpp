@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "core/Base64Bytes.h"
-#include "core/IconPicture.h"
 #include "core/QVStandardArabicUtiles.h"
 #include "core/Utf16.h"
 #include "engine/Bounds.h"
+#include "engine/ImageCodec.h"
 #include "engine/Log.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/Mathf.h"
+#include "engine/render/Texture2D.h"
 
 namespace QVStandardExt {
 namespace {
@@ -84,12 +85,31 @@ std::string UTILES::FlipWords(const std::string& text) {
     return Utf16::ToUtf8(JoinWithSpaces(pieces));
 }
 
-std::string UTILES::getStringData(const IconPicture& texture) {
+std::string UTILES::getStringData(const engine::Texture2D& texture) {
     return std::to_string(texture.width()) + "imageW" + std::to_string(texture.height()) + "imageH" +
            Base64Bytes::Encode(texture.EncodeToPNG());
 }
 
-bool UTILES::setFromStringData(IconPicture& texture, const std::string& text) {
+namespace {
+
+bool SideAllowed(int side) { return side >= 1 && side <= UTILES::kMaxTextureSide; }
+
+// The decoded rows run top to bottom; the texture's run bottom to top.
+void FillRgb(engine::Texture2D& texture, const engine::Picture& picture) {
+    texture.Resize(picture.width, picture.height, engine::TextureFormat::RGB24, false);
+    std::vector<engine::Color32> pixels;
+    pixels.reserve(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
+    for (int y = picture.height - 1; y >= 0; --y) {
+        const std::uint8_t* p = picture.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) * 4;
+        for (int x = 0; x < picture.width; ++x, p += 4) pixels.emplace_back(p[0], p[1], p[2], p[3]);
+    }
+    texture.SetPixels32(pixels);
+    texture.Apply();
+}
+
+} // namespace
+
+bool UTILES::setFromStringData(engine::Texture2D& texture, const std::string& text) {
     if (text.empty()) {
         engine::Logger::LogError("empty data");
         return false;
@@ -112,9 +132,9 @@ bool UTILES::setFromStringData(IconPicture& texture, const std::string& text) {
         engine::Logger::LogError("bad image size in data");
         return false;
     }
-    if (width < 1 || height < 1 || width > IconPicture::kMaxSide || height > IconPicture::kMaxSide) {
+    if (!SideAllowed(width) || !SideAllowed(height)) {
         engine::Logger::LogError("image size " + std::to_string(width) + "x" + std::to_string(height) +
-                                 " in data is outside 1.." + std::to_string(IconPicture::kMaxSide));
+                                 " in data is outside 1.." + std::to_string(kMaxTextureSide));
         return false;
     }
     const auto png = Base64Bytes::Decode(std::string_view(text).substr(heightAt + 6));
@@ -122,11 +142,18 @@ bool UTILES::setFromStringData(IconPicture& texture, const std::string& text) {
         engine::Logger::LogError("bad Base64 image data");
         return false;
     }
-    std::string error;
-    if (!texture.LoadImage(*png, IconPicture::Format::RGB24, error)) {
-        engine::Logger::LogError("image data does not decode : " + error);
+    constexpr std::size_t kMaxPixels = static_cast<std::size_t>(kMaxTextureSide) * kMaxTextureSide;
+    const auto picture = engine::ImageCodec::Decode(*png, kMaxPixels);   // logs why it failed
+    if (!picture) {
+        engine::Logger::LogError("image data does not decode");
         return false;
     }
+    if (!SideAllowed(picture->width) || !SideAllowed(picture->height)) {
+        engine::Logger::LogError("image data does not decode : picture of " + std::to_string(picture->width) + "x" +
+                                 std::to_string(picture->height) + " is outside 1.." + std::to_string(kMaxTextureSide));
+        return false;
+    }
+    FillRgb(texture, *picture);
     return true;
 }
 

@@ -11,9 +11,9 @@
 #include "engine/NumberText.h"
 #include "engine/Transform.h"
 
-class IconPicture;
 namespace engine {
 class RectTransform;
+class Texture2D;
 struct Bounds;
 }
 
@@ -62,12 +62,15 @@ public:
         return index >= 0 && static_cast<std::size_t>(index) < items.size();
     }
 
+    // Largest side accepted from a texture text, in the text's fields and in its picture.
+    static constexpr int kMaxTextureSide = 4096;
+
     // Texture text form: width + "imageW" + height + "imageH" + Base64 of the PNG file.
-    static std::string getStringData(const IconPicture& texture);
+    static std::string getStringData(const engine::Texture2D& texture);
     // Re-creates the texture as 24-bit RGB from such a text (the PNG's own size wins). An
     // empty text, a missing marker, bad digits, a size beyond the picture limit, bad Base64
     // or a PNG that does not decode are logged and leave the texture as it was (false).
-    static bool setFromStringData(IconPicture& texture, const std::string& text);
+    static bool setFromStringData(engine::Texture2D& texture, const std::string& text);
 
     // Scene tree and components (main thread only). Children are visited in sibling order;
     // a null start gives nothing.

@@ -3,8 +3,8 @@
 
 #include "core/DataChunk.h"
 #include "core/Debug.h"
-#include "core/IconPicture.h"
 #include "core/QVStandardExtUtiles.h"
+#include "engine/render/Texture2D.h"
 #include "engine/Behaviour.h"
 #include "support/EngineFixture.h"
 
@@ -136,11 +136,11 @@ TEST_F(DataChunkTest, DeleteKeyRemovesTheEntry) {
 
 TEST_F(DataChunkTest, PicturesAreKeptInTheirTextForm) {
     DataChunk chunk("c", DataChunk::SaveType::SaveMemory);
-    auto picture = std::make_shared<IconPicture>(2, 1);
+    auto picture = std::make_shared<engine::Texture2D>(2, 1);
     picture->SetPixel(1, 0, engine::Color32(200, 100, 50, 255));
-    std::shared_ptr<IconPicture> heard;
+    std::shared_ptr<engine::Texture2D> heard;
     chunk.AddValueChangeCallBack("p", [&](engine::Object*, const engine::Value& v) {
-        if (auto* p = v.As<std::shared_ptr<IconPicture>>()) heard = *p;
+        if (auto* p = v.As<std::shared_ptr<engine::Texture2D>>()) heard = *p;
     });
     chunk.SetIcon("p", picture);
     EXPECT_EQ(heard, picture);
@@ -148,11 +148,11 @@ TEST_F(DataChunkTest, PicturesAreKeptInTheirTextForm) {
     EXPECT_EQ(chunk.Dump(), "p.type.4=value=" + text + "-key-");
     const auto back = chunk.GetIcon("p");
     EXPECT_EQ(back->width(), 2);
-    EXPECT_EQ(back->GetPixel(1, 0), engine::Color32(200, 100, 50, 255));
+    EXPECT_EQ(engine::Color32(back->GetPixel(1, 0)), engine::Color32(200, 100, 50, 255));
 
     EXPECT_EQ(chunk.GetIcon("none")->width(), 2);
     EXPECT_EQ(chunk.GetIcon("none")->height(), 2);
-    auto fallback = std::make_shared<IconPicture>(5, 5);
+    auto fallback = std::make_shared<engine::Texture2D>(5, 5);
     EXPECT_EQ(chunk.GetIcon("none", fallback), fallback);
     EXPECT_NE(chunk.GetIcon("p", fallback), fallback);
 }

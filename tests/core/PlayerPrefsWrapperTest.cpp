@@ -6,9 +6,9 @@
 #include "support/LogCapture.h"
 #include "core/DataChunk.h"
 #include "core/EncryptedPlayerPrefs.h"
-#include "core/IconPicture.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "core/QVStandardExtUtiles.h"
+#include "engine/render/Texture2D.h"
 #include "engine/PlayerPrefs.h"
 #include "support/TempDir.h"
 
@@ -220,15 +220,15 @@ TEST_F(PlayerPrefsWrapperTest, TypesOfValues) {
 }
 
 TEST_F(PlayerPrefsWrapperTest, IconsDumpAsTheirText) {
-    auto picture = std::make_shared<IconPicture>(3, 2);
+    auto picture = std::make_shared<engine::Texture2D>(3, 2);
     picture->SetPixel(2, 1, engine::Color32(7, 8, 9, 255));
     W::SetIcon("avatar", picture);
     const std::string text = QVStandardExt::UTILES::getStringData(*picture);
     EXPECT_EQ(W::Dump("Profile1"), "avatar.type.4=value=" + text);
     const auto back = W::GetIcon("avatar");
     EXPECT_EQ(back->width(), 3);
-    EXPECT_EQ(back->GetPixel(2, 1), engine::Color32(7, 8, 9, 255));
-    auto fallback = std::make_shared<IconPicture>(4, 4);
+    EXPECT_EQ(engine::Color32(back->GetPixel(2, 1)), engine::Color32(7, 8, 9, 255));
+    auto fallback = std::make_shared<engine::Texture2D>(4, 4);
     EXPECT_EQ(W::GetIcon("missing", fallback), fallback);
     EXPECT_TRUE(log.Has("empty data"));
 
