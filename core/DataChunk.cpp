@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Debug.h"
+#include "core/TextSplit.h"
 #include "core/QVStandardExtUtiles.h"
 #include "engine/NumberText.h"
 #include "engine/render/Texture2D.h"
@@ -13,17 +14,6 @@ namespace {
 constexpr std::string_view kKeys = DataChunk::typedKeysSeperator;
 constexpr std::string_view kType = DataChunk::keyTypeSeperator;
 constexpr std::string_view kValue = DataChunk::keyValueSeperator;
-
-std::vector<std::string> Split(const std::string& text, std::string_view separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + separator.size();
-    }
-}
 
 engine::Value ToValue(const DataChunk::Stored& stored) {
     return std::visit([](const auto& v) { return engine::Value(v); }, stored);
@@ -227,7 +217,7 @@ std::string DataChunk::Dump() const {
 }
 
 bool DataChunk::Set(const std::string& data) {
-    const std::vector<std::string> parts = Split(data, kKeys);
+    const std::vector<std::string> parts = SplitText(data, kKeys);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string& part = parts[i];
         if (part.empty() && i + 1 == parts.size()) break;
@@ -237,7 +227,7 @@ bool DataChunk::Set(const std::string& data) {
             return false;
         }
         const std::string typedKey = part.substr(0, at);
-        const std::vector<std::string> keyAndType = Split(typedKey, kType);
+        const std::vector<std::string> keyAndType = SplitText(typedKey, kType);
         if (keyAndType.size() != 2) {
             Debug::Log("Profile : incorrect typed key " + typedKey);
             return false;

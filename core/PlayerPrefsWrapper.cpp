@@ -4,6 +4,7 @@
 
 #include "core/DataChunk.h"
 #include "core/Debug.h"
+#include "core/TextSplit.h"
 #include "core/EncryptedPlayerPrefs.h"
 #include "core/QVStandardExtUtiles.h"
 #include "engine/NumberText.h"
@@ -46,17 +47,6 @@ struct State {
 State& S() {
     static State state;
     return state;
-}
-
-std::vector<std::string> Split(const std::string& text, std::string_view separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + separator.size();
-    }
 }
 
 std::string Join(const std::vector<std::string>& parts, std::string_view separator) {
@@ -103,7 +93,7 @@ std::optional<std::vector<Piece>> ReadDump(const std::string& data, const std::v
             return std::nullopt;
         }
         const std::string typedKey = part.substr(0, at);
-        const std::vector<std::string> keyAndType = Split(typedKey, kType);
+        const std::vector<std::string> keyAndType = SplitText(typedKey, kType);
         if (keyAndType.size() != 2) {
             Debug::LogError("incorrect typed key " + typedKey);
             return std::nullopt;
@@ -319,7 +309,7 @@ std::string PlayerPrefsWrapper::Dump(const std::string& profile) {
         Debug::Log("profile " + profile + "is fresh : no data saved yet");
         return "";
     }
-    const std::vector<std::string> parts = Split(indexText, kKeys);
+    const std::vector<std::string> parts = SplitText(indexText, kKeys);
     std::string text;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string& part = parts[i];
@@ -327,7 +317,7 @@ std::string PlayerPrefsWrapper::Dump(const std::string& profile) {
             Debug::Log("key is empty ");
             continue;
         }
-        const std::vector<std::string> keyAndType = Split(part, kType);
+        const std::vector<std::string> keyAndType = SplitText(part, kType);
         int type = 0;
         if (keyAndType.size() != 2 || !engine::NumberText::TryParse(keyAndType[1], type)) {
             Debug::LogError("key , type is incorrect " + part);
@@ -352,7 +342,7 @@ bool PlayerPrefsWrapper::Validate(const std::string& profile, const std::string&
         Debug::Log("no data to copy : may be it is fresh create");
         return false;
     }
-    const std::vector<std::string> parts = Split(data, kKeys);
+    const std::vector<std::string> parts = SplitText(data, kKeys);
     Debug::Log(" validating datas : " + Join(parts, " "));
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string& part = parts[i];
@@ -364,7 +354,7 @@ bool PlayerPrefsWrapper::Validate(const std::string& profile, const std::string&
             return false;
         }
         const std::string typedKey = part.substr(0, at);
-        const std::vector<std::string> keyAndType = Split(typedKey, kType);
+        const std::vector<std::string> keyAndType = SplitText(typedKey, kType);
         if (keyAndType.size() != 2) {
             lastError = "incorrect typed key " + typedKey;
             Debug::LogError(lastError);
@@ -393,7 +383,7 @@ void PlayerPrefsWrapper::Set(const std::string& profile, const std::string& data
         Debug::LogError("profile " + profile + " not selected");
         return;
     }
-    const std::vector<std::string> parts = Split(data, kKeys);
+    const std::vector<std::string> parts = SplitText(data, kKeys);
     const auto pieces = ReadDump(data, parts, false);
     if (!pieces) return;
     DeleteAll(profile);
@@ -409,7 +399,7 @@ void PlayerPrefsWrapper::Merge(const std::string& profile, const std::string& da
         Debug::LogWarning("no data to merge ");
         return;
     }
-    const std::vector<std::string> parts = Split(data, kKeys);
+    const std::vector<std::string> parts = SplitText(data, kKeys);
     const auto pieces = ReadDump(data, parts, true);
     if (!pieces) return;
     Debug::Log("------------------merging local player pref -----------------------" + Join(parts, " "));
@@ -520,8 +510,8 @@ void PlayerPrefsWrapper::fillAllKeysFromPref(const std::string& profile) {
     const std::string text = EncryptedPlayerPrefs::GetString(profile + kAllKeys, "");
     std::vector<KeyType> entries;
     if (!text.empty()) {
-        for (const std::string& part : Split(text, kKeys)) {
-            const std::vector<std::string> keyAndType = Split(part, kType);
+        for (const std::string& part : SplitText(text, kKeys)) {
+            const std::vector<std::string> keyAndType = SplitText(part, kType);
             int type = 0;
             if (keyAndType.size() != 2 || !engine::NumberText::TryParse(keyAndType[1], type)) {
                 Debug::LogError("key , type is incorrect " + part);
