@@ -81,7 +81,7 @@ public:
     bool started() const { return started_; }
 
     enum HookBit : unsigned { kNoFrame = 1, kNoLateFrame = 2, kNoPhysicsStep = 4, kNoImmediateGui = 8 };
-    bool HasHook(HookBit bit) const { return (unusedHooks_ & bit) == 0; }
+    bool HasHook(unsigned bits) const { return (unusedHooks_ & bits) == 0; }
 
 private:
     friend class Lifecycle;

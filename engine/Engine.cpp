@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include <utility>
 #include <vector>
 
 #include "engine/Application.h"
@@ -30,25 +31,21 @@ EngineState& E() {
 
 Event<>& Hook(EnginePhase p) { return E().hooks[static_cast<int>(p)]; }
 
+// Started, active and enabled behaviours that have the hook (a default hook marks itself
+// unused on its first call); bit 0 takes every one.
 template <class F>
-void ForUpdates(F&& call) {
-    auto& list = World::Get().updates;
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
-        Behaviour* b = list[i];
-        if (b && b->isActiveAndEnabled()) call(b);
-    }
-}
-
-// Only behaviours that have the hook (a default hook marks itself unused on its first call).
-template <class F>
-void ForHook(Behaviour::HookBit bit, F&& call) {
+void ForHook(unsigned bit, F&& call) {
     auto& list = World::Get().updates;
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count && i < list.size(); ++i) {
         Behaviour* b = list[i];
         if (b && b->HasHook(bit) && b->isActiveAndEnabled()) call(b);
     }
+}
+
+template <class F>
+void ForUpdates(F&& call) {
+    ForHook(0u, std::forward<F>(call));
 }
 
 } // namespace
