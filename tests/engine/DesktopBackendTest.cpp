@@ -220,3 +220,67 @@ TEST(DesktopBackendDisplay, WithoutADisplayOpenFails) {
 }
 
 } // namespace
+
+// A virtual game controller, as SDL offers for tests.
+class DesktopControllerTest : public DesktopBackendTest {
+protected:
+    void SetUp() override {
+        DesktopBackendTest::SetUp();
+        // The dummy window never has focus, and SDL drops pad input without it.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Test Pad";
+        int device = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(device, 0) << SDL_GetError();
+        joystick = SDL_JoystickOpen(device);
+        ASSERT_NE(joystick, nullptr) << SDL_GetError();
+        Frame();
+    }
+    void TearDown() override {
+        if (joystick) SDL_JoystickClose(joystick);
+        DesktopBackendTest::TearDown();
+    }
+    void Frame() {
+        SDL_JoystickUpdate();
+        backend.PumpEvents();
+        RunFrames(1);
+    }
+    SDL_Joystick* joystick = nullptr;
+};
+
+TEST_F(DesktopControllerTest, PadButtonsAndAxesReachInput) {
+    ASSERT_EQ(Input::GetJoystickNames(), (std::vector<std::string>{"Test Pad"}));
+
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::JoystickButton0));
+    EXPECT_TRUE(Input::GetButtonDown("Submit"));
+    Frame();
+    EXPECT_TRUE(Input::GetKey(KeyCode::JoystickButton0));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::JoystickButton0));
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::JoystickButton0));
+
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_RIGHTY, -32768);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Joy1 Axis 1"), 1.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Joy1 Axis 4"), -1.0f);
+}
+
+TEST_F(DesktopControllerTest, UnpluggingReleasesItsButtons) {
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED);
+    Frame();
+    ASSERT_TRUE(Input::GetKey(KeyCode::JoystickButton1));
+    SDL_JoystickClose(joystick);
+    joystick = nullptr;
+    SDL_JoystickDetachVirtual(0);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::JoystickButton1));
+    EXPECT_TRUE(Input::GetJoystickNames().empty());
+}
