@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/Application.h"
@@ -83,7 +84,12 @@ struct Controller {
     SDL_GameController* handle = nullptr;
     SDL_JoystickID id = -1;
     std::array<bool, kControllerButtons> buttons{};
+    std::array<float, SDL_CONTROLLER_AXIS_MAX> axes{};
 };
+
+std::string AxisName(int pad, int axis) {
+    return "Joy" + std::to_string(pad + 1) + " Axis " + std::to_string(axis + 1);
+}
 
 // Without a display SDL falls back to drivers that show nothing; those only when asked for.
 bool RealDisplay() {
@@ -251,8 +257,11 @@ void DesktopBackend::Impl::Handle(const SDL_Event& e) {
         case SDL_CONTROLLERAXISMOTION: {
             int pad = PadIndex(e.caxis.which);
             if (pad < 0) break;
+            int axis = e.caxis.axis;
+            if (axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX) break;
             float value = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
-            Input::SetAxis("Joy" + std::to_string(pad + 1) + " Axis " + std::to_string(e.caxis.axis + 1), value);
+            pads[static_cast<std::size_t>(pad)].axes[static_cast<std::size_t>(axis)] = value;
+            Input::SetAxis(AxisName(pad, axis), value);
             break;
         }
         default:
@@ -308,8 +317,12 @@ void DesktopBackend::Impl::RemoveController(SDL_JoystickID id) {
     for (int b = 0; b < kControllerButtons; ++b) {
         if (gone.buttons[static_cast<std::size_t>(b)]) PublishControllerButton(b);
     }
-    for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
-        Input::SetAxis("Joy" + std::to_string(pad + 1) + " Axis " + std::to_string(a + 1), 0.0f);
+    // The pads after it move down a number: their axes go under their new names.
+    for (int i = pad; i <= static_cast<int>(pads.size()); ++i) {
+        for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
+            bool live = i < static_cast<int>(pads.size());
+            Input::SetAxis(AxisName(i, a), live ? pads[static_cast<std::size_t>(i)].axes[static_cast<std::size_t>(a)] : 0.0f);
+        }
     }
     SDL_GameControllerClose(gone.handle);
     PublishJoystickNames();

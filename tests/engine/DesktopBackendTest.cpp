@@ -273,14 +273,17 @@ TEST_F(DesktopControllerTest, PadButtonsAndAxesReachInput) {
     EXPECT_FLOAT_EQ(Input::GetAxis("Joy1 Axis 4"), -1.0f);
 }
 
-TEST_F(DesktopControllerTest, UnpluggingReleasesItsButtons) {
+TEST_F(DesktopControllerTest, UnpluggingReleasesItsButtonsAndAxes) {
     SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
     Frame();
     ASSERT_TRUE(Input::GetKey(KeyCode::JoystickButton1));
+    ASSERT_FLOAT_EQ(Input::GetAxis("Joy1 Axis 1"), 1.0f);
     SDL_JoystickClose(joystick);
     joystick = nullptr;
     SDL_JoystickDetachVirtual(0);
     Frame();
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::JoystickButton1));
+    EXPECT_EQ(Input::GetAxis("Joy1 Axis 1"), 0.0f);
     EXPECT_TRUE(Input::GetJoystickNames().empty());
 }
