@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/desktop/DesktopBackend.h"
 #include "engine/render/ScreenCapture.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +33,10 @@ int main(int argc, char** argv) {
         engine::Engine::Init(std::make_shared<engine::SystemClock>());
     }
 
+    // Without a display the game runs on as if headless, on the real clock.
+    engine::DesktopBackend window;
+    if (!options.headless) window.Open("Brimhalt", 1280, 720);
+
     // A screenshot run stops after a few frames unless told otherwise.
     if (!options.screenshot.empty() && options.frames < 0) options.frames = 10;
 
@@ -42,13 +47,16 @@ int main(int argc, char** argv) {
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         const auto started = std::chrono::steady_clock::now();
         if (manual) manual->Advance(frameTime);
+        window.PumpEvents();
         engine::Engine::Step();
+        window.Present();
         if (engine::Engine::QuitRequested()) break;
         if (!manual) std::this_thread::sleep_until(started + std::chrono::duration<double>(frameTime));
     }
     bool screenshotFailed = !options.screenshot.empty() && !engine::ScreenCapture::WriteScreenPng(options.screenshot);
     engine::Engine::SendAppQuit();
     app::Finish(options);
+    window.Close();
     engine::Engine::Shutdown();
     return screenshotFailed ? 1 : 0;
 }
