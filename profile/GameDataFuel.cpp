@@ -1,7 +1,7 @@
 // Fuel, experience and level of the profile.
 #include <algorithm>
 
-#include "profile/FuelSettings.h"
+#include "startup/NetworkChecker.h"
 #include "profile/GameData.h"
 #include "profile/ProfileClock.h"
 
@@ -10,13 +10,13 @@ bool GameData::hasFuel() const { return Fuel >= 1.0f; }
 void GameData::chargeFuelByWaitingTime() {
     const double now = ProfileClock::LocalNowOle();
     const auto elapsed = static_cast<float>(ProfileClock::SecondsBetween(LastSyncTime, now));
-    Fuel += elapsed / 60.0f / static_cast<float>(FuelSettings::FuelSlotRefillTime());
+    Fuel += elapsed / 60.0f / static_cast<float>(NetworkChecker::FuelSlotRefillTime());
     LastSyncTime = now;
 }
 
 void GameData::addFuel(float value) {
     chargeFuelByWaitingTime();
-    Fuel = std::clamp(Fuel + value, 0.0f, static_cast<float>(FuelSettings::TotalFuelSlots()));
+    Fuel = std::clamp(Fuel + value, 0.0f, static_cast<float>(NetworkChecker::TotalFuelSlots()));
     LastSyncTime = ProfileClock::LocalNowOle();
     OnFuelChanged.Raise(this, value);
 }

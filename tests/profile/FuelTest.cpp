@@ -92,20 +92,20 @@ TEST_F(FuelTest, ServerValuesOutOfRangeLeaveTheBuiltInDefaults) {
         {"TotalFuelSlots", "12", 12, 20},
     };
     for (const Case& c : cases) {
-        FuelSettings::ResetToDefaults();
-        FuelSettings::ApplyServerVariable(c.name, c.text);
-        EXPECT_EQ(FuelSettings::TotalFuelSlots(), c.slots) << c.name << " = " << c.text;
-        EXPECT_EQ(FuelSettings::FuelSlotRefillTime(), c.refill) << c.name << " = " << c.text;
+        NetworkChecker::ResetFuelToDefaults();
+        NetworkChecker::ApplyServerVariable(c.name, c.text);
+        EXPECT_EQ(NetworkChecker::TotalFuelSlots(), c.slots) << c.name << " = " << c.text;
+        EXPECT_EQ(NetworkChecker::FuelSlotRefillTime(), c.refill) << c.name << " = " << c.text;
     }
     // A previously good value is replaced by the default, not kept, when the next one is out of range.
-    FuelSettings::SetFuelSlotRefillTime(40);
-    FuelSettings::SetFuelSlotRefillTime(0);
-    EXPECT_EQ(FuelSettings::FuelSlotRefillTime(), 20);
+    NetworkChecker::SetFuelSlotRefillTime(40);
+    NetworkChecker::SetFuelSlotRefillTime(0);
+    EXPECT_EQ(NetworkChecker::FuelSlotRefillTime(), 20);
 }
 
 TEST_F(FuelTest, WithAZeroRefillTimeFromTheServerFuelStillRefillsAtTheDefaultPace) {
-    FuelSettings::ApplyServerVariable("FuelSlotRefillTime", "0");
-    FuelSettings::ApplyServerVariable("TotalFuelSlots", "0");
+    NetworkChecker::ApplyServerVariable("FuelSlotRefillTime", "0");
+    NetworkChecker::ApplyServerVariable("TotalFuelSlots", "0");
     profile->Fuel = 3.0f;
     profile->LastSyncTime = LocalMinutesAgo(30);
     profile->addFuel(0);

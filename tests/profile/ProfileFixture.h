@@ -9,7 +9,7 @@
 
 #include "ProfileTestSupport.h"
 #include "engine/Application.h"
-#include "profile/FuelSettings.h"
+#include "startup/NetworkChecker.h"
 #include "profile/GameData.h"
 #include "profile/JournalFile.h"
 #include "profile/ProfileServices.h"
@@ -20,7 +20,7 @@ protected:
         engine::Application::SetPersistentDataPath(folder.path().string());
         ProfileServices::ResetToDefaults();
         ProfileServices::UserId = [this] { return userId; };
-        FuelSettings::ResetToDefaults();
+        NetworkChecker::ResetFuelToDefaults();
         GameData::Enable = true;
     }
     void TearDown() override {

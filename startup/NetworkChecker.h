@@ -1,10 +1,11 @@
 #pragma once
-// The server's fuel numbers ("TotalFuelSlots", "FuelSlotRefillTime"), checked where they are
-// read: a value that does not parse, or is 0 or below, leaves the built-in default in force,
-// so neither the profile's fuel arithmetic nor the fuel display ever sees it.
+// The start-up controller. So far: the server's fuel numbers ("TotalFuelSlots",
+// "FuelSlotRefillTime"), checked where they are read from the server configuration: a value
+// that does not parse, or is 0 or below, leaves the built-in default in force, so neither the
+// profile's fuel arithmetic nor the fuel display ever sees it.
 #include <string>
 
-class FuelSettings {
+class NetworkChecker {
 public:
     static constexpr int kDefaultTotalFuelSlots = 10;
     static constexpr int kDefaultFuelSlotRefillTime = 20;   // minutes per unit
@@ -17,5 +18,5 @@ public:
     static void SetFuelSlotRefillTime(int minutes);
     static void ApplyServerVariable(const std::string& name, const std::string& text);
 
-    static void ResetToDefaults();
+    static void ResetFuelToDefaults();
 };

@@ -1,4 +1,4 @@
-#include "profile/FuelSettings.h"
+#include "startup/NetworkChecker.h"
 
 #include <charconv>
 
@@ -6,30 +6,30 @@
 
 namespace {
 
-int totalFuelSlots = FuelSettings::kDefaultTotalFuelSlots;
-int fuelSlotRefillTime = FuelSettings::kDefaultFuelSlotRefillTime;
+int totalFuelSlots = NetworkChecker::kDefaultTotalFuelSlots;
+int fuelSlotRefillTime = NetworkChecker::kDefaultFuelSlotRefillTime;
 
 int Checked(int value, int fallback, const char* name) {
     if (value > 0) return value;
-    Debug::LogWarning(std::string("FuelSettings : ") + name + " = " + std::to_string(value) + " is out of range, keeping " +
+    Debug::LogWarning(std::string("NetworkChecker : ") + name + " = " + std::to_string(value) + " is out of range, keeping " +
                       std::to_string(fallback));
     return fallback;
 }
 
 } // namespace
 
-int FuelSettings::TotalFuelSlots() { return totalFuelSlots; }
-int FuelSettings::FuelSlotRefillTime() { return fuelSlotRefillTime; }
+int NetworkChecker::TotalFuelSlots() { return totalFuelSlots; }
+int NetworkChecker::FuelSlotRefillTime() { return fuelSlotRefillTime; }
 
-void FuelSettings::SetTotalFuelSlots(int slots) {
+void NetworkChecker::SetTotalFuelSlots(int slots) {
     totalFuelSlots = Checked(slots, kDefaultTotalFuelSlots, "TotalFuelSlots");
 }
 
-void FuelSettings::SetFuelSlotRefillTime(int minutes) {
+void NetworkChecker::SetFuelSlotRefillTime(int minutes) {
     fuelSlotRefillTime = Checked(minutes, kDefaultFuelSlotRefillTime, "FuelSlotRefillTime");
 }
 
-void FuelSettings::ApplyServerVariable(const std::string& name, const std::string& text) {
+void NetworkChecker::ApplyServerVariable(const std::string& name, const std::string& text) {
     if (name != "TotalFuelSlots" && name != "FuelSlotRefillTime") return;
     int value = 0;
     const char* end = text.data() + text.size();
@@ -39,7 +39,7 @@ void FuelSettings::ApplyServerVariable(const std::string& name, const std::strin
     else SetFuelSlotRefillTime(value);
 }
 
-void FuelSettings::ResetToDefaults() {
+void NetworkChecker::ResetFuelToDefaults() {
     totalFuelSlots = kDefaultTotalFuelSlots;
     fuelSlotRefillTime = kDefaultFuelSlotRefillTime;
 }
