@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "replay/BinaryIO.h"
+#include "core/BinaryIO.h"
 #include "replay/CarEventActions.h"
 #include "replay/GameSessionData.h"
 #include "replay/GameSessionPlayer.h"

@@ -2,11 +2,11 @@
 
 #include "core/Debug.h"
 #include "profile/ProfileClock.h"
-#include "profile/ProfileBinary.h"
+#include "core/BinaryIO.h"
 
-void ActionV0::Write(ProfileBinaryWriter& writer) const { writer.WriteDouble(Time); }
+void ActionV0::Write(BinaryWriter& writer) const { writer.WriteDouble(Time); }
 
-void ActionV0::Read(ProfileBinaryReader& reader) { Time = reader.ReadDouble(); }
+void ActionV0::Read(BinaryReader& reader) { Time = reader.ReadDouble(); }
 
 int ActionV0::GetBytesSize() const { return 8; }
 

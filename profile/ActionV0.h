@@ -2,8 +2,8 @@
 // Base of every journal record: the moment of the event and the four record operations.
 #include <string>
 
-class ProfileBinaryWriter;
-class ProfileBinaryReader;
+class BinaryWriter;
+class BinaryReader;
 
 class ActionV0 {
 public:
@@ -13,8 +13,8 @@ public:
     ActionV0() = default;
     virtual ~ActionV0() = default;
 
-    virtual void Write(ProfileBinaryWriter& writer) const;
-    virtual void Read(ProfileBinaryReader& reader);
+    virtual void Write(BinaryWriter& writer) const;
+    virtual void Read(BinaryReader& reader);
     // Estimate for the writing statistics; not the number of bytes written.
     virtual int GetBytesSize() const;
     // Logs DumpText().

@@ -1,7 +1,7 @@
 #include "profile/JournalAppRecords.h"
 
 #include "profile/JournalFields.h"
-#include "profile/ProfileBinary.h"
+#include "core/BinaryIO.h"
 
 using JournalText::Int;
 
@@ -18,15 +18,15 @@ std::string VideoAdWatchedV0::DumpText() const { return "VideoAdWatched , Time =
 
 namespace {
 
-void WriteMark(ProfileBinaryWriter& w, bool mark) { w.WriteByte(mark ? 1 : 0); }
-bool ReadMark(ProfileBinaryReader& r) { return r.ReadByte() == 1; }
+void WriteMark(BinaryWriter& w, bool mark) { w.WriteByte(mark ? 1 : 0); }
+bool ReadMark(BinaryReader& r) { return r.ReadByte() == 1; }
 
-void WriteByteArray(ProfileBinaryWriter& w, const std::vector<std::uint8_t>& bytes) {
+void WriteByteArray(BinaryWriter& w, const std::vector<std::uint8_t>& bytes) {
     w.WriteInt32(static_cast<std::int32_t>(bytes.size()));
     w.WriteBytes(bytes.data(), bytes.size());
 }
 
-std::vector<std::uint8_t> ReadByteArray(ProfileBinaryReader& r) {
+std::vector<std::uint8_t> ReadByteArray(BinaryReader& r) {
     const std::int32_t length = r.ReadInt32();
     if (length <= 0) return {};
     return r.ReadBytes(static_cast<std::size_t>(length));
@@ -34,13 +34,13 @@ std::vector<std::uint8_t> ReadByteArray(ProfileBinaryReader& r) {
 
 } // namespace
 
-void VideoAdWatchedV1::Write(ProfileBinaryWriter& w) const {
+void VideoAdWatchedV1::Write(BinaryWriter& w) const {
     ActionV0::Write(w);
     w.WriteString(car);
     WriteMark(w, nosReward);
 }
 
-void VideoAdWatchedV1::Read(ProfileBinaryReader& r) {
+void VideoAdWatchedV1::Read(BinaryReader& r) {
     ActionV0::Read(r);
     car = r.ReadString();
     nosReward = ReadMark(r);
@@ -48,14 +48,14 @@ void VideoAdWatchedV1::Read(ProfileBinaryReader& r) {
 
 std::string VideoAdWatchedV1::DumpText() const { return "VideoAdWatched V1 , Time = " + TimeText() + " "; }
 
-void VideoAdWatchedV2::Write(ProfileBinaryWriter& w) const {
+void VideoAdWatchedV2::Write(BinaryWriter& w) const {
     ActionV0::Write(w);
     w.WriteString(car);
     WriteMark(w, nosReward);
     w.WriteString(adNetwork);
 }
 
-void VideoAdWatchedV2::Read(ProfileBinaryReader& r) {
+void VideoAdWatchedV2::Read(BinaryReader& r) {
     ActionV0::Read(r);
     car = r.ReadString();
     nosReward = ReadMark(r);
@@ -64,7 +64,7 @@ void VideoAdWatchedV2::Read(ProfileBinaryReader& r) {
 
 std::string VideoAdWatchedV2::DumpText() const { return "VideoAdWatched V2 , Time = " + TimeText() + " "; }
 
-void VideoAdWatchedV3::Write(ProfileBinaryWriter& w) const {
+void VideoAdWatchedV3::Write(BinaryWriter& w) const {
     ActionV0::Write(w);
     w.WriteString(car);
     WriteMark(w, nosReward);
@@ -73,7 +73,7 @@ void VideoAdWatchedV3::Write(ProfileBinaryWriter& w) const {
     WriteMark(w, coinsReward);
 }
 
-void VideoAdWatchedV3::Read(ProfileBinaryReader& r) {
+void VideoAdWatchedV3::Read(BinaryReader& r) {
     ActionV0::Read(r);
     car = r.ReadString();
     nosReward = ReadMark(r);
@@ -85,13 +85,13 @@ void VideoAdWatchedV3::Read(ProfileBinaryReader& r) {
 std::string VideoAdWatchedV3::DumpText() const { return "VideoAdWatched V3 , Time = " + TimeText() + " "; }
 std::string VideoAdWatchedV4::DumpText() const { return "VideoAdWatched V4 , Time = " + TimeText() + " "; }
 
-void LikeUsedV0::Write(ProfileBinaryWriter& w) const {
+void LikeUsedV0::Write(BinaryWriter& w) const {
     ActionV0::Write(w);
     w.WriteString(id);
     w.WriteString(bundle);
 }
 
-void LikeUsedV0::Read(ProfileBinaryReader& r) {
+void LikeUsedV0::Read(BinaryReader& r) {
     ActionV0::Read(r);
     id = r.ReadString();
     bundle = r.ReadString();
@@ -101,79 +101,79 @@ std::string LikeUsedV0::DumpText() const {
     return "Like Used , Time = " + TimeText() + "  id == " + id + " bundle == " + bundle;
 }
 
-void AddCoinV0::Write(ProfileBinaryWriter& w) const {
+void AddCoinV0::Write(BinaryWriter& w) const {
     ActionV0::Write(w);
     w.WriteInt32(coinCount);
 }
 
-void AddCoinV0::Read(ProfileBinaryReader& r) {
+void AddCoinV0::Read(BinaryReader& r) {
     ActionV0::Read(r);
     coinCount = r.ReadInt32();
 }
 
 std::string AddCoinV0::DumpText() const { return "AddCoin , Time = " + TimeText() + " coinCount = " + Int(coinCount); }
 
-void ShareV0::Write(ProfileBinaryWriter& w) const {
+void ShareV0::Write(BinaryWriter& w) const {
     ActionV0::Write(w);
     w.WriteString(guid);
 }
 
-void ShareV0::Read(ProfileBinaryReader& r) {
+void ShareV0::Read(BinaryReader& r) {
     ActionV0::Read(r);
     guid = r.ReadString();
 }
 
 std::string ShareV0::DumpText() const { return "Share , Time = " + TimeText() + " guid " + guid; }
 
-void FacebookLoginV0::Write(ProfileBinaryWriter& w) const {
+void FacebookLoginV0::Write(BinaryWriter& w) const {
     ActionV0::Write(w);
     w.WriteString(fb_id);
 }
 
-void FacebookLoginV0::Read(ProfileBinaryReader& r) {
+void FacebookLoginV0::Read(BinaryReader& r) {
     ActionV0::Read(r);
     fb_id = r.ReadString();
 }
 
 std::string FacebookLoginV0::DumpText() const { return "Share , Time = " + TimeText() + " fb id " + fb_id; }
 
-void FacebookInviteV0::Write(ProfileBinaryWriter& w) const {
+void FacebookInviteV0::Write(BinaryWriter& w) const {
     ActionV0::Write(w);
     JournalFields::WriteStringList(w, friends);
 }
 
-void FacebookInviteV0::Read(ProfileBinaryReader& r) {
+void FacebookInviteV0::Read(BinaryReader& r) {
     ActionV0::Read(r);
     friends = JournalFields::ReadStringList(r);
 }
 
 std::string FacebookInviteV0::DumpText() const { return "Share , Time = " + TimeText(); }
 
-void FacebookSetFriendsV0::Write(ProfileBinaryWriter& w) const {
+void FacebookSetFriendsV0::Write(BinaryWriter& w) const {
     ActionV0::Write(w);
     JournalFields::WriteStringList(w, friends);
 }
 
-void FacebookSetFriendsV0::Read(ProfileBinaryReader& r) {
+void FacebookSetFriendsV0::Read(BinaryReader& r) {
     ActionV0::Read(r);
     friends = JournalFields::ReadStringList(r);
 }
 
 std::string FacebookSetFriendsV0::DumpText() const { return "FacebookSetFriendsV0 , Time = " + TimeText(); }
 
-void BuyFromVMV0::Write(ProfileBinaryWriter& w) const {
+void BuyFromVMV0::Write(BinaryWriter& w) const {
     ActionV0::Write(w);
     w.WriteString(productId);
 }
 
-void BuyFromVMV0::Read(ProfileBinaryReader& r) {
+void BuyFromVMV0::Read(BinaryReader& r) {
     ActionV0::Read(r);
     productId = r.ReadString();
 }
 
 std::string BuyFromVMV0::DumpText() const { return "BuyFromVMV0 , Time = " + TimeText() + " productId = " + productId; }
 
-void UploadReplayV0::Write(ProfileBinaryWriter& w) const {
+void UploadReplayV0::Write(BinaryWriter& w) const {
     ActionV0::Write(w);
     w.WriteInt32(crc);
     WriteByteArray(w, file);
@@ -186,7 +186,7 @@ void UploadReplayV0::Write(ProfileBinaryWriter& w) const {
     w.WriteInt32(fileSize);
 }
 
-void UploadReplayV0::Read(ProfileBinaryReader& r) {
+void UploadReplayV0::Read(BinaryReader& r) {
     ActionV0::Read(r);
     crc = r.ReadInt32();
     file = ReadByteArray(r);
@@ -199,14 +199,14 @@ void UploadReplayV0::Read(ProfileBinaryReader& r) {
     fileSize = r.ReadInt32();
 }
 
-void LikeReplayV0::Write(ProfileBinaryWriter& w) const {
+void LikeReplayV0::Write(BinaryWriter& w) const {
     ActionV0::Write(w);
     w.WriteString(id);
     w.WriteString(bundle);
     w.WriteInt32(crc);
 }
 
-void LikeReplayV0::Read(ProfileBinaryReader& r) {
+void LikeReplayV0::Read(BinaryReader& r) {
     ActionV0::Read(r);
     id = r.ReadString();
     bundle = r.ReadString();

@@ -63,8 +63,8 @@ class VideoAdWatchedV1 : public ActionV0 {
 public:
     std::string car;
     bool nosReward = false;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     std::string DumpText() const override;
 };
 
@@ -73,8 +73,8 @@ public:
     std::string car;
     bool nosReward = false;
     std::string adNetwork;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     std::string DumpText() const override;
 };
 
@@ -85,8 +85,8 @@ public:
     std::string adNetwork;
     bool fuelReward = false;
     bool coinsReward = false;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     std::string DumpText() const override;
 };
 
@@ -99,16 +99,16 @@ class LikeUsedV0 : public ActionV0 {
 public:
     std::string id;
     std::string bundle;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     std::string DumpText() const override;
 };
 
 class AddCoinV0 : public ActionV0 {
 public:
     std::int32_t coinCount = 0;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     int GetBytesSize() const override { return 12; }
     std::string DumpText() const override;
 };
@@ -116,8 +116,8 @@ public:
 class ShareV0 : public ActionV0 {
 public:
     std::string guid;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     int GetBytesSize() const override { return 12; }
     std::string DumpText() const override;
 };
@@ -125,8 +125,8 @@ public:
 class FacebookLoginV0 : public ActionV0 {
 public:
     std::string fb_id;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     int GetBytesSize() const override { return 12; }
     std::string DumpText() const override;
 };
@@ -134,8 +134,8 @@ public:
 class FacebookInviteV0 : public ActionV0 {
 public:
     std::vector<std::string> friends;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     int GetBytesSize() const override { return 12; }
     std::string DumpText() const override;
 };
@@ -143,8 +143,8 @@ public:
 class FacebookSetFriendsV0 : public ActionV0 {
 public:
     std::vector<std::string> friends;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     int GetBytesSize() const override { return 12; }
     std::string DumpText() const override;
 };
@@ -152,8 +152,8 @@ public:
 class BuyFromVMV0 : public ActionV0 {
 public:
     std::string productId;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     int GetBytesSize() const override { return 12; }
     std::string DumpText() const override;
 };
@@ -171,8 +171,8 @@ public:
     double date = 0;
     std::int32_t period = 0;
     std::int32_t fileSize = 0;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     int GetBytesSize() const override { return 12; }
 };
 
@@ -181,6 +181,6 @@ public:
     std::string id;
     std::string bundle;
     std::int32_t crc = 0;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
 };

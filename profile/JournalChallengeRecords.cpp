@@ -1,19 +1,19 @@
 #include "profile/JournalChallengeRecords.h"
 
 #include "profile/JournalFields.h"
-#include "profile/ProfileBinary.h"
+#include "core/BinaryIO.h"
 
 using JournalFields::ReadXYZ;
 using JournalFields::WriteXYZ;
 using JournalText::Int;
 using JournalText::Position;
 
-void SnowManBurstedV0::Write(ProfileBinaryWriter& w) const {
+void SnowManBurstedV0::Write(BinaryWriter& w) const {
     ActionV0::Write(w);
     w.WriteUInt16(count);
 }
 
-void SnowManBurstedV0::Read(ProfileBinaryReader& r) {
+void SnowManBurstedV0::Read(BinaryReader& r) {
     ActionV0::Read(r);
     count = r.ReadUInt16();
 }
@@ -31,14 +31,14 @@ std::string Race2FinishV1::DumpText() const { return "Race 2 Finish , Time = " +
 
 namespace {
 
-void WriteVectors(ProfileBinaryWriter& w, const std::vector<JournalVector3>& list, int count) {
+void WriteVectors(BinaryWriter& w, const std::vector<JournalVector3>& list, int count) {
     for (int i = 0; i < count; ++i) {
         const JournalVector3 v = static_cast<std::size_t>(i) < list.size() ? list[static_cast<std::size_t>(i)] : JournalVector3{};
         WriteXYZ(w, v.x, v.y, v.z);
     }
 }
 
-std::vector<JournalVector3> ReadVectors(ProfileBinaryReader& r, int count) {
+std::vector<JournalVector3> ReadVectors(BinaryReader& r, int count) {
     std::vector<JournalVector3> list(static_cast<std::size_t>(count));
     for (auto& v : list) ReadXYZ(r, v.x, v.y, v.z);
     return list;
@@ -46,14 +46,14 @@ std::vector<JournalVector3> ReadVectors(ProfileBinaryReader& r, int count) {
 
 } // namespace
 
-void ChallengeTrackRecord::Write(ProfileBinaryWriter& w) const {
+void ChallengeTrackRecord::Write(BinaryWriter& w) const {
     ActionV0::Write(w);
     w.WriteInt16(recordCount);
     WriteVectors(w, recordPos, recordCount);
     WriteVectors(w, recordVel, recordCount);
 }
 
-void ChallengeTrackRecord::Read(ProfileBinaryReader& r) {
+void ChallengeTrackRecord::Read(BinaryReader& r) {
     ActionV0::Read(r);
     recordCount = r.ReadInt16();
     recordPos.clear();
@@ -73,13 +73,13 @@ std::string FalconSitsOnCarHoodV1::DumpText() const { return "FalconSitsOnCarHoo
 std::string RadedHitsV0::DumpText() const { return "RadedHitsV0 , Time = " + TimeText() + " "; }
 std::string RadedHitsV1::DumpText() const { return "RadedHitsV1 , Time = " + TimeText() + " "; }
 
-void ItemSpawnedV0::Write(ProfileBinaryWriter& w) const {
+void ItemSpawnedV0::Write(BinaryWriter& w) const {
     ActionV0::Write(w);
     WriteXYZ(w, pos_x, pos_y, pos_z);
     w.WriteInt32(item);
 }
 
-void ItemSpawnedV0::Read(ProfileBinaryReader& r) {
+void ItemSpawnedV0::Read(BinaryReader& r) {
     ActionV0::Read(r);
     ReadXYZ(r, pos_x, pos_y, pos_z);
     item = r.ReadInt32();
@@ -89,13 +89,13 @@ std::string ItemSpawnedV0::DumpText() const {
     return "Item Spawned , Time = " + TimeText() + " pos = " + Position(pos_x, pos_y, pos_z) + " Item is " + Int(item);
 }
 
-void ItemCollectedV0::Write(ProfileBinaryWriter& w) const {
+void ItemCollectedV0::Write(BinaryWriter& w) const {
     ActionV0::Write(w);
     WriteXYZ(w, pos_x, pos_y, pos_z);
     w.WriteInt32(item);
 }
 
-void ItemCollectedV0::Read(ProfileBinaryReader& r) {
+void ItemCollectedV0::Read(BinaryReader& r) {
     ActionV0::Read(r);
     ReadXYZ(r, pos_x, pos_y, pos_z);
     item = r.ReadInt32();

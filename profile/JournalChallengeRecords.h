@@ -15,8 +15,8 @@ struct JournalVector3 {
 class SnowManBurstedV0 : public ActionV0 {
 public:
     std::uint16_t count = 0;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     std::string DumpText() const override;
 };
 
@@ -42,8 +42,8 @@ public:
     std::int16_t recordCount = 0;
     std::vector<JournalVector3> recordPos;
     std::vector<JournalVector3> recordVel;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
 
 protected:
     ChallengeTrackRecord() = default;
@@ -103,8 +103,8 @@ class ItemSpawnedV0 : public ActionV0 {
 public:
     float pos_x = 0, pos_y = 0, pos_z = 0;
     std::int32_t item = 0;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     int GetBytesSize() const override { return 20; }
     std::string DumpText() const override;
 };
@@ -113,8 +113,8 @@ class ItemCollectedV0 : public ActionV0 {
 public:
     float pos_x = 0, pos_y = 0, pos_z = 0;
     std::int32_t item = 0;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     int GetBytesSize() const override { return 20; }
     std::string DumpText() const override;
 };

@@ -4,12 +4,12 @@
 
 namespace JournalFields {
 
-void WriteStringList(ProfileBinaryWriter& w, const std::vector<std::string>& list) {
+void WriteStringList(BinaryWriter& w, const std::vector<std::string>& list) {
     w.WriteInt32(static_cast<std::int32_t>(list.size()));
     for (const auto& s : list) w.WriteString(s);
 }
 
-std::vector<std::string> ReadStringList(ProfileBinaryReader& r) {
+std::vector<std::string> ReadStringList(BinaryReader& r) {
     std::vector<std::string> list;
     const std::int32_t count = r.ReadInt32();
     for (std::int32_t i = 0; i < count && r.ok(); ++i) {

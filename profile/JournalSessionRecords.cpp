@@ -1,18 +1,18 @@
 #include "profile/JournalSessionRecords.h"
 
 #include "profile/JournalFields.h"
-#include "profile/ProfileBinary.h"
+#include "core/BinaryIO.h"
 
 using JournalText::Difficulty;
 using JournalText::Mode;
 
-void SessionStartedV0::Write(ProfileBinaryWriter& w) const {
+void SessionStartedV0::Write(BinaryWriter& w) const {
     ActionV0::Write(w);
     w.WriteByte(mode);
     w.WriteByte(difficulty);
 }
 
-void SessionStartedV0::Read(ProfileBinaryReader& r) {
+void SessionStartedV0::Read(BinaryReader& r) {
     ActionV0::Read(r);
     mode = r.ReadByte();
     difficulty = r.ReadByte();
@@ -22,14 +22,14 @@ std::string SessionStartedV0::DumpText() const {
     return "SessinStarted , Time = " + TimeText() + " mode = " + Mode(mode) + " difficulty = " + Difficulty(difficulty);
 }
 
-void SessionStartedV1::Write(ProfileBinaryWriter& w) const {
+void SessionStartedV1::Write(BinaryWriter& w) const {
     ActionV0::Write(w);
     w.WriteByte(mode);
     w.WriteByte(difficulty);
     w.WriteString(car);
 }
 
-void SessionStartedV1::Read(ProfileBinaryReader& r) {
+void SessionStartedV1::Read(BinaryReader& r) {
     ActionV0::Read(r);
     mode = r.ReadByte();
     difficulty = r.ReadByte();
@@ -40,7 +40,7 @@ std::string SessionStartedV1::DumpText() const {
     return "SessinStarted , Time = " + TimeText() + " mode = " + Mode(mode) + " difficulty = " + Difficulty(difficulty);
 }
 
-void SessionStartedV3::Write(ProfileBinaryWriter& w) const {
+void SessionStartedV3::Write(BinaryWriter& w) const {
     ActionV0::Write(w);
     w.WriteByte(mode);
     w.WriteByte(difficulty);
@@ -48,7 +48,7 @@ void SessionStartedV3::Write(ProfileBinaryWriter& w) const {
     w.WriteString(track);
 }
 
-void SessionStartedV3::Read(ProfileBinaryReader& r) {
+void SessionStartedV3::Read(BinaryReader& r) {
     ActionV0::Read(r);
     mode = r.ReadByte();
     difficulty = r.ReadByte();
@@ -61,7 +61,7 @@ std::string SessionStartedV3::DumpText() const {
            " track = " + track;
 }
 
-void SessionStartedV4::Write(ProfileBinaryWriter& w) const {
+void SessionStartedV4::Write(BinaryWriter& w) const {
     ActionV0::Write(w);
     w.WriteByte(mode);
     w.WriteByte(difficulty);
@@ -70,7 +70,7 @@ void SessionStartedV4::Write(ProfileBinaryWriter& w) const {
     w.WriteByte(gameType);
 }
 
-void SessionStartedV4::Read(ProfileBinaryReader& r) {
+void SessionStartedV4::Read(BinaryReader& r) {
     ActionV0::Read(r);
     mode = r.ReadByte();
     difficulty = r.ReadByte();
@@ -90,7 +90,7 @@ std::string SessionClosedByUserV0::DumpText() const { return "Session Closed By 
 
 std::string DeductFuelV0::DumpText() const { return "DeductFuelV0 , Time = " + TimeText(); }
 
-void MultiplayerSessionFinishedRewardsV0::Write(ProfileBinaryWriter& w) const {
+void MultiplayerSessionFinishedRewardsV0::Write(BinaryWriter& w) const {
     ActionV0::Write(w);
     w.WriteByte(maxTeamCount);
     JournalFields::WriteStringList(w, playersIds);
@@ -98,7 +98,7 @@ void MultiplayerSessionFinishedRewardsV0::Write(ProfileBinaryWriter& w) const {
     w.WriteBool(isWinner);
 }
 
-void MultiplayerSessionFinishedRewardsV0::Read(ProfileBinaryReader& r) {
+void MultiplayerSessionFinishedRewardsV0::Read(BinaryReader& r) {
     ActionV0::Read(r);
     maxTeamCount = r.ReadByte();
     playersIds = JournalFields::ReadStringList(r);
@@ -117,12 +117,12 @@ std::string MultiplayerSessionFinishedRewardsV0::DumpText() const {
     return "MultiplayerSessionFinishedRewards , Time = " + TimeText() + " ";
 }
 
-void MultiplayerSessionFinishedRewardsV1::Write(ProfileBinaryWriter& w) const {
+void MultiplayerSessionFinishedRewardsV1::Write(BinaryWriter& w) const {
     MultiplayerSessionFinishedRewardsV0::Write(w);
     w.WriteInt32(clubId);
 }
 
-void MultiplayerSessionFinishedRewardsV1::Read(ProfileBinaryReader& r) {
+void MultiplayerSessionFinishedRewardsV1::Read(BinaryReader& r) {
     MultiplayerSessionFinishedRewardsV0::Read(r);
     clubId = r.ReadInt32();
 }
@@ -131,12 +131,12 @@ int MultiplayerSessionFinishedRewardsV1::GetBytesSize() const {
     return MultiplayerSessionFinishedRewardsV0::GetBytesSize() + 4;
 }
 
-void MultiplayerSessionFinishedRewardsV2::Write(ProfileBinaryWriter& w) const {
+void MultiplayerSessionFinishedRewardsV2::Write(BinaryWriter& w) const {
     MultiplayerSessionFinishedRewardsV1::Write(w);
     w.WriteBool(withAI);
 }
 
-void MultiplayerSessionFinishedRewardsV2::Read(ProfileBinaryReader& r) {
+void MultiplayerSessionFinishedRewardsV2::Read(BinaryReader& r) {
     MultiplayerSessionFinishedRewardsV1::Read(r);
     withAI = r.ReadBool();
 }

@@ -11,8 +11,8 @@ class SessionStartedV0 : public ActionV0 {
 public:
     std::uint8_t mode = 0;
     std::uint8_t difficulty = 0;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     int GetBytesSize() const override { return 10; }
     std::string DumpText() const override;
 };
@@ -22,8 +22,8 @@ public:
     std::uint8_t mode = 0;
     std::uint8_t difficulty = 0;
     std::string car;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     int GetBytesSize() const override { return 10; }
     std::string DumpText() const override;
 };
@@ -34,8 +34,8 @@ public:
     std::uint8_t difficulty = 0;
     std::string car;
     std::string track;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     int GetBytesSize() const override { return 10; }
     std::string DumpText() const override;
 };
@@ -48,8 +48,8 @@ public:
     std::string car;
     std::string track;
     std::uint8_t gameType = 0;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     int GetBytesSize() const override { return 10; }
     std::string DumpText() const override;
 };
@@ -76,8 +76,8 @@ public:
     std::vector<std::string> playersIds;
     std::uint8_t playerRank = 0;
     bool isWinner = false;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     int GetBytesSize() const override;
     std::string DumpText() const override;
 };
@@ -85,15 +85,15 @@ public:
 class MultiplayerSessionFinishedRewardsV1 : public MultiplayerSessionFinishedRewardsV0 {
 public:
     std::int32_t clubId = 0;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     int GetBytesSize() const override;
 };
 
 class MultiplayerSessionFinishedRewardsV2 : public MultiplayerSessionFinishedRewardsV1 {
 public:
     bool withAI = false;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     int GetBytesSize() const override;
 };

@@ -8,8 +8,8 @@
 class ConeSpawnedV0 : public ActionV0 {
 public:
     float pos_x = 0, pos_y = 0, pos_z = 0;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     int GetBytesSize() const override { return 20; }
     std::string DumpText() const override;
 };
@@ -17,8 +17,8 @@ public:
 class ConeCollectedV0 : public ActionV0 {
 public:
     float pos_x = 0, pos_y = 0, pos_z = 0;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     int GetBytesSize() const override { return 20; }
     std::string DumpText() const override;
 };
@@ -31,16 +31,16 @@ public:
 class DonutV0 : public ActionV0 {
 public:
     std::uint16_t count = 0;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     std::string DumpText() const override;
 };
 
 class WheelieV0 : public ActionV0 {
 public:
     float period = 0;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     int GetBytesSize() const override { return 12; }
     std::string DumpText() const override;
 };
@@ -48,15 +48,15 @@ public:
 class TyreBurstV0 : public ActionV0 {
 public:
     std::uint16_t count = 0;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
 };
 
 class BulbBurstV0 : public ActionV0 {
 public:
     std::uint16_t count = 0;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     std::string DumpText() const override;
 };
 
@@ -93,8 +93,8 @@ class WheelieV1 : public WheelieV0 {};
 class AirTimeV0 : public ActionV0 {
 public:
     float period = 0;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     int GetBytesSize() const override { return 12; }
     std::string DumpText() const override;
 };
@@ -102,8 +102,8 @@ public:
 class WallWalkV0 : public ActionV0 {
 public:
     float period = 0;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     int GetBytesSize() const override { return 12; }
     std::string DumpText() const override;
 };
@@ -121,15 +121,15 @@ public:
 class JumpOnV0 : public ActionV0 {
 public:
     float postion_x = 0, postion_y = 0, postion_z = 0;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     std::string DumpText() const override;
 };
 
 class JumpOffV0 : public ActionV0 {
 public:
     float postion_x = 0, postion_y = 0, postion_z = 0;
-    void Write(ProfileBinaryWriter& writer) const override;
-    void Read(ProfileBinaryReader& reader) override;
+    void Write(BinaryWriter& writer) const override;
+    void Read(BinaryReader& reader) override;
     std::string DumpText() const override;
 };

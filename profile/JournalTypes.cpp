@@ -11,7 +11,7 @@
 #include "profile/JournalSessionRecords.h"
 #include "profile/JournalSoccerRecords.h"
 #include "profile/JournalStuntRecords.h"
-#include "profile/ProfileBinary.h"
+#include "core/BinaryIO.h"
 
 namespace {
 
@@ -182,15 +182,15 @@ bool JournalTypes::Encode(const ActionV0& record, std::vector<std::uint8_t>& out
         Debug::LogError("Type " + NameOf(record) + " Not found");
         return false;
     }
-    ProfileBinaryWriter writer;
+    BinaryWriter writer;
     writer.WriteUInt16(*id);
     record.Write(writer);
-    out.insert(out.end(), writer.bytes().begin(), writer.bytes().end());
+    out.insert(out.end(), writer.Data().begin(), writer.Data().end());
     return true;
 }
 
 bool JournalReader::Read(const std::uint8_t* data, std::size_t size, std::vector<std::unique_ptr<ActionV0>>& out) {
-    ProfileBinaryReader reader(data, size);
+    BinaryReader reader(data, size);
     while (!reader.AtEnd()) {
         const std::size_t start = reader.position();
         const std::uint16_t id = reader.ReadUInt16();

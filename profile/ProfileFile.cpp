@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "profile/ProfileBinary.h"
+#include "core/BinaryIO.h"
 
 namespace {
 
@@ -141,13 +141,13 @@ std::vector<ProfileField> BuildFields() {
 #undef STORED
 #undef SERVER_ONLY
 
-void WriteField(ProfileBinaryWriter& w, const GameDataTotals& t, const ProfileField& field) {
+void WriteField(BinaryWriter& w, const GameDataTotals& t, const ProfileField& field) {
     std::visit(
         [&](auto member) {
             using T = std::remove_cvref_t<decltype(t.*member)>;
             const T& value = t.*member;
             if constexpr (std::is_same_v<T, int>) w.WriteInt32(value);
-            else if constexpr (std::is_same_v<T, float>) w.WriteFloat(value);
+            else if constexpr (std::is_same_v<T, float>) w.WriteSingle(value);
             else if constexpr (std::is_same_v<T, double>) w.WriteDouble(value);
             else if constexpr (std::is_same_v<T, bool>) w.WriteBool(value);
             else if constexpr (std::is_same_v<T, std::optional<std::string>>) w.WriteString(value.value_or(""));
@@ -163,7 +163,7 @@ void WriteField(ProfileBinaryWriter& w, const GameDataTotals& t, const ProfileFi
 }
 
 // Assigns only what was read whole; a map that is cut short keeps the pairs read before.
-void ReadField(ProfileBinaryReader& r, GameDataTotals& t, const ProfileField& field) {
+void ReadField(BinaryReader& r, GameDataTotals& t, const ProfileField& field) {
     std::visit(
         [&](auto member) {
             using T = std::remove_cvref_t<decltype(t.*member)>;
@@ -181,7 +181,7 @@ void ReadField(ProfileBinaryReader& r, GameDataTotals& t, const ProfileField& fi
             } else {
                 T value{};
                 if constexpr (std::is_same_v<T, int>) value = r.ReadInt32();
-                else if constexpr (std::is_same_v<T, float>) value = r.ReadFloat();
+                else if constexpr (std::is_same_v<T, float>) value = r.ReadSingle();
                 else if constexpr (std::is_same_v<T, double>) value = r.ReadDouble();
                 else if constexpr (std::is_same_v<T, bool>) value = r.ReadBool();
                 else if constexpr (std::is_same_v<T, std::optional<std::string>>) value = r.ReadString();
@@ -223,16 +223,16 @@ ProfileFieldValue ValueOf(const GameDataTotals& totals, const ProfileField& fiel
 }
 
 std::vector<std::uint8_t> Write(const GameDataTotals& totals) {
-    ProfileBinaryWriter w;
-    w.WriteFloat(kVersion);
+    BinaryWriter w;
+    w.WriteSingle(kVersion);
     for (const auto& field : Fields())
         if (field.stored) WriteField(w, totals, field);
-    return w.TakeBytes();
+    return w.Take();
 }
 
 bool Read(const std::uint8_t* data, std::size_t size, GameDataTotals& totals) {
-    ProfileBinaryReader r(data, size);
-    const float version = r.ReadFloat();
+    BinaryReader r(data, size);
+    const float version = r.ReadSingle();
     if (!r.ok()) return false;
     for (const auto& field : Fields()) {
         if (!field.stored) continue;

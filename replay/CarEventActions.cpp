@@ -1,6 +1,6 @@
 #include "replay/CarEventActions.h"
 
-#include "replay/BinaryIO.h"
+#include "core/BinaryIO.h"
 #include "replay/GameSessionUtil.h"
 
 std::string NosAction::WriteDebug() const { return GameAction::WriteDebug() + "\n"; }

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "core/Debug.h"
-#include "replay/BinaryIO.h"
+#include "core/BinaryIO.h"
 #include "replay/GameSessionUtil.h"
 
 void GameAction::Dump() const {

@@ -1,7 +1,7 @@
 #include "replay/GameSessionData.h"
 
 #include "core/Debug.h"
-#include "replay/BinaryIO.h"
+#include "core/BinaryIO.h"
 #include "replay/CarEventActions.h"
 #include "replay/GameSessionPlayer.h"
 #include "replay/GoalActions.h"

@@ -1,6 +1,6 @@
 #include "replay/GameSessionPlayer.h"
 
-#include "replay/BinaryIO.h"
+#include "core/BinaryIO.h"
 #include "replay/GameSessionUtil.h"
 
 GameSessionPlayer::GameSessionPlayer(bool local, int playerId, std::string playerName)

@@ -1,7 +1,7 @@
 #include "replay/GameSessionRoom.h"
 
 #include "core/Debug.h"
-#include "replay/BinaryIO.h"
+#include "core/BinaryIO.h"
 #include "replay/GameSessionUtil.h"
 #include "replay/HashtableExt.h"
 

@@ -2,10 +2,10 @@
 
 #include "core/Debug.h"
 #include "engine/NumberText.h"
-#include "replay/BinaryIO.h"
+#include "core/BinaryIO.h"
 #include "replay/CarEventActions.h"
 #include "replay/StateActions.h"
-#include "replay/TextUtf8.h"
+#include "core/TextUtf8.h"
 
 void GameSessionUtil::WriteString(BinaryWriter& writer, std::string_view text) { writer.WriteString(text); }
 

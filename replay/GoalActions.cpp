@@ -1,6 +1,6 @@
 #include "replay/GoalActions.h"
 
-#include "replay/BinaryIO.h"
+#include "core/BinaryIO.h"
 #include "replay/GameSessionUtil.h"
 
 void GotGoalAction::Write(BinaryWriter& writer) const {

@@ -1,7 +1,7 @@
 #include "replay/HashtableExt.h"
 
 #include "core/Debug.h"
-#include "replay/BinaryIO.h"
+#include "core/BinaryIO.h"
 #include "replay/GameSessionUtil.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "replay/ObjectActions.h"
 
 #include "core/Debug.h"
-#include "replay/BinaryIO.h"
+#include "core/BinaryIO.h"
 #include "replay/GameSessionPlayer.h"
 #include "replay/GameSessionUtil.h"
 

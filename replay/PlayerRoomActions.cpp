@@ -1,6 +1,6 @@
 #include "replay/PlayerRoomActions.h"
 
-#include "replay/BinaryIO.h"
+#include "core/BinaryIO.h"
 #include "replay/GameSessionRoom.h"
 #include "replay/HashtableExt.h"
 

@@ -1,6 +1,6 @@
 #include "replay/SessionFlowActions.h"
 
-#include "replay/BinaryIO.h"
+#include "core/BinaryIO.h"
 #include "replay/GameSessionUtil.h"
 
 void ShowCountAction::Write(BinaryWriter& writer) const {

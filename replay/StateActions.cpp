@@ -1,7 +1,7 @@
 #include "replay/StateActions.h"
 
 #include "multiplayer/DataCompressor.h"
-#include "replay/BinaryIO.h"
+#include "core/BinaryIO.h"
 #include "replay/GameSessionUtil.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "ProfileFixture.h"
 #include "profile/JournalAppRecords.h"
 #include "profile/JournalTypes.h"
-#include "profile/ProfileBinary.h"
+#include "core/BinaryIO.h"
 #include "profile/SessionV0.h"
 
 using profiletest::ReadFileBytes;
@@ -50,11 +50,11 @@ TEST_F(GameDataThreadedTest, OneApplicationStartIsTheIdAndTheTime) {
     profile.AddAction(std::move(started));
     ASSERT_TRUE(WaitFor([&] { return profile.TotalActionsWritten == 1; }));
     profile.Destroy();
-    ProfileBinaryWriter expected;
+    BinaryWriter expected;
     expected.WriteUInt16(0x19);
     expected.WriteDouble(46000.5);
-    EXPECT_EQ(ToHex(ReadFileBytes(InData("guid-1.data"))), ToHex(expected.bytes()));
-    EXPECT_EQ(ToHex(expected.bytes()).substr(0, 5), "19 00");
+    EXPECT_EQ(ToHex(ReadFileBytes(InData("guid-1.data"))), ToHex(expected.Data()));
+    EXPECT_EQ(ToHex(expected.Data()).substr(0, 5), "19 00");
     EXPECT_EQ(profile.TotalWrittenSize.load(), 10.0);
 }
 

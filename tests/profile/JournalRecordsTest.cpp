@@ -13,7 +13,7 @@
 #include "profile/JournalSoccerRecords.h"
 #include "profile/JournalStuntRecords.h"
 #include "profile/JournalTypes.h"
-#include "profile/ProfileBinary.h"
+#include "core/BinaryIO.h"
 #include "profile/SessionV0.h"
 
 using profiletest::Hex;
@@ -141,10 +141,10 @@ TEST(JournalRecordsTest, ApplicationStartedIsIdThenEightTimeBytes) {
     ApplicationStartedV0 started;
     started.Time = 45293.5;
     auto bytes = Encode(started);
-    ProfileBinaryWriter time;
+    BinaryWriter time;
     time.WriteDouble(45293.5);
     std::vector<std::uint8_t> expected = {0x19, 0x00};
-    expected.insert(expected.end(), time.bytes().begin(), time.bytes().end());
+    expected.insert(expected.end(), time.Data().begin(), time.Data().end());
     EXPECT_EQ(ToHex(bytes), ToHex(expected));
 }
 

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "ProfileTestSupport.h"
-#include "profile/ProfileBinary.h"
+#include "core/BinaryIO.h"
 #include "profile/ProfileFile.h"
 
 using profiletest::Hex;

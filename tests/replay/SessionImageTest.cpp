@@ -8,7 +8,7 @@
 #include "support/AllocationProbe.h"
 #include "SessionFixtures.h"
 #include "core/Debug.h"
-#include "replay/BinaryIO.h"
+#include "core/BinaryIO.h"
 #include "replay/CarEventActions.h"
 #include "replay/GameSessionData.h"
 #include "replay/GameSessionPlayer.h"

@@ -5,7 +5,7 @@
 
 #include "SessionFixtures.h"
 #include "core/Debug.h"
-#include "replay/BinaryIO.h"
+#include "core/BinaryIO.h"
 #include "replay/GameSessionPlayer.h"
 #include "replay/GameSessionRoom.h"
 #include "replay/HashtableExt.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "multiplayer/DataCompressor.h"
-#include "replay/BinaryIO.h"
+#include "core/BinaryIO.h"
 #include "replay/StateActions.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// UTF-8 checks the codec needs: repair of text read from outside and UTF-16 lengths
+// UTF-8 checks for the byte formats: repair of text read from outside and UTF-16 lengths
 // for the size estimates.
 #include <cstddef>
 #include <string>

@@ -1,9 +1,9 @@
-#include "replay/BinaryIO.h"
+#include "core/BinaryIO.h"
 
 #include <bit>
 #include <cstring>
 
-#include "replay/TextUtf8.h"
+#include "core/TextUtf8.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ void BinaryReader::Fail(std::string message) {
 }
 
 bool BinaryReader::NeedFailed(std::size_t count) {
-    if (ok() && count > remaining()) Fail("unexpected end of data at byte " + std::to_string(pos_));
+    if (ok() && count > size_ - pos_) Fail("unexpected end of data at byte " + std::to_string(pos_));
     return false;
 }
 

@@ -1,4 +1,4 @@
-#include "replay/TextUtf8.h"
+#include "core/TextUtf8.h"
 
 #include <cstdint>
 

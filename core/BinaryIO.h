@@ -1,6 +1,7 @@
 #pragma once
-// Little-endian writer and bounds-checked reader for session images.
-// The reader never reads past its end: the first failure is kept, every later read
+// Little-endian writer and bounds-checked reader shared by the byte formats (session
+// images, the profile file, the journal). Strings are a 7-bit encoded byte length, then
+// UTF-8. The reader never reads past its end: the first failure is kept, every later read
 // returns zero or empty and leaves the position where it failed.
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@ public:
     void WriteByte(std::uint8_t value) { *Grow(1) = value; }
     void WriteBool(bool value) { *Grow(1) = value ? 1 : 0; }
     void WriteUInt16(std::uint16_t value);
+    void WriteInt16(std::int16_t value) { WriteUInt16(static_cast<std::uint16_t>(value)); }
     void WriteInt32(std::int32_t value);
     void WriteInt64(std::int64_t value);
     void WriteSingle(float value);
@@ -59,14 +61,17 @@ public:
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
     std::size_t position() const { return pos_; }
-    std::size_t remaining() const { return size_ - pos_; }
+    // Nothing is left to read once the reader has failed.
+    std::size_t remaining() const { return ok() ? size_ - pos_ : 0; }
+    bool AtEnd() const { return pos_ == size_; }
 
     // Marks the reader failed with the message; only the first failure is kept.
-    void Fail(std::string message);
+    void Fail(std::string message = {});
 
     std::uint8_t ReadByte();
     bool ReadBool();                      // any non-zero byte is true
     std::uint16_t ReadUInt16();
+    std::int16_t ReadInt16() { return static_cast<std::int16_t>(ReadUInt16()); }
     std::int32_t ReadInt32();
     std::int64_t ReadInt64();
     float ReadSingle();
