@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -17,7 +18,7 @@ struct ResourceState {
     std::map<std::string, Ref<GameObject>> templates;
     std::map<std::string, std::shared_ptr<Asset>> cache;
     std::vector<std::pair<std::string, std::shared_ptr<ResourceRequest>>> pending;
-    std::string folder = std::string(BRIMHALT_SOURCE_DIR) + "/content/resources";
+    std::string folder;   // empty: the "resources" folder of the shipped content
 };
 
 ResourceState& R() {
@@ -28,7 +29,7 @@ ResourceState& R() {
 std::shared_ptr<Asset> ReadFileAsset(const std::string& name) {
     if (name.find("..") != std::string::npos) return nullptr;
     for (const char* ext : {".txt", ".json", ".csv", ".bytes", ".xml", ""}) {
-        std::ifstream in(R().folder + "/" + name + ext, std::ios::binary);
+        std::ifstream in(Resources::folder() + "/" + name + ext, std::ios::binary);
         if (!in) continue;
         std::ostringstream ss;
         ss << in.rdbuf();
@@ -111,7 +112,7 @@ void Resources::UnloadUnusedAssets() {
 }
 
 void Resources::SetFolder(const std::string& path) { R().folder = path; }
-const std::string& Resources::folder() { return R().folder; }
+std::string Resources::folder() { return R().folder.empty() ? Application::dataPath() + "/resources" : R().folder; }
 
 void Resources::ResetLoaded() {
     R().templates.clear();

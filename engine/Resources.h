@@ -43,9 +43,10 @@ public:
 
     static void UnloadUnusedAssets();
 
-    // Folder of plain resource files: NAME.txt, .json, .csv or .bytes.
+    // Folder of plain resource files: NAME.txt, .json, .csv or .bytes; by default the
+    // "resources" folder under Application::dataPath(). An empty path restores that.
     static void SetFolder(const std::string& path);
-    static const std::string& folder();
+    static std::string folder();
 
     // The frame loop's side.
     static void CompletePendingRequests();
