@@ -61,10 +61,12 @@ Vector2 UIMath::ConstrainRect(Vector2 minRect, Vector2 maxRect, Vector2 minArea,
     return offset;
 }
 
-Bounds UIMath::CalculateRelativeWidgetBounds(Transform* relativeTo, Transform* child) {
-    if (!relativeTo || !child) return Bounds();
-    auto widgets = child->gameObject()->GetComponentsInChildren<UIWidget>(false);
-    Matrix4x4 toLocal = WorldToLocalMatrix(*relativeTo);
+namespace {
+
+// Box around the corners of every enabled widget at or under root, each corner mapped by toLocal
+// (world space when none).
+Bounds WidgetBounds(Transform* root, const Matrix4x4* toLocal) {
+    auto widgets = root->gameObject()->GetComponentsInChildren<UIWidget>(false);
     bool any = false;
     Bounds b;
     for (UIWidget* w : widgets) {
@@ -72,7 +74,7 @@ Bounds UIMath::CalculateRelativeWidgetBounds(Transform* relativeTo, Transform* c
         Vector3 c[4];
         w->GetWorldCorners(c);
         for (auto& p : c) {
-            Vector3 l = toLocal.MultiplyPoint3x4(p);
+            Vector3 l = toLocal ? toLocal->MultiplyPoint3x4(p) : p;
             if (!any) { b = Bounds(l, Vector3::zero()); any = true; }
             else b.Encapsulate(l);
         }
@@ -80,21 +82,17 @@ Bounds UIMath::CalculateRelativeWidgetBounds(Transform* relativeTo, Transform* c
     return b;
 }
 
+} // namespace
+
+Bounds UIMath::CalculateRelativeWidgetBounds(Transform* relativeTo, Transform* child) {
+    if (!relativeTo || !child) return Bounds();
+    const Matrix4x4 toLocal = WorldToLocalMatrix(*relativeTo);
+    return WidgetBounds(child, &toLocal);
+}
+
 Bounds UIMath::CalculateAbsoluteWidgetBounds(Transform* t) {
     if (!t) return Bounds();
-    auto widgets = t->gameObject()->GetComponentsInChildren<UIWidget>(false);
-    bool any = false;
-    Bounds b;
-    for (UIWidget* w : widgets) {
-        if (!w->enabled()) continue;
-        Vector3 c[4];
-        w->GetWorldCorners(c);
-        for (auto& p : c) {
-            if (!any) { b = Bounds(p, Vector3::zero()); any = true; }
-            else b.Encapsulate(p);
-        }
-    }
-    return b;
+    return WidgetBounds(t, nullptr);
 }
 
 std::vector<Transform*> UIMath::LayoutChildren(Transform* parent, bool hideInactive, bool sorted) {
