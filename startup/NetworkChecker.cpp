@@ -1,5 +1,7 @@
 #include "startup/NetworkChecker.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 #include "core/Debug.h"
@@ -42,4 +44,10 @@ void NetworkChecker::ApplyServerVariable(const std::string& name, const std::str
 void NetworkChecker::ResetFuelToDefaults() {
     totalFuelSlots = kDefaultTotalFuelSlots;
     fuelSlotRefillTime = kDefaultFuelSlotRefillTime;
+}
+
+bool NetworkChecker::IsGarage(const std::string& sceneName) {
+    std::string lower = sceneName;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find("mainmenu") != std::string::npos;
 }

@@ -19,4 +19,7 @@ public:
     static void ApplyServerVariable(const std::string& name, const std::string& text);
 
     static void ResetFuelToDefaults();
+
+    // True when the lower-cased scene name contains "mainmenu".
+    static bool IsGarage(const std::string& sceneName);
 };

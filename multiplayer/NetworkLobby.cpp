@@ -1,0 +1,9 @@
+#include "multiplayer/NetworkLobby.h"
+
+engine::Ref<NetworkLobby> NetworkLobby::Instance;
+
+void NetworkLobby::OnCreate() { Instance = this; }
+
+void NetworkLobby::OnDestroyed() {
+    if (Instance.get() == this) Instance = nullptr;
+}

@@ -1,0 +1,3 @@
+#include "startup/QualityManager.h"
+
+const std::string QualityManager::gui_theme_reselution = "HD";
