@@ -1,0 +1,18 @@
+#pragma once
+// Base of every list row: remembers the row's full scale and starts collapsed until its
+// owner fills it.
+#include "engine/Behaviour.h"
+#include "engine/Vector3.h"
+
+class BetterListItem : public engine::Behaviour {
+public:
+    // First call only: takes the row's scale as its full scale and collapses its height.
+    // Rows set up before they were created call it from their set-up.
+    void OnCreated();
+
+protected:
+    void OnCreate() override { OnCreated(); }
+
+    engine::Vector3 targetScale = engine::Vector3::one();
+    bool inited = false;
+};

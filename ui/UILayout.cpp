@@ -1,0 +1,3 @@
+#include "ui/UILayout.h"
+
+UILayout::UILayout() { RegisterMessage("OnLayoutChanged", &UILayout::OnLayoutChanged); }
