@@ -30,7 +30,7 @@ public:
     Alighnment alighn = Alighnment::Horizental;
     std::string name;                  // prefix of the "_selected" preference
     float scrollStrength = 8.0f;
-    std::vector<engine::Ref<engine::GameObject>> forwardOnSelect;
+    std::vector<engine::Ref<engine::GameObject>> forwardOnSelect;   // told "OnSelectItem"(GameObject*)
     engine::Ref<engine::GameObject> oldSelected;
     engine::Ref<engine::GameObject> selected;
     bool freez = false;

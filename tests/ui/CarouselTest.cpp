@@ -446,6 +446,28 @@ TEST_F(Carousel, CameraModeMovesTheCameraOnItsAxesOnly) {
     }
 }
 
+TEST_F(Carousel, CopyPointsAtItsOwnItems) {
+    auto* receiver = GameObject::Create("Receiver");
+    receiver->transform()->SetParent(root->transform(), false);
+    auto* c = Make({0.0f, 100.0f, 200.0f}, [&](UIGridSelected* g) {
+        g->firstTimeSelected = 1;
+        g->forwardOnSelect = {receiver};
+    });
+    GameObject* copy = Instantiate(root);
+    auto* cc = copy->GetComponentInChildren<UIGridSelected>();
+    ASSERT_NE(cc, nullptr);
+    ASSERT_NE(cc, c);
+    Transform* copiedNodes = copy->transform()->Find("Nodes");
+    ASSERT_NE(copiedNodes, nullptr);
+    EXPECT_EQ(cc->nodesParent.get(), copiedNodes->gameObject());
+    ASSERT_EQ(cc->SortedChilds.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(cc->SortedChilds[i].get(), copiedNodes->GetChild(static_cast<int>(i)));
+    EXPECT_EQ(cc->Selected(), copiedNodes->GetChild(1)->gameObject());
+    EXPECT_EQ(cc->forwardOnSelect[0].get(), copy->transform()->Find("Receiver")->gameObject());
+    EXPECT_EQ(cc->spring.get(), cc->GetComponent<SpringPosition>());
+    EXPECT_EQ(SelectedIndex(c), 1);
+}
+
 TEST_F(Carousel, MisplacedCarouselLogsAndDisablesItself) {
     struct Case {
         bool parent, grid, camera;
