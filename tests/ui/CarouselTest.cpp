@@ -91,11 +91,12 @@ protected:
     GameObject* item(int i) const { return items[static_cast<std::size_t>(i)]->gameObject(); }
     int SelectedIndex(UIGridSelected* c) const {
         for (std::size_t i = 0; i < items.size(); ++i)
-            if (c->Selected() == items[i]->gameObject()) return static_cast<int>(i);
+            if (items[i] && c->Selected() == items[i]->gameObject()) return static_cast<int>(i);
         return c->Selected() ? 99 : -1;
     }
     void ClearMessages() {
-        for (Item* i : items) i->got.clear();
+        for (auto& i : items)
+            if (i) i->got.clear();
     }
     void Reactivate(UIGridSelected* c) {
         c->SetEnabled(false);
@@ -134,7 +135,7 @@ protected:
     GameObject* root = nullptr;
     GameObject* carouselGo = nullptr;
     GameObject* nodes = nullptr;
-    std::vector<Item*> items;
+    std::vector<Ref<Item>> items;   // destroyed items read as null
     std::unique_ptr<uitest::Scene> ui;
     GameObject* content = nullptr;
     GameObject* back = nullptr;
