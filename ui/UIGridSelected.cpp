@@ -72,8 +72,8 @@ void UIGridSelected::OnActivated() {
     if (!enabled()) return;
     if (unfreezOnEnable) freez = false;
     if (!readSelected) return;
-    const int i = engine::PlayerPrefs::GetInt(PrefKey(), firstTimeSelected);
-    if (i == -1 || i < 0 || i >= static_cast<int>(SortedChilds.size())) return;
+    const int i = StoredIndex();
+    if (i < 0) return;
     if (!SortedChilds[static_cast<std::size_t>(i)]) {
         // A destroyed entry: list again and restore on the next activation.
         CalculatedSorted();
@@ -269,9 +269,13 @@ void UIGridSelected::OnUserDataChanged() {
             ref->gameObject()->SendMessage("OnUnSelectItem", SendMessageOptions::RequireReceiver);
     }
     if (!readSelected) return;
+    const int i = StoredIndex();
+    if (i >= 0) ForceSelected(ItemAt(i));
+}
+
+int UIGridSelected::StoredIndex() const {
     const int i = engine::PlayerPrefs::GetInt(PrefKey(), firstTimeSelected);
-    if (i == -1 || i < 0 || i >= static_cast<int>(SortedChilds.size())) return;
-    ForceSelected(ItemAt(i));
+    return i >= 0 && i < static_cast<int>(SortedChilds.size()) ? i : -1;
 }
 
 void UIGridSelected::RemapReferences(const engine::ReferenceMap& map) {

@@ -83,4 +83,6 @@ private:
     void FixGapStep();
     void TargetSpring();
     std::string PrefKey() const { return name + "_selected"; }
+    // The stored index (default firstTimeSelected) when it is one of the list's, else -1.
+    int StoredIndex() const;
 };
