@@ -1,9 +1,8 @@
 #include "ui/LabelStyling.h"
 
-#include <charconv>
-
 #include "core/Debug.h"
 #include "core/PlayerPrefsWrapper.h"
+#include "engine/NumberText.h"
 #include "engine/Resources.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UIFont.h"
@@ -18,9 +17,7 @@ std::string IntPreferenceText(const std::string& key, const std::string& default
     if (stored != -1) return std::to_string(stored);
     if (defaultValue.empty()) return "";
     int value = 0;
-    const char* end = defaultValue.data() + defaultValue.size();
-    auto [ptr, ec] = std::from_chars(defaultValue.data(), end, value);
-    if (ec != std::errc() || ptr != end) {
+    if (!engine::NumberText::TryParse(defaultValue, value)) {
         Debug::LogError("default value " + defaultValue + " of " + key + " is not a whole number");
         return "";
     }
