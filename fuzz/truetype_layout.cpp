@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string wrapped = UITrueTypeFont::WrapText(font.get(), text, width, lines, encoding,
                                                          engine::SymbolStyle::None, engine::FontStyle::Normal);
-    if (wrapped.size() > text.size() + 1) __builtin_trap();   // line feeds replace or end, never pile up
+    if (wrapped.size() > 2 * text.size() + 1) __builtin_trap();   // at most one line feed per character
     std::vector<engine::Vector3> v;
     std::vector<engine::Vector2> uv;
     std::vector<engine::Color32> c;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/Content.h"
 #include "core/Config.h"
 #include "core/ConfigManager.h"
 #include "core/EncryptedPlayerPrefs.h"
@@ -7,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
+#include "engine/SceneManager.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/UIFont.h"
 #include "engine/ui/UILabel.h"
@@ -150,6 +152,16 @@ TEST_F(ConfigManager, ConfigReadsGiveDefaults) {
     EXPECT_EQ(c.GetInt("Coins"), 0);
     EXPECT_EQ(c.GetFloat("x"), 0.0f);
     EXPECT_EQ(c.GetString("x"), "");
+}
+
+TEST_F(ConfigManager, TheFirstSceneAppliesTheShippedDefaults) {
+    content::RegisterAll();
+    engine::SceneManager::LoadScene(content::FirstScene());
+    RunFrames(2);
+    EXPECT_NE(engine::FindObjectOfType<::ConfigManager>(), nullptr);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetString("Sound"), "true");
+    EXPECT_EQ(W::GetInt("Coins"), 500);
+    EXPECT_FALSE(log.Contains("unable to find config file"));
 }
 
 } // namespace config_tests

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/EncryptedPlayerPrefs.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
@@ -15,6 +16,7 @@
 #include "ui/Translations.h"
 #include "ui/UICheckboxDynamic.h"
 #include "ui/UILabelDynamic.h"
+#include "ui/UILabelSkin.h"
 #include "ui/UITextureDynamic.h"
 
 using engine::UILabel;
@@ -245,6 +247,98 @@ TEST_F(DynamicWidgets, CheckboxLoadsClicksAndStores) {
     EXPECT_EQ(engine::PlayerPrefs::GetString("sound"), "false");
     box->SetReadOnly(true);
     EXPECT_TRUE(box->readOnly());
+}
+
+TEST_F(DynamicWidgets, CheckmarkUnderAnInactiveParentKeepsItsVisibility) {
+    auto* go = Inactive("Checkbox");
+    auto* holder = engine::GameObject::Create("Holder");
+    holder->transform()->SetParent(go->transform(), false);
+    auto* tickGo = engine::GameObject::Create("Tick");
+    tickGo->transform()->SetParent(holder->transform(), false);
+    auto* box = go->AddComponent<UICheckboxDynamic>();
+    box->checkmark = tickGo->AddComponent<UITextureDynamic>();
+    go->SetActive(true);
+    EXPECT_FALSE(tickGo->activeSelf());
+    holder->SetActive(false);
+    box->SetValue(true, false);
+    EXPECT_FALSE(tickGo->activeSelf());
+    EXPECT_TRUE(box->isChecked);
+    holder->SetActive(true);
+    box->updateCheckbox(true, false);
+    EXPECT_TRUE(tickGo->activeSelf());
+    EXPECT_TRUE(box->readOnly());                       // no collider
+}
+
+TEST_F(DynamicWidgets, CopiesKeepTheirOwnReferences) {
+    auto* go = Inactive("Row");
+    auto* tickGo = engine::GameObject::Create("Tick");
+    tickGo->transform()->SetParent(go->transform(), false);
+    auto* box = go->AddComponent<UICheckboxDynamic>();
+    box->checkmark = tickGo->AddComponent<UITextureDynamic>();
+    box->target = go;
+    go->SetActive(true);
+    auto* copy = engine::Instantiate(go);
+    auto* copiedBox = copy->GetComponent<UICheckboxDynamic>();
+    ASSERT_NE(copiedBox, nullptr);
+    EXPECT_EQ(copiedBox->checkmark->gameObject()->transform()->parent(), copy->transform());
+    EXPECT_EQ(copiedBox->target.get(), copy);
+}
+
+TEST_F(DynamicWidgets, SkinPicksTheCurrentLanguagesFont) {
+    UILabelSkin skin;
+    skin.type = UILabelSkin::Type::Localization;
+    skin.fonts = {{LanguageCode::EN, "english"}, {LanguageCode::AR, "arabic"}};
+    skin._color = engine::Color::red();
+    auto* label = engine::GameObject::Create("News")->AddComponent<UILabel>();
+    skin.AssignDataToLabel(*label, "Play", "");
+    EXPECT_EQ(label->font(), english);
+    EXPECT_EQ(label->text(), "Play");
+    EXPECT_EQ(label->color(), engine::Color::red());
+    Translations::SetCurrentLanguage(LanguageCode::AR);
+    skin.AssignDataToLabel(*label, "Play", "");
+    EXPECT_EQ(label->font(), arabic);                   // N: the current language, not English
+    EXPECT_TRUE(label->fixArabic());
+
+    UILabelSkin prefs;
+    prefs.type = UILabelSkin::Type::PlayerPrefInt;
+    prefs.fonts = {{LanguageCode::EN, "english"}};
+    prefs.AssignDataToLabel(*label, "missing", "3");
+    EXPECT_EQ(label->text(), "3");
+
+    UILabelSkin none;
+    label->SetText("kept");
+    none.AssignDataToLabel(*label, "Play", "");         // no fonts: untouched
+    EXPECT_EQ(label->text(), "kept");
+}
+
+TEST_F(DynamicWidgets, SkinThemeComesFromTheDevicePreferences) {
+    EXPECT_EQ(UILabelSkin::ThemeFolder(), "theme1/HD");
+    EncryptedPlayerPrefs::SetString("gui_theme", "theme2");
+    EXPECT_EQ(UILabelSkin::ThemeFolder(), "theme2/HD");
+    EncryptedPlayerPrefs::SetString("gui_theme_reselution", "../../secrets");   // not a folder name
+    EXPECT_EQ(UILabelSkin::ThemeFolder(), "theme2/HD");
+}
+
+TEST_F(DynamicWidgets, PicturesCatchUpWhenEnabledAgain) {
+    AddPicture("theme1/HD/EN/flag");
+    auto arFlag = AddPicture("theme1/HD/AR/flag");
+    auto* t = MakePicture("flag", true);
+    t->gameObject()->SetActive(false);
+    Translations::SwitchLanguageTo(LanguageCode::AR);
+    t->gameObject()->SetActive(true);
+    EXPECT_EQ(t->Texture()->mainTexture(), arFlag);
+    EXPECT_TRUE(t->Texture()->enabled());
+
+    t->transform()->SetLocalScale({100, 10, 1});
+    t->SetVideoSize(16, 9);
+    EXPECT_FLOAT_EQ(t->transform()->localScale().y, 56.25f);
+    auto* widget = t->Texture();
+    t->SetEnabled(false);
+    EXPECT_FALSE(widget->enabled());
+    EXPECT_FALSE(t->enabled());
+    t->SetEnabled(true);
+    EXPECT_TRUE(widget->enabled());
+    EXPECT_EQ(t->Texture(), widget);
 }
 
 } // namespace
