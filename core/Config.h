@@ -9,7 +9,7 @@
 
 class Config : public engine::Behaviour {
 public:
-    enum ChangeType { IfNotFound = 0, AlwayesOverride = 1 };
+    enum ChangeType : int { IfNotFound = 0, AlwayesOverride = 1 };
     struct ConfigValue {
         std::string key;
         DataChunk::DataType type = DataChunk::StringType;
