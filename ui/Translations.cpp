@@ -103,7 +103,7 @@ void SplitTranslateSpans(const std::string& key, std::vector<Translations::SubTr
     }
 }
 
-// "_s" spans: the text inside is literal; the pieces take the part's place and are examined too.
+// "_s" spans: the text inside is literal; what a part splits into takes its place and is examined too.
 void SplitLiteralSpans(std::vector<Translations::SubTranslate>& parts) {
     for (std::size_t i = 0; i < parts.size();) {
         if (parts[i].text.find("_s") == std::string::npos) {
@@ -111,24 +111,24 @@ void SplitLiteralSpans(std::vector<Translations::SubTranslate>& parts) {
             continue;
         }
         const std::string text = std::move(parts[i].text);
-        std::vector<Translations::SubTranslate> pieces;
+        std::vector<Translations::SubTranslate> split;
         std::string_view work = text;
         while (work.find("_s") != std::string_view::npos) {
             std::size_t at = work.find("_s");
-            if (auto before = TrimSpaces(work.substr(0, at)); !before.empty()) AddPart(pieces, before, true);
+            if (auto before = TrimSpaces(work.substr(0, at)); !before.empty()) AddPart(split, before, true);
             work = work.substr(at + 2);
             std::size_t end = work.find("s_");
             if (end == std::string_view::npos) {
                 Debug::LogError("can not find s_");
                 continue;
             }
-            if (auto inside = TrimSpaces(work.substr(0, end)); !inside.empty()) AddPart(pieces, inside, false);
+            if (auto inside = TrimSpaces(work.substr(0, end)); !inside.empty()) AddPart(split, inside, false);
             work = work.substr(end + 2);
         }
-        if (auto rest = TrimSpaces(work); !rest.empty()) AddPart(pieces, rest, true);
+        if (auto rest = TrimSpaces(work); !rest.empty()) AddPart(split, rest, true);
         parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(i));
-        parts.insert(parts.begin() + static_cast<std::ptrdiff_t>(i), std::make_move_iterator(pieces.begin()),
-                     std::make_move_iterator(pieces.end()));
+        parts.insert(parts.begin() + static_cast<std::ptrdiff_t>(i), std::make_move_iterator(split.begin()),
+                     std::make_move_iterator(split.end()));
     }
 }
 
