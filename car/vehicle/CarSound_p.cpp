@@ -44,6 +44,8 @@ void CarSound_p::OnStart() {
     if (!fireFlame)
         if (engine::Transform* fire = transform()->Find("fire")) fireFlame = fire->gameObject();
     if (!fireAudio && fireFlame) fireAudio = fireFlame->GetComponent<engine::AudioSource>();
+    // Off until the first band calls for it.
+    if (engine::AudioSource* pop = fireAudio.get()) pop->SetEnabled(false);
 }
 
 void CarSound_p::OnFrame() {
