@@ -189,6 +189,58 @@ TEST_F(CarSoundTest, BumpsUnderTheMinimumForcePlayNothing) {
     }
 }
 
+TEST_F(CarSoundTest, AnImpactPlaysOnceAtItsPointWithVolumeAndPitchFromItsSpeed) {
+    Rig r = MakeRig();
+    r.sound->BodyImpactAudio = engine::AudioClip::Create("impact", 4410, 1, 44100);
+    r.object->transform()->SetPosition(Vector3(10, 0, 0));
+    RunFrames(1);
+    // Speed 5: t = (5 - 0.1) / 9.9; volume between 0.8 x 0.05 and 1 x 0.05, +-0.1.
+    r.visuals->localImpactVelocity = Vector3(0, 0, 5);
+    r.visuals->localImpactPosition = Vector3(1, 0.5f, 2);
+    RunFrames(1);
+    r.visuals->localImpactVelocity = Vector3::zero();
+    RunFrames(1);
+    const auto shots = OneShots(r.object);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0]->transform()->position(), Vector3(11, 0.5f, 2));
+    const float t = 4.9f / 9.9f;
+    const auto* s = shots[0]->GetComponent<engine::AudioSource>();
+    EXPECT_NEAR(s->volume, 0.04f + t * 0.01f, 0.1f + 1e-5f);
+    EXPECT_NEAR(s->pitch, 0.3f + t * 0.3f, 0.1f + 1e-5f);
+    // At or under the minimum speed nothing plays.
+    r.visuals->localImpactVelocity = Vector3(0, 0.1f, 0);
+    RunFrames(1);
+    EXPECT_EQ(r.sound->oneShotsStarted(), 1);
+}
+
+TEST_F(CarSoundTest, VolumeControlAppliesItsCategoryAndFollowsTheTimeScaleInPitch) {
+    Settings::MusicVolume = 0.5f;
+    auto* g = engine::GameObject::Create("Radio");
+    auto* source = g->AddComponent<engine::AudioSource>();
+    source->volume = 0.8f;
+    g->SetActive(false);
+    auto* control = g->AddComponent<ControlAudioVolumeKavo>();
+    control->audioType = AudioTypeKavo::Music;
+    g->SetActive(true);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(control->initVolume(), 0.8f);
+    EXPECT_FLOAT_EQ(source->volume, 0.4f);   // category 0.5 x its own 0.8
+    control->SetVolume(0.25f);   // the settings panel
+    EXPECT_FLOAT_EQ(source->volume, 0.2f);
+    control->changePitch = true;
+    control->minPitch = 0.6f;
+    control->maxPitch = 2.0f;
+    struct Case {
+        float scale, pitch;
+    };
+    for (const Case c : {Case{1.0f, 1.0f}, Case{0.8f, 0.8f}, Case{0.3f, 0.6f}}) {
+        engine::Time::SetTimeScale(c.scale);
+        RunFrames(1);
+        EXPECT_FLOAT_EQ(source->pitch, c.pitch) << c.scale;
+    }
+    Settings::MusicVolume = 0.0f;
+}
+
 TEST_F(CarSoundTest, SlidingPlaysTheSkidAndLeavesTheOffroadSourceSilent) {
     content::TestCarOptions options;
     VisualCar car = SpawnVisual(Vector3(0, 0.5f, 0), options);
