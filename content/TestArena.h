@@ -6,7 +6,12 @@ namespace content {
 
 constexpr float kTestArenaHalfSize = 1000.0f;
 
-engine::GameObject* BuildTestArena();
+struct TestArenaOptions {
+    // The skid-mark meshes "Skidmarks" and "SkidmarksGrass" and their "SkidManager".
+    bool skidMarks = false;
+};
+
+engine::GameObject* BuildTestArena(const TestArenaOptions& options = {});
 // The scene "TestArena": the arena alone.
 void RegisterTestArenaScene();
 

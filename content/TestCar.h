@@ -10,6 +10,7 @@ namespace content {
 
 struct TestCarOptions {
     bool carSettings = false;   // add the assist panel (it rewrites balance and assists every frame)
+    bool visualsAndSound = false;   // add the visible wheels, effects and sounds (TestCarVisuals.h)
 };
 
 // Built and activated at the pose; the car's wheels reach the ground from y = 0.5 on a flat floor.

@@ -44,7 +44,8 @@ AudioListener* AudioListener::Current() {
 AudioSource::AudioSource(const AudioSource& o)
     : Behaviour(o), clip(o.clip), volume(o.volume), pitch(o.pitch), loop(o.loop), mute(o.mute), playOnAwake(o.playOnAwake),
       ignoreListenerVolume(o.ignoreListenerVolume), ignoreListenerPause(o.ignoreListenerPause),
-      spatialBlend(o.spatialBlend), minDistance(o.minDistance), maxDistance(o.maxDistance), priority(o.priority) {}
+      spatialBlend(o.spatialBlend), minDistance(o.minDistance), maxDistance(o.maxDistance),
+      rolloffMode(o.rolloffMode), priority(o.priority) {}
 AudioSource::~AudioSource() { std::erase(Sources(), this); }
 
 void AudioSource::OnCreate() { Sources().push_back(this); }

@@ -11,6 +11,9 @@ namespace engine {
 
 class AudioClip;
 
+// How loudness falls with distance; kept for a spatial mixer (the headless backend is silent).
+enum class AudioRolloffMode { Logarithmic, Linear, Custom };
+
 class AudioSource : public Behaviour {
 public:
     AudioSource() = default;
@@ -28,6 +31,7 @@ public:
     float spatialBlend = 0.0f;
     float minDistance = 1.0f;
     float maxDistance = 500.0f;
+    AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
     int priority = 128;
 
     void Play(float delaySeconds = 0.0f);

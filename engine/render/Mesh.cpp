@@ -22,6 +22,23 @@ void Mesh::SetTriangles(std::vector<int> indices, int subMesh) {
     subMeshes_[subMesh] = std::move(indices);
 }
 
+void Mesh::CopyTriangles(const int* indices, int count, int subMesh) {
+    if (subMesh < 0 || count < 0 || (count > 0 && !indices)) return;
+    if (subMesh >= subMeshCount()) subMeshes_.resize(subMesh + 1);
+    subMeshes_[subMesh].assign(indices, indices + count);
+}
+
+void Mesh::Reserve(int vertexCount, int indexCount) {
+    const auto n = static_cast<std::size_t>(vertexCount > 0 ? vertexCount : 0);
+    vertices.reserve(n);
+    normals.reserve(n);
+    tangents.reserve(n);
+    uv.reserve(n);
+    uv2.reserve(n);
+    colors.reserve(n);
+    subMeshes_[0].reserve(static_cast<std::size_t>(indexCount > 0 ? indexCount : 0));
+}
+
 void Mesh::RecalculateBounds() {
     if (vertices.empty()) {
         bounds_ = Bounds();
@@ -54,10 +71,12 @@ void Mesh::RecalculateNormals() {
 void Mesh::Clear() {
     vertices.clear();
     normals.clear();
+    tangents.clear();
     uv.clear();
     uv2.clear();
     colors.clear();
-    subMeshes_.assign(1, {});
+    subMeshes_.resize(1);
+    subMeshes_[0].clear();
     bounds_ = Bounds();
 }
 

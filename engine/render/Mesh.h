@@ -1,12 +1,13 @@
 #pragma once
-// Triangle geometry: vertices with normals, texture coordinates and colours, and one or
-// more index lists (sub-meshes).
+// Triangle geometry: vertices with normals, tangents, texture coordinates and colours, and
+// one or more index lists (sub-meshes).
 #include <cstdint>
 #include <vector>
 
 #include "engine/Asset.h"
 #include "engine/Bounds.h"
 #include "engine/Color.h"
+#include "engine/Vector4.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ class Mesh : public Asset {
 public:
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
+    std::vector<Vector4> tangents;      // xyz direction, w the bitangent's sign
     std::vector<Vector2> uv;
     std::vector<Vector2> uv2;
     std::vector<Color> colors;
@@ -26,11 +28,16 @@ public:
     void SetTriangles(std::vector<int> indices) { subMeshes_.assign(1, std::move(indices)); }
     const std::vector<int>& GetTriangles(int subMesh) const;
     void SetTriangles(std::vector<int> indices, int subMesh);
+    // Copies into the storage the sub-mesh already has (allocating only to grow it).
+    void CopyTriangles(const int* indices, int count, int subMesh = 0);
+    // Room for this many vertices in every vertex array and indices in sub-mesh 0.
+    void Reserve(int vertexCount, int indexCount);
 
     const Bounds& bounds() const { return bounds_; }
     void SetBounds(const Bounds& b) { bounds_ = b; }
     void RecalculateBounds();
     void RecalculateNormals();
+    // Empties every array but keeps its storage, so refilling does not allocate.
     void Clear();
     void MarkDynamic() {}
     // Indices that point past the vertices: logged, and the triangle is skipped when drawn.

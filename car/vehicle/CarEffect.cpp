@@ -1,0 +1,3 @@
+#include "car/vehicle/CarEffect.h"
+
+void CarEffect::StartEffect() {}
