@@ -1,0 +1,21 @@
+#pragma once
+// A picture slot of a dialog, set by file name.
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/Ref.h"
+#include "ui/GuiDynamicWidgets.h"
+
+class MessageIcon : public engine::Behaviour {
+public:
+    engine::Ref<GuiPicture> icon;       // the picture on the same object, found on first use
+
+    std::string File();
+    void SetFile(const std::string& file);
+
+protected:
+    void RemapReferences(const engine::ReferenceMap& map) override;
+
+private:
+    GuiPicture* Icon();
+};
