@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/UILabel.h"
-#include "engine/ui/UITexture.h"
+#include "ui/UITextureDynamic.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ void ShowPrice(engine::UILabel* label, int price) {
 void BuyGiftMessage::Setup(engine::Component* giftButton, const std::string& iconFile, int count, int coinPrice,
                            int goldPrice) {
     caller = giftButton;
-    if (icon) GuiDynamicWidgets::SetFile(icon.get(), iconFile);
+    if (icon) icon->SetFile(iconFile);
     if (countLabel) {
         countLabel->SetText(std::to_string(count));
         countLabel->gameObject()->SetActive(count > 0);

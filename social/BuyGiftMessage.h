@@ -4,15 +4,15 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
-#include "ui/GuiDynamicWidgets.h"
 
 namespace engine {
 class UILabel;
 }
+class UITextureDynamic;
 
 class BuyGiftMessage : public engine::Behaviour {
 public:
-    engine::Ref<GuiPicture> icon;
+    engine::Ref<UITextureDynamic> icon;
     engine::Ref<engine::UILabel> countLabel;
     engine::Ref<engine::GameObject> lockObject;
     engine::Ref<engine::UILabel> coinPriceLabel;

@@ -22,6 +22,7 @@
 #include "ui/MessageButton.h"
 #include "ui/MessageInput.h"
 #include "ui/ProgressLoadingLevel.h"
+#include "ui/UILabelDynamic.h"
 
 engine::Ref<engine::GameObject> GuiManager::asyncLoaded;
 engine::Ref<engine::GameObject> GuiManager::lastMsg;
@@ -226,7 +227,7 @@ void GuiManager::OnActivated() {
 void GuiManager::OnDeactivated() { sceneLoadedToken_.Reset(); }
 
 void GuiManager::OnStart() {
-    if (message) GuiDynamicWidgets::SetTextKey(message.get(), "");
+    if (message) message->SetTextKey("");
 }
 
 void GuiManager::OnFrame() {
@@ -245,6 +246,7 @@ void GuiManager::OnPhysicsStep() {
     if (camera) camera->SetEnabled(false);
     else Debug::LogError("GuiManager : no camera three levels above the message label");
     message->SetEnabled(false);
+    if (auto* label = message->Label()) label->SetEnabled(false);
 }
 
 void GuiManager::RemapReferences(const engine::ReferenceMap& map) { map.Remap(message); }

@@ -11,7 +11,6 @@
 #include "engine/Color.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
-#include "ui/GuiDynamicWidgets.h"
 #include "ui/GuiScreenTree.h"
 
 namespace engine {
@@ -24,6 +23,7 @@ class JQWeeklyFriendReward;
 class JQWeeklyOverallReward;
 class LevelUpPopup;
 class MessageInput;
+class UILabelDynamic;
 class RewardClaimGui;
 
 class GuiManager : public engine::Behaviour {
@@ -36,7 +36,7 @@ public:
     GuiManager(const GuiManager&) = default;
 
     // Scene side.
-    engine::Ref<GuiTextLabel> message;      // banner anchor
+    engine::Ref<UILabelDynamic> message;      // banner anchor
     float messageTime = 0.0f;
 
     // Slots.

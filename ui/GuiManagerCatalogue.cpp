@@ -18,6 +18,8 @@
 #include "social/BuyGiftMessage.h"
 #include "ui/DialogBuilder.h"
 #include "ui/GuiManager.h"
+#include "ui/UICheckboxDynamic.h"
+#include "ui/UILabelDynamic.h"
 
 using Obj = engine::GameObject*;
 
@@ -122,14 +124,10 @@ Obj GuiManager::ShowPrivateMessage(Obj s, const std::string& defaultInput, const
                                    bool friendRequest) {
     Obj dialog = Show("ShowPrivateMessage", s, {defaultInput, playerName});
     if (!dialog) return nullptr;
-    GuiCheckbox* checkbox = nullptr;
-    for (auto* candidate : dialog->GetComponentsInChildren<GuiCheckbox>(false)) {
-        checkbox = candidate;
-        break;
-    }
+    UICheckboxDynamic* checkbox = dialog->GetComponentInChildren<UICheckboxDynamic>(false);
     if (checkbox) {
         checkbox->gameObject()->SetActive(friendRequest);
-        if (friendRequest) GuiDynamicWidgets::SetChecked(checkbox, false);
+        if (friendRequest) checkbox->SetValue(false, false);
     }
     return dialog;
 }

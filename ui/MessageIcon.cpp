@@ -1,15 +1,20 @@
 #include "ui/MessageIcon.h"
 
 #include "engine/GameObject.h"
-#include "engine/ui/UITexture.h"
+#include "ui/UITextureDynamic.h"
 
-GuiPicture* MessageIcon::Icon() {
-    if (!icon) icon = GetComponent<GuiPicture>();
+UITextureDynamic* MessageIcon::Icon() {
+    if (!icon) icon = GetComponent<UITextureDynamic>();
     return icon.get();
 }
 
-std::string MessageIcon::File() { return GuiDynamicWidgets::File(Icon()); }
+std::string MessageIcon::File() {
+    auto* i = Icon();
+    return i ? i->File() : std::string();
+}
 
-void MessageIcon::SetFile(const std::string& file) { GuiDynamicWidgets::SetFile(Icon(), file); }
+void MessageIcon::SetFile(const std::string& file) {
+    if (auto* i = Icon()) i->SetFile(file);
+}
 
 void MessageIcon::RemapReferences(const engine::ReferenceMap& map) { map.Remap(icon); }

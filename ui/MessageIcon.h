@@ -4,11 +4,12 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
-#include "ui/GuiDynamicWidgets.h"
+
+class UITextureDynamic;
 
 class MessageIcon : public engine::Behaviour {
 public:
-    engine::Ref<GuiPicture> icon;       // the picture on the same object, found on first use
+    engine::Ref<UITextureDynamic> icon;       // the picture on the same object, found on first use
 
     std::string File();
     void SetFile(const std::string& file);
@@ -17,5 +18,5 @@ protected:
     void RemapReferences(const engine::ReferenceMap& map) override;
 
 private:
-    GuiPicture* Icon();
+    UITextureDynamic* Icon();
 };

@@ -2,10 +2,8 @@
 
 #include "core/Debug.h"
 #include "engine/GameObject.h"
-#include "ui/GuiDynamicWidgets.h"
 #include "ui/GuiManager.h"
-
-#include "engine/ui/UILabel.h"
+#include "ui/UILabelDynamic.h"
 
 message_button_element::message_button_element() { RegisterMessage("OnPress", &message_button_element::OnPress); }
 
@@ -13,7 +11,7 @@ void message_button_element::OnActivated() { Debug::Log("Enabled"); }
 
 void message_button_element::SetText(const std::string& value) {
     text = value;
-    if (auto* label = GetComponentInChildren<GuiTextLabel>(true)) GuiDynamicWidgets::SetTextKey(label, value);
+    if (auto* label = GetComponentInChildren<UILabelDynamic>(true)) label->SetTextKey(value);
 }
 
 void message_button_element::OnPress(bool isPressed) {
