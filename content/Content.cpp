@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/BootScene.h"
+#include "content/DialogTemplates.h"
 #include "content/PhysicsLayers.h"
 #include "content/TestArena.h"
 #include "content/TestCar.h"
@@ -15,6 +16,7 @@ void RegisterAll() {
     RegisterTestArenaScene();
     RegisterTestCarTemplate();
     RegisterUiTestScene();
+    RegisterDialogTemplates();
 }
 
 std::string FirstScene() {

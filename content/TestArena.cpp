@@ -1,5 +1,6 @@
 #include "content/TestArena.h"
 
+#include "content/DialogTemplates.h"
 #include "content/PhysicsLayers.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
@@ -33,7 +34,10 @@ engine::GameObject* BuildTestArena() {
 }
 
 void RegisterTestArenaScene() {
-    engine::SceneRegistry::Add("TestArena", [] { BuildTestArena(); });
+    engine::SceneRegistry::Add("TestArena", [] {
+        BuildTestArena();
+        BuildSceneGuiManager();
+    });
 }
 
 } // namespace content
