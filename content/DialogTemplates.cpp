@@ -36,7 +36,7 @@ namespace {
 constexpr int kUiLayer = 5;
 
 // What the rows sharing one template ask of it.
-struct TemplateSpec {
+struct TemplateShape {
     int captions = 0;
     int buttons = 0;
     TemplateInput input = TemplateInput::None;
@@ -88,8 +88,8 @@ void AddInput(Message* message, engine::GameObject* root, TemplateInput kind) {
     message->Inputs.push_back(input);
 }
 
-void AddButtons(Message* message, engine::GameObject* root, const TemplateSpec& spec) {
-    for (int i = 0; i < spec.buttons; ++i) {
+void AddButtons(Message* message, engine::GameObject* root, const TemplateShape& shape) {
+    for (int i = 0; i < shape.buttons; ++i) {
         auto* go = Child(root, "button " + std::to_string(i), -80.0f);
         go->transform()->SetLocalPosition({-150.0f + 100.0f * static_cast<float>(i), -80.0f, 0.0f});
         go->AddComponent<engine::UIBoxCollider>()->size = {90.0f, 40.0f, 0.0f};
@@ -97,7 +97,7 @@ void AddButtons(Message* message, engine::GameObject* root, const TemplateSpec& 
         auto* button = go->AddComponent<MessageButton>();
         button->Owner = message;
         button->trigger = MessageButton::Trigger::OnPress;
-        if (auto it = spec.buttonActions.find(i); it != spec.buttonActions.end()) button->Action = it->second;
+        if (auto it = shape.buttonActions.find(i); it != shape.buttonActions.end()) button->Action = it->second;
         message->Buttons.push_back(button);
     }
 }
@@ -122,45 +122,45 @@ void AddComponentByName(engine::GameObject* root, Message* message, const std::s
     }
 }
 
-engine::GameObject* BuildDialog(const std::string& resource, const TemplateSpec& spec) {
+engine::GameObject* BuildDialog(const std::string& resource, const TemplateShape& shape) {
     auto* root = Root(resource);
     auto* message = root->AddComponent<Message>();
-    AddCaptions(message, root, spec.captions);
-    if (spec.input != TemplateInput::None) AddInput(message, root, spec.input);
-    AddButtons(message, root, spec);
-    if (spec.imageChild) Child(root, "image", 60.0f)->AddComponent<engine::UITexture>();
-    if (spec.friendCheckbox) {
+    AddCaptions(message, root, shape.captions);
+    if (shape.input != TemplateInput::None) AddInput(message, root, shape.input);
+    AddButtons(message, root, shape);
+    if (shape.imageChild) Child(root, "image", 60.0f)->AddComponent<engine::UITexture>();
+    if (shape.friendCheckbox) {
         auto* box = Child(root, "friend request", 20.0f);
         box->AddComponent<engine::UIBoxCollider>()->size = {40.0f, 40.0f, 0.0f};
         box->AddComponent<UICheckboxDynamic>();
     }
-    AddComponentByName(root, message, spec.component);
+    AddComponentByName(root, message, shape.component);
     return root;
 }
 
-void Merge(TemplateSpec& spec, const DialogRow& row) {
-    for (const auto& fill : row.captions) spec.captions = std::max(spec.captions, fill.part + 1);
+void Merge(TemplateShape& shape, const DialogRow& row) {
+    for (const auto& fill : row.captions) shape.captions = std::max(shape.captions, fill.part + 1);
     for (const auto& wire : row.buttons) {
-        spec.buttons = std::max(spec.buttons, wire.button + 1);
-        if (wire.send == ButtonSend::TemplateMessage) spec.buttonActions[wire.button] = wire.action;
+        shape.buttons = std::max(shape.buttons, wire.button + 1);
+        if (wire.send == ButtonSend::TemplateMessage) shape.buttonActions[wire.button] = wire.action;
     }
-    if (!row.inputs.empty() || !row.edits.empty()) spec.input = std::max(spec.input, TemplateInput::Plain);
-    spec.input = std::max(spec.input, row.templateInput);
-    if (!row.component.empty()) spec.component = row.component;
-    spec.imageChild = spec.imageChild || row.imageChild;
-    spec.friendCheckbox = spec.friendCheckbox || row.friendCheckbox;
+    if (!row.inputs.empty() || !row.edits.empty()) shape.input = std::max(shape.input, TemplateInput::Plain);
+    shape.input = std::max(shape.input, row.templateInput);
+    if (!row.component.empty()) shape.component = row.component;
+    shape.imageChild = shape.imageChild || row.imageChild;
+    shape.friendCheckbox = shape.friendCheckbox || row.friendCheckbox;
 }
 
 // Every modal dialog gets at least one button that closes it.
-std::map<std::string, TemplateSpec> SpecsFromTable() {
-    std::map<std::string, TemplateSpec> specs;
+std::map<std::string, TemplateShape> ShapesFromTable() {
+    std::map<std::string, TemplateShape> shapes;
     for (const auto& row : DialogTable()) {
         if (row.resource.empty()) continue;
-        auto& spec = specs[row.resource];
-        Merge(spec, row);
-        if (row.kind == DialogKind::Modal) spec.buttons = std::max(spec.buttons, 1);
+        auto& shape = shapes[row.resource];
+        Merge(shape, row);
+        if (row.kind == DialogKind::Modal) shape.buttons = std::max(shape.buttons, 1);
     }
-    return specs;
+    return shapes;
 }
 
 engine::GameObject* BuildBanner(const std::string& name, float lifeTime) {
@@ -208,8 +208,8 @@ const std::vector<std::string>& AchievementNames() {
 }
 
 void RegisterDialogTemplates() {
-    for (const auto& [resource, spec] : SpecsFromTable()) {
-        engine::Resources::RegisterTemplate(resource, [resource = resource, spec = spec] { return BuildDialog(resource, spec); });
+    for (const auto& [resource, shape] : ShapesFromTable()) {
+        engine::Resources::RegisterTemplate(resource, [resource = resource, shape = shape] { return BuildDialog(resource, shape); });
     }
     for (const auto& name : BannerNames())
         engine::Resources::RegisterTemplate("Messages/" + name, [name] { return BuildBanner(name, 3.0f); });

@@ -1,7 +1,7 @@
 #pragma once
 // The dialog catalogue as data: per method, the template it is made from, what fills its
 // captions and inputs, how each button is wired and how it differs from the common recipe.
-// The dialog builder reads it, and so do the content that authors the templates.
+// The dialog builder reads it, and so does the content that authors the templates.
 #include <string>
 #include <vector>
 
