@@ -1,5 +1,6 @@
 #include "content/BootScene.h"
 
+#include "content/DialogTemplates.h"
 #include "content/UiTestScene.h"
 
 #include "engine/Behaviour.h"
@@ -20,6 +21,7 @@ void RegisterBootScene() {
     engine::SceneRegistry::Add("Boot", [] {
         engine::GameObject::Create("Boot")->AddComponent<BootLog>();
         BuildUiTestScreen();
+        BuildSceneGuiManager();
     });
 }
 

@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/BootScene.h"
+#include "content/DialogTemplates.h"
 #include "content/LocalizedContent.h"
 #include "content/PhysicsLayers.h"
 #include "content/TestArena.h"
@@ -17,6 +18,7 @@ void RegisterAll() {
     RegisterTestCarTemplate();
     RegisterUiTestScene();
     RegisterLocalizedContent();
+    RegisterDialogTemplates();
 }
 
 std::string FirstScene() {

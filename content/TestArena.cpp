@@ -2,6 +2,7 @@
 
 #include "car/vehicle/SkidManager.h"
 #include "car/vehicle/Skidmarks.h"
+#include "content/DialogTemplates.h"
 #include "content/PhysicsLayers.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
@@ -60,7 +61,10 @@ engine::GameObject* BuildTestArena(const TestArenaOptions& options) {
 }
 
 void RegisterTestArenaScene() {
-    engine::SceneRegistry::Add("TestArena", [] { BuildTestArena(); });
+    engine::SceneRegistry::Add("TestArena", [] {
+        BuildTestArena();
+        BuildSceneGuiManager();
+    });
 }
 
 } // namespace content

@@ -1,5 +1,7 @@
 #include "content/UiTestScene.h"
 
+#include "content/DialogTemplates.h"
+
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
@@ -87,7 +89,10 @@ engine::GameObject* BuildUiTestScreen() {
 }
 
 void RegisterUiTestScene() {
-    engine::SceneRegistry::Add("UiTestScene", [] { BuildUiTestScreen(); });
+    engine::SceneRegistry::Add("UiTestScene", [] {
+        BuildUiTestScreen();
+        BuildSceneGuiManager();
+    });
 }
 
 } // namespace content

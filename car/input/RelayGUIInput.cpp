@@ -1,0 +1,7 @@
+#include "car/input/RelayGUIInput.h"
+
+engine::Ref<RelayGUIInput> RelayGUIInput::instance;
+
+void RelayGUIInput::OnCreate() { instance = this; }
+
+void RelayGUIInput::OnStart() { instance = this; }

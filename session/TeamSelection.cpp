@@ -1,0 +1,5 @@
+#include "session/TeamSelection.h"
+
+engine::Ref<TeamSelection> TeamSelection::Instance;
+
+void TeamSelection::OnCreate() { Instance = this; }
