@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Matrix4x4.h"
+#include "engine/Quaternion.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/canvas/Canvas.h"
@@ -125,19 +126,33 @@ void DrawTree(Transform* t, const Matrix4x4& parent, float parentAlpha, UIDrawLi
         if (child->gameObject()->activeSelf()) DrawTree(child, m, alpha, out);
 }
 
+// A parent-space point in the object's local space; false for a zero scale.
+bool IntoLocal(const Transform& t, Vector3 parentPoint, Vector3& out) {
+    const Vector3 s = t.localScale();
+    if (s.x == 0.0f || s.y == 0.0f) return false;
+    const Vector3 p = Quaternion::Inverse(t.localRotation()) * (parentPoint - t.localPosition());
+    out = Vector3(p.x / s.x, p.y / s.y, s.z != 0.0f ? p.z / s.z : 0.0f);
+    return true;
+}
+
 // Reverse draw order: later children first, then the object itself.
-void RaycastTree(Transform* t, const Matrix4x4& parent, Vector2 point, std::vector<RaycastResult>& out) {
-    const Matrix4x4 m = parent * LocalMatrix(*t);
+void RaycastTree(Transform* t, Vector3 parentPoint, std::vector<RaycastResult>& out) {
+    Vector3 local;
+    if (!IntoLocal(*t, parentPoint, local)) return;
     const auto& children = t->children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if ((*it)->gameObject()->activeSelf()) RaycastTree(*it, m, point, out);
+        if ((*it)->gameObject()->activeSelf()) RaycastTree(*it, local, out);
     const auto* rt = t->GetComponent<RectTransform>();
     if (!rt) return;
+    bool inside = false, tested = false;
     for (auto& c : t->gameObject()->components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
-        const Vector3 local = m.inverse().MultiplyPoint3x4(Vector3(point.x, point.y, 0.0f));
-        if (rt->rect().Contains(Vector2(local.x, local.y))) out.push_back({t->gameObject(), g});
+        if (!tested) {
+            tested = true;
+            inside = rt->rect().Contains(Vector2(local.x, local.y));
+        }
+        if (inside) out.push_back({t->gameObject(), g});
     }
 }
 
@@ -202,7 +217,7 @@ void CanvasSystem::DrawToScreen() {
 void CanvasSystem::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& results) {
     const auto& canvases = SortedCanvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
-        RaycastTree((*it)->transform(), Matrix4x4::identity(), screenPoint, results);
+        RaycastTree((*it)->transform(), Vector3(screenPoint.x, screenPoint.y, 0.0f), results);
 }
 
 } // namespace engine
