@@ -81,6 +81,7 @@ void CanvasText::Draw(UIDrawList& list, const Matrix4x4& toScreen, float alpha) 
     const RectTransform* rt = rectTransform();
     if (!rt || !font || text.empty()) return;
     const Rect r = rt->rect();
+    if (!std::isfinite(r.width) || !std::isfinite(r.height) || r.width <= 0.0f) return;
     if (laidFont_ != font.get() || laidSize_ != fontSize || laidWidth_ != r.width || laidText_ != text) Relayout(r.width);
     const Color32 c = Tinted(color, alpha);
     if (c.a == 0) return;

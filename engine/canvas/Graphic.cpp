@@ -1,5 +1,7 @@
 #include "engine/canvas/Graphic.h"
 
+#include <cmath>
+
 #include "engine/GameObject.h"
 #include "engine/Mathf.h"
 #include "engine/Matrix4x4.h"
@@ -22,6 +24,8 @@ void Graphic::AddLocalQuad(UIDrawList& list, const Matrix4x4& m, float x0, float
     const Vector3 br = m.MultiplyPoint3x4(Vector3(x1, y0, 0.0f));
     const Vector3 bl = m.MultiplyPoint3x4(Vector3(x0, y0, 0.0f));
     const Vector3 tl = m.MultiplyPoint3x4(Vector3(x0, y1, 0.0f));
+    for (const Vector3& v : {tr, br, bl, tl})
+        if (!std::isfinite(v.x) || !std::isfinite(v.y)) return;   // never hand the renderer NaN
     list.AddQuad({{tr.x, tr.y, 0}, {u1, v1}, c}, {{br.x, br.y, 0}, {u1, v0}, c}, {{bl.x, bl.y, 0}, {u0, v0}, c},
                  {{tl.x, tl.y, 0}, {u0, v1}, c});
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/Quaternion.h"
@@ -94,6 +95,21 @@ TEST_F(CanvasDrawTest, TextInksOnlyInsideItsRect) {
         }
     EXPECT_GT(inside, 20);
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(CanvasDrawTest, NotANumberDrawsNothing) {
+    const float nan = std::nanf("");
+    auto* moved = AddImage("Moved", {100, 100}, {nan, 0}, Color::red());
+    auto* faded = AddImage("Faded", {100, 100}, {}, Color::red());
+    faded->type = CanvasImage::Type::Filled;
+    faded->fillAmount = nan;
+    faded->color.a = nan;
+    auto* label = AddRect("Label", {nan, 30});
+    label->gameObject()->AddComponent<CanvasText>()->text = "text";
+    auto shot = Capture();
+    EXPECT_NE(moved, nullptr);
+    for (int y = 0; y < 180; y += 3)
+        for (int x = 0; x < 320; x += 3) ASSERT_TRUE(Near(Pixel(*shot, x, y), 0, 0, 0)) << x << "," << y;
 }
 
 } // namespace
