@@ -1,6 +1,7 @@
 #pragma once
 // A screen overlay: the root of a tree of rect objects whose rectangle is the screen in
-// pixels (y up from the bottom-left). Canvases draw by sortingOrder, higher on top.
+// pixels (y up from the bottom-left). Canvases draw by sortingOrder, higher on top. A canvas
+// inside another is an ordinary rect object of the outer one.
 #include <vector>
 
 #include "engine/Behaviour.h"

@@ -39,12 +39,19 @@ State& S() {
     return s;
 }
 
-// Live, active canvases by sortingOrder (stable, oldest first among equals), without allocating.
+// A canvas inside another draws as part of the outer one's tree.
+bool IsNested(const Canvas& c) {
+    for (const Transform* t = c.transform()->parent(); t; t = t->parent())
+        if (t->GetComponent<Canvas>()) return true;
+    return false;
+}
+
+// Live, active root canvases by sortingOrder (stable, oldest first among equals), without allocating.
 const std::vector<Canvas*>& SortedCanvases() {
     auto& out = S().sorted;
     out.clear();
     for (Canvas* c : Canvas::All())
-        if (c->isActiveAndEnabled() && c->GetComponent<RectTransform>()) out.push_back(c);
+        if (c->isActiveAndEnabled() && c->GetComponent<RectTransform>() && !IsNested(*c)) out.push_back(c);
     for (std::size_t i = 1; i < out.size(); ++i)
         for (std::size_t j = i; j > 0 && out[j - 1]->sortingOrder > out[j]->sortingOrder; --j) std::swap(out[j - 1], out[j]);
     return out;

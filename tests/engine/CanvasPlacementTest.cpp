@@ -2,6 +2,7 @@
 
 #include "engine/Screen.h"
 #include "engine/Transform.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasEvents.h"
 #include "engine/canvas/HorizontalLayoutGroup.h"
 #include "engine/canvas/LayoutElement.h"
@@ -53,6 +54,15 @@ TEST_F(CanvasPlacementTest, WrittenLocalPositionMovesAnchoredPosition) {
     RunFrames(1);
     EXPECT_EQ(rt->anchoredPosition, Vector2(25.0f, -7.0f));
     EXPECT_EQ(WorldRect(rt).center(), Vector2(425.0f, 293.0f));
+}
+
+TEST_F(CanvasPlacementTest, NestedCanvasIsPlacedLikeAnyRect) {
+    auto* inner = AddRect("Inner", {200, 100}, {50, 0});
+    inner->gameObject()->AddComponent<Canvas>();
+    auto* child = AddRect("Child", {20, 20}, {}, inner->gameObject());
+    RunFrames(1);
+    EXPECT_EQ(WorldRect(inner).width, 200.0f);
+    EXPECT_EQ(WorldRect(child).center(), Vector2(450.0f, 300.0f));
 }
 
 // Left edge of a laid-out child, from its group's left edge.

@@ -232,7 +232,9 @@ TEST_F(InhouseTweenerTest, LocalPoseTweenMovesARectObjectAndRotationTurns) {
     const Vector3 start = rt->transform()->localPosition();
     QVStandardExt::TweenLocalPRS::Begin(rt->gameObject(), 0.5f, start + Vector3(40, -10, 0), Quaternion::identity(),
                                         Vector3::one());
-    QVStandardExt::TweenRotation::Begin(AddRect("Turned", {5, 5})->gameObject(), 0.0f, Quaternion::Euler(0, 0, 90));
+    auto* turned = AddRect("Turned", {5, 5});
+    QVStandardExt::TweenRotation::Begin(turned->gameObject(), 0.0f, Quaternion::Euler(0, 0, 90));
+    EXPECT_NEAR(turned->transform()->localEulerAngles().z, 90.0f, 0.01f);
     RunSeconds(1.0);
     EXPECT_EQ(rt->anchoredPosition, Vector2(40, -10));
     EXPECT_EQ(WorldRect(rt).center(), Vector2(440, 290));
