@@ -97,6 +97,22 @@ TEST_F(InhouseSlidingPanelTest, HidingMidShowSendsStartedPartsBackAndOthersOutFr
     EXPECT_FALSE(panel->gameObject()->activeSelf());
 }
 
+TEST_F(InhouseSlidingPanelTest, ShowingAgainMeasuresTheTimeSinceTheLastActiveFrame) {
+    auto* panel = Panel(AnimatedPanelHUD::EntryPosition::Down);
+    RunFrames(1);
+    panel->SetVisible(true);
+    RunSeconds(0.5);
+    panel->SetVisible(false);
+    RunSeconds(0.5);
+    ASSERT_FALSE(panel->gameObject()->activeSelf());
+    RunSeconds(2.0);
+    panel->SetVisible(true);
+    EXPECT_EQ(panel->children[1]->GetComponent<QVStandardExt::TweenAnchoredPosition>()->to, Vector2(0, -600));
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(panel->Alpha(), 1.0f);
+    EXPECT_EQ(panel->children[1]->GetComponent<QVStandardExt::TweenAnchoredPosition>()->to, Vector2(0, 0));
+}
+
 TEST_F(InhouseSlidingPanelTest, MetroPanelWithReverseExitEntersAndLeavesByTheLeftEdge) {
     auto* rt = AddStretched("Metro", 0.0f);
     auto* metro = rt->gameObject()->AddComponent<MetroPanelHUD>();
