@@ -1,6 +1,10 @@
 #pragma once
 // Pointer events of the canvas model and the handler interfaces components implement to
-// receive them. The event system finds handlers among an object's components.
+// receive them. The event system finds handlers among an object's components:
+//
+//   class Pressable : public engine::Behaviour, public engine::PointerClickHandler {
+//       void OnPointerClick(const engine::PointerEvent& e) override { ... }
+//   };
 #include "engine/Vector2.h"
 
 namespace engine {
