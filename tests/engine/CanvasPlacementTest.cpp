@@ -37,11 +37,12 @@ TEST_F(CanvasPlacementTest, AnchorsFollowTheScreenAndSizeHooksReachOnlyResizedRe
     EXPECT_EQ(stretchedHook->calls, 0);   // not on the first pass
 
     Screen::SetSize(1024, 768);
-    RunFrames(2);
+    RunFrames(1);
     s = WorldRect(stretched);
     EXPECT_FLOAT_EQ(s.xMax(), 1014.0f);
     EXPECT_FLOAT_EQ(s.yMax(), 758.0f);
     EXPECT_EQ(WorldRect(fixed).center(), Vector2(532.0f, 384.0f));
+    RunFrames(2);
     EXPECT_EQ(stretchedHook->calls, 1);
     EXPECT_EQ(fixedHook->calls, 0);
 }
