@@ -102,6 +102,39 @@ TEST_F(CanvasPlacementTest, HorizontalGroupSkipsInactiveAndIgnoringChildrenAndPl
     EXPECT_FLOAT_EQ(c->sizeDelta.x, 50.0f);
 }
 
+TEST_F(CanvasPlacementTest, GroupIsLaidOutAgainAfterEveryKindOfChange) {
+    auto* row = AddRect("Row", {500, 40});
+    auto* group = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    group->SetChildForceExpandWidth(false);
+    auto* a = AddRect("A", {1, 1}, {}, row->gameObject());
+    auto* b = AddRect("B", {1, 1}, {}, row->gameObject());
+    auto* ea = Element(a, -1, 100, -1);
+    Element(b, -1, 50, -1);
+    RunFrames(1);
+    ASSERT_FLOAT_EQ(LeftOf(b), 100.0f);
+
+    group->SetSpacing(10);                  // a setter of the group
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(LeftOf(b), 110.0f);
+    ea->SetPreferredWidth(70);              // a child's element
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(LeftOf(b), 80.0f);
+    b->transform()->SetAsFirstSibling();    // order
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(LeftOf(b), 0.0f);
+    EXPECT_FLOAT_EQ(LeftOf(a), 60.0f);
+    b->gameObject()->SetActive(false);      // activation
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(LeftOf(a), 0.0f);
+    group->SetChildAlignment(TextAnchor::UpperRight);
+    row->sizeDelta.x = 300;                 // its own size
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(LeftOf(a), 230.0f);
+    a->anchoredPosition.x = -999;           // moved by hand: kept until something changes
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(a->anchoredPosition.x, -999.0f);
+}
+
 TEST_F(CanvasPlacementTest, NestedGroupReportsItsTotals) {
     auto* row = AddRect("Row", {600, 40});
     auto* outer = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
