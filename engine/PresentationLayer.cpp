@@ -1,6 +1,7 @@
 #include "engine/PresentationLayer.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/canvas/CanvasSystem.h"
 #include "engine/gestures/FingerGestures.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
@@ -13,12 +14,14 @@ namespace engine {
 void PresentationLayer::Install() {
     RenderSystem::Install();
     UISystem::Install();
+    CanvasSystem::Install();
     ImmediateGui::Install();
     FingerGestures::Install();
 }
 
 void PresentationLayer::Reset() {
     UICamera::ResetState();
+    CanvasSystem::ResetState();
     ImmediateGui::ResetState();
     FingerGestures::ResetState();
     RenderTexture::ResetPool();

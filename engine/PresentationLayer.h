@@ -1,5 +1,5 @@
 #pragma once
-// The headless presentation modules (rendering, UI toolkit, immediate-mode GUI, audio)
+// The headless presentation modules (rendering, UI toolkit, canvas, immediate-mode GUI, audio)
 // joined to the frame loop; the engine installs them when it starts.
 namespace engine {
 

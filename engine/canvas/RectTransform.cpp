@@ -21,6 +21,15 @@ Rect RectTransform::rect() const {
     return Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
 }
 
+Vector2 RectTransform::AnchoredLocalPosition() const {
+    const RectTransform* parent = ParentRect();
+    if (!parent) return anchoredPosition;
+    const Rect p = parent->rect();
+    const float fx = anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x;
+    const float fy = anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y;
+    return {p.x + p.width * fx + anchoredPosition.x, p.y + p.height * fy + anchoredPosition.y};
+}
+
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
     const Rect r = rect();
     return {Vector3(r.xMin(), r.yMin(), 0.0f), Vector3(r.xMin(), r.yMax(), 0.0f), Vector3(r.xMax(), r.yMax(), 0.0f),

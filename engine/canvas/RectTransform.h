@@ -1,7 +1,8 @@
 #pragma once
 // Layout rectangle of the canvas-style interface model: anchors relative to the parent's
 // rectangle, a size delta, an anchored position and a pivot. The object's Transform
-// carries the pose; this component adds the rectangle.
+// carries the pose; this component adds the rectangle. The canvas pass places the
+// Transform from these fields once per frame.
 #include <array>
 
 #include "engine/Component.h"
@@ -24,9 +25,21 @@ public:
     // Corners in local space, then world space: bottom-left, top-left, top-right, bottom-right.
     std::array<Vector3, 4> GetLocalCorners() const;
     std::array<Vector3, 4> GetWorldCorners() const;
-
-private:
+    // The local x, y the anchors, pivot and anchored position give inside the parent's rectangle.
+    Vector2 AnchoredLocalPosition() const;
     const RectTransform* ParentRect() const;
+
+    // Kept by the canvas pass: what it last wrote and measured (reset on copies).
+    struct PassState {
+        PassState() = default;
+        PassState(const PassState&) {}
+        PassState& operator=(const PassState&) { return *this; }
+        Vector2 writtenLocal;
+        Vector2 size;
+        bool placed = false;
+        bool sized = false;
+    };
+    PassState pass;
 };
 
 } // namespace engine

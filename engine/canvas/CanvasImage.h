@@ -1,0 +1,26 @@
+#pragma once
+// A picture of the canvas model: a texture (white when none) stretched over the rect, or
+// Filled: cropped along one direction by fillAmount, the texture cropped with it.
+#include <memory>
+
+#include "engine/canvas/Graphic.h"
+
+namespace engine {
+
+class Texture;
+
+class CanvasImage : public Graphic {
+public:
+    enum class Type { Simple, Filled };
+    enum class FillMethod { Horizontal, Vertical };
+
+    std::shared_ptr<Texture> texture;
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;          // 0: left or bottom, 1: right or top
+    float fillAmount = 1.0f;     // 0..1, used when Filled
+
+    void Draw(UIDrawList& list, const Matrix4x4& toScreen, float alpha) override;
+};
+
+} // namespace engine
