@@ -4,6 +4,8 @@
 #include "content/PhysicsLayers.h"
 #include "content/TestArena.h"
 #include "content/TestCar.h"
+#include "content/TestCarAI.h"
+#include "content/TestTrack.h"
 #include "content/UiTestScene.h"
 #include "engine/SceneManager.h"
 
@@ -14,6 +16,8 @@ void RegisterAll() {
     RegisterBootScene();
     RegisterTestArenaScene();
     RegisterTestCarTemplate();
+    RegisterTestCarAITemplate();
+    RegisterTestTrackScene();
     RegisterUiTestScene();
 }
 
