@@ -140,6 +140,8 @@ RacingLine* BuildTestTrackLine(engine::GameObject* holder) {
     line->closedPath = true;
     line->SetNodes(std::move(nodes));
     AddSectors(*line);
+    // Twice: the first pass computes the node speeds, the second builds their control points.
+    line->ApplyChanges();
     line->ApplyChanges();
     return line;
 }

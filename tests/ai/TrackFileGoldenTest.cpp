@@ -28,6 +28,8 @@ TEST_F(TrackFileGoldenTest, CheckedInFileIsTheBuildersLine) {
     ASSERT_TRUE(read);
     EXPECT_EQ(BaseRacingLine::ToJson(*read), asset->text());   // byte for byte
     ASSERT_EQ(read->nodes().size(), built->nodes().size());
+    EXPECT_EQ(read->GetNode(0.2f).maxSpeed, 120.0f);   // node speeds reach the splines one rebuild later
+    read->ApplyChanges();
     for (float t : {0.0f, 0.13f, 0.5f, 0.77f}) {
         const RacingLineNode a = read->GetNode(t), b = built->GetNode(t);
         EXPECT_EQ(a.position.x, b.position.x);
