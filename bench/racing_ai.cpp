@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ai/BaseRacingLine.h"
+#include "ai/KDTree.h"
 #include "ai/ProRacingAI.h"
 #include "car/vehicle/AI4UlvekVehiclePhysics.h"
 #include "car/vehicle/UlvekCarControl.h"
