@@ -12,6 +12,7 @@
 #include "ai/KDTree.h"
 #include "ai/MathHelper.h"
 #include "ai/Vector3Spline.h"
+#include "support/LogCapture.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -76,6 +77,15 @@ TEST(GeometryTest, SplineAndMathHelperEdgeCases) {
     }
     EXPECT_EQ(f.Interpolate(constant, true, 0.37f), 120.0f);   // bit exact
     EXPECT_TRUE(std::isnan(MathHelper::GetCircleRadius(origin, id, origin)));
+}
+
+TEST(GeometryTest, DistanceStopsWhenTheStepNoLongerMovesT) {
+    DebugLogCapture debug;
+    const FloatSpline& f = *FloatSpline::instance();
+    const std::vector<float> open = f.GenerateControlPoints({0.0f, 10.0f}, false);
+    const float d = f.GetDistance(open, false, 1e7f, 1e7f + 1.0f);   // 1e7 + 0.05 rounds back to 1e7
+    EXPECT_TRUE(std::isfinite(d));
+    EXPECT_EQ(debug.CountContaining("distance cut short"), 1);
 }
 
 TEST(GeometryTest, RotationsFaceAlongThePathAndRollWithTheBanking) {

@@ -339,6 +339,21 @@ TEST_F(RacingAITest, TrackFilesAbsentOrBrokenGiveEntriesWithoutALine) {
     EXPECT_NE(engine::GameObject::Find("Good"), nullptr);
 }
 
+TEST_F(RacingAITest, PastTheLastSectorDrivesOnItsValues) {
+    RacingLine* line = Straight();
+    TrackSector early, last;
+    early.percentageEndOfSector = 0.5f;
+    last.percentageEndOfSector = 0.8f;
+    last.gripModifier = 2.0f;
+    line->SetSectors({early, last});
+    line->ApplyChanges();
+    Driver();
+    const float fast = std::sqrt(10000.0f * 2.0f * engine::Physics::gravity().magnitude());
+    const auto in = Drive(Vector3(0, 0.5f, 900), Vector3::forward(), Vector3(0, 0, 0.95f * fast));
+    EXPECT_NEAR(in.throttle, 2.0f / 3.0f, 2e-3f);   // the last sector's grip sets the target speed
+    EXPECT_NEAR(ai->trackPercentage(), 0.9f, 1e-3f);
+}
+
 TEST_F(RacingAITest, DrawShowsTheSampledLineAndBothAims) {
     Straight();
     ProRacingAI& d = Driver();
