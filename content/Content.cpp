@@ -6,6 +6,8 @@
 #include "content/PhysicsLayers.h"
 #include "content/TestArena.h"
 #include "content/TestCar.h"
+#include "content/TestCarAI.h"
+#include "content/TestTrack.h"
 #include "content/UiTestScene.h"
 #include "engine/SceneManager.h"
 
@@ -16,6 +18,8 @@ void RegisterAll() {
     RegisterBootScene();
     RegisterTestArenaScene();
     RegisterTestCarTemplate();
+    RegisterTestCarAITemplate();
+    RegisterTestTrackScene();
     RegisterUiTestScene();
     RegisterLocalizedContent();
     RegisterDialogTemplates();

@@ -1,0 +1,112 @@
+// Physics steps per second at 0.02 s with 1, 4 and 16 AI test cars spread along "TestTrack",
+// beside the same counts of test cars under scripted inputs (the ratio is the AI's cost);
+// nanoseconds per GetInput alone; heap allocations per step after warm-up.
+#include <benchmark/benchmark.h>
+
+#include "support/AllocationProbe.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "ai/BaseRacingLine.h"
+#include "ai/KDTree.h"
+#include "ai/ProRacingAI.h"
+#include "car/vehicle/AI4UlvekVehiclePhysics.h"
+#include "car/vehicle/UlvekCarControl.h"
+#include "content/TestCar.h"
+#include "content/TestCarAI.h"
+#include "content/TestTrack.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+
+namespace {
+
+constexpr double kStep = 0.02;
+
+struct Track {
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
+    std::vector<UlvekCarControl*> scripted;
+    std::vector<AI4UlvekVehiclePhysics*> drivers;
+    int step = 0;
+
+    Track(int count, bool ai) {
+        engine::Engine::Init(clock);
+        engine::Time::SetFixedDeltaTime(static_cast<float>(kStep));
+        content::RegisterTestTrackScene();
+        engine::SceneManager::LoadScene("TestTrack");
+        Step();
+        BaseRacingLine* line = engine::GameObject::Find("RacingLine")->GetComponent<BaseRacingLine>();
+        for (int i = 0; i < count; ++i) {
+            const RacingLineNode n = line->GetNode(static_cast<float>(i) / static_cast<float>(count));
+            const engine::Vector3 at = n.position + engine::Vector3(0, 0.5f, 0);
+            if (ai) drivers.push_back(content::BuildTestCarAI(at, n.rotation, {false})->GetComponent<AI4UlvekVehiclePhysics>());
+            else scripted.push_back(content::BuildTestCar(at, n.rotation)->GetComponent<UlvekCarControl>());
+        }
+    }
+    ~Track() { engine::Engine::Shutdown(); }
+
+    void Step() {
+        const float throttle = step % 400 < 250 ? 0.8f : 0.0f;
+        const float steer = std::sin(static_cast<float>(step) * 0.02f) * 0.5f;
+        for (auto* c : scripted) {
+            c->motorInput = throttle;
+            c->steerInput = steer;
+        }
+        ++step;
+        clock->Advance(kStep);
+        engine::Engine::Step();
+    }
+};
+
+void Run(benchmark::State& state, bool ai) {
+    Track track(static_cast<int>(state.range(0)), ai);
+    for (int i = 0; i < 300; ++i) track.Step();
+    for (auto _ : state) track.Step();
+    state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const long long before = AllocationProbe::TotalAllocations();
+    constexpr int kCounted = 500;
+    for (int i = 0; i < kCounted; ++i) track.Step();
+    state.counters["allocs_per_step"] = static_cast<double>(AllocationProbe::TotalAllocations() - before) / kCounted;
+}
+
+void BM_AICars(benchmark::State& state) { Run(state, true); }
+void BM_ScriptedCars(benchmark::State& state) { Run(state, false); }
+BENCHMARK(BM_AICars)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptedCars)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// One driver's decision on its own, the car held where it is.
+void BM_GetInput(benchmark::State& state) {
+    Track track(1, true);
+    for (int i = 0; i < 300; ++i) track.Step();
+    ProRacingAI& ai = track.drivers[0]->GetAI();
+    ProRacingAI::InputParameters p;
+    const long long before = AllocationProbe::TotalAllocations();
+    for (auto _ : state) {
+        ai.GetInput(p);
+        benchmark::DoNotOptimize(p);
+    }
+    state.counters["allocs_per_call"] =
+        static_cast<double>(AllocationProbe::TotalAllocations() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_GetInput)->Unit(benchmark::kNanosecond);
+
+// The nearest-node search over the sampled line (about 600 nodes).
+void BM_FindNearest(benchmark::State& state) {
+    Track track(1, true);
+    ProRacingAI& ai = track.drivers[0]->GetAI();
+    const auto& nodes = *ai.nodes();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const engine::Vector3 p = nodes[i % nodes.size()].position + engine::Vector3(1.5f, 0.45f, -0.7f);
+        benchmark::DoNotOptimize(ai.nodeTree()->FindNearest(p));
+        i += 37;
+    }
+}
+BENCHMARK(BM_FindNearest)->Unit(benchmark::kNanosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

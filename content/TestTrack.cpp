@@ -1,0 +1,172 @@
+#include "content/TestTrack.h"
+
+#include <cmath>
+#include <vector>
+
+#include "ai/RacingLine.h"
+#include "content/PhysicsLayers.h"
+#include "content/TestArena.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/physics/BoxCollider.h"
+
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace content {
+namespace {
+
+// The circuit: two circles on the z axis joined by their outer tangents, driven clockwise
+// seen from above (right-hand corners). The wide corner turns round (0, 0, 0), the tight one
+// round (0, 0, kCentreDistance); both straights run about 189 m. Node 0 is the middle of
+// the left straight (x < 0), heading towards the tight corner.
+constexpr float kWideRadius = 45.0f;
+constexpr float kTightRadius = 25.0f;
+constexpr float kCentreDistance = 190.0f;
+constexpr float kNodeSpacing = 8.0f;
+constexpr float kBorderDistance = 6.0f;
+constexpr float kWallDistance = 10.0f;
+constexpr float kWallHeight = 1.5f;
+constexpr float kWallThickness = 1.0f;
+constexpr float kPi = 3.14159265f;
+
+struct Point2 {
+    float x, z;
+};
+
+Point2 OnCircle(float cz, float radius, float angle) { return {radius * std::cos(angle), cz + radius * std::sin(angle)}; }
+
+// Points from a (included) to b (excluded), about kNodeSpacing apart.
+void Straight(Point2 a, Point2 b, std::vector<Point2>& out) {
+    const float length = std::hypot(b.x - a.x, b.z - a.z);
+    const int pieces = static_cast<int>(std::lround(length / kNodeSpacing));
+    for (int i = 0; i < pieces; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(pieces);
+        out.push_back({a.x + (b.x - a.x) * f, a.z + (b.z - a.z) * f});
+    }
+}
+
+// Clockwise arc (falling angle) from `from` to `to` radians, end excluded.
+void Arc(float cz, float radius, float from, float to, std::vector<Point2>& out) {
+    const int pieces = static_cast<int>(std::lround(radius * (from - to) / kNodeSpacing));
+    for (int i = 0; i < pieces; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(pieces);
+        out.push_back(OnCircle(cz, radius, from + (to - from) * f));
+    }
+}
+
+std::vector<Point2> CircuitPoints() {
+    const float gamma = std::asin((kWideRadius - kTightRadius) / kCentreDistance);
+    const Point2 wideLeft = OnCircle(0.0f, kWideRadius, kPi - gamma);
+    const Point2 wideRight = OnCircle(0.0f, kWideRadius, gamma);
+    const Point2 tightLeft = OnCircle(kCentreDistance, kTightRadius, kPi - gamma);
+    const Point2 tightRight = OnCircle(kCentreDistance, kTightRadius, gamma);
+    const Point2 start{(wideLeft.x + tightLeft.x) * 0.5f, (wideLeft.z + tightLeft.z) * 0.5f};
+    std::vector<Point2> points;
+    Straight(start, tightLeft, points);
+    Arc(kCentreDistance, kTightRadius, kPi - gamma, gamma, points);
+    Straight(tightRight, wideRight, points);
+    Arc(0.0f, kWideRadius, gamma, -kPi - gamma, points);
+    Straight(wideLeft, start, points);
+    return points;
+}
+
+// Sector ends as track fractions of the node where each stretch ends, and the driving values
+// chosen once so the AI test car laps cleanly: it lifts early for the tight corner (the car
+// only coasts down) and carries speed through the wide one.
+struct SectorPlan {
+    float end;
+    float lookAhead, grip, deceleration;
+};
+
+void AddSectors(RacingLine& line) {
+    const SectorPlan plan[] = {
+        {0.030f, 0.045f, 1.20f, 0.08f},   // left straight
+        {0.157f, 0.150f, 0.12f, 0.08f},   // lifting for the tight corner: looks far into it
+        {0.280f, 0.035f, 1.00f, 0.08f},   // tight corner
+        {0.596f, 0.045f, 1.20f, 0.08f},   // right straight
+        {0.850f, 0.040f, 1.10f, 0.08f},   // wide corner
+        {1.000f, 0.045f, 1.20f, 0.08f},   // left straight
+    };
+    std::vector<TrackSector> sectors;
+    for (const SectorPlan& p : plan) {
+        TrackSector s;
+        s.percentageEndOfSector = p.end;
+        s.lookAheadDistance = p.lookAhead;
+        s.gripModifier = p.grip;
+        s.decelerationModifier = p.deceleration;
+        sectors.push_back(s);
+    }
+    line.SetSectors(std::move(sectors));
+}
+
+engine::GameObject* Wall(engine::Transform* parent, Vector3 a, Vector3 b, Vector3 outward) {
+    const Vector3 along = b - a;
+    auto* g = engine::GameObject::Create("Wall");
+    g->SetLayer(kLayerWall);
+    g->transform()->SetParent(parent, false);
+    g->transform()->SetLocalPosition((a + b) * 0.5f + outward * (kWallThickness * 0.5f) + Vector3(0, kWallHeight * 0.5f, 0));
+    g->transform()->SetLocalRotation(Quaternion::LookRotation(along));
+    g->AddComponent<engine::BoxCollider>()->SetSize(Vector3(kWallThickness, kWallHeight, along.magnitude() + kWallThickness));
+    return g;
+}
+
+void AddWalls(engine::Transform* parent, RacingLine& line) {
+    const std::vector<RacingLineNode>& nodes = line.nodes();
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const RacingLineNode& n = nodes[i];
+        const RacingLineNode& m = nodes[(i + 1) % nodes.size()];
+        Wall(parent, n.GetLeftWallPosition(), m.GetLeftWallPosition(), n.rotation * Vector3::left());
+        Wall(parent, n.GetRightWallPosition(), m.GetRightWallPosition(), n.rotation * Vector3::right());
+    }
+}
+
+} // namespace
+
+RacingLine* BuildTestTrackLine(engine::GameObject* holder) {
+    RacingLine* line = holder->GetComponent<RacingLine>();
+    if (!line) line = holder->AddComponent<RacingLine>();
+    std::vector<RacingLineNode> nodes;
+    for (const Point2& p : CircuitPoints()) {
+        RacingLineNode n;
+        n.position = Vector3(p.x, 0.0f, p.z);
+        n.leftBorderDistance = kBorderDistance;
+        n.rightBorderDistance = kBorderDistance;
+        n.leftWallDistance = kWallDistance;
+        n.rightWallDistance = kWallDistance;
+        nodes.push_back(n);
+    }
+    line->closedPath = true;
+    line->SetNodes(std::move(nodes));
+    AddSectors(*line);
+    // Twice: the first pass computes the node speeds, the second builds their control points.
+    line->ApplyChanges();
+    line->ApplyChanges();
+    return line;
+}
+
+engine::GameObject* BuildTestTrack() {
+    engine::GameObject* root = BuildTestArena();
+    auto* holder = engine::GameObject::Create("RacingLine");
+    RacingLine* line = BuildTestTrackLine(holder);
+    auto* walls = engine::GameObject::Create("TrackWalls");
+    AddWalls(walls->transform(), *line);
+    return root;
+}
+
+void RegisterTestTrackScene() {
+    engine::SceneRegistry::Add("TestTrack", [] { BuildTestTrack(); });
+}
+
+Vector3 TestTrackStartPosition() {
+    const Point2 p = CircuitPoints().front();
+    return Vector3(p.x, 0.5f, p.z);
+}
+
+Quaternion TestTrackStartRotation() {
+    const std::vector<Point2> points = CircuitPoints();
+    return Quaternion::LookRotation(Vector3(points[1].x - points[0].x, 0.0f, points[1].z - points[0].z));
+}
+
+} // namespace content
