@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ai/RacingLine.h"
+#include "content/DialogTemplates.h"
 #include "content/PhysicsLayers.h"
 #include "content/TestArena.h"
 #include "engine/GameObject.h"
@@ -156,7 +157,10 @@ engine::GameObject* BuildTestTrack() {
 }
 
 void RegisterTestTrackScene() {
-    engine::SceneRegistry::Add("TestTrack", [] { BuildTestTrack(); });
+    engine::SceneRegistry::Add("TestTrack", [] {
+        BuildTestTrack();
+        BuildSceneGuiManager();
+    });
 }
 
 Vector3 TestTrackStartPosition() {
