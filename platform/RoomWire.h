@@ -19,8 +19,8 @@ enum class RoomOp : std::uint8_t {
     CreateRoom,       // name, capacity, open, visible, room table, lobby keys, player table
     JoinRoom,         // name, player table
     JoinRandom,       // expected table, expected capacity, random order, player table
-    LeaveRoom,
-    SetProperties,    // actor (0: the room), table
+    LeaveRoom,        // answered by PlayerLeft with the own actor
+    SetProperties,    // actor (0: the room), table, web flags
     SetNickname,      // nickname
     Call,             // view, method, target, target actor, arguments, group
     Stream,           // view, sequence, group, items
@@ -41,7 +41,7 @@ enum class RoomOp : std::uint8_t {
     Joined,           // name, actor, capacity, open, visible, room table, players, master, created
     PlayerEntered,    // actor, nickname, table
     PlayerLeft,       // actor
-    PropertiesChanged,// actor (0: the room), table, sender
+    PropertiesChanged,// actor (0: the room), table, sender, web flags
     MasterChanged,    // actor, sender
     CallIn,           // sender, view, method, arguments
     StreamIn,         // sender, view, sequence, items
