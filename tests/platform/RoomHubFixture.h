@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "RoomTestKit.h"
+#include "support/RoomTestKit.h"
 #include "engine/Time.h"
 #include "platform/RoomHub.h"
 #include "support/LogCapture.h"

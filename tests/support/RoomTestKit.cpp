@@ -1,4 +1,4 @@
-#include "RoomTestKit.h"
+#include "support/RoomTestKit.h"
 
 #include <algorithm>
 
