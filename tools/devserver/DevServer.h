@@ -19,6 +19,7 @@ public:
     bool Start(std::string& error);
     void Stop();
     int port() const;
+    int roomPort() const;   // 0 without a room service
     const DevServerOptions& options() const { return options_; }
 
 private:
@@ -27,7 +28,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Server settings in the game's settings-file form with every host at 127.0.0.1:port.
-std::string SettingsFor(int port);
+// Server settings in the game's settings-file form with every host at 127.0.0.1:port, and
+// the room service at 127.0.0.1:roomPort when there is one.
+std::string SettingsFor(int port, int roomPort = 0);
 
 } // namespace devserver

@@ -15,7 +15,7 @@ bool ParsePort(const std::string& text, int& port) {
 }
 } // namespace
 
-const char* Usage() { return "usage: devserver [--port P] [--data DIR] [--settings-out FILE]\n"; }
+const char* Usage() { return "usage: devserver [--port P] [--data DIR] [--settings-out FILE] [--room-port R]\n"; }
 
 bool ParseOptions(int argc, const char* const* argv, DevServerOptions& out, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -33,6 +33,12 @@ bool ParseOptions(int argc, const char* const* argv, DevServerOptions& out, std:
             if (!value(v)) return false;
             if (!ParsePort(v, out.port)) {
                 error = "--port takes a number from 0 to 65535";
+                return false;
+            }
+        } else if (arg == "--room-port") {
+            if (!value(v)) return false;
+            if (!ParsePort(v, out.roomPort)) {
+                error = "--room-port takes a number from 0 to 65535";
                 return false;
             }
         } else if (arg == "--data") {

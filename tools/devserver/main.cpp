@@ -1,5 +1,5 @@
-// devserver [--port P] [--data DIR] [--settings-out FILE]: the local stand-in for the game's
-// web services, on 127.0.0.1 until SIGINT or SIGTERM.
+// devserver [--port P] [--data DIR] [--settings-out FILE] [--room-port R]: the local stand-in
+// for the game's web services and room service, on 127.0.0.1 until SIGINT or SIGTERM.
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("devserver listening on 127.0.0.1:%d\n", server.port());
+    if (server.roomPort() > 0) std::printf("room service listening on 127.0.0.1:%d\n", server.roomPort());
     std::fflush(stdout);
 
     int received = 0;
