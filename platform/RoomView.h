@@ -61,6 +61,7 @@ public:
     // Every handler of a name runs; kinds empty accepts any arguments.
     void On(const std::string& method, std::vector<std::size_t> kinds, Handler handler);
     void Observe(Observer observer) { observers_.push_back(std::move(observer)); }
+    void ClearObservers() { observers_.clear(); }
 
     // Runs the handlers of a call; arguments of other kinds are logged and dropped.
     int Dispatch(const CallInfo& info, const RoomArray& args) const;

@@ -99,6 +99,23 @@ TEST_F(RoomLoopbackTest, TwoClientsMeetCallWriteAndStreamInOrder) {
     ASSERT_TRUE(Until([&] { return recs[1]->Has("player left 1") && b.IsMasterClient(); }));
 }
 
+TEST_F(RoomLoopbackTest, EveryKindKeepsItsKindAndNullDeletes) {
+    auto& a = Add("ann");
+    auto& b = Add("bob");
+    ASSERT_TRUE(Meet(a, b));
+    const PropertyTable all{{std::string("text"), std::string("x")},   {std::string("GameTime"), std::int32_t{120}},
+                            {std::string("byte"), std::uint8_t{7}},     {std::string("flag"), true},
+                            {std::string("version"), 23.5},             {std::string("rank"), 2.5f},
+                            {std::string("ServerTime"), std::int64_t{-1}}, {std::string("Image"), std::vector<std::uint8_t>{9}}};
+    a.SetPlayerProperties(a.LocalPlayer().actor, all);
+    ASSERT_TRUE(Until([&] { return b.Player(1) && b.Player(1)->customProperties.Count() == all.Count(); }));
+    EXPECT_EQ(b.Player(1)->customProperties, all);
+    EXPECT_EQ(PropertyOr<std::int32_t>(b.Player(1)->customProperties, "ServerTime", 5), 5);
+    a.SetPlayerProperties(a.LocalPlayer().actor, {{std::string("text"), std::monostate{}}});
+    ASSERT_TRUE(Until([&] { return recs[1]->Has("player 1 text null by 1"); }));
+    EXPECT_FALSE(b.Player(1)->customProperties.Contains("text"));
+}
+
 TEST_F(RoomLoopbackTest, BadFramesCloseOnlyTheirConnection) {
     auto& a = Add("ann");
     auto& b = Add("bob");
