@@ -16,6 +16,13 @@ void NetworkView::OnActivated() {
     if (registered_) registered_->RegisterView(&view);
 }
 
+void NetworkView::SetClient(RoomClient* client) {
+    if (registered_) registered_->UnregisterView(&view);
+    registered_ = nullptr;
+    client_ = client;
+    if (isActiveAndEnabled()) OnActivated();
+}
+
 void NetworkView::OnDeactivated() {
     if (registered_) registered_->UnregisterView(&view);
     registered_ = nullptr;

@@ -21,8 +21,8 @@ class NetworkView : public engine::Behaviour {
 public:
     RoomView view;
 
-    // The game's client unless one is set before activation.
-    void SetClient(RoomClient* client) { client_ = client; }
+    // The game's client unless another is set.
+    void SetClient(RoomClient* client);
     bool IsMine() const;
     // Tells every networked behaviour on the object that it was created over the network.
     void NetworkCreated();

@@ -279,16 +279,18 @@ bool RoomClient::RemoveBufferedCalls(std::int32_t actor) {
 
 // ---- views
 
-void RoomClient::RegisterView(RoomView* view) { views_[view->viewId] = view; }
+void RoomClient::RegisterView(RoomView* view) {
+    if (std::find(views_.begin(), views_.end(), view) == views_.end()) views_.push_back(view);
+}
 
 void RoomClient::UnregisterView(RoomView* view) {
-    auto it = views_.find(view->viewId);
-    if (it != views_.end() && it->second == view) views_.erase(it);
+    views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
 }
 
 RoomView* RoomClient::FindView(std::int32_t id) {
-    auto it = views_.find(id);
-    return it == views_.end() ? nullptr : it->second;
+    for (RoomView* v : views_)
+        if (v->viewId == id) return v;
+    return nullptr;
 }
 
 std::int32_t RoomClient::AllocateViewId() {
@@ -296,7 +298,7 @@ std::int32_t RoomClient::AllocateViewId() {
     for (;;) {
         const std::int32_t id = base + nextViewId_++;
         if (nextViewId_ >= 1000) nextViewId_ = 3;
-        if (id > 2 && !views_.count(id)) return id;
+        if (id > 2 && !FindView(id)) return id;
     }
 }
 
@@ -644,7 +646,8 @@ void RoomClient::OnStream(const RoomMessage& m) {
 void RoomClient::SendStreams(double now) {
     if (serializationRate <= 0 || now - lastStreamAt_ < 1.0 / serializationRate) return;
     lastStreamAt_ = now;
-    for (auto& [id, view] : views_) {
+    for (RoomView* view : views_) {
+        const std::int32_t id = view->viewId;
         if (!view->HasObservers() || StreamOwner(*view) != local_.actor || !IsSending(view->group)) continue;
         RoomStream stream(true);
         view->Serialize(stream);

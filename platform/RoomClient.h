@@ -103,6 +103,7 @@ public:
     bool RemoveBufferedCalls(std::int32_t actor);
 
     // ---- views, calls and streams
+    // Registered views are found by their current id (it may be set after registering).
     void RegisterView(RoomView* view);
     void UnregisterView(RoomView* view);
     RoomView* FindView(std::int32_t id);
@@ -189,7 +190,7 @@ private:
     bool creating_ = false;
     RoomOp joinOp_ = RoomOp::JoinRoom;
 
-    std::map<std::int32_t, RoomView*> views_;
+    std::vector<RoomView*> views_;   // looked up by their current id
     std::int32_t nextViewId_ = 1;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> lastSequence_;   // (view, sender)
     std::map<std::int32_t, std::int32_t> sendSequence_;

@@ -36,6 +36,7 @@ struct RoomServer::Impl : std::enable_shared_from_this<RoomServer::Impl> {
     tcp::acceptor acceptor{io};
     std::unique_ptr<RoomHost> host;
     std::map<int, std::shared_ptr<Conn>> conns;
+    std::vector<std::weak_ptr<Conn>> closing;   // closed by the host, still writing
     int nextId = 1;
     std::thread thread;
     std::atomic<int> port{0};
@@ -110,6 +111,7 @@ struct RoomServer::Impl : std::enable_shared_from_this<RoomServer::Impl> {
         conns.erase(it);
         open = static_cast<int>(conns.size());
         conn->closing = true;
+        closing.push_back(conn);
         if (!conn->writing && conn->out.empty()) {
             boost::system::error_code ignored;
             conn->socket.close(ignored);
@@ -170,7 +172,10 @@ void RoomServer::Stop() {
         self->acceptor.close(ignored);
         for (auto& [id, c] : self->conns) c->socket.close(ignored);
         self->conns.clear();
-        self->io.stop();
+        for (auto& weak : self->closing)
+            if (auto c = weak.lock()) c->socket.close(ignored);
+        self->closing.clear();
+        // No io.stop(): the aborted handlers run and let go of what they hold, then run() ends.
     });
     if (self->thread.joinable()) self->thread.join();
     self->running = false;
