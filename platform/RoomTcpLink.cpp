@@ -1,3 +1,7 @@
+#if defined(__GNUC__) && !defined(__clang__) && defined(__SANITIZE_THREAD__)
+// The socket library's memory fences are not seen by the thread sanitizer; its locks are.
+#pragma GCC diagnostic ignored "-Wtsan"
+#endif
 #include "platform/RoomLink.h"
 
 #include <boost/asio.hpp>
