@@ -581,6 +581,9 @@ void RoomClient::OnPlayerLeft(std::int32_t actor) {
     others_.erase(it);
     for (auto k = lastSequence_.begin(); k != lastSequence_.end();)
         k = k->first.second == actor ? lastSequence_.erase(k) : std::next(k);
+    // Views kept past their owner pass to the master; the others wait for the game to remove them.
+    for (RoomView* v : views_)
+        if (v->ownerActor == actor && v->keepWhenOwnerLeaves) v->ownerActor = 0;
     Each(inRoom_, [&](InRoomCallbacks* t) { t->OnPlayerLeftRoom(gone); });
 }
 

@@ -65,6 +65,14 @@ TEST_F(RoomHubTest, EveryKindKeepsItsKindAndNullDeletes) {
     Step();
     EXPECT_FALSE(b->RoomProperties().Contains("text"));
     EXPECT_TRUE(b.rec.Has("room text null by 1 flags 0"));
+
+    // The service takes text keys only.
+    PropertyTable mixed{{std::int32_t{5}, true}, {std::string("ok"), true}};
+    a->SetRoomProperties(mixed);
+    Step();
+    EXPECT_TRUE(b->RoomProperties().Contains("ok"));
+    EXPECT_EQ(b->RoomProperties().Count(), a->RoomProperties().Count() - 1);
+    EXPECT_TRUE(log.Contains("not text was dropped"));
 }
 
 TEST_F(RoomHubTest, LocalOnlyWritesStayLocalAndJoinsCarryTheLocalTable) {
@@ -303,6 +311,11 @@ TEST_F(RoomHubTest, OwnershipDecidesWhoseUpdatesCount) {
     ASSERT_FALSE(sa.got.empty());
     EXPECT_GT(sa.got.front(), 1000) << "the new owner's first update is accepted";
 
+    // b owns 1001 now; a view kept past its owner passes to the master, another stays the leaver's.
+    Counter keptA(*a.client, 2003, 2), keptB(*b.client, 2003, 2);
+    keptA.view.keepWhenOwnerLeaves = true;
+    Counter goneA(*a.client, 2004, 2), goneB(*b.client, 2004, 2);
+
     Counter fixedA(*a.client, 1002, 1), fixedB(*b.client, 1002, 1);
     fixedA.view.ownership = fixedB.view.ownership = ViewOwnership::Fixed;
     EXPECT_FALSE(b->RequestOwnership(fixedB.view));
@@ -313,6 +326,11 @@ TEST_F(RoomHubTest, OwnershipDecidesWhoseUpdatesCount) {
     Step(10);
     EXPECT_FALSE(sceneB.got.empty());
     EXPECT_TRUE(sceneA.got.empty());
+
+    b->LeaveRoom();
+    Step();
+    EXPECT_EQ(keptA.view.ownerActor, 0);
+    EXPECT_EQ(goneA.view.ownerActor, 2);
 }
 
 TEST_F(RoomHubTest, PausedQueueHoldsEverythingAndReleasesInOrder) {
