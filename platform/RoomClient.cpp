@@ -433,7 +433,7 @@ RoomPlayer RoomClient::FromWire(const RoomValue& value) const {
     return p;
 }
 
-void RoomClient::Deliver(const RoomMessage& m) {
+void RoomClient::Deliver(RoomMessage& m) {
     switch (m.op) {
     case RoomOp::Welcome: {
         if (!clockKnown_) {
@@ -629,7 +629,7 @@ std::int32_t RoomClient::StreamOwner(const RoomView& view) const {
     return master_;
 }
 
-void RoomClient::OnStream(const RoomMessage& m) {
+void RoomClient::OnStream(RoomMessage& m) {
     if (!InRoom()) return;
     const std::int32_t sender = m.At<std::int32_t>(0);
     RoomView* view = FindView(m.At<std::int32_t>(1));
@@ -642,7 +642,9 @@ void RoomClient::OnStream(const RoomMessage& m) {
                                                                static_cast<std::uint32_t>(it->second)) <= 0)
         return;
     lastSequence_[key] = seq;
-    RoomStream stream(m.At<RoomArray>(3), sender);
+    RoomArray items;
+    if (auto* a = m.fields.size() > 3 ? std::get_if<RoomArray>(&m.fields[3].v) : nullptr) items = std::move(*a);
+    RoomStream stream(std::move(items), sender);
     view->Serialize(stream);
 }
 
@@ -656,7 +658,7 @@ void RoomClient::SendStreams(double now) {
         view->Serialize(stream);
         if (stream.Items().empty()) continue;
         const std::int32_t seq = ++sendSequence_[id];
-        Send(RoomOp::Stream, {id, seq, view->group, stream.Items()});
+        Send(RoomOp::Stream, {id, seq, view->group, stream.TakeItems()});
     }
 }
 

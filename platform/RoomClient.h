@@ -142,12 +142,12 @@ private:
     void Send(RoomOp op, RoomArray fields);
     void Lost(DisconnectCause cause);
     void Poll();
-    void Deliver(const RoomMessage& m);
+    void Deliver(RoomMessage& m);
     void OnFailed(const RoomMessage& m);
     void OnJoined(const RoomMessage& m);
     void OnPropertiesChanged(const RoomMessage& m);
     void OnCall(const RoomMessage& m);
-    void OnStream(const RoomMessage& m);
+    void OnStream(RoomMessage& m);
     void OnPlayerLeft(std::int32_t actor);
     void ClearRoom();
     void SendStreams(double now);

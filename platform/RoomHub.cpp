@@ -129,6 +129,10 @@ void RoomHub::DropConnection(int connection) {
     if (it == conns_.end() || !it->second.open) return;
     it->second.open = false;
     it->second.failure = "connection lost";
+    // What was on the way is lost with the connection.
+    queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [&](const Pending& p) { return p.connection == connection; }),
+                 queue_.end());
+    it->second.holding.clear();
     host_->Closed(connection);
 }
 

@@ -33,6 +33,7 @@ public:
         return std::nullopt;
     }
     const RoomArray& Items() const { return items_; }
+    RoomArray TakeItems() { return std::move(items_); }
 
 private:
     bool writing_;
