@@ -12,7 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UILabel.h"
 #include "garage/CameraRotate.h"
-#include "platform/LocalPlayerProperties.h"
+#include "platform/RoomClient.h"
 #include "session/GameSession.h"
 #include "session/TeamSelection.h"
 #include "social/InboxUIHandler.h"
@@ -35,6 +35,12 @@ engine::Ref<GuiManager> GuiManager::instance_;
 GuiScreenTree GuiManager::tree_{[](const std::string& name) { return GuiManager::createGui(name); }};
 
 namespace {
+
+// The room service's local player has chosen a side.
+bool LocalPlayerHasTeam() {
+    const platform::RoomClient* client = platform::RoomClient::Game();
+    return client && client->LocalPlayer().customProperties.Contains("FootballTeam");
+}
 
 void LogMissing(const std::string& resource) { Debug::LogError("Can not find resource : " + resource); }
 
@@ -148,7 +154,7 @@ engine::Routine GuiManager::AsyncSetGui(std::string resource, std::string parent
 void GuiManager::OnEscape() {
     if (auto* teams = TeamSelection::Instance.get();
         teams && teams->gameObject()->activeInHierarchy() &&
-        platform::LocalPlayerProperties::HasCustomProperty("FootballTeam")) {
+        LocalPlayerHasTeam()) {
         teams->gameObject()->SetActive(false);
         Debug::Log("================ escape ");
         return;

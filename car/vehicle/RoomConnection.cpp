@@ -1,4 +1,8 @@
 #include "car/vehicle/RoomConnection.h"
 
-// Not connected until the room-service client lands.
-bool CarRoomConnected() { return false; }
+#include "platform/RoomClient.h"
+
+bool CarRoomConnected() {
+    const platform::RoomClient* client = platform::RoomClient::Game();
+    return client && client->IsConnected();
+}

@@ -1,7 +1,7 @@
 #include "car/input/RelayGUIInput.h"
 #include "engine/Input.h"
 #include "garage/CameraRotate.h"
-#include "platform/LocalPlayerProperties.h"
+#include "platform/RoomClient.h"
 #include "session/GameSession.h"
 #include "session/TeamSelection.h"
 #include "social/InboxUIHandler.h"
@@ -121,9 +121,9 @@ TEST_F(BackKey, VisibleInboxGoesBackAndTheDeepestScreenClosesToo) {
 TEST_F(BackKey, SideChoiceOverlayIsOnlyDeactivatedOnceATeamIsSet) {
     for (bool teamSet : {true, false}) {
         GuiManager::ClearGui();
-        platform::LocalPlayerProperties::Reset();
-        platform::LocalPlayerProperties::SetLocalPlayer(true);
-        if (teamSet) platform::LocalPlayerProperties::SetCustomProperty("FootballTeam", "1");
+        platform::RoomClient client;
+        platform::RoomClient::SetGame(&client);
+        if (teamSet) client.LocalPlayer().customProperties.Set(std::string("FootballTeam"), std::int32_t{1});
         auto* overlay = engine::GameObject::Create("Team Selection");
         overlay->AddComponent<TeamSelection>();
         GuiManager::PushGui("Garage", "");
@@ -134,6 +134,7 @@ TEST_F(BackKey, SideChoiceOverlayIsOnlyDeactivatedOnceATeamIsSet) {
         EXPECT_EQ(debugLog.Has("================ escape "), teamSet);
         EXPECT_EQ(GuiManager::ElementsCount(), teamSet ? 1 : 0);
         engine::DestroyImmediate(overlay);
+        platform::RoomClient::SetGame(nullptr);
     }
 }
 

@@ -6,7 +6,6 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
-#include "platform/LocalPlayerProperties.h"
 #include "social/InboxUIHandler.h"
 #include "ui/DontAskAgain.h"
 #include "ui/GuiManager.h"
@@ -31,7 +30,6 @@ void GuiManagerFixture::SetUp() {
     EncryptedPlayerPrefs::SetKeys("secret", {"k0", "k1", "k2", "k3", "k4", "k5"});
     PlayerPrefsWrapper::ResetForTests();
     GuiManager::ResetForTests();
-    platform::LocalPlayerProperties::Reset();
     InboxUIHandler::isVisible = false;
     ProgressLoadingLevel::requests.clear();
     DontAskAgain::DontAskAgainList.clear();
@@ -43,7 +41,6 @@ void GuiManagerFixture::SetUp() {
 
 void GuiManagerFixture::TearDown() {
     GuiManager::ResetForTests();
-    platform::LocalPlayerProperties::Reset();
     InboxUIHandler::isVisible = false;
     PlayerPrefsWrapper::ResetForTests();
     EncryptedPlayerPrefs::ResetForTests();
