@@ -1,7 +1,9 @@
 #include "content/Content.h"
 
 #include "content/BootScene.h"
+#include "content/GaragePlaceholder.h"
 #include "content/PhysicsLayers.h"
+#include "content/SplashScene.h"
 #include "content/TestArena.h"
 #include "content/TestCar.h"
 #include "content/UiTestScene.h"
@@ -15,6 +17,8 @@ void RegisterAll() {
     RegisterTestArenaScene();
     RegisterTestCarTemplate();
     RegisterUiTestScene();
+    RegisterSplashScene();
+    RegisterGaragePlaceholder();
 }
 
 std::string FirstScene() {
