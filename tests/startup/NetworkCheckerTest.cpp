@@ -8,6 +8,8 @@ namespace {
 
 class NetworkCheckerTest : public StartupFixture {};
 
+bool offlineBeforeLoad = false;   // seen by the test's garage scene, which outlives the test
+
 TEST_F(NetworkCheckerTest, ReadyTestsRunAtZeroThreeAndEachSecondToEleven) {
     server.On(kConfigPath, LoopbackReply::Status(500));
     struct Case {
@@ -93,8 +95,8 @@ TEST_F(NetworkCheckerTest, AnErrorReplyIsPostedAgainOnlyWhenTheAlertIsAnswered) 
 TEST_F(NetworkCheckerTest, ReadyWithoutNetworkOpensTheGarageOnTheFirstFrameAsAnOfflineStart) {
     SetReady();
     engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
-    bool offlineBeforeLoad = false;
-    engine::SceneRegistry::Add("MainmenuGarage", [&] { offlineBeforeLoad = NetworkChecker::StartedOffline; });
+    offlineBeforeLoad = false;
+    engine::SceneRegistry::Add("MainmenuGarage", [] { offlineBeforeLoad = NetworkChecker::StartedOffline; });
     StartChecker();
     EXPECT_TRUE(GarageRequested());
     EXPECT_TRUE(NetworkChecker::StartedOffline);
