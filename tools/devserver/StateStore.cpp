@@ -46,6 +46,12 @@ bool StateStore::Save(const std::string& name, const std::string& text) const {
     return engine::AtomicFile::Write(PathOf(name), text);
 }
 
+void StateStore::EnsureDefault(const std::string& name, const std::string& defaultText) const {
+    std::error_code ec;
+    if (std::filesystem::exists(PathOf(name), ec)) return;
+    if (!Save(name, defaultText)) Log("cannot write the default state " + PathOf(name));
+}
+
 bool StateStore::IsJsonObject(const std::string& text) {
     const auto j = nlohmann::json::parse(text, nullptr, false);
     return !j.is_discarded() && j.is_object();

@@ -21,6 +21,8 @@ public:
     // constants, never text from a request.
     std::string Load(const std::string& name, const std::string& defaultText, const Check& check) const;
     bool Save(const std::string& name, const std::string& text) const;
+    // Writes the default when the file is missing (groups call it when they register).
+    void EnsureDefault(const std::string& name, const std::string& defaultText) const;
 
     std::string PathOf(const std::string& name) const;
 
