@@ -5,6 +5,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "startup/PreloadShaders.h"
+#include "startup/RamadanManager.h"
 
 namespace {
 
@@ -27,6 +28,13 @@ TEST_F(SplashSceneTest, TheFirstSceneStartsEveryManagerAndReachesTheGaragePlaceh
     EXPECT_EQ(NetworkChecker::TotalFuelSlots(), 11);
     EXPECT_EQ(server.Count("/BrimhaltIAP/get_schedule_event.jsp"), 1);
     EXPECT_TRUE(engine::PlayerPrefs::HasKey("Ramadan_EventData"));
+
+    // Loaded again, the splash scene adds no second set of managers.
+    engine::SceneManager::LoadScene("SplashScene");
+    Play(1);
+    EXPECT_EQ(engine::FindObjectsOfType<NetworkChecker>().size(), 1u);
+    EXPECT_EQ(engine::FindObjectsOfType<RamadanManager>().size(), 1u);
+    EXPECT_EQ(server.Count("/BrimhaltIAP/get_schedule_event.jsp"), 1);
 }
 
 } // namespace
