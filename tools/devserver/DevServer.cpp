@@ -18,7 +18,9 @@ struct DevServer::Impl {
     HttpServer http;
 };
 
-DevServer::DevServer(DevServerOptions options) : options_(std::move(options)), impl_(std::make_unique<Impl>(options_)) {}
+DevServer::DevServer(DevServerOptions options) : options_(std::move(options)), impl_(std::make_unique<Impl>(options_)) {
+    RegisterEndpoints(impl_->router, impl_->state);
+}
 
 DevServer::~DevServer() { Stop(); }
 
@@ -26,10 +28,6 @@ bool DevServer::Start(std::string& error) {
     if (!impl_->state.Prepare()) {
         error = "cannot create the data folder " + options_.dataDir;
         return false;
-    }
-    if (!registered_) {
-        RegisterEndpoints(impl_->router, impl_->state);   // after the folder exists: groups write their defaults
-        registered_ = true;
     }
     if (!impl_->http.Start(options_.port, error)) return false;
     if (!options_.settingsOut.empty() && !engine::AtomicFile::Write(options_.settingsOut, SettingsFor(port()))) {

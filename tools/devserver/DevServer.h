@@ -25,7 +25,6 @@ private:
     struct Impl;
     DevServerOptions options_;
     std::unique_ptr<Impl> impl_;
-    bool registered_ = false;
 };
 
 // Server settings in the game's settings-file form with every host at 127.0.0.1:port.

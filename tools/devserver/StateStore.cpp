@@ -43,6 +43,8 @@ std::string StateStore::Load(const std::string& name, const std::string& default
 }
 
 bool StateStore::Save(const std::string& name, const std::string& text) const {
+    std::error_code ec;
+    std::filesystem::create_directories(dir_, ec);
     return engine::AtomicFile::Write(PathOf(name), text);
 }
 
