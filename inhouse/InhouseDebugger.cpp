@@ -16,6 +16,7 @@ void Debugger::LogStep(bool on, const char* step) const {
 void Debugger::OnCreate() {
     sceneLoadedToken_ = engine::SceneManager::sceneLoaded.Subscribe(
         [this](engine::Scene scene, engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
+    listening_ = true;
     LogStep(logCreate, " OnCreate ");
 }
 
@@ -32,6 +33,7 @@ void Debugger::OnTransformParentChanged() { LogStep(logParentChange, " OnTransfo
 void Debugger::OnDestroyed() {
     LogStep(logDestroy, " OnDestroyed ");
     sceneLoadedToken_.Reset();
+    listening_ = false;
 }
 
 void Debugger::OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode) const {

@@ -25,7 +25,7 @@ public:
     static constexpr const char* kPrefix = "========================";
 
     // Whether it listens to scene loads (between creation and destruction).
-    bool listeningToSceneLoads() const { return static_cast<bool>(sceneLoadedToken_); }
+    bool listeningToSceneLoads() const { return listening_; }
 
     void OnCreate() override;
     void OnStart() override;
@@ -41,6 +41,7 @@ private:
     void LogClickedElements();
 
     engine::EventToken sceneLoadedToken_;
+    bool listening_ = false;
 };
 
 // Marks a class with the name it had before.
