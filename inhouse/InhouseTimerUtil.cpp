@@ -28,7 +28,12 @@ void TimerUtil::OnCreate() {
     liveQueue_ = queue_;
 }
 
-void TimerUtil::OnDestroyed() {
+void TimerUtil::OnDestroyed() { Retire(); }
+
+// Also from the destructor: an engine restart destroys objects without lifecycle calls.
+TimerUtil::~TimerUtil() { Retire(); }
+
+void TimerUtil::Retire() {
     std::lock_guard lock(queueMutex_);
     if (liveQueue_ == queue_) liveQueue_.reset();
 }
@@ -36,6 +41,7 @@ void TimerUtil::OnDestroyed() {
 int TimerUtil::NextId() { return ++lastID; }
 
 void TimerUtil::RunGuarded(const Action& action) {
+    if (!action) return;
     try {
         action();
     } catch (const std::exception& e) {
@@ -62,7 +68,7 @@ engine::Routine TimerUtil::FramesRoutine(int id, int frames, Action action) {
         co_await engine::NextFrame();
         --frames;
     }
-    action();
+    if (action) action();
     timers.erase(id);
 }
 
@@ -70,13 +76,13 @@ engine::Routine TimerUtil::IntervalRoutine(float interval, Action action) {
     for (;;) {
         if (interval > 0.0f) co_await engine::WaitForSeconds(interval);
         else co_await engine::NextFrame();
-        action();
+        if (action) action();
     }
 }
 
 engine::Routine TimerUtil::UpdateRoutine(Action action) {
     for (;;) {
-        action();
+        if (action) action();
         co_await engine::NextFrame();
     }
 }
@@ -84,7 +90,7 @@ engine::Routine TimerUtil::UpdateRoutine(Action action) {
 int TimerUtil::DelayCall(float delay, Action action) {
     const int id = NextId();
     if (delay <= 0.0f) {
-        if (action) RunGuarded(action);
+        RunGuarded(action);
         return id;
     }
     return Register(id, DelayRoutine(id, delay, std::move(action)));
@@ -93,7 +99,7 @@ int TimerUtil::DelayCall(float delay, Action action) {
 int TimerUtil::DelayFramesCall(int frames, Action action) {
     const int id = NextId();
     if (frames <= 0) {
-        if (action) RunGuarded(action);
+        RunGuarded(action);
         return id;
     }
     return Register(id, FramesRoutine(id, frames, std::move(action)));
@@ -107,8 +113,7 @@ int TimerUtil::IntervalCall(float interval, Action action) {
 int TimerUtil::IntervalUpdate(Action action) {
     const int id = NextId();
     TimerUtil* self = Instance();
-    // The first run happens inside StartRoutine: the id is registered first so the action
-    // can cancel it.
+    // The first run happens inside StartRoutine: registered first, the id is valid there.
     timers[id] = {};
     engine::RoutineHandle handle = self->StartRoutine(UpdateRoutine(std::move(action)));
     if (auto it = timers.find(id); it != timers.end()) {
@@ -145,15 +150,15 @@ std::shared_ptr<TimerUtil::RunQueue> TimerUtil::CurrentQueue() {
 
 void TimerUtil::QueueOnMainThread(Action action) {
     if (!action) return;
-    std::shared_ptr<RunQueue> queue = CurrentQueue();
-    if (!queue) {
-        if (!engine::IsMainThread()) {
-            engine::Logger::LogError("TimerUtil : QueueOnMainThread before the instance exists, off the main thread; the action is dropped");
+    std::shared_ptr<RunQueue> queue;
+    if (engine::IsMainThread()) {
+        queue = Instance()->queue_;
+    } else {
+        queue = CurrentQueue();
+        if (!queue) {
+            engine::Logger::LogError("TimerUtil : QueueOnMainThread off the main thread before the instance exists; the action is dropped");
             return;
         }
-        Instance();
-        queue = CurrentQueue();
-        if (!queue) return;
     }
     std::lock_guard lock(queue->Lock_);
     queue->runQueue.push_back(std::move(action));

@@ -37,6 +37,10 @@ public:
 
     static void ResetForTests();
 
+    TimerUtil() = default;
+    TimerUtil(const TimerUtil& other) : engine::Behaviour(other) {}   // a copy gets its own queue
+    ~TimerUtil() override;
+
     void OnCreate() override;
     void OnFrame() override;
     void OnDeactivated() override;
@@ -50,6 +54,7 @@ private:
         std::deque<Action> runQueue;
     };
 
+    void Retire();
     static int NextId();
     static void RunGuarded(const Action& action);
     static int Register(int id, engine::Routine routine);

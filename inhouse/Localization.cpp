@@ -73,12 +73,12 @@ void Localization::ReadJson(const std::string& text, Localization& table) {
         return;
     }
     if (auto it = j.find("languages"); it != j.end()) {
-        table.languages.clear();
         if (it->is_array()) {
+            table.languages.clear();
             for (const auto& value : *it)
                 if (LanguageCode code; ReadLanguage(value, code)) table.languages.push_back(code);
         } else {
-            Problem("languages is not a list");
+            Problem("languages is not a list, the default languages are kept");
         }
     }
     if (auto it = j.find("DefaultLanguage"); it != j.end())

@@ -1,6 +1,7 @@
 #pragma once
 // A keyed table of texts whose column is a plain index (a vault): resource "StringVault"
 // (JSON), registering new keys and keeping numbers and names out as the translation table does.
+#include <cstdint>
 #include <string>
 #include <vector>
 

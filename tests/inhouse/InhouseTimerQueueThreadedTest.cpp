@@ -3,6 +3,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "inhouse/InhouseTimerUtil.h"
 #include "InhouseCoreFixture.h"
@@ -36,6 +37,14 @@ TEST_F(TimerQueueThreadedTest, WorkerBeforeTheInstanceIsDropped) {
     RunFrames(2);
     EXPECT_FALSE(ran);
     EXPECT_EQ(engine::GameObject::Find("TimerUtil"), nullptr);
+    EXPECT_EQ(log.Errors(), 1);
+}
+
+TEST_F(TimerQueueThreadedTest, WorkerAfterAnEngineRestartIsDropped) {
+    TimerUtil::Instance();
+    engine::Engine::Init(clock);
+    std::thread worker([] { TimerUtil::QueueOnMainThread([] {}); });
+    worker.join();
     EXPECT_EQ(log.Errors(), 1);
 }
 
