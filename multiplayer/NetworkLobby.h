@@ -1,6 +1,8 @@
 #pragma once
 // The online controller, kept across scene loads. Grows section by section: each block below
 // belongs to one duty of the controller.
+#include <string>
+
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 
@@ -19,6 +21,16 @@ public:
     static inline bool EnableMultiplayerFixV0 = true;
 
     // --- server time and country
+
+    // --- level flow (the least the menu commands and the online loader need)
+    std::string state;             // the lobby's named state
+    int levelLoadedCalls = 0;
+    // Switches the named state, running state + "_OnExit" and the routine named like the state.
+    void NextState(const std::string& stateName);
+    // Sends "setPlayerInfo" (local player, name, state) to all, buffered; player is unused.
+    void SetPlayerInfo(int player, const std::string& name, const std::string& playerState);
+    // Resumes the room's incoming queue and interest group 10 after a level load.
+    void OnLevelLoaded();
 
 protected:
     void OnCreate() override;
