@@ -5,6 +5,7 @@
 #include "content/LocalizedContent.h"
 #include "content/GaragePlaceholder.h"
 #include "content/PhysicsLayers.h"
+#include "content/SceneFlowContent.h"
 #include "content/SplashScene.h"
 #include "content/TestArena.h"
 #include "content/TestCar.h"
@@ -23,6 +24,7 @@ void RegisterAll() {
     RegisterDialogTemplates();
     RegisterSplashScene();
     RegisterGaragePlaceholder();
+    RegisterSceneFlowContent();
 }
 
 std::string FirstScene() {
