@@ -19,14 +19,12 @@ namespace {
 
 const char* const kWarmUpShaders[] = {"Unlit/Texture", "Unlit/Transparent"};
 
-// Keeps the scheduled-events manager across loads and fetches the schedule once per run.
+// Keeps the scheduled-events manager across loads and fetches the schedule once: the splash
+// scene builds its managers only once per run.
 class ScheduledEventsStart : public engine::Behaviour {
 public:
     void OnStart() override {
         engine::DontDestroyOnLoad(gameObject());
-        static bool fetched = false;
-        if (fetched) return;
-        fetched = true;
         if (auto* manager = gameObject()->GetComponent<RamadanManager>()) manager->StartRoutine(manager->GetEvents());
     }
 };

@@ -216,6 +216,8 @@ TEST_F(DevServerTest, StateFilesGetTheirDefaultOnceAndABrokenOneIsKeptAndServedA
     std::filesystem::create_directories(std::filesystem::path(state.path()) / "devserver");
     ASSERT_TRUE(engine::AtomicFile::Write(StatePath("get_config.json"), "{\"MultiVersion\": "));
     StartStandIn();
+    for (const char* name : {"get_device_info.json", "ai_names.txt", "football_config.json", "schedule_events.json"})
+        EXPECT_TRUE(std::filesystem::exists(StatePath(name))) << name << ": defaults are written on the first start";
     auto reply = ReadReplyText<ConfigVariableReply>(Post(Info("get_config.jsp"), kConfigForm)->text());
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->MultiVersion, 1.0);
@@ -226,8 +228,7 @@ TEST_F(DevServerTest, StateFilesGetTheirDefaultOnceAndABrokenOneIsKeptAndServedA
     const auto seen = Lines();
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const std::string& l) { return l.find("is broken") != std::string::npos; }));
 
-    // A missing file gets the default written; an edited one is served as edited.
-    Post(Info("get_device_info.jsp"), kDeviceForm);
+    // An edited file is served as edited.
     std::string written;
     ASSERT_TRUE(engine::AtomicFile::ReadAll(StatePath("get_device_info.json"), written));
     EXPECT_EQ(QualityManager::ReadQualityReplay(written)->Details.DeviceQuality, 100);

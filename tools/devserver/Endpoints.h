@@ -1,6 +1,7 @@
 #pragma once
 // Every endpoint group of the stand-in. A group is one file that defines its Register
-// function; adding a group is that file plus one line in RegisterEndpoints.
+// function (adding its handlers and writing its state defaults); adding a group is that file
+// plus one line in RegisterEndpoints. Registration runs once, as the server is made.
 #include <string>
 
 namespace devserver {

@@ -106,6 +106,11 @@ Handler JsonFromState(StateStore& state, std::string file, std::string (*default
 } // namespace
 
 void RegisterStartupEndpoints(Router& router, StateStore& state) {
+    state.EnsureDefault("get_config.json", DefaultConfig());
+    state.EnsureDefault("get_device_info.json", DefaultDeviceInfo());
+    state.EnsureDefault("ai_names.txt", DefaultNames());
+    state.EnsureDefault("football_config.json", DefaultFootball());
+    state.EnsureDefault("schedule_events.json", DefaultEvents());
     router.Add(kInformationBase + "get_config.jsp",
                JsonFromState(state, "get_config.json", &DefaultConfig, "Error", {"bundle", "platform", "bundle_version", "version"}));
     router.Add(kInformationBase + "get_device_info.jsp",

@@ -43,7 +43,15 @@ std::string StateStore::Load(const std::string& name, const std::string& default
 }
 
 bool StateStore::Save(const std::string& name, const std::string& text) const {
+    std::error_code ec;
+    std::filesystem::create_directories(dir_, ec);
     return engine::AtomicFile::Write(PathOf(name), text);
+}
+
+void StateStore::EnsureDefault(const std::string& name, const std::string& defaultText) const {
+    std::error_code ec;
+    if (std::filesystem::exists(PathOf(name), ec)) return;
+    if (!Save(name, defaultText)) Log("cannot write the default state " + PathOf(name));
 }
 
 bool StateStore::IsJsonObject(const std::string& text) {

@@ -20,7 +20,10 @@ public:
     // The file's text, or the default as described above. Names are the stand-in's own
     // constants, never text from a request.
     std::string Load(const std::string& name, const std::string& defaultText, const Check& check) const;
+    // Creates the folder when needed.
     bool Save(const std::string& name, const std::string& text) const;
+    // Writes the default when the file is missing (groups call it when they register).
+    void EnsureDefault(const std::string& name, const std::string& defaultText) const;
 
     std::string PathOf(const std::string& name) const;
 
