@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "startup/CreateManager.h"
 
 namespace content {
 namespace {
@@ -17,7 +18,10 @@ public:
 
 void RegisterGaragePlaceholder() {
     if (engine::SceneRegistry::Has("MainmenuGarage")) return;   // the real garage wins
-    engine::SceneRegistry::Add("MainmenuGarage", [] { engine::GameObject::Create("MainmenuGarage")->AddComponent<GarageOpened>(); });
+    engine::SceneRegistry::Add("MainmenuGarage", [] {
+        engine::GameObject::Create("MainmenuGarage")->AddComponent<GarageOpened>();
+        engine::GameObject::Create("CreateManager")->AddComponent<CreateManager>();
+    });
 }
 
 } // namespace content

@@ -1,6 +1,7 @@
 #include "support/SceneFlowFixture.h"
 
 #include "content/DialogTemplates.h"
+#include "content/GaragePlaceholder.h"
 #include "content/SceneFlowContent.h"
 #include "core/Debug.h"
 #include "core/EncryptedPlayerPrefs.h"
@@ -36,8 +37,9 @@ void SceneFlowFixture::SetUp() {
     ResetSceneFlowState();
     content::RegisterDialogTemplates();
     content::RegisterSceneFlowContent();
-    for (const char* scene : {"TestA", "TestB", "X", "MainmenuGarage"})
+    for (const char* scene : {"TestA", "TestB", "X"})
         engine::SceneRegistry::Add(scene, [] { content::BuildSceneGuiManager(); });
+    content::RegisterGaragePlaceholder();   // kept when a garage is registered already
     loadedToken_ = engine::SceneManager::sceneLoaded.Subscribe(
         [this](engine::Scene scene, engine::LoadSceneMode) { loadedScenes.push_back(scene.name()); });
     LoadNow("TestA");

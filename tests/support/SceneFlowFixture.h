@@ -1,6 +1,6 @@
 #pragma once
 // Scene-flow tests: the scene-flow content and dialog templates, plain test scenes ("TestA",
-// "TestB", "X", "MainmenuGarage") each with a GuiManager, fresh preferences and every
+// "TestB", "X") each with a GuiManager, a garage, fresh preferences and every
 // class-wide value of the menu manager, commands, loaders and shutter at its default.
 #include <functional>
 #include <string>
