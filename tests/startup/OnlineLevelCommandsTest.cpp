@@ -126,3 +126,16 @@ TEST_F(OnlineLevelCommandsTest, ClearThenDoHidesTheGarageInterfaceOnlyWithAComma
     button->gameObject()->SendMessage("OnClick");
     EXPECT_EQ(camera->disableGuiCalls, 1);
 }
+
+TEST_F(OnlineLevelCommandsTest, LoadedMatchRunsTheChainedCommandsOfTheCopy) {
+    auto* command = engine::GameObject::Create("Start")->AddComponent<LoadMultiplayerLevelCommand>();
+    command->level = "X";
+    auto* chained = engine::GameObject::Create("Chained")->AddComponent<Command>();
+    engine::DontDestroyOnLoad(chained->gameObject());
+    chained->addToStack = false;
+    command->onDoneCommands->emplace_back(chained);
+    command->Do();
+    EXPECT_EQ(chained->state, Command::CommandState::None);
+    LoadNow("X");
+    EXPECT_EQ(chained->state, Command::CommandState::Do);
+}

@@ -6,7 +6,9 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
+#include "engine/SceneManager.h"
 #include "startup/LoadOnQuality.h"
+#include "startup/LoadSceneOnQuality.h"
 #include "startup/QualityManager.h"
 #include "startup/QualityRange.h"
 #include "startup/SceneParameters.h"
@@ -138,4 +140,17 @@ TEST_F(QualityLoadingTest, LoadOnQualityWaitsForTheScoreThenAddsItsCopies) {
     EXPECT_EQ(prop->localPosition().x, 1.0f);
     EXPECT_TRUE(log.Contains("Missing"));
     engine::Resources::RegisterTemplate("QualityProp", nullptr);
+}
+
+TEST_F(QualityLoadingTest, LoadSceneOnQualityAddsTheChosenScenes) {
+    engine::SceneRegistry::Add("QualityExtra", [] { engine::GameObject::Create("ExtraRoot"); });
+    Score(40);
+    engine::PlayerPrefs::SetInt("GetConfigVariables", 1);
+    engine::PlayerPrefs::SetInt("QualityManager", 1);
+    auto* loader = Obj("SceneLoader")->AddComponent<LoadSceneOnQuality>();
+    loader->Ranges = {{{"NoScene", "QualityExtra"}, 30}, {{"TestB"}, 90}};
+    RunFrames(10);
+    EXPECT_EQ(CountNamed("ExtraRoot"), 1);
+    EXPECT_EQ(ActiveScene(), "TestA");
+    EXPECT_TRUE(log.Contains("NoScene"));
 }
