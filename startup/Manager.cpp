@@ -53,9 +53,8 @@ engine::AudioSource* Manager::audio() {
 
 void Manager::OnCreate() {
     instance = this;
-    auto* empty = gameObject()->AddComponent<Command>();
+    engine::Ref<Command> empty(gameObject()->AddComponent<Command>());
     if (empty) empty->isEmpty = true;
-    Command::Empty = empty;
     menu_stack.clear();
     history.clear();
     loading_list.clear();
@@ -64,18 +63,17 @@ void Manager::OnCreate() {
 
     auto managers = engine::FindObjectsOfType<Manager>(true);
     if (std::find(managers.begin(), managers.end(), this) == managers.end()) managers.push_back(this);
-    // With nobody marked the newest takes the mark, so two unmarked managers leave one.
+    // With nobody marked the one being created takes the mark, so two unmarked managers leave
+    // one. Every other unmarked manager has not been created yet and destroys itself when it is.
     const bool anyMarked = std::any_of(managers.begin(), managers.end(), [](Manager* m) { return m->dontDestroy; });
     if (!anyMarked) dontDestroy = true;
-    engine::Ref<Manager> self(this);
-    for (Manager* m : managers)
-        if (!m->dontDestroy && m != this) engine::DestroyImmediate(m->gameObject());
     if (!dontDestroy) {
         engine::DestroyImmediate(gameObject());
         return;
     }
-    if (!self) return;
     instance = this;
+    // Only the survivor's placeholder stands for "no command".
+    Command::Empty = empty;
     engine::DontDestroyOnLoad(gameObject());
     engine::Application::SetTargetFrameRate(ConfigFile::targetFrameRate);
 }

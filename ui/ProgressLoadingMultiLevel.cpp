@@ -52,7 +52,9 @@ void ProgressLoadingMultiLevel::loadLevel(const std::string& levelName, std::fun
 }
 
 void ProgressLoadingMultiLevel::DoDestroy() {
-    if (progressBar) engine::DestroyImmediate(progressBar->gameObject());
+    if (!progressBar) return;
+    if (progressBar->shutterGO) engine::DestroyImmediate(progressBar->shutterGO.get());
+    engine::DestroyImmediate(progressBar->gameObject());
 }
 
 ShutterClass* ProgressLoadingMultiLevel::MakeShutter() {
@@ -146,6 +148,7 @@ engine::Routine ProgressLoadingMultiLevel::doLoadLevel() {
 void ProgressLoadingMultiLevel::OnDeactivated() { levelToLoad.reset(); }
 
 void ProgressLoadingMultiLevel::OnDestroyed() {
-    if (shutterGO) engine::DestroyImmediate(shutterGO.get());
+    // Not at once here: the loader may be going down with every other object.
+    if (shutterGO) engine::Destroy(shutterGO.get());
     if (progressBar.get() == this) progressBar = nullptr;
 }

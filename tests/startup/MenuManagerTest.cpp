@@ -50,8 +50,11 @@ TEST_F(MenuManagerTest, AloneItMarksItselfSurvivesLoadsAndSetsThirtyFrames) {
 
 TEST_F(MenuManagerTest, ALaterManagerDestroysItsOwnObject) {
     Manager* first = NewManager("first");
+    Command* empty = Command::Empty.get();
     engine::Ref<Manager> second(NewManager("second"));
     EXPECT_FALSE(second);
+    EXPECT_EQ(Command::Empty.get(), empty);
+    EXPECT_EQ(first->GetCommandLoaded("TestB"), empty);
     EXPECT_EQ(CountNamed("second"), 0);
     Manager::instance = nullptr;
     EXPECT_EQ(Manager::Instance(), first);
