@@ -9,6 +9,10 @@
 
 #include "ProfileFixture.h"
 #include "core/ConfigFile.h"
+#include "core/EncryptedPlayerPrefs.h"
+#include "core/PlayerPrefsWrapper.h"
+#include "engine/PlayerPrefs.h"
+#include "ui/GuiManager.h"
 #include "engine/Engine.h"
 #include "engine/Screen.h"
 #include "engine/SystemInfo.h"
@@ -29,6 +33,11 @@ protected:
         engine::SystemInfo::ResetForTests();
         clock = std::make_shared<engine::ManualClock>();
         engine::Engine::Init(clock);
+        engine::PlayerPrefs::ResetForTests();
+        EncryptedPlayerPrefs::ResetForTests();
+        EncryptedPlayerPrefs::SetKeys("secret", {"k0", "k1", "k2", "k3", "k4", "k5"});
+        PlayerPrefsWrapper::ResetForTests();
+        GuiManager::ResetForTests();
         ProfileFixture::SetUp();
         nlohmann::json settings;
         settings["scheme"] = "http";
@@ -43,6 +52,9 @@ protected:
         server.Stop();
         engine::Engine::Shutdown();   // the holders go before their profiles
         ProfileFixture::TearDown();
+        GuiManager::ResetForTests();
+        PlayerPrefsWrapper::ResetForTests();
+        EncryptedPlayerPrefs::ResetForTests();
         ConfigFile::SetUserToken("");
         ConfigFile::SetHasProperId(false);
         ConfigFile::ReloadServerSettings();
@@ -56,6 +68,12 @@ protected:
             clock->Advance(dt);
             engine::Engine::Step();
         }
+    }
+    // The path a page of the main server is posted to.
+    static std::string ServerPath(const std::string& page) {
+        const std::string url = ConfigFile::SERVER_URL() + page;
+        const auto hostEnd = url.find('/', url.find("//") + 2);
+        return url.substr(hostEnd);
     }
     static bool Exists(const std::string& objectName) { return engine::GameObject::Find(objectName) != nullptr; }
 
