@@ -4,6 +4,7 @@ namespace devserver {
 
 void RegisterEndpoints(Router& router, StateStore& state) {
     RegisterStartupEndpoints(router, state);
+    RegisterGameDataEndpoints(router, state);
 }
 
 } // namespace devserver

@@ -18,5 +18,6 @@ inline const std::string kInformationBase = "/BrimhaltInfo/";
 void RegisterEndpoints(Router& router, StateStore& state);
 
 void RegisterStartupEndpoints(Router& router, StateStore& state);
+void RegisterGameDataEndpoints(Router& router, StateStore& state);
 
 } // namespace devserver
