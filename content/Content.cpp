@@ -2,6 +2,7 @@
 
 #include "content/BootScene.h"
 #include "content/PhysicsLayers.h"
+#include "content/SessionContent.h"
 #include "content/TestArena.h"
 #include "content/TestCar.h"
 #include "content/UiTestScene.h"
@@ -15,6 +16,7 @@ void RegisterAll() {
     RegisterTestArenaScene();
     RegisterTestCarTemplate();
     RegisterUiTestScene();
+    RegisterSessionContent();
 }
 
 std::string FirstScene() {
