@@ -318,7 +318,8 @@ engine::Routine GameSession::DownloadImage(std::shared_ptr<GameSessionPlayer> p)
     form.AddField("bundle", GameConfig::bundleIdentifier());
     form.AddField("myID", ConfigFile::UserIDWithBundle());
     auto request = RequestManager::Get(ConfigFile::SERVER_URL() + "get_player_info.jsp", form);
-    co_await engine::WaitFor(request);
+    if (!request) co_return;
+    co_await request->Send();
     if (!request->error().empty()) {
         Debug::LogError("Error downloading avatar image for player: " + p->profileId + " : " + request->error() + " : " +
                         request->text());
@@ -333,7 +334,8 @@ engine::Routine GameSession::DownloadImage(std::shared_ptr<GameSessionPlayer> p)
     }
     if (reply.avatar_url.empty()) co_return;
     auto picture = RequestManager::GetTexture(reply.avatar_url);
-    co_await engine::WaitFor(picture);
+    if (!picture) co_return;
+    co_await picture->Send();
     if (!picture->error().empty()) {
         Debug::LogErrorFormat("Error downloading avatar image for player: {0} : {1} : {2} {3}", p->profileId,
                               reply.avatar_url, picture->error(), picture->text());
