@@ -10,6 +10,7 @@
 #include "engine/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/UILabel.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "paint/TextureProjector.h"
@@ -43,7 +44,7 @@ GameObject* MakeSessionCar() {
     Child(car, "CoM", Vector3(0.0f, 0.2f, 0.0f));
     Child(car, "ppname")->AddComponent<engine::UILabel>();
     Child(car, "ppteam");
-    Child(car, "pole");
+    Child(car, "pole")->AddComponent<engine::MeshRenderer>();
     Child(car, "cone");
     Child(car, "InfoBoard");
     Child(car, "Startupobjects");

@@ -107,7 +107,13 @@ void NetworkRigidbody::HideName() {
 void NetworkRigidbody::SetFlagTo(const std::string& code) {
     engine::GameObject* pole = ZDUtiles::findChildByName(gameObject(), "pole");
     if (!pole) return;
-    Debug::LogError(gameObject()->name() + " has no skinned mesh renderer for the flag " + code);
+    auto* renderer = pole->GetComponent<engine::Renderer>();
+    if (!renderer) {
+        Debug::LogError(gameObject()->name() + " has no renderer on its pole for the flag " + code);
+        return;
+    }
+    if (engine::GameObject* parent = renderer->gameObject()->Parent()) parent->SetActive(true);
+    flag = "theme1/HD/flags/flag_" + code;
 }
 
 void NetworkRigidbody::Teleport(engine::Vector3 position, engine::Quaternion rotation) {

@@ -101,6 +101,7 @@ public:
     int carBodyLayer = -1;
     int soccerballLayer = -1;
     FootballTeam arrowTeam = FootballTeam::None;   // the team arrow shown
+    std::string flag;                               // the flag texture on the pole
 
     // Flag accessors: each reads and writes one bit.
     bool IsPlayer() const { return (playerType & Player) != 0; }
