@@ -70,7 +70,8 @@ void ShowCountAction::Start(GameSession* session, bool forward) {
         ball->_backToNormal();
     } else {
         SetLabels(ball, "Go");
-        if (GameManager::IsFullReplay) {
+        // Backward the freeze above holds: seeking back before "Go" keeps everything still.
+        if (GameManager::IsFullReplay && forward) {
             SetCarsFrozen(session, false);
             ball->Freez(false);
         }
