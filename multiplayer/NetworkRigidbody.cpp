@@ -48,10 +48,15 @@ void NetworkRigidbody::OnCreate() {
     if (s->isOnline()) {
         myId = id++;
         if (!carControl) carControl = gameObject()->GetComponent<CarControl>();
-        return;   // the online side joins interest group 10 and adds the smoke
+        OnNetworkCreated();
+        return;   // the car stream adds the smoke and the plate
     }
     SetEnabled(false);
     SetIsMine(true);
+}
+
+void NetworkRigidbody::OnNetworkCreated() {
+    if (auto* view = gameObject()->GetComponent<platform::NetworkView>()) view->view.group = GameSession::kSessionGroup;
 }
 
 void NetworkRigidbody::OnStart() {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Behaviour.h"
+#include "platform/NetworkView.h"
 #include "engine/Quaternion.h"
 #include "engine/Ref.h"
 #include "engine/Vector3.h"
@@ -18,7 +18,7 @@ class GameSession;
 class GameSessionPlayer;
 namespace engine { class Rigidbody; }
 
-class NetworkRigidbody : public engine::Behaviour {
+class NetworkRigidbody : public platform::NetworkBehaviour {
 public:
     enum PlayerType : std::int32_t { None = 0, Player = 1, AI = 2, MultiPlayer = 4, IsMineBit = 8 };
 
@@ -151,6 +151,7 @@ protected:
     void OnCreate() override;
     void OnStart() override;
     void OnHit(const engine::Collision& collision) override;
+    void OnNetworkCreated() override;
 
 private:
     void SetBit(std::int32_t bit, bool on) { playerType = on ? (playerType | bit) : (playerType & ~bit); }

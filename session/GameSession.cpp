@@ -14,6 +14,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/UILabel.h"
 #include "menus/Settings.h"
+#include "platform/NetworkView.h"
+#include "platform/RoomClient.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "race_view/cameras/SoccerCamera.h"
 #include "replay/GameManager.h"
@@ -238,11 +240,29 @@ void GameSession::OnCreate() {
     MinObj = engine::GameObject::Find("MinObj");
     MaxObj = engine::GameObject::Find("MaxObj");
     CenterSpawn = engine::GameObject::Find("centerSpawn");
+    platform::RoomClient* client = platform::RoomClient::Game();
+    if (!client || !client->IsConnected()) return;
+    auto* view = gameObject()->GetComponent<platform::NetworkView>();
+    if (!view) view = gameObject()->AddComponent<platform::NetworkView>();
+    view->view.viewId = kSessionViewId;
+    view->view.group = kSessionGroup;
+    SetRoom();
+    FillPhotonPlayers();
 }
 
-void GameSession::OnActivated() {}
+void GameSession::OnActivated() {
+    if (platform::RoomClient* client = platform::RoomClient::Game()) {
+        client->AddCallbackTarget(static_cast<platform::InRoomCallbacks*>(this));
+        client->AddCallbackTarget(static_cast<platform::MatchmakingCallbacks*>(this));
+    }
+}
 
-void GameSession::OnDeactivated() {}
+void GameSession::OnDeactivated() {
+    if (platform::RoomClient* client = platform::RoomClient::Game()) {
+        client->RemoveCallbackTarget(static_cast<platform::InRoomCallbacks*>(this));
+        client->RemoveCallbackTarget(static_cast<platform::MatchmakingCallbacks*>(this));
+    }
+}
 
 void GameSession::OnStart() {
     if (IsReplay) return;

@@ -39,7 +39,7 @@ struct OpCase {
 std::vector<OpCase> Table() {
     return {
         {"AddPlayers", [](GameSession& s) { s.AddPlayers({std::make_shared<GameSessionPlayer>(false, 9, "n")}); }, 14},
-        {"RemovePlayers", [](GameSession& s) { s.RemovePlayers({9}); }, 15},
+        {"RemovePlayers", [](GameSession& s) { s.RemovePlayers(std::vector<std::int32_t>{9}); }, 15},
         {"BallHit", [](GameSession& s) { s.BallHit(-1, {1, 2, 3}); }, 1},
         {"ChangeRoom", [](GameSession& s) { PropertyTable t; t.Set("GameTime", std::int32_t{50}); s.ChangeRoomProperties(t); }, 29},
         {"CreateBall", [](GameSession& s) { s.CreateBall(1, 3, true); }, 4},
@@ -89,17 +89,23 @@ TEST_F(Operations, EachStampsAppendsAndApplies) {
 }
 
 TEST_F(Operations, RoomPlayersAreAddedWithEndTimeZero) {
-    GameSession::RoomPlayerInfo info;
-    info.nickName = "remote";
-    info.actorNumber = 12;
-    session->AddPlayers(std::vector<GameSession::RoomPlayerInfo>{info});
+    platform::RoomPlayer info;
+    info.nickname = "remote";
+    info.actor = 12;
+    info.customProperties.Set("FootballTeam", std::int32_t{2});
+    session->AddPlayers(std::vector<platform::RoomPlayer>{info});
     ASSERT_EQ(session->actions.back()->TypeId, 14);
     EXPECT_EQ(session->actions.back()->TimeStart, 5.0f);
     EXPECT_EQ(session->actions.back()->TimeEnd, 0.0f);
     ASSERT_TRUE(session->GetPlayer(12));
     EXPECT_EQ(session->GetPlayer(12)->name, "remote");
+    EXPECT_EQ(session->GetPlayer(12)->team, FootballTeam::Blue);
+    EXPECT_EQ(session->GetPlayer(12)->realOwner.actor, 12);
+    EXPECT_EQ(session->GetPlayer(info), session->GetPlayer(12));
+    session->RemovePlayers(std::vector<platform::RoomPlayer>{info});
+    EXPECT_EQ(session->GetPlayer(12), nullptr);
     const std::size_t count = session->actions.size();
-    session->AddPlayers(std::vector<GameSession::RoomPlayerInfo>{});
+    session->AddPlayers(std::vector<platform::RoomPlayer>{});
     EXPECT_EQ(session->actions.size(), count);
 }
 
