@@ -7,7 +7,9 @@
 #include "menus/Settings.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "replay/GameManager.h"
+#include "replay/GameSessionData.h"
 #include "replay/GameSessionPlayer.h"
+#include "replay/PlayerRoomActions.h"
 #include "session/arena/NetworkBall.h"
 
 namespace {
@@ -119,6 +121,48 @@ TEST_F(Controller, DestroyingTheSessionDestroysItsCarsAndBall) {
     EXPECT_FALSE(ball);
     EXPECT_EQ(GameSession::Instance.get(), nullptr);
     EXPECT_TRUE(GameSession::all.empty());
+}
+
+TEST_F(Controller, ExecuteActionStartsTheDueRecordsAsAReplay) {
+    AddPlayer(1, FootballTeam::Red);
+    AddPlayer(2, FootballTeam::Blue);
+    session->actions.clear();
+    for (int i = 1; i <= 3; ++i) {
+        auto a = std::make_shared<SetMyPlayerAction>();
+        a->Id = i;
+        a->TimeStart = a->TimeEnd = static_cast<float>(i);
+        session->actions.push_back(a);
+    }
+    auto next = session->ExecuteAction(2.0f, session->actions.begin(), true);
+    EXPECT_EQ(session->player->id, 2);
+    ASSERT_EQ(session->actions.size(), 1u);
+    EXPECT_EQ(next, session->actions.begin());
+    EXPECT_EQ((*next)->TimeStart, 3.0f);
+    EXPECT_EQ(session->ExecuteAction(5.0f, next, false), session->actions.end());
+    EXPECT_EQ(session->player, nullptr);   // no player 3
+
+    auto snapshot = session->Snapshot();
+    EXPECT_EQ(snapshot->actions.size(), 1u);
+    EXPECT_NE(snapshot->actions.front(), session->actions.front());
+    EXPECT_TRUE(snapshot->name.empty());
+}
+
+TEST_F(Controller, WalksSurviveCarsAndBallsThatVanished) {
+    AddPlayer(1, FootballTeam::Red);
+    NetworkRigidbody* gone = MakeCar(1, -1, false);
+    MakeCar(1, -2, false, {10, 0.5f, 0});
+    session->CreateBall(1, 0, true);
+    engine::DestroyImmediate(gone->gameObject());
+    engine::DestroyImmediate(session->myBall->gameObject());
+    session->PauseGame();
+    session->ShowCount(0);
+    session->ShowGameOver();
+    Step(20);
+    EXPECT_EQ(session->FindCar(-1), nullptr);
+    ASSERT_NE(session->FindCar(-2), nullptr);
+    session->PruneObjects();
+    EXPECT_EQ(session->cars.size(), 1u);
+    EXPECT_TRUE(session->allBalls.empty());
 }
 
 } // namespace
