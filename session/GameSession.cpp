@@ -34,7 +34,6 @@ constexpr float kRecordPeriod = 0.2f;
 constexpr float kMinScale = 0.1f;
 constexpr float kMaxScale = 1.0f;
 constexpr float kEaseRate = 2.0f;
-constexpr float kLowTime = 15.0f;
 } // namespace
 
 GameSession::GameSession() : room(std::make_shared<GameSessionRoom>()) {
@@ -323,11 +322,19 @@ void GameSession::OnPhysicsStep() {
 
 void GameSession::OnDestroyed() {
     std::erase_if(all, [this](const engine::Ref<GameSession>& s) { return !s || s.get() == this; });
-    for (const auto& car : cars) {
-        if (car) engine::DestroyImmediate(car->gameObject());
-    }
-    for (const auto& ball : allBalls) {
-        if (ball) engine::DestroyImmediate(ball->gameObject());
+    // Taken out of play at once and destroyed at the end of the frame: a scene unload may be
+    // destroying these objects in the same pass.
+    if (gameObject()->IsLive()) {
+        auto retire = [](engine::GameObject* object) {
+            object->SetActive(false);
+            engine::Destroy(object);
+        };
+        for (const auto& car : cars) {
+            if (car) retire(car->gameObject());
+        }
+        for (const auto& ball : allBalls) {
+            if (ball) retire(ball->gameObject());
+        }
     }
     cars.clear();
     allBalls.clear();

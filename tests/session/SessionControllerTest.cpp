@@ -3,6 +3,8 @@
 
 #include "SessionFixture.h"
 #include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "content/TestArena.h"
 #include "engine/Time.h"
 #include "menus/Settings.h"
 #include "multiplayer/NetworkRigidbody.h"
@@ -117,10 +119,29 @@ TEST_F(Controller, DestroyingTheSessionDestroysItsCarsAndBall) {
     ASSERT_TRUE(car);
     ASSERT_TRUE(ball);
     engine::DestroyImmediate(session->gameObject());
+    ASSERT_TRUE(car);
+    EXPECT_FALSE(car->gameObject()->activeSelf());   // out of play at once
+    EXPECT_FALSE(ball->gameObject()->activeSelf());
+    RunFrames(1);
     EXPECT_FALSE(car);
     EXPECT_FALSE(ball);
     EXPECT_EQ(GameSession::Instance.get(), nullptr);
     EXPECT_TRUE(GameSession::all.empty());
+}
+
+TEST_F(Controller, LeavingTheSessionSceneTakesItsCastAlong) {
+    engine::SceneManager::LoadScene("SessionArena");
+    RunFrames(2);
+    session = GameSession::Instance.get();
+    ASSERT_NE(session, nullptr);
+    AddPlayer(1, FootballTeam::Red);
+    engine::Ref<NetworkRigidbody> car = MakeCar(1, -1, true);
+    session->CreateBall(1, 0, true);
+    content::RegisterTestArenaScene();
+    engine::SceneManager::LoadScene("TestArena");
+    RunFrames(2);
+    EXPECT_FALSE(car);
+    EXPECT_EQ(GameSession::Instance.get(), nullptr);
 }
 
 TEST_F(Controller, ExecuteActionStartsTheDueRecordsAsAReplay) {

@@ -7,6 +7,7 @@
 #include "SessionFixture.h"
 #include "core/ConfigFile.h"
 #include "engine/GameObject.h"
+#include "engine/ImageCodec.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "profile/GameData.h"
 #include "profile/ProfileServices.h"
@@ -220,6 +221,22 @@ TEST_F(AvatarDownload, PostsTheThreeFieldsAndLogsFailures) {
     EXPECT_TRUE(requests[0].HasField("bundle"));
     EXPECT_TRUE(requests[0].HasField("myID"));
     EXPECT_FALSE(session->GetPlayer(5)->image);
+}
+
+TEST_F(AvatarDownload, TheDownloadedPictureBecomesThePlayersImage) {
+    engine::Picture picture;
+    picture.width = picture.height = 2;
+    picture.rgba.assign(16, 200);
+    const auto png = engine::ImageCodec::EncodePNG(picture);
+    server.On("/Brimhalt/get_player_info.jsp",
+              LoopbackReply::Ok(R"({"error":"","avatar_url":")" + server.Url("/pic.png") + R"("})"));
+    server.On("/pic.png", LoopbackReply::Ok(std::string(png.begin(), png.end()), "image/png"));
+    auto p = Remote();
+    session->AddPlayers({p});
+    ASSERT_TRUE(Until([&] { return p->image != nullptr; }));
+    session->AddPlayers({p});   // already pictured: no second lookup (and a logged duplicate)
+    RunFrames(5);
+    EXPECT_EQ(server.Count("/Brimhalt/get_player_info.jsp"), 1);
 }
 
 TEST_F(AvatarDownload, ReplyErrorsAndServerErrorsAreLogged) {
