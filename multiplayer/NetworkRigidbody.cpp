@@ -82,6 +82,11 @@ NetworkRigidbody* NetworkRigidbody::Get(const std::shared_ptr<GameSessionPlayer>
     return nullptr;
 }
 
+NetworkRigidbody* NetworkRigidbody::Get(const platform::RoomPlayer& player) {
+    GameSession* s = GameSession::Instance.get();
+    return s ? Get(s->GetPlayer(player)) : nullptr;
+}
+
 void NetworkRigidbody::ShowName() {
     Session();
     if (!owner) return;

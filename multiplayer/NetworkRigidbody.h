@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/NetworkView.h"
+#include "platform/RoomTypes.h"
 #include "engine/Quaternion.h"
 #include "engine/Ref.h"
 #include "engine/Vector3.h"
@@ -120,6 +121,7 @@ public:
     // Lookups by owner.
     static NetworkRigidbody* Get(std::int32_t playerId);
     static NetworkRigidbody* Get(const std::shared_ptr<GameSessionPlayer>& player);
+    static NetworkRigidbody* Get(const platform::RoomPlayer& player);
 
     void ShowName();
     void ChangeArrowColor(FootballTeam team);

@@ -15,6 +15,7 @@
 #include "multiplayer/NetworkRigidbody.h"
 #include "paint/TextureProjector.h"
 #include "platform/NetworkView.h"
+#include "platform/RoomClient.h"
 #include "race_view/cameras/PluginBridge.h"
 #include "replay/GameManager.h"
 #include "replay/GameSessionPlayer.h"
@@ -143,9 +144,14 @@ void CreateCarAction::Start(GameSession* session, bool forward) {
         if (engine::GameObject* board = ZDUtiles::findChildByName(car, "InfoBoard")) {
             board->SendMessage("SetDriverName", engine::Value(carRigid->owner->name),
                                engine::SendMessageOptions::DontRequireReceiver);
+            board->SendMessage("SetImageName", engine::Value(carRigid->owner->Image),
+                               engine::SendMessageOptions::DontRequireReceiver);
         }
     }
     if (Mine) {
+        platform::RoomClient* client = platform::RoomClient::Game();
+        auto* view = car->GetComponent<platform::NetworkView>();
+        if (client && view && client->InRoom()) view->view.ownerActor = client->LocalPlayer().actor;
         session->SetPlayerCar(car);
         if (session->rInput) session->rInput->callStart();
         session->updateTeamRank();

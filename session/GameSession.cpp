@@ -5,6 +5,7 @@
 
 #include "car/input/RelayGUIInput.h"
 #include "car/vehicle/CarControl.h"
+#include "car/vehicle/JumpValue.h"
 #include "core/Debug.h"
 #include "core/ZDUtiles.h"
 #include "engine/GameObject.h"
@@ -172,6 +173,7 @@ void GameSession::SetPlayerCar(engine::GameObject* car) {
     rigidPlayer = car->GetComponent<NetworkRigidbody>();
     if (rigidPlayer) rigidPlayer->HideName();
     if (SoccerCamera* camera = SoccerCamera::Instance.get()) camera->Follow(car);
+    jumpvalue = car->GetComponent<JumpValue>();
     if (engine::GameObject* startup = ZDUtiles::findChildByName(car, "Startupobjects")) startup->SetActive(false);
 }
 
