@@ -184,6 +184,7 @@ void GameSession::ResetTimer() {
     StopWarning();
     halfTime = false;
     fillTimeLabel(timeLeft);
+    if (timeLeftLabel) timeLeftLabel->gameObject()->SetActive(true);
     isGameOver = false;
     if (rInput) rInput->enableControls(true);
 }
@@ -202,6 +203,7 @@ void GameSession::Reset() {
         rInput->enableControls(false);
         rInput->ResetInputVariables();
     }
+    if (timeLeftLabel) timeLeftLabel->gameObject()->SetActive(true);
     if (myBall) {
         myBall->SetVisible(true);
         myBall->Freez(false);
@@ -241,6 +243,10 @@ void GameSession::OnCreate() {
     MinObj = engine::GameObject::Find("MinObj");
     MaxObj = engine::GameObject::Find("MaxObj");
     CenterSpawn = engine::GameObject::Find("centerSpawn");
+    if (scoreCard) {
+        ScoreLabels.clear();
+        for (auto* label : scoreCard->GetComponentsInChildren<engine::UILabel>(true)) ScoreLabels.push_back(label);
+    }
     platform::RoomClient* client = platform::RoomClient::Game();
     if (!client || !client->IsConnected()) return;
     auto* view = gameObject()->GetComponent<platform::NetworkView>();

@@ -9,7 +9,9 @@
 #include "menus/Settings.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "replay/GameManager.h"
+#include "car/input/RelayGUIInput.h"
 #include "replay/GameSessionData.h"
+#include "replay/GameSessionRoom.h"
 #include "replay/GameSessionPlayer.h"
 #include "replay/PlayerRoomActions.h"
 #include "session/arena/NetworkBall.h"
@@ -89,6 +91,27 @@ TEST_F(Controller, TimerTakesTheWholeSecondsOfTheMatchLength) {
     session->gameType = GameSession::GameType::Multiplayer;
     session->ResetTimer();
     EXPECT_EQ(session->timeLeft, 300.0f);
+}
+
+TEST_F(Controller, RoundResetClearsTheMatchState) {
+    AddPlayer(1, FootballTeam::Red);
+    session->CreateBall(1, 0, true);
+    session->myBall->SetVisible(false);
+    session->myBall->Freez(true);
+    session->logicStarted = session->isGameOver = session->halfTime = session->statsRegistered = true;
+    session->room->RedTeamScore = 3;
+    session->room->BlueTeamScore = 2;
+    session->restartCounter = 4;
+    session->rInput->enableControls(true);
+    const int resets = session->rInput->resetCalls;
+    session->Reset();
+    EXPECT_FALSE(session->logicStarted || session->isGameOver || session->halfTime || session->statsRegistered);
+    EXPECT_EQ(session->room->RedTeamScore + session->room->BlueTeamScore, 0);
+    EXPECT_EQ(session->restartCounter, 15);
+    EXPECT_FALSE(session->rInput->controlsEnabled);
+    EXPECT_EQ(session->rInput->resetCalls, resets + 1);
+    EXPECT_TRUE(session->myBall->visible);
+    EXPECT_TRUE(log.Has("............... Do reset here ................"));
 }
 
 TEST_F(Controller, GetPlayerReturnsTheEarlierOfADoubledId) {
