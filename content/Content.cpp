@@ -6,6 +6,7 @@
 #include "content/LocalizedContent.h"
 #include "content/PhysicsLayers.h"
 #include "content/SceneFlowContent.h"
+#include "content/SessionContent.h"
 #include "content/SplashScene.h"
 #include "content/TestArena.h"
 #include "content/TestCar.h"
@@ -29,6 +30,7 @@ void RegisterAll() {
     RegisterSplashScene();
     RegisterGaragePlaceholder();
     RegisterSceneFlowContent();
+    RegisterSessionContent();
 }
 
 std::string FirstScene() {
