@@ -1,6 +1,7 @@
 #include "content/SessionContent.h"
 
 #include "car/input/RelayGUIInput.h"
+#include "content/DialogTemplates.h"
 #include "content/PhysicsLayers.h"
 #include "content/TestArena.h"
 #include "content/TestCar.h"
@@ -91,6 +92,7 @@ void RegisterSessionContent() {
     engine::SceneRegistry::Add("SessionArena", [] {
         BuildTestArena();
         BuildSessionObjects();
+        BuildSceneGuiManager();
     });
 }
 
