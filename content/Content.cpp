@@ -4,6 +4,7 @@
 #include "content/DialogTemplates.h"
 #include "content/LocalizedContent.h"
 #include "content/PhysicsLayers.h"
+#include "content/SessionContent.h"
 #include "content/TestArena.h"
 #include "content/TestCar.h"
 #include "content/TestCarAI.h"
@@ -23,6 +24,7 @@ void RegisterAll() {
     RegisterUiTestScene();
     RegisterLocalizedContent();
     RegisterDialogTemplates();
+    RegisterSessionContent();
 }
 
 std::string FirstScene() {

@@ -4,4 +4,7 @@ engine::Ref<RelayGUIInput> RelayGUIInput::instance;
 
 void RelayGUIInput::OnCreate() { instance = this; }
 
+void RelayGUIInput::OnDestroyed() {
+    if (instance.get() == this) instance = nullptr;
+}
 void RelayGUIInput::OnStart() { instance = this; }

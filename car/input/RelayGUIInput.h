@@ -1,6 +1,5 @@
 #pragma once
-// Relays the active control scheme into the player's car. So far only its instance, which
-// tells a driving scene with player controls.
+// The input relay of the session object. So far the calls the session and its records make.
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 
@@ -8,7 +7,19 @@ class RelayGUIInput : public engine::Behaviour {
 public:
     static engine::Ref<RelayGUIInput> instance;
 
+    bool controlsEnabled = false;
+    int startCalls = 0;
+    int nosOffCalls = 0;
+    int resetCalls = 0;
+
+    void callStart() { ++startCalls; }
+    void enableControls(bool on) { controlsEnabled = on; }
+    void ResetInputVariables() { ++resetCalls; }
+    void NosOff() { ++nosOffCalls; }
+    void ToggleDirectorMode() {}
+
 protected:
     void OnCreate() override;
     void OnStart() override;
+    void OnDestroyed() override;
 };
