@@ -3,6 +3,7 @@
 #include "content/BootScene.h"
 #include "content/LocalizedContent.h"
 #include "content/PhysicsLayers.h"
+#include "content/SessionContent.h"
 #include "content/TestArena.h"
 #include "content/TestCar.h"
 #include "content/UiTestScene.h"
@@ -17,6 +18,7 @@ void RegisterAll() {
     RegisterTestCarTemplate();
     RegisterUiTestScene();
     RegisterLocalizedContent();
+    RegisterSessionContent();
 }
 
 std::string FirstScene() {

@@ -77,6 +77,7 @@ void GameSessionPlayer::Read(BinaryReader& reader) {
 std::shared_ptr<GameSessionPlayer> GameSessionPlayer::Copy() const {
     auto copy = std::make_shared<GameSessionPlayer>();
     copy->name = name;
+    copy->image = image;
     copy->id = id;
     copy->team = team;
     copy->CapturedGoals = CapturedGoals;

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Quaternion.h"
 #include "engine/Vector3.h"
 #include "replay/FootballTeam.h"
 #include "replay/PropertyTable.h"
 
+namespace engine { class Texture2D; }
 class BinaryReader;
 class BinaryWriter;
 
@@ -79,6 +81,10 @@ public:
     std::string prefab;
     std::string customizationFile;
     float serializeVersion = 0.1f;
+    // Run-time only: the downloaded avatar and a computer driver's pose.
+    std::shared_ptr<engine::Texture2D> image;
+    engine::Vector3 pos{};
+    engine::Quaternion rot{};
 
     void Write(BinaryWriter& writer) const;
     // isMasterClient is false after reading, whatever the record holds.

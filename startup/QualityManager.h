@@ -7,4 +7,6 @@ class QualityManager {
 public:
     // The resolution folder of interface themes (paths under "theme1/HD"); nothing changes it.
     static const std::string gui_theme_reselution;
+    // The device's quality score: 150 and up high, 100 to 149 medium, below 100 low.
+    static int DeviceQuality;
 };
