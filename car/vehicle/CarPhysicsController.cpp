@@ -99,6 +99,9 @@ float CarPhysicsController::getValue(const std::string& name) {
     return 0.0f;
 }
 
+// Also at creation, so a state set before the first frame captures the real values.
+void CarPhysicsController::OnCreate() { OnStart(); }
+
 void CarPhysicsController::OnStart() {
     if (!carControl) carControl = engine::Ref<CarControl>(GetComponent<CarControl>());
     if (!carSound) carSound = engine::Ref<CarSound>(GetComponent<CarSound>());

@@ -48,6 +48,7 @@ public:
     };
     static Room room;
 
+    void OnCreate() override;
     void OnStart() override;
     void RemapReferences(const engine::ReferenceMap& map) override;
 

@@ -48,3 +48,5 @@ void PreventBelowGround::OnPhysicsStep() {
     Vector3 p = body->position();
     if (KeepInsideBox(p, lo->transform()->position(), hi->transform()->position(), threshould, pushOffset)) body->SetPosition(p);
 }
+
+void PreventBelowGround::RemapReferences(const engine::ReferenceMap& map) { map.Remap(rb); }

@@ -20,7 +20,7 @@ public:
 
     void OnStart() override;
     void OnPhysicsStep() override;
-    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(rb); }
+    void RemapReferences(const engine::ReferenceMap& map) override;
 
 private:
     void FindCorners();
