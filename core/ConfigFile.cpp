@@ -42,6 +42,8 @@ const Address kAddresses[] = {
     {"photon_domain", "ip6_photon_domain", Form::Host, ""},
     {"ip4_test", nullptr, Form::Page, "/ZantharDrift/ip4_test.jsp"},
     {"ip6_test", nullptr, Form::Page, "/ZantharDrift/ip6_test.jsp"},
+    // The room service: host:port of its TCP endpoint, the one host off the web services.
+    {"room_service", nullptr, Form::Host, ""},
 };
 
 struct Settings {
@@ -209,6 +211,7 @@ std::string ConfigFile::PHOTON_DOMAIN() { return Pick("photon_domain", "ip6_phot
 std::string ConfigFile::ip4TestPage() { return Field("ip4_test"); }
 std::string ConfigFile::ip6TestPage() { return Field("ip6_test"); }
 std::string ConfigFile::invitationPage() { return Field("invitationPage"); }
+std::string ConfigFile::RoomServiceHost() { return Field("room_service"); }
 
 std::string ConfigFile::Field(const std::string& name) {
     const auto& fields = Loaded().fields;

@@ -42,6 +42,9 @@ public:
     static std::string invitationPage();
     static inline const std::string im_page = "BrimhaltIM";
 
+    // ---- the room service: "host:port" of its TCP endpoint ("" when not configured)
+    static std::string RoomServiceHost();
+
     // One address field by its name ("server_url", "ip6_server_url", "ad_url" ...); "" when unknown.
     static std::string Field(const std::string& name);
 

@@ -1,8 +1,12 @@
 #pragma once
 // The online controller, kept across scene loads. Grows section by section: each block below
 // belongs to one duty of the controller.
+#include <cstdint>
+#include <string>
+
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 
 class NetworkLobby : public engine::Behaviour {
 public:
@@ -11,6 +15,33 @@ public:
     // --- configuration values set at start-up
 
     // --- server time and country
+    // The server's clock is kept as an offset to the local UTC clock, fetched from
+    // "get_time.jsp"; the country comes once from "get_country.jsp" into the protected "Country".
+    struct CountryInfoReplay {
+        std::string start_ip, end_ip, rr, assigned, cc, ccc, name;
+    };
+    static bool serverTimeFetched;
+    static std::int64_t serverTimeDiffrent;   // ms: server time minus the local clock
+    static std::int64_t lastServerTime;       // ms: the last time received
+    static constexpr float kServerTimeRetry = 3.0f;
+    static constexpr float kCountryRetry = 15.0f;
+
+    // The local clock: UTC ticks, so a zone or daylight-saving change moves nothing.
+    static std::int64_t NowMillSecs();
+    static std::int64_t NowSecs();
+    // Epoch ms once fetched; before that the room service's time x 1000 (0 without one).
+    static std::int64_t ServerTime();
+    static std::int64_t ServerTimeSeconds() { return ServerTime() / 1000; }
+    static std::int64_t ServerTimeTicks() { return ServerTime() * 10000; }
+    static std::int64_t LastServerTime() { return lastServerTime; }
+    // Adopts a decimal millisecond time; other text is logged and changes nothing.
+    static void SetServerTime(const std::string& text);
+    // Step-wise requests, started on the controller (Instance).
+    static engine::Routine getServerTime();
+    static engine::Routine getMyCountry();
+    // Starts both on this controller.
+    void StartServerTimeAndCountry();
+    static void ResetServerTimeForTests();
 
 protected:
     void OnCreate() override;

@@ -1,4 +1,4 @@
-#include "replay/PropertyTable.h"
+#include "platform/PropertyTable.h"
 
 PropertyTable::PropertyTable(std::initializer_list<PropertyEntry> entries) {
     for (const auto& e : entries) Set(e.key, e.value);

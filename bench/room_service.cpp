@@ -1,0 +1,171 @@
+// The room service: the in-process hub with four clients streaming four cars each (messages
+// per wall second, allocations per service step after warm-up), and the loopback server
+// (wire bytes per car update, call round trip median and p99).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/Time.h"
+#include "platform/RoomClient.h"
+#include "platform/RoomHub.h"
+#include "platform/RoomServer.h"
+#include "support/AllocationProbe.h"
+
+using namespace platform;
+
+namespace {
+
+// A car's state: 59 bytes of items on the wire.
+void WriteCar(RoomStream& s, int n) {
+    const float f = static_cast<float>(n);
+    s.SendNext(RoomVector{f, 1, 2});
+    s.SendNext(RoomRotation{0, 0, 0, 1});
+    s.SendNext(RoomVector{3, 0, f});
+    s.SendNext(std::int32_t{n});
+    s.SendNext(std::int32_t{0x01020304});
+    s.SendNext(std::uint8_t{2});
+    s.SendNext(true);
+    s.SendNext(false);
+}
+
+struct Car {
+    RoomView view;
+    int n = 0;
+    long long* received = nullptr;
+};
+
+struct HubMatch {
+    engine::ManualClock clock;
+    RoomHub hub{{}, [this] { return clock.Now(); }};
+    std::vector<std::unique_ptr<RoomClient>> clients;
+    std::vector<std::unique_ptr<Car>> cars;
+    long long received = 0;
+
+    HubMatch() {
+        for (int c = 0; c < 4; ++c) {
+            clients.push_back(std::make_unique<RoomClient>(hub.Connector(), [this] { return clock.Now(); }));
+            clients.back()->ConnectToRegion("eu");
+        }
+        Step();
+        clients[0]->CreateRoom("r", {});
+        Step();
+        for (int c = 1; c < 4; ++c) clients[c]->JoinRoom("r");
+        Step();
+        for (int owner = 1; owner <= 4; ++owner)
+            for (int k = 1; k <= 4; ++k)
+                for (auto& client : clients) {
+                    auto car = std::make_unique<Car>();
+                    car->view.viewId = owner * 1000 + k;
+                    car->view.ownerActor = owner;
+                    car->received = &received;
+                    Car* raw = car.get();
+                    car->view.Observe([raw](RoomStream& s) {
+                        if (s.IsWriting())
+                            WriteCar(s, ++raw->n);
+                        else if (s.ReceiveNext<RoomVector>())
+                            ++*raw->received;
+                    });
+                    client->RegisterView(&car->view);
+                    cars.push_back(std::move(car));
+                }
+    }
+    void Step() {
+        clock.Advance(0.1);   // one serialisation tick at 10 a second
+        for (auto& c : clients) c->Service();
+        for (auto& c : clients) c->Service();
+    }
+};
+
+void BM_HubFourClientsFourCars(benchmark::State& state) {
+    HubMatch match;
+    for (int i = 0; i < 20; ++i) match.Step();   // warm-up
+    const long long received0 = match.received;
+    const long long allocs0 = AllocationProbe::TotalAllocations();
+    long long steps = 0;
+    for (auto _ : state) {
+        match.Step();
+        steps += 8;
+    }
+    state.counters["messages_per_s"] =
+        benchmark::Counter(static_cast<double>(match.received - received0), benchmark::Counter::kIsRate);
+    state.counters["allocs_per_service_step"] =
+        static_cast<double>(AllocationProbe::TotalAllocations() - allocs0) / static_cast<double>(std::max(1LL, steps));
+}
+BENCHMARK(BM_HubFourClientsFourCars);
+
+void BM_WireBytesPerCarUpdate(benchmark::State& state) {
+    RoomStream s(true);
+    WriteCar(s, 1);
+    std::size_t items = 0, frame = 0;
+    for (auto _ : state) {
+        RoomMessage m{RoomOp::StreamIn, {std::int32_t{2}, std::int32_t{2001}, std::int32_t{77}, s.Items()}};
+        frame = EncodeRoomFrame(m).size();
+        benchmark::DoNotOptimize(frame);
+    }
+    for (const auto& v : s.Items()) items += EncodeRoomFrame(RoomMessage{RoomOp::Ping, {v}}).size() - 7;
+    state.counters["item_bytes"] = static_cast<double>(items);
+    state.counters["frame_bytes"] = static_cast<double>(frame);
+}
+BENCHMARK(BM_WireBytesPerCarUpdate);
+
+double Seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void BM_LoopbackCallRoundTrip(benchmark::State& state) {
+    RoomServer server;
+    if (!server.Start(0)) {
+        state.SkipWithError("cannot listen");
+        return;
+    }
+    RoomClient a(TcpRoomConnector("127.0.0.1", server.port()), &Seconds);
+    RoomClient b(TcpRoomConnector("127.0.0.1", server.port()), &Seconds);
+    auto until = [&](const std::function<bool()>& done) {
+        const double end = Seconds() + 5;
+        while (!done() && Seconds() < end) {
+            a.Service();
+            b.Service();
+        }
+        return done();
+    };
+    a.ConnectToRegion("eu");
+    b.ConnectToRegion("eu");
+    until([&] { return a.IsConnectedAndReady() && b.IsConnectedAndReady(); });
+    a.CreateRoom("r", {});
+    until([&] { return a.InRoom(); });
+    b.JoinRoom("r");
+    if (!until([&] { return b.InRoom() && a.Players().size() == 2; })) {
+        state.SkipWithError("no room");
+        return;
+    }
+    RoomView va, vb;
+    va.viewId = vb.viewId = 1;
+    bool back = false;
+    vb.On("Ping", {}, [&](const CallInfo&, const RoomArray&) { b.Call(vb, "Pong", RoomClient::Target::Others, {}); });
+    va.On("Pong", {}, [&](const CallInfo&, const RoomArray&) { back = true; });
+    a.RegisterView(&va);
+    b.RegisterView(&vb);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        back = false;
+        const double t0 = Seconds();
+        a.Call(va, "Ping", RoomClient::Target::Others, {});
+        until([&] { return back; });
+        samples.push_back((Seconds() - t0) * 1e6);
+    }
+    std::sort(samples.begin(), samples.end());
+    if (!samples.empty()) {
+        state.counters["median_us"] = samples[samples.size() / 2];
+        state.counters["p99_us"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+    }
+    server.Stop();
+}
+BENCHMARK(BM_LoopbackCallRoundTrip)->Iterations(2000);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,42 @@
+#include "platform/NetworkView.h"
+
+#include "engine/GameObject.h"
+#include "platform/RoomClient.h"
+
+namespace platform {
+
+void NetworkView::OnActivated() {
+    // Bound anew on every activation, so a copied object streams its own behaviours.
+    view.ClearObservers();
+    view.Observe([this](RoomStream& stream) {
+        for (auto* b : gameObject()->GetComponents<NetworkBehaviour>())
+            if (b->enabled()) b->OnStateStream(stream);
+    });
+    registered_ = client_ ? client_ : RoomClient::Game();
+    if (registered_) registered_->RegisterView(&view);
+}
+
+void NetworkView::SetClient(RoomClient* client) {
+    if (registered_) registered_->UnregisterView(&view);
+    registered_ = nullptr;
+    client_ = client;
+    if (isActiveAndEnabled()) OnActivated();
+}
+
+void NetworkView::OnDeactivated() {
+    if (registered_) registered_->UnregisterView(&view);
+    registered_ = nullptr;
+}
+
+bool NetworkView::IsMine() const {
+    const RoomClient* c = registered_ ? registered_ : (client_ ? client_ : RoomClient::Game());
+    if (!c) return true;
+    const std::int32_t me = c->LocalPlayer().actor;
+    return view.ownerActor == me || (view.ownerActor == 0 && c->IsMasterClient());
+}
+
+void NetworkView::NetworkCreated() {
+    for (auto* b : gameObject()->GetComponents<NetworkBehaviour>()) b->OnNetworkCreated();
+}
+
+} // namespace platform

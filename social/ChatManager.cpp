@@ -1,0 +1,20 @@
+#include "social/ChatManager.h"
+
+#include <algorithm>
+
+std::string ChatManager::MyCountry;
+std::vector<std::string> ChatManager::JoinedChannels;
+std::vector<std::string> ChatManager::RequestedChannels;
+
+bool ChatManager::JoinChannel(const std::string& channelName) {
+    if (std::find(JoinedChannels.begin(), JoinedChannels.end(), channelName) != JoinedChannels.end()) return true;
+    if (channelName.empty()) return false;
+    RequestedChannels.push_back(channelName);
+    return true;
+}
+
+void ChatManager::ResetForTests() {
+    MyCountry.clear();
+    JoinedChannels.clear();
+    RequestedChannels.clear();
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The channel chat's client side: the country channel's name and the channels asked for.
+#include <string>
+#include <vector>
+
+class ChatManager {
+public:
+    static std::string MyCountry;
+    static std::vector<std::string> JoinedChannels;
+    // Subscriptions asked of the chat service, in order.
+    static std::vector<std::string> RequestedChannels;
+
+    // True at once when already joined; otherwise asks for the channel and says whether
+    // the request went out.
+    static bool JoinChannel(const std::string& channelName);
+    static void ResetForTests();
+};

@@ -1,0 +1,34 @@
+#pragma once
+// A program started by a test with its standard output on a pipe; lines are waited for with
+// a time limit. Ended by its own process id only.
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // A program beside the running test executable (the build folder), or "" when absent.
+    static std::string BuiltTool(const std::string& name);
+
+    bool Start(const std::vector<std::string>& argv);
+    pid_t pid() const { return pid_; }
+    // Waits until a line starting with prefix arrives; the whole line, or "" on timeout or end.
+    std::string WaitForLine(const std::string& prefix, double timeoutSeconds = 10.0);
+    const std::vector<std::string>& Lines() const { return lines_; }
+    // Sends the signal and waits for the exit.
+    void Kill(int signal);
+
+private:
+    bool ReadSome(double timeoutSeconds);
+
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string partial_;
+    std::vector<std::string> lines_;
+    std::size_t checked_ = 0;
+};

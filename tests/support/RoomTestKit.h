@@ -1,0 +1,49 @@
+#pragma once
+// Room-service test helpers: a callback recorder and a client that joins quickly.
+#include <string>
+#include <vector>
+
+#include "platform/RoomClient.h"
+
+// Writes every callback it gets as a line of text, in order.
+class RoomRecorder : public platform::ConnectionCallbacks,
+                     public platform::LobbyCallbacks,
+                     public platform::MatchmakingCallbacks,
+                     public platform::InRoomCallbacks {
+public:
+    std::vector<std::string> events;
+
+    void AttachTo(platform::RoomClient& client) {
+        client.AddCallbackTarget(static_cast<platform::ConnectionCallbacks*>(this));
+        client.AddCallbackTarget(static_cast<platform::LobbyCallbacks*>(this));
+        client.AddCallbackTarget(static_cast<platform::MatchmakingCallbacks*>(this));
+        client.AddCallbackTarget(static_cast<platform::InRoomCallbacks*>(this));
+    }
+    bool Has(const std::string& e) const;
+    int Count(const std::string& prefix) const;
+
+    void OnConnected() override { events.push_back("connected"); }
+    void OnConnectedToMaster() override { events.push_back("master"); }
+    void OnDisconnected(platform::DisconnectCause cause) override {
+        events.push_back(std::string("disconnected ") + platform::CauseName(cause));
+    }
+    void OnJoinedLobby() override { events.push_back("lobby"); }
+    void OnRoomListUpdate(const std::vector<platform::RoomListing>& changes) override;
+    void OnCreatedRoom() override { events.push_back("created"); }
+    void OnCreateRoomFailed(int code, const std::string&) override { events.push_back("create failed " + std::to_string(code)); }
+    void OnJoinedRoom() override { events.push_back("joined"); }
+    void OnJoinRoomFailed(int code, const std::string&) override { events.push_back("join failed " + std::to_string(code)); }
+    void OnJoinRandomFailed(int code, const std::string&) override { events.push_back("random failed " + std::to_string(code)); }
+    void OnLeftRoom() override { events.push_back("left"); }
+    void OnPlayerEnteredRoom(const platform::RoomPlayer& p) override { events.push_back("entered " + p.ToString()); }
+    void OnPlayerLeftRoom(const platform::RoomPlayer& p) override { events.push_back("player left " + p.ToString()); }
+    void OnRoomPropertiesUpdate(const PropertyTable& changed, const platform::PropertyChange& c) override;
+    void OnPlayerPropertiesUpdate(const platform::RoomPlayer& p, const PropertyTable& changed,
+                                  const platform::PropertyChange& c) override;
+    void OnMasterClientSwitched(const platform::RoomPlayer& p, std::int32_t by) override {
+        events.push_back("master " + p.ToString() + " by " + std::to_string(by));
+    }
+};
+
+// The lobby-visible keys the game creates rooms with (a few of them).
+platform::RoomOptions GameRoomOptions(std::int32_t maxPlayers, PropertyTable props);

@@ -1,0 +1,19 @@
+#pragma once
+// Command line of the stand-in: devserver [--port P] [--data DIR] [--settings-out FILE]
+// [--room-port R]
+#include <string>
+
+namespace devserver {
+
+struct DevServerOptions {
+    int port = 0;                  // 0: a free port
+    std::string dataDir = "devserver-data";
+    std::string settingsOut;       // "" for none
+    int roomPort = -1;             // the room service's port (0: a free one); -1: none
+};
+
+// False with the reason in error ("" for --help).
+bool ParseOptions(int argc, const char* const* argv, DevServerOptions& out, std::string& error);
+const char* Usage();
+
+} // namespace devserver

@@ -1,0 +1,10 @@
+#include "tools/devserver/Endpoints.h"
+
+namespace devserver {
+
+void RegisterEndpoints(Router& router, StateStore& state) {
+    RegisterStartupEndpoints(router, state);
+    RegisterRoomEndpoints(router, state);
+}
+
+} // namespace devserver
