@@ -2,6 +2,7 @@
 
 #include "content/BootScene.h"
 #include "content/DialogTemplates.h"
+#include "content/InputContent.h"
 #include "content/LocalizedContent.h"
 #include "content/PhysicsLayers.h"
 #include "content/SessionContent.h"
@@ -25,6 +26,7 @@ void RegisterAll() {
     RegisterLocalizedContent();
     RegisterDialogTemplates();
     RegisterSessionContent();
+    RegisterInputContent();
 }
 
 std::string FirstScene() {

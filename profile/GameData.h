@@ -12,12 +12,14 @@
 #include <string>
 #include <thread>
 #include <variant>
+#include <vector>
 
 #include "engine/Event.h"
 #include "profile/GameDataTotals.h"
 #include "profile/ProfileFile.h"
 
 class ActionV0;
+class RelayGUIInput;
 class JournalFile;
 class SessionV0;
 
@@ -93,6 +95,14 @@ public:
     float duneTimeStart = -1;   // engine clock at the start of the timed challenges; -1 when not started
     float raceTimeStart = -1;
     float race2TimeStart = -1;
+    RelayGUIInput* rInput = nullptr;   // the live input relay, none outside a driving scene
+
+    // Nitro recorders: a unit used up, nitro switched on, switched off.
+    static void NosUsed();
+    static void NosOn();
+    static void NosOff();
+    // The texts of the records still queued, oldest first.
+    std::vector<std::string> QueuedTexts() const;
 
     // --- fuel, experience and level
     bool hasFuel() const;
