@@ -97,3 +97,8 @@ ProfileFieldValue GameData::GetFieldValue(const std::string& name) const {
     Debug::LogError("field " + name + " is not fount in " + "GameData");
     return 0;
 }
+
+GameData* GameData::Loaded() {
+    const auto it = Profiles().find(ProfileServices::UserId());
+    return it == Profiles().end() ? nullptr : it->second.get();
+}

@@ -36,6 +36,8 @@ public:
     // The signed-in player's profile, created and loaded on first use.
     static GameData* Current();
     static GameData* Get(const std::string& guid);
+    // The signed-in player's profile when it was made already, else none.
+    static GameData* Loaded();
     // At quit: stops every profile's writer thread and closes its journal.
     static void DestroyAll();
     // Forgets every profile (destroying each first); for a fresh start in tests.

@@ -48,13 +48,13 @@ void RelayGUIInput::OnStart() {
         controls->nosButton->MakeEnabled();
         controls->nosButton->SetLabel(availableNos);
     }
-    GameData::Current()->rInput = this;
+    if (GameData* profile = GameData::Loaded()) profile->rInput = this;
 }
 
 void RelayGUIInput::OnDestroyed() {
     if (instance.get() == this) instance = nullptr;
-    GameData* profile = GameData::Current();
-    if (profile->rInput == this) profile->rInput = nullptr;
+    GameData* profile = GameData::Loaded();
+    if (profile && profile->rInput == this) profile->rInput = nullptr;
 }
 
 void RelayGUIInput::OnFrame() {
