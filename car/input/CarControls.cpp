@@ -70,7 +70,11 @@ void CarControls::UpdateControlSettings() {
     keyboardVerticalSensitivity = steeringSensitivity;
     joypadSensitivity = PlayerPrefsWrapper::GetFloat("JoypadSensitivity", Tolmek_controllerDetector::DefaultJoypadSensitivity);
     joystickSensitivity = PlayerPrefsWrapper::GetFloat("JoystickSensitivity", Tolmek_controllerDetector::DefaultJoystickSensitivity);
+    // The relay follows the player's auto-accelerate switch: the accelerate button it hides
+    // would otherwise leave the touch schemes without throttle.
+    if (RelayGUIInput* relay = Relay()) relay->autoAccelerate = relay->m_autoAccelerate = autoAccelerate;
     SetControlType(GetControllerType());
+    InitWheel();
     for (UILayout* layout : gameObject()->GetComponentsInChildren<UILayout>(true)) layout->fix();
 }
 

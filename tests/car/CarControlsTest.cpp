@@ -184,6 +184,7 @@ TEST_F(Controls, HandlersReachTheRelayOnlyOnTheLiveSetOutsideAReplay) {
 }
 
 TEST_F(Controls, TheTemplatesButtonsCallTheirHandlers) {
+    controls->switchControl(ControlType::Joypad);   // its buttons show
     controls->accelerateButton->SendMessage("OnPress", engine::Value(true));
     EXPECT_EQ(relay->forwardValue, 1.0f);
     controls->accelerateButton->SendMessage("OnPress", engine::Value(false));

@@ -12,6 +12,7 @@
 #include "car/input/motionsStick.h"
 #include "content/InputContent.h"
 #include "core/Debug.h"
+#include "engine/Application.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "engine/Input.h"
 #include "engine/physics/ConstantForce.h"
@@ -39,6 +40,7 @@ protected:
         controls->Init();
         car = SpawnPlayerCar(engine::Vector3(0, 0.5f, 0));
         Steps(1);
+        engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);   // a desktop player
         relay->callStart();
         relay->enableControls(true);
     }

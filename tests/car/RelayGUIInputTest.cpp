@@ -357,3 +357,91 @@ TEST_F(Relay, GyroscopeTurnsOnlyBeyondAQuarterRadianPerSecond) {
         else EXPECT_EQ(turned, 0.0f) << rate;
     }
 }
+
+TEST_F(Relay, HeldMotionAreasSteerAndDriveTheThrottle) {
+    controls->currentControl = ControlType::MotionsStick;
+    motionsStick::inputForces["Right"] = Vector3(0.5f, 0.0f, 1.0f);
+    motionsStick::inputForces["Accelerate"] = Vector3(0.0f, 0.5f, 1.0f);
+    Steps(10);
+    EXPECT_TRUE(relay->someRightBool);
+    EXPECT_GT(relay->steerValue, 0.9f);
+    EXPECT_EQ(relay->forwardValue, 1.0f);
+    EXPECT_TRUE(log.Contains("Motions Stick Right force: 0.5"));
+    motionsStick::inputForces["Right"].z = 0.0f;
+    motionsStick::inputForces["Accelerate"].z = 0.0f;
+    motionsStick::inputForces["Handbrake"] = Vector3(0.0f, 0.5f, 1.0f);
+    Steps(30);
+    EXPECT_FALSE(relay->someRightBool);
+    EXPECT_NEAR(relay->steerValue, 0.0f, 1e-3f);
+    EXPECT_EQ(relay->forwardValue, 0.0f);
+    EXPECT_EQ(relay->handbrakeValue, 1.0f);
+}
+
+TEST_F(Relay, KeyActionsToggleOnReleaseAndTheHornWhileHeld) {
+    Key(KeyCode::F, true);
+    Key(KeyCode::H, true);
+    Key(KeyCode::Space, true);
+    Steps(3);
+    EXPECT_FALSE(car.control->flagOut);
+    EXPECT_TRUE(car.control->honkHorn);
+    EXPECT_EQ(car.control->handbrakeInput, 1.0f);
+    Key(KeyCode::F, false);
+    Key(KeyCode::H, false);
+    Key(KeyCode::Space, false);
+    Steps(3);
+    EXPECT_TRUE(car.control->flagOut);
+    EXPECT_FALSE(car.control->honkHorn);
+    EXPECT_EQ(car.control->handbrakeInput, 0.0f);
+    engine::Input::SetKey(KeyCode::JoystickButton9, true);   // the pad's left shoulder
+    Steps(2);
+    EXPECT_EQ(car.control->handbrakeInput, 1.0f);
+}
+
+TEST_F(Relay, TheDirectorToggleOpensAndClosesThePhotoModeAndItsHoldKeepsTheValues) {
+    relay->NosOn();
+    relay->ToggleDirectorMode();
+    ASSERT_NE(Director::instance.get(), nullptr);
+    EXPECT_TRUE(Director::IsVisible);
+    EXPECT_FALSE(relay->someBoostBool);
+    Director::instance->_shouldPlay = false;
+    relay->steerValue = 0.3f;
+    Key(KeyCode::LeftArrow, true);
+    Steps(5);
+    EXPECT_FLOAT_EQ(relay->steerValue, 0.3f);
+    relay->ToggleDirectorMode();
+    EXPECT_EQ(Director::instance.get(), nullptr);
+    EXPECT_FALSE(Director::IsVisible);
+    Steps(5);
+    EXPECT_LT(relay->steerValue, 0.3f);
+}
+
+TEST_F(Relay, TheSettingsLoadSwitchesAutoAccelerateAndAConnectedWheel) {
+    PlayerPrefsWrapper::SetString("AutoAccelerate", "true");
+    controls->UpdateControlSettings();
+    EXPECT_TRUE(relay->autoAccelerate);
+    Steps(2);
+    EXPECT_EQ(relay->forwardValue, 1.0f);
+    Key(KeyCode::LeftControl, true);   // braking stops it
+    Steps(2);
+    EXPECT_EQ(relay->forwardValue, 0.0f);
+
+    auto* wheel = session->gameObject()->AddComponent<WheelCtrl>();
+    wheel->connected = true;
+    controls->UpdateControlSettings();
+    EXPECT_EQ(controls->currentControl, ControlType::Thrustmaster);
+    EXPECT_EQ(controls->wheelCtrl.get(), wheel);
+    wheel->connected = false;
+    controls->UpdateControlSettings();
+    EXPECT_EQ(controls->currentControl, ControlType::Keyboard);
+}
+
+TEST_F(Relay, StabilityTakesItsStoredStrength) {
+    PlayerPrefsWrapper::SetFloat("StableSensitivity", 0.3f);
+    relay->EnableStability(true);
+    EXPECT_TRUE(car.control->enableStability);
+    EXPECT_FLOAT_EQ(car.control->stableValue, 0.3f);
+    PlayerPrefsWrapper::DeleteKey("StableSensitivity");
+    relay->EnableStability(false);
+    EXPECT_FALSE(car.control->enableStability);
+    EXPECT_FLOAT_EQ(car.control->stableValue, 1.0f);
+}
