@@ -48,10 +48,15 @@ void NetworkRigidbody::OnCreate() {
     if (s->isOnline()) {
         myId = id++;
         if (!carControl) carControl = gameObject()->GetComponent<CarControl>();
-        return;   // the online side joins interest group 10 and adds the smoke
+        OnNetworkCreated();
+        return;   // the car stream adds the smoke and the plate
     }
     SetEnabled(false);
     SetIsMine(true);
+}
+
+void NetworkRigidbody::OnNetworkCreated() {
+    if (auto* view = gameObject()->GetComponent<platform::NetworkView>()) view->view.group = GameSession::kSessionGroup;
 }
 
 void NetworkRigidbody::OnStart() {
@@ -75,6 +80,11 @@ NetworkRigidbody* NetworkRigidbody::Get(const std::shared_ptr<GameSessionPlayer>
         if (car && car->owner && car->owner->id == player->id) return car.get();
     }
     return nullptr;
+}
+
+NetworkRigidbody* NetworkRigidbody::Get(const platform::RoomPlayer& player) {
+    GameSession* s = GameSession::Instance.get();
+    return s ? Get(s->GetPlayer(player)) : nullptr;
 }
 
 void NetworkRigidbody::ShowName() {

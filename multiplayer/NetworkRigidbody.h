@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Behaviour.h"
+#include "platform/NetworkView.h"
+#include "platform/RoomTypes.h"
 #include "engine/Quaternion.h"
 #include "engine/Ref.h"
 #include "engine/Vector3.h"
@@ -18,7 +19,7 @@ class GameSession;
 class GameSessionPlayer;
 namespace engine { class Rigidbody; }
 
-class NetworkRigidbody : public engine::Behaviour {
+class NetworkRigidbody : public platform::NetworkBehaviour {
 public:
     enum PlayerType : std::int32_t { None = 0, Player = 1, AI = 2, MultiPlayer = 4, IsMineBit = 8 };
 
@@ -120,6 +121,7 @@ public:
     // Lookups by owner.
     static NetworkRigidbody* Get(std::int32_t playerId);
     static NetworkRigidbody* Get(const std::shared_ptr<GameSessionPlayer>& player);
+    static NetworkRigidbody* Get(const platform::RoomPlayer& player);
 
     void ShowName();
     void ChangeArrowColor(FootballTeam team);
@@ -151,6 +153,7 @@ protected:
     void OnCreate() override;
     void OnStart() override;
     void OnHit(const engine::Collision& collision) override;
+    void OnNetworkCreated() override;
 
 private:
     void SetBit(std::int32_t bit, bool on) { playerType = on ? (playerType | bit) : (playerType & ~bit); }

@@ -166,3 +166,9 @@ std::string GameSessionPlayer::WriteDebug() const {
     t += "teamName == " + TeamName + ", ";
     return t;
 }
+
+void GameSessionPlayer::FillFrom(const platform::RoomPlayer& networkPlayer) {
+    realOwner = networkPlayer;
+    FillFrom(networkPlayer.nickname, networkPlayer.actor, networkPlayer.isLocal, networkPlayer.isMaster,
+             networkPlayer.customProperties);
+}

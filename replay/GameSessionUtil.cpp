@@ -8,6 +8,7 @@
 #include "core/TextUtf8.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "platform/NetworkView.h"
 
 #include <cmath>
 
@@ -115,9 +116,17 @@ void GameSessionUtil::FixBallAndCarsStates(ActionList& list, ActionList::iterato
 }
 
 engine::GameObject* GameSessionUtil::Instantiate(const engine::GameObject* original, const engine::Vector3& position,
-                                                 const engine::Quaternion& rotation, bool, bool) {
+                                                 const engine::Quaternion& rotation, bool, bool keepView) {
     if (!original) return nullptr;
-    return engine::Instantiate(original, position, rotation);
+    // A template's own view id never passes to its copies.
+    if (auto* view = original->GetComponent<platform::NetworkView>()) view->view.viewId = 0;
+    engine::GameObject* copy = engine::Instantiate(original, position, rotation);
+    if (!copy || keepView) return copy;
+    if (auto* view = copy->GetComponent<platform::NetworkView>()) {
+        view->view.viewId = 0;
+        engine::DestroyImmediate(view);
+    }
+    return copy;
 }
 
 engine::GameObject* GameSessionUtil::Create(const std::string& name) {

@@ -14,6 +14,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "paint/TextureProjector.h"
+#include "platform/NetworkView.h"
+#include "platform/RoomClient.h"
 #include "race_view/cameras/PluginBridge.h"
 #include "replay/GameManager.h"
 #include "replay/GameSessionPlayer.h"
@@ -104,6 +106,15 @@ void CreateCarAction::Start(GameSession* session, bool forward) {
         Debug::LogError("go is null");
         return;
     }
+    if (LiveSession(session)) {
+        if (auto* view = car->GetComponent<platform::NetworkView>()) {
+            view->view.viewId = CarId;
+            if (IsAI) {
+                view->view.keepWhenOwnerLeaves = true;
+                view->view.ownership = platform::ViewOwnership::Takeover;
+            }
+        }
+    }
     if (auto* projector = car->GetComponentInChildren<TextureProjector>(true)) {
         float factor = QualityManager::DeviceQuality >= 99 ? 1.0f : 0.5f;
         if (!Mine) factor *= 0.5f;
@@ -133,9 +144,14 @@ void CreateCarAction::Start(GameSession* session, bool forward) {
         if (engine::GameObject* board = ZDUtiles::findChildByName(car, "InfoBoard")) {
             board->SendMessage("SetDriverName", engine::Value(carRigid->owner->name),
                                engine::SendMessageOptions::DontRequireReceiver);
+            board->SendMessage("SetImageName", engine::Value(carRigid->owner->Image),
+                               engine::SendMessageOptions::DontRequireReceiver);
         }
     }
     if (Mine) {
+        platform::RoomClient* client = platform::RoomClient::Game();
+        auto* view = car->GetComponent<platform::NetworkView>();
+        if (client && view && client->InRoom()) view->view.ownerActor = client->LocalPlayer().actor;
         session->SetPlayerCar(car);
         if (session->rInput) session->rInput->callStart();
         session->updateTeamRank();
@@ -187,6 +203,9 @@ void CreateBallAction::Start(GameSession* session, bool) {
     if (!object) {
         Debug::LogError("ball is null");
         return;
+    }
+    if (LiveSession(session)) {
+        if (auto* view = object->GetComponent<platform::NetworkView>()) view->view.viewId = BallId;
     }
     object->SetName("SoccerBall");
     auto* ball = object->GetComponent<NetworkBall>();

@@ -5,6 +5,8 @@
 #include "car/vehicle/CarControl.h"
 #include "core/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Transform.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/UILabel.h"
 #include "engine/physics/Rigidbody.h"
@@ -100,6 +102,7 @@ void ShowGameOverAction::Start(GameSession* session, bool forward) {
         else session->showGameOver();
         ResetCarInputs(session);
         if (session->isOnline()) session->RegisterStats();
+        engine::Resources::UnloadUnusedAssets();
         return;
     }
     for (const auto& p : session->playerList) {
@@ -108,6 +111,7 @@ void ShowGameOverAction::Start(GameSession* session, bool forward) {
         p->DrawCount = 0;
         p->WinCount = 0;
     }
+    if (session->timeLeftLabel) session->timeLeftLabel->gameObject()->SetActive(true);
     session->isGameOver = false;
     if (NetworkBall* ball = session->myBall.get()) {
         ball->SetVisible(true);
@@ -174,6 +178,13 @@ bool PauseGameAction::TogglePause(GameSession* session) {
 void PauseGameAction::Start(GameSession* session, bool) {
     if (!session) return;
     const bool paused = TogglePause(session);
+    if (engine::GameObject* camera = session->mainCamera.get()) {
+        engine::Transform* parent = camera->transform()->parent();
+        engine::Transform* grand = parent ? parent->parent() : nullptr;
+        if (auto* listener = grand ? grand->gameObject()->GetComponent<engine::AudioListener>() : nullptr) {
+            listener->SetEnabled(!paused);
+        }
+    }
     if (paused) session->StopWarning();
     if (session->rInput) session->rInput->NosOff();
 }

@@ -5,6 +5,7 @@
 
 #include "car/input/RelayGUIInput.h"
 #include "car/vehicle/CarControl.h"
+#include "car/vehicle/JumpValue.h"
 #include "core/Debug.h"
 #include "core/ZDUtiles.h"
 #include "engine/GameObject.h"
@@ -14,6 +15,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/UILabel.h"
 #include "menus/Settings.h"
+#include "platform/NetworkView.h"
+#include "platform/RoomClient.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "race_view/cameras/SoccerCamera.h"
 #include "replay/GameManager.h"
@@ -32,7 +35,6 @@ constexpr float kRecordPeriod = 0.2f;
 constexpr float kMinScale = 0.1f;
 constexpr float kMaxScale = 1.0f;
 constexpr float kEaseRate = 2.0f;
-constexpr float kLowTime = 15.0f;
 } // namespace
 
 GameSession::GameSession() : room(std::make_shared<GameSessionRoom>()) {
@@ -171,6 +173,7 @@ void GameSession::SetPlayerCar(engine::GameObject* car) {
     rigidPlayer = car->GetComponent<NetworkRigidbody>();
     if (rigidPlayer) rigidPlayer->HideName();
     if (SoccerCamera* camera = SoccerCamera::Instance.get()) camera->Follow(car);
+    jumpvalue = car->GetComponent<JumpValue>();
     if (engine::GameObject* startup = ZDUtiles::findChildByName(car, "Startupobjects")) startup->SetActive(false);
 }
 
@@ -181,6 +184,7 @@ void GameSession::ResetTimer() {
     StopWarning();
     halfTime = false;
     fillTimeLabel(timeLeft);
+    if (timeLeftLabel) timeLeftLabel->gameObject()->SetActive(true);
     isGameOver = false;
     if (rInput) rInput->enableControls(true);
 }
@@ -199,6 +203,7 @@ void GameSession::Reset() {
         rInput->enableControls(false);
         rInput->ResetInputVariables();
     }
+    if (timeLeftLabel) timeLeftLabel->gameObject()->SetActive(true);
     if (myBall) {
         myBall->SetVisible(true);
         myBall->Freez(false);
@@ -238,11 +243,33 @@ void GameSession::OnCreate() {
     MinObj = engine::GameObject::Find("MinObj");
     MaxObj = engine::GameObject::Find("MaxObj");
     CenterSpawn = engine::GameObject::Find("centerSpawn");
+    if (scoreCard) {
+        ScoreLabels.clear();
+        for (auto* label : scoreCard->GetComponentsInChildren<engine::UILabel>(true)) ScoreLabels.push_back(label);
+    }
+    platform::RoomClient* client = platform::RoomClient::Game();
+    if (!client || !client->IsConnected()) return;
+    auto* view = gameObject()->GetComponent<platform::NetworkView>();
+    if (!view) view = gameObject()->AddComponent<platform::NetworkView>();
+    view->view.viewId = kSessionViewId;
+    view->view.group = kSessionGroup;
+    SetRoom();
+    FillPhotonPlayers();
 }
 
-void GameSession::OnActivated() {}
+void GameSession::OnActivated() {
+    if (platform::RoomClient* client = platform::RoomClient::Game()) {
+        client->AddCallbackTarget(static_cast<platform::InRoomCallbacks*>(this));
+        client->AddCallbackTarget(static_cast<platform::MatchmakingCallbacks*>(this));
+    }
+}
 
-void GameSession::OnDeactivated() {}
+void GameSession::OnDeactivated() {
+    if (platform::RoomClient* client = platform::RoomClient::Game()) {
+        client->RemoveCallbackTarget(static_cast<platform::InRoomCallbacks*>(this));
+        client->RemoveCallbackTarget(static_cast<platform::MatchmakingCallbacks*>(this));
+    }
+}
 
 void GameSession::OnStart() {
     if (IsReplay) return;
@@ -303,11 +330,19 @@ void GameSession::OnPhysicsStep() {
 
 void GameSession::OnDestroyed() {
     std::erase_if(all, [this](const engine::Ref<GameSession>& s) { return !s || s.get() == this; });
-    for (const auto& car : cars) {
-        if (car) engine::DestroyImmediate(car->gameObject());
-    }
-    for (const auto& ball : allBalls) {
-        if (ball) engine::DestroyImmediate(ball->gameObject());
+    // Taken out of play at once and destroyed at the end of the frame: a scene unload may be
+    // destroying these objects in the same pass.
+    if (gameObject()->IsLive()) {
+        auto retire = [](engine::GameObject* object) {
+            object->SetActive(false);
+            engine::Destroy(object);
+        };
+        for (const auto& car : cars) {
+            if (car) retire(car->gameObject());
+        }
+        for (const auto& ball : allBalls) {
+            if (ball) retire(ball->gameObject());
+        }
     }
     cars.clear();
     allBalls.clear();

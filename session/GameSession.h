@@ -15,6 +15,8 @@
 #include "replay/FootballTeam.h"
 #include "replay/GameAction.h"
 #include "replay/PropertyTable.h"
+#include "platform/RoomCallbacks.h"
+#include "platform/RoomTypes.h"
 
 class GameSessionPlayer;
 class GameSessionRoom;
@@ -36,7 +38,7 @@ class ScoreCard;
 class UITextureDynamic;
 namespace engine { class AudioSource; class UILabel; }
 
-class GameSession : public engine::Behaviour {
+class GameSession : public engine::Behaviour, public platform::InRoomCallbacks, public platform::MatchmakingCallbacks {
 public:
     enum class Mode : std::int32_t {
         None = 100,
@@ -50,6 +52,8 @@ public:
 
     static constexpr std::size_t kFreeCarActions = 7200;
     static constexpr std::size_t kFreeBallActions = 1200;
+    static constexpr std::int32_t kSessionViewId = 2;
+    static constexpr std::uint8_t kSessionGroup = 10;
 
     GameSession();
 
@@ -216,6 +220,9 @@ public:
 
     // --- life cycle helpers
     std::shared_ptr<GameSessionPlayer> GetPlayer(std::int32_t playerId) const;
+    std::shared_ptr<GameSessionPlayer> GetPlayer(const platform::RoomPlayer& networkPlayer) const {
+        return GetPlayer(networkPlayer.actor);
+    }
     float GetMemSize() const;
     void slowMotion();
     engine::GameObject* PlayerCar() const { return playerCar.get(); }
@@ -239,16 +246,10 @@ public:
 
     // --- recorded operations (nothing during a full replay unless stated)
     void AddPlayers(const std::vector<std::shared_ptr<GameSessionPlayer>>& players);
-    // One player per room-service player: nickname, actor number, local and master flags, properties.
-    struct RoomPlayerInfo {
-        std::string nickName;
-        std::int32_t actorNumber = 0;
-        bool isLocal = false;
-        bool isMasterClient = false;
-        PropertyTable properties;
-    };
-    void AddPlayers(const std::vector<RoomPlayerInfo>& networkPlayers);
+    // One player filled from each room-service player.
+    void AddPlayers(const std::vector<platform::RoomPlayer>& networkPlayers);
     void RemovePlayers(const std::vector<std::int32_t>& ids);
+    void RemovePlayers(const std::vector<platform::RoomPlayer>& networkPlayers);
     void BallHit(std::int32_t carId, engine::Vector3 velocity);
     void ChangeRoomProperties(const PropertyTable& properties);
     std::shared_ptr<CreateBallAction> CreateBall(std::int32_t playerId, std::int32_t ballId, bool mine);
@@ -301,6 +302,39 @@ public:
     virtual void recordBallState(NetworkBall* ball);
     void SetRoom();
     void FillPhotonPlayers();
+
+    // Room callbacks, answered by the room-state topic.
+    virtual void OnRoomPlayerJoined(const platform::RoomPlayer& player) {}
+    virtual void OnRoomPlayerLeft(const platform::RoomPlayer& player) {}
+    virtual void OnRoomPropertiesChanged(const PropertyTable& changed) {}
+    virtual void OnRoomPlayerPropertiesChanged(const platform::RoomPlayer& player, const PropertyTable& changed) {}
+    virtual void OnMasterChanged(const platform::RoomPlayer& newMaster) {}
+    virtual void OnFriendListChanged() {}
+    virtual void OnRoomCreated() {}
+    virtual void OnRoomCreateFailed(int code, const std::string& message) {}
+    virtual void OnRoomJoined() {}
+    virtual void OnRoomJoinFailed(int code, const std::string& message) {}
+    virtual void OnRandomJoinFailed(int code, const std::string& message) {}
+    virtual void OnRoomLeft() {}
+
+    // The room service's callbacks, forwarded to the names above.
+    void OnPlayerEnteredRoom(const platform::RoomPlayer& p) override { OnRoomPlayerJoined(p); }
+    void OnPlayerLeftRoom(const platform::RoomPlayer& p) override { OnRoomPlayerLeft(p); }
+    void OnRoomPropertiesUpdate(const PropertyTable& changed, const platform::PropertyChange&) override {
+        OnRoomPropertiesChanged(changed);
+    }
+    void OnPlayerPropertiesUpdate(const platform::RoomPlayer& p, const PropertyTable& changed,
+                                  const platform::PropertyChange&) override {
+        OnRoomPlayerPropertiesChanged(p, changed);
+    }
+    void OnMasterClientSwitched(const platform::RoomPlayer& m, std::int32_t) override { OnMasterChanged(m); }
+    void OnFriendListUpdate() override { OnFriendListChanged(); }
+    void OnCreatedRoom() override { OnRoomCreated(); }
+    void OnCreateRoomFailed(int code, const std::string& message) override { OnRoomCreateFailed(code, message); }
+    void OnJoinedRoom() override { OnRoomJoined(); }
+    void OnJoinRoomFailed(int code, const std::string& message) override { OnRoomJoinFailed(code, message); }
+    void OnJoinRandomFailed(int code, const std::string& message) override { OnRandomJoinFailed(code, message); }
+    void OnLeftRoom() override { OnRoomLeft(); }
 
     // Frames run and physics steps recorded; the tests' window on the easing and sampling.
     int recordTicks = 0;

@@ -72,12 +72,12 @@ void GameSession::AddPlayers(const std::vector<std::shared_ptr<GameSessionPlayer
     }
 }
 
-void GameSession::AddPlayers(const std::vector<RoomPlayerInfo>& networkPlayers) {
+void GameSession::AddPlayers(const std::vector<platform::RoomPlayer>& networkPlayers) {
     if (GameManager::IsFullReplay || networkPlayers.empty()) return;
     auto action = Make<AddPlayersAction>();
     for (const auto& info : networkPlayers) {
         auto p = std::make_shared<GameSessionPlayer>();
-        p->FillFrom(info.nickName, info.actorNumber, info.isLocal, info.isMasterClient, info.properties);
+        p->FillFrom(info);
         action->players.push_back(p);
         StartRoutine(DownloadImage(p));
     }
@@ -92,6 +92,14 @@ void GameSession::RemovePlayers(const std::vector<std::int32_t>& ids) {
     auto action = Make<RemovePlayersAction>();
     action->players = ids;
     Record(action);
+}
+
+void GameSession::RemovePlayers(const std::vector<platform::RoomPlayer>& networkPlayers) {
+    if (networkPlayers.empty()) return;
+    std::vector<std::int32_t> ids;
+    ids.reserve(networkPlayers.size());
+    for (const auto& p : networkPlayers) ids.push_back(p.actor);
+    RemovePlayers(ids);
 }
 
 void GameSession::SetMyPlayer(std::int32_t id) {

@@ -13,6 +13,8 @@
 #include "engine/Transform.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "paint/TextureProjector.h"
+#include "platform/NetworkView.h"
+#include "replay/GameSessionUtil.h"
 #include "replay/GameManager.h"
 #include "replay/GameSessionPlayer.h"
 #include "replay/ObjectActions.h"
@@ -182,7 +184,7 @@ TEST_F(Cast, PlayersAddedAndRemovedWithTheirTeams) {
     EXPECT_EQ(session->blueTeam.size(), 1u);
 
     log.Clear();
-    session->RemovePlayers({42, 1, 2});
+    session->RemovePlayers(std::vector<std::int32_t>{42, 1, 2});
     EXPECT_TRUE(log.Has("Can not find player 42"));
     EXPECT_EQ(session->GetPlayer(1), nullptr);
     EXPECT_EQ(session->GetPlayer(2), nullptr);
@@ -202,6 +204,29 @@ TEST_F(Cast, PlayersAddedAndRemovedWithTheirTeams) {
     add->Start(session, false);
     EXPECT_EQ(session->GetPlayer(2), nullptr);
     EXPECT_TRUE(session->blueTeam.empty());
+}
+
+TEST_F(Cast, InstantiateKeepsOrDropsTheNetworkView) {
+    engine::Resources::RegisterTemplate("Viewed", [] {
+        engine::GameObject* car = content::BuildTestCar({0, 0.5f, 0});
+        car->AddComponent<platform::NetworkView>()->view.viewId = 77;
+        return car;
+    });
+    engine::GameObject* prefab = engine::Resources::LoadTemplate("Viewed");
+    engine::GameObject* kept = GameSessionUtil::Instantiate(prefab, {0, 0.5f, 0}, {}, true);
+    engine::GameObject* plain = GameSessionUtil::Instantiate(prefab, {9, 0.5f, 0}, {}, true, false);
+    ASSERT_NE(kept->GetComponent<platform::NetworkView>(), nullptr);
+    EXPECT_EQ(kept->GetComponent<platform::NetworkView>()->view.viewId, 0);
+    EXPECT_EQ(plain->GetComponent<platform::NetworkView>(), nullptr);
+    EXPECT_EQ(prefab->GetComponent<platform::NetworkView>()->view.viewId, 0);
+
+    // A live creation gives the copy the car's id; a computer car's view outlives its owner.
+    auto action = session->CreateCar(2, 31, false, "Viewed", {20, 0.5f, 0}, {}, true, "");
+    auto* view = action->rigid->gameObject()->GetComponent<platform::NetworkView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->view.viewId, 31);
+    EXPECT_TRUE(view->view.keepWhenOwnerLeaves);
+    EXPECT_EQ(view->view.ownership, platform::ViewOwnership::Takeover);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "car/vehicle/CarControl.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UILabel.h"
 #include "menus/Settings.h"
@@ -113,6 +115,20 @@ TEST_F(Flow, OfflinePauseStandsTheGameAndResumeRestoresTheDirectorFactor) {
     EXPECT_EQ(car->rigidbody()->constraints(), engine::RigidbodyConstraints::None);
     EXPECT_EQ(car->rigidbody()->velocity(), engine::Vector3(5, 0, 0));
     EXPECT_EQ(TypeCount(23), 2);
+}
+
+TEST_F(Flow, ThePauseSilencesTheCameraRigsListener) {
+    engine::GameObject* rig = engine::GameObject::Create("rig");
+    auto* listener = rig->AddComponent<engine::AudioListener>();
+    engine::GameObject* arm = engine::GameObject::Create("arm");
+    arm->transform()->SetParent(rig->transform(), false);
+    engine::GameObject* camera = engine::GameObject::Create("MainCamera");
+    camera->transform()->SetParent(arm->transform(), false);
+    session->mainCamera = camera;
+    session->PauseGame();
+    EXPECT_FALSE(listener->enabled());
+    session->PauseGame();
+    EXPECT_TRUE(listener->enabled());
 }
 
 TEST_F(Flow, OnlinePauseLeavesTheScale) {

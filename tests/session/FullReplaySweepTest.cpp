@@ -90,6 +90,7 @@ TEST_F(FullReplaySweep, BothForwardPassesShowTheSameMatch) {
     ActionList copies = GameSessionData::CopyActions(session->actions);
     ASSERT_GT(copies.size(), 10u);
     engine::DestroyImmediate(session->gameObject());
+    RunFrames(1);
     content::BuildSessionObjects();
     session = GameSession::Instance.get();
     ASSERT_NE(session, nullptr);

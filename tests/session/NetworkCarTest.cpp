@@ -124,4 +124,23 @@ TEST_F(NetworkCar, ThePlayerCarShakesWithATenthAboveForty) {
     EXPECT_EQ(session->shake->shakes, 2);
 }
 
+TEST_F(NetworkCar, LookupsByOwnerAndTeamArrows) {
+    auto ann = AddPlayer(1, FootballTeam::Red);
+    NetworkRigidbody* first = MakeCar(1, -1, false);
+    MakeCar(1, -2, false, {10, 0.5f, 0});
+    EXPECT_EQ(NetworkRigidbody::Get(ann), first);
+    EXPECT_EQ(NetworkRigidbody::Get(1), first);
+    platform::RoomPlayer roomPlayer;
+    roomPlayer.actor = 1;
+    EXPECT_EQ(NetworkRigidbody::Get(roomPlayer), first);
+    EXPECT_EQ(NetworkRigidbody::Get(7), nullptr);
+    EXPECT_EQ(NetworkRigidbody::Get(std::shared_ptr<GameSessionPlayer>()), nullptr);
+    struct Case { FootballTeam team; FootballTeam arrow; };
+    for (const Case& c : {Case{FootballTeam::Red, FootballTeam::Red}, Case{FootballTeam::Blue, FootballTeam::Blue},
+                          Case{FootballTeam::Green, FootballTeam::Blue}, Case{FootballTeam::None, FootballTeam::Blue}}) {
+        first->ChangeArrowColor(c.team);
+        EXPECT_EQ(first->arrowTeam, c.arrow);
+    }
+}
+
 } // namespace

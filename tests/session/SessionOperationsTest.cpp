@@ -7,6 +7,7 @@
 #include "SessionFixture.h"
 #include "core/ConfigFile.h"
 #include "engine/GameObject.h"
+#include "engine/ImageCodec.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "profile/GameData.h"
 #include "profile/ProfileServices.h"
@@ -39,7 +40,7 @@ struct OpCase {
 std::vector<OpCase> Table() {
     return {
         {"AddPlayers", [](GameSession& s) { s.AddPlayers({std::make_shared<GameSessionPlayer>(false, 9, "n")}); }, 14},
-        {"RemovePlayers", [](GameSession& s) { s.RemovePlayers({9}); }, 15},
+        {"RemovePlayers", [](GameSession& s) { s.RemovePlayers(std::vector<std::int32_t>{9}); }, 15},
         {"BallHit", [](GameSession& s) { s.BallHit(-1, {1, 2, 3}); }, 1},
         {"ChangeRoom", [](GameSession& s) { PropertyTable t; t.Set("GameTime", std::int32_t{50}); s.ChangeRoomProperties(t); }, 29},
         {"CreateBall", [](GameSession& s) { s.CreateBall(1, 3, true); }, 4},
@@ -89,17 +90,23 @@ TEST_F(Operations, EachStampsAppendsAndApplies) {
 }
 
 TEST_F(Operations, RoomPlayersAreAddedWithEndTimeZero) {
-    GameSession::RoomPlayerInfo info;
-    info.nickName = "remote";
-    info.actorNumber = 12;
-    session->AddPlayers(std::vector<GameSession::RoomPlayerInfo>{info});
+    platform::RoomPlayer info;
+    info.nickname = "remote";
+    info.actor = 12;
+    info.customProperties.Set("FootballTeam", std::int32_t{2});
+    session->AddPlayers(std::vector<platform::RoomPlayer>{info});
     ASSERT_EQ(session->actions.back()->TypeId, 14);
     EXPECT_EQ(session->actions.back()->TimeStart, 5.0f);
     EXPECT_EQ(session->actions.back()->TimeEnd, 0.0f);
     ASSERT_TRUE(session->GetPlayer(12));
     EXPECT_EQ(session->GetPlayer(12)->name, "remote");
+    EXPECT_EQ(session->GetPlayer(12)->team, FootballTeam::Blue);
+    EXPECT_EQ(session->GetPlayer(12)->realOwner.actor, 12);
+    EXPECT_EQ(session->GetPlayer(info), session->GetPlayer(12));
+    session->RemovePlayers(std::vector<platform::RoomPlayer>{info});
+    EXPECT_EQ(session->GetPlayer(12), nullptr);
     const std::size_t count = session->actions.size();
-    session->AddPlayers(std::vector<GameSession::RoomPlayerInfo>{});
+    session->AddPlayers(std::vector<platform::RoomPlayer>{});
     EXPECT_EQ(session->actions.size(), count);
 }
 
@@ -214,6 +221,22 @@ TEST_F(AvatarDownload, PostsTheThreeFieldsAndLogsFailures) {
     EXPECT_TRUE(requests[0].HasField("bundle"));
     EXPECT_TRUE(requests[0].HasField("myID"));
     EXPECT_FALSE(session->GetPlayer(5)->image);
+}
+
+TEST_F(AvatarDownload, TheDownloadedPictureBecomesThePlayersImage) {
+    engine::Picture picture;
+    picture.width = picture.height = 2;
+    picture.rgba.assign(16, 200);
+    const auto png = engine::ImageCodec::EncodePNG(picture);
+    server.On("/Brimhalt/get_player_info.jsp",
+              LoopbackReply::Ok(R"({"error":"","avatar_url":")" + server.Url("/pic.png") + R"("})"));
+    server.On("/pic.png", LoopbackReply::Ok(std::string(png.begin(), png.end()), "image/png"));
+    auto p = Remote();
+    session->AddPlayers({p});
+    ASSERT_TRUE(Until([&] { return p->image != nullptr; }));
+    session->AddPlayers({p});   // already pictured: no second lookup (and a logged duplicate)
+    RunFrames(5);
+    EXPECT_EQ(server.Count("/Brimhalt/get_player_info.jsp"), 1);
 }
 
 TEST_F(AvatarDownload, ReplyErrorsAndServerErrorsAreLogged) {
