@@ -90,6 +90,7 @@ void RelayGUIInput::SetCarObject(engine::GameObject* car) {
 }
 
 void RelayGUIInput::callStart() {
+    ++startCalls;
     GameSession* s = Session();
     if (!s) return;
     currentCarControl = s->carControl;
@@ -116,6 +117,7 @@ void RelayGUIInput::EnableStability(bool on) {
 }
 
 void RelayGUIInput::ResetInputVariables() {
+    ++resetCalls;
     if (GameManager::IsFullReplay) return;
     nosValue = someForwardTilt = someBackwardTilt = reverseValue = handbrakeValue = 0.0f;
     steerValue = forwardValue = brakeValue = 0.0f;

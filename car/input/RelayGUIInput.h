@@ -57,7 +57,10 @@ public:
     float someForwardTilt = 0.0f, someBackwardTilt = 0.0f;
     bool nosOn = false;
 
-    int nosOffCalls = 0;   // NosOff calls so far, the session tests' window
+    // Calls so far, the session tests' window.
+    int startCalls = 0;
+    int nosOffCalls = 0;
+    int resetCalls = 0;
 
     // --- car binding and switches
     engine::GameObject* CarObject() const { return currentCarObject.get(); }
