@@ -1,6 +1,7 @@
 #include "RelayFixture.h"
 #include "car/vehicle/JumpValue.h"
 #include "race_view/hud/progressBarGUI.h"
+#include "session/arena/BallSpawnPoint.h"
 #include "ui/ProgressButton.h"
 
 using engine::Vector3;
@@ -155,4 +156,18 @@ TEST_F(Nitro, WithoutAPlayerCarNoActionIsRecorded) {
     EXPECT_EQ(session->actions.size(), before);
     EXPECT_FALSE(relay->someBoostBool);
     EXPECT_EQ(Queued("NosOnV0"), 0);
+}
+
+TEST_F(Nitro, TheBallButtonSpawnsAtTheFirstSpawnPointOnce) {
+    relay->CreateBall();   // no spawn point: only the log line
+    EXPECT_TRUE(log.Contains("CreateBall clicked"));
+    content::RegisterSessionContent();
+    auto* point = engine::GameObject::Create("BallPoint")->AddComponent<BallSpawnPoint>();
+    point->templateName = "SoccerBall";
+    point->transform()->SetPosition(Vector3(3, 4, 5));
+    relay->CreateBall();
+    ASSERT_TRUE(point->created);
+    EXPECT_EQ(point->created->transform()->position(), Vector3(3, 4, 5));
+    relay->CreateBall();
+    EXPECT_TRUE(log.Contains("SoccerBall Already created."));
 }
