@@ -10,6 +10,7 @@
 #include "multiplayer/NetworkRigidbody.h"
 #include "race_view/cameras/SoccerCamera.h"
 #include "replay/GameSessionPlayer.h"
+#include "session/arena/NetworkBall.h"
 #include "world/Shake.h"
 
 namespace {
@@ -92,6 +93,19 @@ TEST_F(NetworkCar, TouchingCarsRecordEachOthersOwner) {
     ASSERT_FALSE(b->carHits.empty());
     EXPECT_EQ(a->carHits.front().player, bob);
     EXPECT_EQ(b->carHits.front().player, ann);
+}
+
+TEST_F(NetworkCar, TouchingTheBallRecordsNoHit) {
+    AddPlayer(1, FootballTeam::Red);
+    NetworkRigidbody* car = MakeCar(1, -1, false, {0, 0.5f, 0});
+    session->CreateBall(1, 0, true);
+    engine::Rigidbody* ball = session->myBall->rigidbody.get();
+    ball->SetPosition({0, 1.0f, 5});
+    session->myBall->transform()->SetPosition({0, 1.0f, 5});
+    car->rigidbody()->SetVelocity({0, 0, 15});
+    for (int i = 0; i < 60 && ball->velocity().magnitude() < 1.0f; ++i) Step();
+    EXPECT_GT(ball->velocity().magnitude(), 1.0f);   // the car did strike it
+    EXPECT_TRUE(car->carHits.empty());
 }
 
 TEST_F(NetworkCar, LastHitBeforeSkipsAHitAtExactlyThatTime) {
