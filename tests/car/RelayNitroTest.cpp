@@ -1,4 +1,5 @@
 #include "RelayFixture.h"
+#include "car/vehicle/CarMain.h"
 #include "car/vehicle/JumpValue.h"
 #include "race_view/hud/progressBarGUI.h"
 #include "session/arena/BallSpawnPoint.h"
@@ -170,4 +171,25 @@ TEST_F(Nitro, TheBallButtonSpawnsAtTheFirstSpawnPointOnce) {
     EXPECT_EQ(point->created->transform()->position(), Vector3(3, 4, 5));
     relay->CreateBall();
     EXPECT_TRUE(log.Contains("SoccerBall Already created."));
+}
+
+TEST_F(Nitro, ResetAndRecordingButtonsReachTheirComponents) {
+    struct Front : EveryplayManager {
+        int clicks = 0;
+        void OnClick() override { ++clicks; }
+    } front;
+    relay->ToggleRecording();   // no recording front: nothing
+    EveryplayManager::instance = &front;
+    relay->ToggleRecording();
+    EXPECT_EQ(front.clicks, 1);
+
+    relay->ResetCarButton();   // no car reset on the session: nothing
+    auto* reset = session->gameObject()->AddComponent<CarMain>();
+    session->carMain = reset;
+    car.body->SetVelocity(Vector3(5, 0, 0));
+    relay->ResetCarButton();
+    EXPECT_TRUE(reset->timerOK);   // too fast to reset
+    car.body->SetVelocity(Vector3::zero());
+    relay->ResetCarButton();
+    EXPECT_FALSE(reset->timerOK);
 }
