@@ -3,6 +3,7 @@
 #include "content/BootScene.h"
 #include "content/DialogTemplates.h"
 #include "content/GaragePlaceholder.h"
+#include "content/InputContent.h"
 #include "content/LocalizedContent.h"
 #include "content/PhysicsLayers.h"
 #include "content/SceneFlowContent.h"
@@ -31,6 +32,7 @@ void RegisterAll() {
     RegisterGaragePlaceholder();
     RegisterSceneFlowContent();
     RegisterSessionContent();
+    RegisterInputContent();
 }
 
 std::string FirstScene() {

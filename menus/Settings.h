@@ -3,6 +3,7 @@
 // the director's time-scale factor.
 class Settings {
 public:
+    // The three volumes (0 to 1).
     static float SFXVolume;
     static float MusicVolume;
     static float VoiceVolume;

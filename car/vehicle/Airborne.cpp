@@ -1,0 +1,46 @@
+#include "car/vehicle/Airborne.h"
+
+#include "car/vehicle/CarControl.h"
+#include "car/vehicle/StuntReports.h"
+#include "engine/GameObject.h"
+#include "session/GameSession.h"
+
+void Airborne::OnStart() {
+    if (!main) main = engine::Ref<engine::GameObject>(engine::GameObject::Find("MAIN"));
+    if (!carControl) carControl = engine::Ref<CarControl>(GetComponent<CarControl>());
+    if (!session) session = GameSession::Instance;
+}
+
+void Airborne::saveTime() {
+    if (currentAirTime > 0.0f && StuntReports::AirTime) StuntReports::AirTime(currentAirTime);
+    totalAirtime += currentAirTime;
+    currentAirTime = 0.0f;
+    tempElapsed = -timeOffset;
+}
+
+void Airborne::OnHit(const engine::Collision&) {
+    if (!isAirborne) return;
+    isAirborne = false;
+    saveTime();
+}
+
+float Airborne::getFinalScore() {
+    if (currentAirTime > 0.0f) {
+        totalAirtime += currentAirTime;
+        currentAirTime = 0.0f;
+    }
+    return totalAirtime;
+}
+
+void WheelieTime::OnStart() {
+    if (!carControl) carControl = engine::Ref<CarControl>(GetComponent<CarControl>());
+    if (!session) session = GameSession::Instance;
+}
+
+float WheelieTime::getFinalScore() {
+    totalFrontWheelie += currentFrontWheelie;
+    totalRearWheelie += currentRearWheelie;
+    totalSideWheelie += currentSideWheelie;
+    currentFrontWheelie = currentRearWheelie = currentSideWheelie = 0.0f;
+    return totalFrontWheelie + totalRearWheelie + totalSideWheelie;
+}
