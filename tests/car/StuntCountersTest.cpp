@@ -6,6 +6,7 @@
 #include "CarSessionFixture.h"
 #include "BareCar.h"
 #include "car/vehicle/Airborne.h"
+#include "car/vehicle/WheelieTime.h"
 #include "car/vehicle/StuntReports.h"
 #include "car/vehicle/WallWalk.h"
 #include "engine/physics/Collision.h"
