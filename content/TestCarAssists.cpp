@@ -1,6 +1,7 @@
 #include "content/TestCarAssists.h"
 
 #include "car/vehicle/Airborne.h"
+#include "car/vehicle/WheelieTime.h"
 #include "car/vehicle/AxleSupport.h"
 #include "car/vehicle/CarAntiRollBar.h"
 #include "car/vehicle/CarAntiRollBar2.h"

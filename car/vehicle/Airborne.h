@@ -29,24 +29,3 @@ public:
     void OnStart() override;
     void OnHit(const engine::Collision& collision) override;
 };
-
-// Front, rear and side wheelie counters; nothing measures them yet (the frame hook is empty).
-class WheelieTime : public engine::Behaviour {
-public:
-    engine::Ref<CarControl> carControl;
-    engine::Ref<engine::Behaviour> rlInput;
-    engine::Ref<GameSession> session;
-    float timeOffset = 0.5f;
-    float currentFrontWheelie = 0.0f;
-    float currentRearWheelie = 0.0f;
-    float currentSideWheelie = 0.0f;
-    float totalFrontWheelie = 0.0f;
-    float totalRearWheelie = 0.0f;
-    float totalSideWheelie = 0.0f;
-    engine::Vector3 rigidVelocity = engine::Vector3::zero();
-    float tempElapsed = 0.0f;
-
-    float getFinalScore();
-
-    void OnStart() override;
-};

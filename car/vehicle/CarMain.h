@@ -1,8 +1,14 @@
 #pragma once
-// The car reset of the session object. So far the reset button's call.
+// On the session object: forwards bound keys as messages, resets the player's car (Return
+// or the reset button, at most once per respawnTime and only when nearly still) and switches
+// the chase camera (C).
+#include <vector>
+
+#include "car/vehicle/ForwardInput.h"
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 
+class CarControl;
 class GameSession;
 
 class CarMain : public engine::Behaviour {
@@ -10,8 +16,18 @@ public:
     bool timerOK = true;
     float lastTime = 0.0f;
     float respawnTime = 6.0f;
+    std::vector<ForwardInput> fowrwardInputs;
     engine::Ref<GameSession> session;
 
-    // Rights the player car when it is slow enough and the last reset is long enough ago.
     void ResetCar();
+    static void DisableCar(CarControl* car);
+    static void SelectCar(CarControl* car);
+
+    void OnStart() override;
+    void OnFrame() override;
+    void RemapReferences(const engine::ReferenceMap& map) override;
+
+private:
+    void ForwardKeys();
+    GameSession* Session();
 };

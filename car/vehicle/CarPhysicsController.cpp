@@ -2,15 +2,7 @@
 
 #include "car/vehicle/CarControl.h"
 #include "car/vehicle/CarSound.h"
-#include "car/vehicle/RoomConnection.h"
 #include "core/Debug.h"
-
-namespace {
-bool NoOwnership(const CarPhysicsController&) { return false; }
-void NoSend(CarPhysicsController&, int) {}
-} // namespace
-
-CarPhysicsController::Room CarPhysicsController::room{&CarRoomConnected, &NoOwnership, &NoSend};
 
 void CarPhysicsController::SetCarPhysicsState(CarPhysicsState state) {
     if (state != mCarPhysicsState) changePhysicsState(state);
@@ -105,6 +97,7 @@ void CarPhysicsController::OnCreate() { OnStart(); }
 void CarPhysicsController::OnStart() {
     if (!carControl) carControl = engine::Ref<CarControl>(GetComponent<CarControl>());
     if (!carSound) carSound = engine::Ref<CarSound>(GetComponent<CarSound>());
+    if (!listening_ && room.listen) listening_ = room.listen(*this);
 }
 
 void CarPhysicsController::RemapReferences(const engine::ReferenceMap& map) {

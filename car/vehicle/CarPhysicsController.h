@@ -45,6 +45,8 @@ public:
         bool (*connected)() = nullptr;
         bool (*ownsView)(const CarPhysicsController&) = nullptr;
         void (*send)(CarPhysicsController&, int state) = nullptr;
+        // Hooks the call's receiver to the car's view; false when the car has none.
+        bool (*listen)(CarPhysicsController&) = nullptr;
     };
     static Room room;
 
@@ -53,5 +55,6 @@ public:
     void RemapReferences(const engine::ReferenceMap& map) override;
 
 private:
+    bool listening_ = false;
     static float StateNumber(const physicsValue& v, CarPhysicsState state);
 };

@@ -88,6 +88,7 @@ void GravityPull::OnPhysicsStep() {
     if (Interstellar()) rb->AddForce(g * (gravity * rb->mass()));
     carFlippedAndStationary =
         IsFlippedAndStationary(dotProduct, rb->velocity().magnitude(), rb->angularVelocity().magnitude());
+    if (!session) session = GameSession::Instance;   // a session made after the car
     if (const GameSession* s = session.get()) ApplySessionState(*rb, *s);
 }
 

@@ -15,6 +15,7 @@ public:
     bool shouldFollow() const { return followsDirector; }
     void ShakeCam(bool on) { shaking = on; }
     void Follow(engine::GameObject* car) { target = car; }
+    int nextCalls = 0; void Next() { ++nextCalls; }   // the next camera view (counted until the camera is built)
 
 protected:
     void OnCreate() override;

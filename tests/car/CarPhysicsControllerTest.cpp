@@ -147,3 +147,18 @@ TEST_F(PresetTest, RoomCallFromOthersOrOutOfRangeIsLoggedAndIgnored) {
 }
 
 } // namespace
+
+namespace {
+
+// A state set in the frame the car is made (before its first update) still captures the real values.
+TEST_F(CarFixture, PresetSetBeforeTheFirstFrameRestoresTheRealValues) {
+    Car car = Spawn();
+    auto* presets = car.object->AddComponent<CarPhysicsController>();
+    presets->physicsValues = {{"motorMax", 0, -1, -1, 3.0f, -1}};
+    presets->SetCarPhysicsState(State::Noose);
+    Steps(1);
+    presets->SetCarPhysicsState(State::Normal);
+    EXPECT_FLOAT_EQ(car.control->motorMax, 1.0f);
+}
+
+} // namespace

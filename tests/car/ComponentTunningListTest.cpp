@@ -57,7 +57,9 @@ TEST_F(TunningListTest, ReadingAPropertyNeverAddedLogsAndGivesZero) {
 
 TEST_F(TunningListTest, MissingObjectIsNullForEveryReadAndWrite) {
     DebugLogCapture debug;
-    auto& e = Entry("UlvekCarControl", "TestCar/NoSuchChild");
+    List::setObjectComponent("UlvekCarControl", "TestCar/NoSuchChild");
+    List::setObjectComponent("NoSuchType", "TestCar");
+    auto& e = Entry("UlvekCarControl", "TestCar/NoSuchChild");   // no new entries: references stay valid
     auto& unknownType = Entry("NoSuchType", "TestCar");
     EXPECT_FALSE(e.addProperty("motorMax"));
     EXPECT_FALSE(unknownType.addProperty("motorMax"));

@@ -6,6 +6,7 @@
 #include "CarSessionFixture.h"
 #include "BareCar.h"
 #include "car/vehicle/Airborne.h"
+#include "car/vehicle/WheelieTime.h"
 #include "car/vehicle/StuntReports.h"
 #include "car/vehicle/WallWalk.h"
 #include "engine/physics/Collision.h"
@@ -21,8 +22,7 @@ protected:
         car = BareCar::Make();
     }
     void TearDown() override {
-        StuntReports::Wall_Walk = nullptr;
-        StuntReports::AirTime = nullptr;
+        StuntReports::ReportToProfile();
         CarSessionFixture::TearDown();
     }
     // Frames on the wall, then one off it, at the given speed.
