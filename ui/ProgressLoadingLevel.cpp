@@ -15,7 +15,7 @@
 #include "engine/ui/UIWidget.h"
 #include "garage/ShutterClass.h"
 #include "menus/SoundManager.h"
-#include "platform/RoomConnectionStub.h"
+#include "multiplayer/GameRoomService.h"
 #include "ui/LoaderShutter.h"
 
 engine::Ref<engine::GameObject> ProgressLoadingLevel::progressBar;
@@ -179,9 +179,9 @@ std::shared_ptr<engine::AsyncOperation> ProgressLoadingLevel::LoadLevel(const st
         syncLoadFrame_ = engine::Time::frameCount();
         return nullptr;
     }
-    if (platform::RoomConnectionStub::IsConnected()) {
+    if (auto& client = GameRoomService::Client(); client.IsConnected()) {
         Debug::Log("Disconnecting from Server");
-        platform::RoomConnectionStub::Disconnect();
+        client.Disconnect();
     }
     asyncOperation = engine::SceneManager::LoadSceneAsync(levelName);
     return asyncOperation;
