@@ -63,7 +63,7 @@ GameData::GameData(std::string guid) : guid_(std::move(guid)) {
 
 GameData::~GameData() { Destroy(); }
 
-std::string GameData::ProfilePath() const { return InDataFolder(ProfileServices::UserId() + ".profile"); }
+std::string GameData::ProfilePath() const { return InDataFolder(guid_ + ".profile"); }
 
 std::string GameData::JournalPath() const { return InDataFolder(guid_ + ".data"); }
 

@@ -12,14 +12,18 @@
 #include <string>
 #include <thread>
 #include <variant>
+#include <vector>
 
 #include "engine/Event.h"
+#include "engine/Vector3.h"
 #include "profile/GameDataTotals.h"
 #include "profile/ProfileFile.h"
 
 class ActionV0;
+class GameSessionPlayer;
 class JournalFile;
 class SessionV0;
+struct PostGameDataReturn;
 
 class GameData : public GameDataTotals {
 public:
@@ -48,7 +52,7 @@ public:
 
     const std::string& Guid() const { return guid_; }
 
-    // The profile file (user id + ".profile"), named after the user id of the moment.
+    // The profile file: the profile's own id + ".profile".
     void Load();
     void SaveProfile();
     std::string ProfilePath() const;
@@ -110,10 +114,198 @@ public:
     ProfileEvent OnLevelChanged;
     ProfileEvent OnPostGameDataReturn;
 
+    // --- upload (one at a time; a second waits for the first)
+    using Callback = std::function<void()>;
+    // When Enable is set and the id is confirmed: uploads Current's journal, then posts the name.
+    static void Upload(Callback onSucess = {}, Callback onFailed = {});
+    void upload(Callback _onSuccess = {}, Callback _onFailed = {});
+    // As Upload without the Enable test.
+    static void ForceUpload();
+    void force_upload(Callback _onSuccess = {}, Callback _onFailed = {});
+    // Posts the form without a journal; the answer is ignored.
+    static void UploadEmptyData();
+    void uploadEmptyData();
+    // Takes the server's totals (a reply without achivements changes nothing), raises the
+    // fuel, level and upload events and saves the profile.
+    void SetData(const PostGameDataReturn& postReply);
+
+    // --- recorders: each static one does nothing while Enable is clear, else calls its twin
+    // on Current; the twin queues the record and updates the profile.
+    // Plain values of GameSession::Mode and GameType.
+    static constexpr int kModeSingleFree = 101;
+    static constexpr int kGameTypeMultiplayer = 1;
+
+    static void SessionStarted(int gameType, int mode, int difficulty, const std::string& track);
+    void _SessionStarted(int gameType, int mode, int difficulty, const std::string& track);
+    static void DeductFuel();
+    void _DeductFuel();
+    static void SessionFinished();
+    void _SessionFinished();
+    static void SessionClosedByUser();
+    void _SessionClosedByUser();
+    static void MultiPlayerSessionFinishedRewards(const std::vector<const GameSessionPlayer*>& players, int maxTeamCount,
+                                                  int playerRank, bool isWinner, int clubId, bool withAI);
+    void _MultiPlayerSessionFinishedRewards(const std::vector<const GameSessionPlayer*>& players, int maxTeamCount,
+                                            int playerRank, bool isWinner, int clubId, bool withAI);
+
+    static void GoalAt(engine::Vector3 pos, const std::string& byPlayer, int team, int goal, bool grounded);
+    void _GoalAt(engine::Vector3 pos, const std::string& byPlayer, int team, int goal, bool grounded);
+    static void FootballWin();
+    void _FootballWin();
+    static void FootballLose();
+    void _FootballLose();
+    static void FootballDraw();
+    void _FootballDraw();
+    static void CompleteGame();
+    void _CompleteGame();
+    static void HighestScore();
+    void _HighestScore();
+    static void HotTrick();
+    void _HotTrick();
+    static void SaveGoal(engine::Vector3 ballPos, engine::Vector3 ballDir, int goal, bool grounded);
+    void _SaveGoal(engine::Vector3 ballPos, engine::Vector3 ballDir, int goal, bool grounded);
+    static void ShameGoal();
+    void _ShameGoal();
+    static void PoolShotGoal(float carHitTime, float ballHitTime);
+    void _PoolShotGoal(float carHitTime, float ballHitTime);
+    static void OvertimeGoal();
+    void _OvertimeGoal();
+    static void LongGoal(engine::Vector3 hitPos);
+    void _LongGoal(engine::Vector3 hitPos);
+    static void ExtraTimeAdded(float period);
+    void _ExtraTimeAdded(float period);
+
+    static void NosOn();
+    void _NosOn();
+    static void NosOff();
+    void _NosOff();
+    static void NosUsed();
+    void _NosUsed();
+    static void JumpOn(engine::Vector3 pos);
+    void _JumpOn(engine::Vector3 pos);
+    static void JumpOff(engine::Vector3 pos);
+    void _JumpOff(engine::Vector3 pos);
+    static void AirTime(float period);
+    void _AirTime(float period);
+    static void Wall_Walk(float period);
+    void _Wall_Walk(float period);
+    static void Wheelie(float period);
+    void _Wheelie(float period);
+    static void Wheelie_Front(float period);
+    void _Wheelie_Front(float period);
+    static void Wheelie_Rear(float period);
+    void _Wheelie_Rear(float period);
+    static void Wheelie_Side(float period);
+    void _Wheelie_Side(float period);
+    static void Donut();
+    void _Donut();
+    static void TyreBurst(int count);
+    void _TyreBurst(int count);
+    static void BulbBurst();
+    void _BulbBurst();
+    static void SnowManBursted();
+    void _SnowManBursted();
+    static void HatsOff();
+    void _HatsOff();
+    static void RadedHits();
+    void _RadedHits();
+    static void FalconSitsOnCarHood();
+    void _FalconSitsOnCarHood();
+    static void FireDrift();
+    void _FireDrift();
+    static void ConeSpawnedAt(engine::Vector3 pos);
+    void _ConeSpawnedAt(engine::Vector3 pos);
+    static void ConeCollectedAt(engine::Vector3 pos);
+    void _ConeCollectedAt(engine::Vector3 pos);
+    static void ItemSpawnedAt(engine::Vector3 pos, int item);
+    void _ItemSpawnedAt(engine::Vector3 pos, int item);
+    static void ItemCollectedAt(engine::Vector3 pos, int item);
+    void _ItemCollectedAt(engine::Vector3 pos, int item);
+    // "1Nos" 0, "1Smoke" 1, "10XP" 2, else -1.
+    static int GetItemID(const std::string& item);
+    static void DuneStart();
+    void _DuneStart();
+    static void RaceStart();
+    void _RaceStart();
+    static void Race2Start();
+    void _Race2Start();
+    static void DuneFinish(const std::vector<engine::Vector3>& _recordPos, const std::vector<engine::Vector3>& _recordVel,
+                           int _recordCount);
+    void _DuneFinish(const std::vector<engine::Vector3>& _recordPos, const std::vector<engine::Vector3>& _recordVel,
+                     int _recordCount);
+    static void RaceFinish(const std::vector<engine::Vector3>& _recordPos, const std::vector<engine::Vector3>& _recordVel,
+                           int _recordCount);
+    void _RaceFinish(const std::vector<engine::Vector3>& _recordPos, const std::vector<engine::Vector3>& _recordVel,
+                     int _recordCount);
+    static void Race2Finish(const std::vector<engine::Vector3>& _recordPos, const std::vector<engine::Vector3>& _recordVel,
+                            int _recordCount);
+    void _Race2Finish(const std::vector<engine::Vector3>& _recordPos, const std::vector<engine::Vector3>& _recordVel,
+                      int _recordCount);
+    // XP for a timed challenge finished this many seconds after its start.
+    static int ChallengeXP(float elapsed);
+
+    static void AddCoin(int coinCount);
+    void _AddCoin(int coinCount);
+    static void BuyFromVM(const std::string& product_id);
+    void _BuyFromVM(const std::string& product_id);
+    static void Share(const std::string& product);
+    void _Share(const std::string& product);
+    static void FacebookLogin(const std::string& fb_id);
+    void _FacebookLogin(const std::string& fb_id);
+    static void FacebookInvite(const std::vector<std::string>& friends);
+    void _FacebookInvite(const std::vector<std::string>& friends);
+    static void FacebookSetFriends(const std::vector<std::string>& friends);
+    void _FacebookSetFriends(const std::vector<std::string>& friends);
+    static void LikeUsed(const std::string& id, const std::string& bundle);
+    void _LikeUsed(const std::string& id, const std::string& bundle);
+    // Recorded whatever Enable says.
+    static void LikeReplay(const std::string& userId, const std::string& bundle, int crc);
+    void _LikeReplay(const std::string& userId, const std::string& bundle, int crc);
+    static void UploadReplay(int crc, const std::vector<std::uint8_t>& file, const std::vector<std::uint8_t>& thumbnail,
+                             const std::string& replayName, const std::string& arenaName, const std::string& mode,
+                             double date, int period, int fileSize);
+    void _UploadReplay(int crc, const std::vector<std::uint8_t>& file, const std::vector<std::uint8_t>& thumbnail,
+                       const std::string& replayName, const std::string& arenaName, const std::string& mode,
+                       double date, int period, int fileSize);
+    static void VideoAdWatched(const std::string& car, bool nosReward, const std::string& adNetwork, bool fuelReward,
+                               bool coinsReward);
+    void _VideoAdWatched(const std::string& car, bool nosReward, const std::string& adNetwork, bool fuelReward,
+                         bool coinsReward);
+    static void VideoRecorded();
+    void _VideoRecorded();
+    static void SaveDecal();
+    void _SaveDecal();
+    static void ProfilePageVisited();
+    void _ProfilePageVisited();
+    static void CreditVisited();
+    void _CreditVisited();
+    static void ApplicationStarted();
+    void _ApplicationStarted();
+    static void MogaInitialized();
+    void _MogaInitialized();
+    static void SupplyUsed();
+    void _SupplyUsed();
+    static void SmokeUsed();
+    void _SmokeUsed();
+    static void EffectUsed();
+    void _EffectUsed();
+    static void WriteActionV0();
+    void _WriteActionV0();
+
     // Pause before the next try of a record whose writing failed (failures >= 1).
     static std::chrono::milliseconds WriteRetryDelay(int failures);
 
 private:
+    // A badge: the first time, the flag, 500 XP and the achievement.
+    void Badge(bool& flag, int achievement);
+    // A stunt badge: 500 XP the first time; the achievement every time.
+    void StuntBadge(bool& flag, int achievement);
+    // The online and free tests on the open session (false without one).
+    bool InOnlineSession() const;
+    bool InFreeSession() const;
+    void ChallengeFinished(float startTime);
+    void StartUpload(Callback onSuccessCallback, Callback onFailedCallback);
+
     void OpenJournal();
     void DoWriting();
     // One pass over the queue; returns the failures in a row of the head record (0 when written).

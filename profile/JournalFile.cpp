@@ -11,12 +11,39 @@
 namespace {
 
 std::atomic<JournalFile::WriteFunction> writeFunction{nullptr};
+std::atomic<JournalFile::ReadFunction> readFunction{nullptr};
 
 std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 } // namespace
 
 void JournalFile::SetWriteFunction(WriteFunction write) { writeFunction = write; }
+void JournalFile::SetReadFunction(ReadFunction read) { readFunction = read; }
+
+bool JournalFile::ReadAll(const std::string& path, std::string& bytes, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = Reason("cannot open " + path);
+        return false;
+    }
+    const ReadFunction read = readFunction.load();
+    std::string out;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = read ? read(fd, buffer, sizeof buffer) : ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = Reason("cannot read " + path);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    bytes = std::move(out);
+    return true;
+}
 
 std::unique_ptr<JournalFile> JournalFile::Open(const std::string& path, std::string& error) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);

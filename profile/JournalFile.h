@@ -22,9 +22,14 @@ public:
     bool Flush(std::string& error);
     void Close();
 
-    // Fault switch for tests: replaces the system's write; null restores it.
+    // Reads a whole closed journal; false with the reason in error when it cannot.
+    static bool ReadAll(const std::string& path, std::string& bytes, std::string& error);
+
+    // Fault switches for tests: replace the system's write and read; null restores them.
     using WriteFunction = ssize_t (*)(int fd, const void* data, std::size_t size);
     static void SetWriteFunction(WriteFunction write);
+    using ReadFunction = ssize_t (*)(int fd, void* data, std::size_t size);
+    static void SetReadFunction(ReadFunction read);
 
 private:
     JournalFile(int fd, std::int64_t length) : fd_(fd), length_(length) {}

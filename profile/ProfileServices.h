@@ -19,6 +19,7 @@ struct ProfileServices {
     // Integer preference of the current preference profile (PlayerPrefsWrapper by default).
     static std::function<int(const std::string& key, int fallback)> GetProfileInt;
     static std::function<void(const std::string& key, int value)> SetProfileInt;
+    static std::function<std::string(const std::string& key, const std::string& fallback)> GetProfileString;
     // EconomyManager::GetDataForKey by default: the entry, or none when the table has no such key ("nil").
     static std::function<std::optional<ProfileEconomyEntry>(const std::string& key)> GetEconomyData;
 

@@ -63,14 +63,14 @@ TEST_F(GameDataTest, SavedProfileLoadsBackEqualInANewRun) {
     ExpectSameTotals(*GameData::Current(), saved);
 }
 
-TEST_F(GameDataTest, ProfileFileFollowsTheUserIdOfTheMoment) {
+TEST_F(GameDataTest, ProfileFileIsNamedAfterTheProfilesOwnIdWhateverTheIdOfTheMoment) {
     GameData* profile = GameData::Current();
     profile->Coins = 5;
-    userId = "renamed";
+    userId = "renamed";   // a sign-in with another id must not move this profile into its file
     profile->SaveProfile();
-    EXPECT_TRUE(std::filesystem::exists(InData("renamed.profile")));
-    EXPECT_FALSE(std::filesystem::exists(InData("player1.profile")));
-    EXPECT_TRUE(std::filesystem::exists(InData("player1.data")));   // the journal keeps the profile's guid
+    EXPECT_TRUE(std::filesystem::exists(InData("player1.profile")));
+    EXPECT_FALSE(std::filesystem::exists(InData("renamed.profile")));
+    EXPECT_TRUE(std::filesystem::exists(InData("player1.data")));
 }
 
 TEST_F(GameDataTest, AStaleTemporaryFromACrashedSaveLeavesThePreviousProfileIntact) {

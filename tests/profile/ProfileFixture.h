@@ -26,6 +26,7 @@ protected:
     void TearDown() override {
         GameData::ClearProfiles();
         JournalFile::SetWriteFunction(nullptr);
+        JournalFile::SetReadFunction(nullptr);
         GameData::Enable = true;
         ProfileServices::ResetToDefaults();
         engine::Application::SetPersistentDataPath("");

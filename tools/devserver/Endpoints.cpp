@@ -5,6 +5,7 @@ namespace devserver {
 void RegisterEndpoints(Router& router, StateStore& state) {
     RegisterStartupEndpoints(router, state);
     RegisterRoomEndpoints(router, state);
+    RegisterGameDataEndpoints(router, state);
 }
 
 } // namespace devserver

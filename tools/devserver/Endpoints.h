@@ -20,5 +20,6 @@ void RegisterEndpoints(Router& router, StateStore& state);
 
 void RegisterStartupEndpoints(Router& router, StateStore& state);
 void RegisterRoomEndpoints(Router& router, StateStore& state);
+void RegisterGameDataEndpoints(Router& router, StateStore& state);
 
 } // namespace devserver

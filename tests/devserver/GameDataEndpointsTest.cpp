@@ -1,0 +1,89 @@
+// The game's journal upload and name post against the stand-in's endpoints.
+#include <nlohmann/json.hpp>
+
+#include "engine/AtomicFile.h"
+#include "profile/NamePoster.h"
+#include "profile/ProfileEngineFixture.h"
+#include "tools/devserver/DevServer.h"
+#include "tools/devserver/MultipartForm.h"
+
+namespace {
+
+class GameDataEndpointsTest : public ProfileEngineFixture {
+protected:
+    void SetUp() override {
+        ProfileEngineFixture::SetUp();
+        devserver::DevServerOptions options;
+        options.dataDir = InData("devserver").string();
+        options.settingsOut = InData("servers.json").string();
+        stand = std::make_unique<devserver::DevServer>(options);
+        std::string error;
+        ASSERT_TRUE(stand->Start(error)) << error;
+        std::string settings;
+        ASSERT_TRUE(engine::AtomicFile::ReadAll(options.settingsOut, settings));
+        ASSERT_TRUE(ConfigFile::LoadServerSettings(settings));
+        PlayerPrefsWrapper::SetString("playerName", "Driver");
+    }
+    void TearDown() override {
+        stand->Stop();
+        ProfileEngineFixture::TearDown();
+    }
+    // Once the writer has put every queued record into the journal.
+    int Upload() {
+        GameData& p = *GameData::Current();
+        EXPECT_TRUE(WaitFor([&] { return p.QueuedActions() == 0 && !p.Writing; }));
+        int succeeded = 0;
+        GameData::Upload([&] { ++succeeded; }, {});
+        EXPECT_TRUE(Until([] { return !Exists("uploader") && !Exists("NamePoster"); }));
+        return succeeded;
+    }
+    nlohmann::json State(const std::string& file) const {
+        std::string text;
+        if (!engine::AtomicFile::ReadAll(InData("devserver/" + file).string(), text)) return nullptr;
+        return nlohmann::json::parse(text, nullptr, false);
+    }
+    std::unique_ptr<devserver::DevServer> stand;
+};
+
+TEST_F(GameDataEndpointsTest, TheStandInFoldsEachPlayersJournalIntoTotalsItAnswersWhole) {
+    GameData::AddCoin(30);
+    GameData::AddCoin(30);
+    GameData::Share("link");
+    EXPECT_EQ(Upload(), 1);
+    EXPECT_EQ(GameData::Current()->Coins, 60);
+    EXPECT_EQ(GameData::Current()->share_clicked.at("link"), 1);
+    EXPECT_FLOAT_EQ(GameData::Current()->Fuel, 10.0f);
+    GameData::AddCoin(-100);
+    EXPECT_EQ(Upload(), 1);
+    EXPECT_EQ(GameData::Current()->Coins, 0);
+    const auto totals = State("game_data.json");
+    ASSERT_TRUE(totals.is_object());
+    EXPECT_EQ(totals[userId]["achivements"]["coins"], 0);
+    EXPECT_TRUE(totals[userId]["achivements"].contains("done_SideWheel"));
+    EXPECT_EQ(State("player_names.json")[userId], "Driver");
+}
+
+TEST_F(GameDataEndpointsTest, ABadJournalIsRefusedAndStaysOnTheDevice) {
+    GameData::ClearProfiles();
+    const std::vector<std::uint8_t> bad = {0xff, 0xff, 1, 2, 3};
+    profiletest::WriteFileBytes(InData(userId + ".data"), bad);
+    EXPECT_EQ(Upload(), 0);
+    EXPECT_EQ(log.CountContaining(" postReply.Error ============ bad journal"), 1u);
+    EXPECT_EQ(profiletest::ReadFileBytes(InData(userId + ".data")), bad);
+}
+
+TEST(MultipartFormTest, TextPartsAreFieldsAndFilePartsBytes) {
+    const std::string body =
+        "--XyZ\r\nContent-Disposition: form-data; name=\"user\"\r\n\r\np1\r\n"
+        "--XyZ\r\nContent-Disposition: form-data; name=\"actions\"; filename=\"file.dat\"\r\n"
+        "Content-Type: application/octet-stream\r\n\r\n\x01\r\n\x02\r\n--XyZ--\r\n";
+    devserver::MultipartForm form;
+    ASSERT_TRUE(devserver::DecodeMultipart("multipart/form-data; boundary=XyZ", body, form));
+    EXPECT_EQ(form.fields.Get("user"), "p1");
+    EXPECT_EQ(form.files.at("actions"), std::string("\x01\r\n\x02"));
+    devserver::MultipartForm none;
+    EXPECT_FALSE(devserver::DecodeMultipart("multipart/form-data; boundary=XyZ", body.substr(0, 40), none));
+    EXPECT_FALSE(devserver::DecodeMultipart("application/x-www-form-urlencoded", body, none));
+}
+
+} // namespace

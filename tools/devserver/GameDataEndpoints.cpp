@@ -1,0 +1,137 @@
+// The profile's endpoints: the journal upload "PostGameData", folding each player's records
+// into totals kept in the state file, and the name post "update_name.jsp".
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "profile/ActionV0.h"
+#include "profile/JournalAppRecords.h"
+#include "profile/JournalChallengeRecords.h"
+#include "profile/JournalSessionRecords.h"
+#include "profile/JournalSoccerRecords.h"
+#include "profile/JournalStuntRecords.h"
+#include "profile/JournalTypes.h"
+#include "profile/PostGameDataReturn.h"
+#include "tools/devserver/Endpoints.h"
+#include "tools/devserver/MultipartForm.h"
+#include "tools/devserver/Replies.h"
+#include "tools/devserver/Router.h"
+#include "tools/devserver/StateStore.h"
+
+namespace devserver {
+
+namespace {
+
+const std::string kTotalsFile = "game_data.json";
+const std::string kNamesFile = "player_names.json";
+
+PostGameDataReturn NewPlayer() {
+    PostGameDataReturn totals;
+    totals.fuel = 10000;
+    totals.level = 1000;
+    totals.rank = 10000;
+    totals.ad_video_watched_max = 50;
+    totals.achivements = Achivements{};
+    return totals;
+}
+
+void Add(std::int32_t& total, long long amount) {
+    total = static_cast<std::int32_t>(std::clamp<long long>(total + amount, 0, INT_MAX));
+}
+
+// One record into the player's totals; records the stand-in does not count change nothing.
+void Fold(const ActionV0& record, PostGameDataReturn& totals) {
+    Achivements& a = *totals.achivements;
+    if (auto* coin = dynamic_cast<const AddCoinV0*>(&record)) return Add(a.coins, coin->coinCount);
+    if (auto* share = dynamic_cast<const ShareV0*>(&record)) return Add(a.share_clicked[share->guid], 1);
+    if (auto* video = dynamic_cast<const VideoAdWatchedV3*>(&record)) {
+        if (video->car.empty()) return Add(a.ad_video_watched, 1);
+        return Add(a.car_ad_video_watched[video->car], 1);
+    }
+    if (auto* air = dynamic_cast<const AirTimeV0*>(&record)) {
+        a.air_time_total += air->period;
+        a.air_time_best = std::max<double>(a.air_time_best, air->period);
+        return;
+    }
+    if (auto* wall = dynamic_cast<const WallWalkV0*>(&record)) {
+        a.football_wall_walk += wall->period;
+        return;
+    }
+    if (auto* wheelie = dynamic_cast<const WheelieV1*>(&record)) {
+        a.wheelie += wheelie->period;
+        if (wheelie->period >= 1) Add(a.wheelie_v1, 1);
+        return;
+    }
+    if (dynamic_cast<const DeductFuelV0*>(&record)) return Add(totals.fuel, -1000);
+    if (dynamic_cast<const SessionStartedV4*>(&record)) return;
+    if (dynamic_cast<const FootballWinV0*>(&record)) return Add(a.football_win, 1);
+    if (dynamic_cast<const FootballLoseV0*>(&record)) return Add(a.football_lose, 1);
+    if (dynamic_cast<const FootballDrawV0*>(&record)) return Add(a.football_draw, 1);
+    if (dynamic_cast<const GoalV2*>(&record)) return Add(a.goal_count, 1);
+    if (dynamic_cast<const DonutV2*>(&record)) return Add(a._360_1, 1);
+    if (dynamic_cast<const NosUsedV0*>(&record)) return Add(a.nos_used, 1);
+    if (dynamic_cast<const SmokeUsedV0*>(&record)) return Add(a.smoke_used, 1);
+    if (dynamic_cast<const EffectUsedV0*>(&record)) return Add(a.effect_used, 1);
+    if (dynamic_cast<const SaveDecalV0*>(&record)) return Add(a.save_decal, 1);
+    if (dynamic_cast<const VideoRecordedV1*>(&record)) return Add(a.video_recorded, 1);
+    if (dynamic_cast<const ProfilePageVisitedV0*>(&record)) return Add(a.profile_page_visited, 1);
+    if (dynamic_cast<const CreditVisitV0*>(&record)) return Add(a.credit_visit, 1);
+    if (dynamic_cast<const ApplicationStartedV0*>(&record)) return Add(a.application_started, 1);
+}
+
+nlohmann::json LoadObject(const StateStore& state, const std::string& file) {
+    return nlohmann::json::parse(state.Load(file, "{}\n", &StateStore::IsJsonObject), nullptr, false);
+}
+
+PostGameDataReturn TotalsOf(const nlohmann::json& all, const std::string& user) {
+    PostGameDataReturn totals = NewPlayer();
+    if (auto it = all.find(user); it != all.end()) {
+        if (auto stored = ReadPostGameDataReturn(it->dump()); stored && stored->achivements) totals = *stored;
+    }
+    totals.Error.clear();
+    return totals;
+}
+
+DevResponse PostGameData(StateStore& state, const DevRequest& request) {
+    MultipartForm form;
+    if (!DecodeMultipart(request.contentType, request.body, form)) form.fields = request.form;
+    const std::string missing = MissingField(form.fields, {"user", "accessToken", "userName", "guid", "version", "bundle"});
+    if (!missing.empty()) return ErrorReply("Error", "missing field " + missing);
+    const std::string user = form.fields.Get("user");
+    nlohmann::json all = LoadObject(state, kTotalsFile);
+    if (!all.is_object()) all = nlohmann::json::object();
+    PostGameDataReturn totals = TotalsOf(all, user);
+    if (auto it = form.files.find("actions"); it != form.files.end()) {
+        JournalTypes::initTypes();
+        std::vector<std::unique_ptr<ActionV0>> records;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(it->second.data());
+        if (!JournalReader::Read(bytes, it->second.size(), records)) return ErrorReply("Error", "bad journal");
+        for (const auto& record : records) Fold(*record, totals);
+    }
+    all[user] = totals;
+    if (!state.Save(kTotalsFile, all.dump(2) + "\n")) return ErrorReply("Error", "cannot store the totals");
+    return DevResponse::Json(nlohmann::json(totals).dump() + "\n");
+}
+
+DevResponse UpdateName(StateStore& state, const DevRequest& request) {
+    const std::string missing = MissingField(request.form, {"userID", "bundle", "name", "token"});
+    if (!missing.empty()) return ErrorReply("Error", "missing field " + missing);
+    if (request.form.Get("name").empty()) return ErrorReply("Error", "empty name");
+    nlohmann::json names = LoadObject(state, kNamesFile);
+    if (!names.is_object()) names = nlohmann::json::object();
+    names[request.form.Get("userID")] = request.form.Get("name");
+    if (!state.Save(kNamesFile, names.dump(2) + "\n")) return ErrorReply("Error", "cannot store the name");
+    return DevResponse::Json(R"({"Error":""})");
+}
+
+} // namespace
+
+void RegisterGameDataEndpoints(Router& router, StateStore& state) {
+    router.Add(kServerBase + "PostGameData", [&state](const DevRequest& request) { return PostGameData(state, request); });
+    router.Add(kServerBase + "update_name.jsp", [&state](const DevRequest& request) { return UpdateName(state, request); });
+}
+
+} // namespace devserver
