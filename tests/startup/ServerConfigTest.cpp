@@ -180,6 +180,7 @@ TEST_F(ServerConfigTest, AHeldReplyTimesOutAfterTenSecondsAndTheNextAttemptIsSti
     server.On(kConfigPath, [&](const LoopbackRequest&) {
         return LoopbackReply::Ok(good).HeldBy(++posts == 1 ? "first" : "second");
     });
+    server.On("/Brimhalt/get_time_event.jsp", LoopbackReply::Ok("{}"));   // answered once, so never pending later
     waitForReplies = false;
     SetReady();   // the garage opens at once, so no alert stops time
     auto* checker = StartChecker();
