@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "core/ConfigFile.h"
 #include "core/Debug.h"
@@ -82,7 +83,10 @@ engine::Routine PlayerConfig::Fetch(std::string playerId) {
 std::int64_t PlayerConfig::Remaining() {
     const std::int64_t elapsed =
         engine::WallClock::ToEpochMilliseconds(engine::WallClock::Now()) - engine::WallClock::ToEpochMilliseconds(startTime);
-    return timeRemaining - elapsed;
+    std::int64_t remaining = 0;
+    if (__builtin_sub_overflow(timeRemaining, elapsed, &remaining))
+        return elapsed > 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    return remaining;
 }
 
 std::string PlayerConfig::timeLeft() {

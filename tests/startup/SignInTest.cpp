@@ -3,6 +3,9 @@
 #include "SignInFixture.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/ui/UILabel.h"
+#include "startup/LogOut.h"
 #include "ui/GuiManager.h"
 
 namespace {
@@ -244,6 +247,53 @@ TEST_F(SignInTest, AchievementsReachThePlatformOnlyWhileSignedIn) {
     EXPECT_TRUE(platform::GamesPlatform::configuration().requestServerAuthCode);
     EXPECT_FALSE(platform::GamesPlatform::configuration().forceRefresh);
     EXPECT_TRUE(platform::GamesPlatform::configuration().requestIdToken);
+}
+
+// A sign-in button with its two labels (the "Login" one only when withLogin).
+LogOut* MakeButton(bool withLogin) {
+    auto* button = engine::GameObject::Create("LogOutButton");
+    for (const char* name : {"Login", "Logout"}) {
+        if (!withLogin && std::string(name) == "Login") continue;
+        auto* label = engine::GameObject::Create(name);
+        label->transform()->SetParent(button->transform(), false);
+        label->AddComponent<engine::UILabel>();
+    }
+    return button->AddComponent<LogOut>();
+}
+
+bool Active(const char* name) {
+    auto* object = engine::GameObject::Find(name);
+    return object && object->activeSelf();
+}
+
+TEST_F(SignInTest, TheSignInButtonShowsTheStateAndFollowsEveryChange) {
+    Script("p6");
+    server.On(kConfigPath, LoopbackReply::Status(500));   // signs in only by the button
+    StartInSplash();
+    auto* button = MakeButton(true);
+    Frame();
+    EXPECT_TRUE(button->loginLabel);
+    EXPECT_TRUE(Active("Login"));
+    EXPECT_FALSE(Active("Logout"));
+
+    button->OnClick();
+    ASSERT_GE(SecondsUntil([&] { return callbacks == 1; }), 0.0);
+    EXPECT_TRUE(log.Has("LoginState now : False"));
+    EXPECT_FALSE(button->loginLabel->gameObject()->activeSelf());
+    EXPECT_TRUE(button->logoutLabel->gameObject()->activeSelf());
+
+    button->OnClick();   // signed in: the confirmation, whose first button signs out
+    Frame();
+    ASSERT_TRUE(GuiManager::lastMsg);
+    EXPECT_NE(GuiManager::lastMsg->name().find("SignoutConfirmation"), std::string::npos) << GuiManager::lastMsg->name();
+    NetworkChecker::Instance()->DoSignOut();
+    EXPECT_TRUE(button->loginLabel->gameObject()->activeSelf());
+    EXPECT_FALSE(button->logoutLabel->gameObject()->activeSelf());
+
+    engine::DestroyImmediate(button->gameObject());
+    MakeButton(false);
+    Frame();
+    EXPECT_TRUE(log.Has("login label == null"));
 }
 
 TEST_F(SignInTest, TheLocalPlayerKeepsItsIdAcrossRuns) {
