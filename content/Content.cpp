@@ -3,8 +3,11 @@
 #include "content/BootScene.h"
 #include "content/DialogTemplates.h"
 #include "content/GaragePlaceholder.h"
+#include "content/InputContent.h"
 #include "content/LocalizedContent.h"
 #include "content/PhysicsLayers.h"
+#include "content/SceneFlowContent.h"
+#include "content/SessionContent.h"
 #include "content/SplashScene.h"
 #include "content/TestArena.h"
 #include "content/TestCar.h"
@@ -27,6 +30,9 @@ void RegisterAll() {
     RegisterDialogTemplates();
     RegisterSplashScene();
     RegisterGaragePlaceholder();
+    RegisterSceneFlowContent();
+    RegisterSessionContent();
+    RegisterInputContent();
 }
 
 std::string FirstScene() {

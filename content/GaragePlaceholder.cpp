@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "startup/CreateManager.h"
 
 namespace content {
 namespace {
@@ -20,6 +21,7 @@ void RegisterGaragePlaceholder() {
     if (engine::SceneRegistry::Has("MainmenuGarage")) return;   // the real garage wins
     engine::SceneRegistry::Add("MainmenuGarage", [] {
         engine::GameObject::Create("MainmenuGarage")->AddComponent<GarageOpened>();
+        engine::GameObject::Create("CreateManager")->AddComponent<CreateManager>();
         BuildSceneGuiManager();
     });
 }

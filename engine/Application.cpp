@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <utility>
 
 #include "engine/Log.h"
 
@@ -36,6 +37,7 @@ struct AppState {
     std::atomic<RuntimePlatform> platform{RuntimePlatform::Android};
     std::atomic<NetworkReachability> reachability{NetworkReachability::ReachableViaLocalAreaNetwork};
     std::atomic<bool> developmentBuild{false};
+    std::atomic<int> systemLanguage{-1};   // -1: read the locale
     std::atomic<int> targetFrameRate{-1};
     std::atomic<bool> runInBackground{false};
     std::atomic<bool> focused{true};
@@ -243,6 +245,33 @@ void Application::Quit(int exitCode) {
 bool Application::quitRequested() { return State().quitRequested.load(); }
 int Application::exitCode() { return State().exitCode.load(); }
 
+SystemLanguage Application::LanguageOfLocale(const std::string& locale) {
+    static const std::pair<const char*, SystemLanguage> codes[] = {
+        {"ar", SystemLanguage::Arabic},     {"zh", SystemLanguage::Chinese},  {"da", SystemLanguage::Danish},
+        {"en", SystemLanguage::English},    {"fr", SystemLanguage::French},   {"de", SystemLanguage::German},
+        {"id", SystemLanguage::Indonesian}, {"it", SystemLanguage::Italian},  {"ja", SystemLanguage::Japanese},
+        {"ko", SystemLanguage::Korean},     {"pl", SystemLanguage::Polish},   {"ru", SystemLanguage::Russian},
+        {"es", SystemLanguage::Spanish},    {"tr", SystemLanguage::Turkish},  {"vi", SystemLanguage::Vietnamese},
+    };
+    const std::string code = locale.substr(0, 2);
+    if (locale.size() > 2 && locale[2] != '_' && locale[2] != '-' && locale[2] != '.') return SystemLanguage::Unknown;
+    for (const auto& [name, language] : codes)
+        if (code == name) return language;
+    return SystemLanguage::Unknown;
+}
+
+SystemLanguage Application::systemLanguage() {
+    const int set = State().systemLanguage.load();
+    if (set >= 0) return static_cast<SystemLanguage>(set);
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const std::string locale = Env(variable);
+        if (!locale.empty()) return LanguageOfLocale(locale);
+    }
+    return SystemLanguage::Unknown;
+}
+
+void Application::SetSystemLanguage(SystemLanguage language) { State().systemLanguage.store(static_cast<int>(language)); }
+
 void Application::ResetForTests() {
     auto& s = State();
     {
@@ -256,6 +285,7 @@ void Application::ResetForTests() {
     s.platform.store(RuntimePlatform::Android);
     s.reachability.store(NetworkReachability::ReachableViaLocalAreaNetwork);
     s.developmentBuild.store(false);
+    s.systemLanguage.store(-1);
     s.targetFrameRate.store(-1);
     s.runInBackground.store(false);
     s.focused.store(true);

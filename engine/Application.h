@@ -23,6 +23,26 @@ enum class NetworkReachability {
     ReachableViaLocalAreaNetwork,
 };
 
+// The device's display language.
+enum class SystemLanguage {
+    Unknown,
+    Arabic,
+    Chinese,
+    Danish,
+    English,
+    French,
+    German,
+    Indonesian,
+    Italian,
+    Japanese,
+    Korean,
+    Polish,
+    Russian,
+    Spanish,
+    Turkish,
+    Vietnamese,
+};
+
 const char* RuntimePlatformName(RuntimePlatform platform);
 
 class Application {
@@ -55,6 +75,12 @@ public:
     static void SetIdentifier(const std::string& identifier);
     static bool isDevelopmentBuild();
     static void SetDevelopmentBuild(bool development);
+
+    // SetSystemLanguage, else the desktop's locale (LC_ALL, LC_MESSAGES, LANG: "ar_EG.UTF-8").
+    static SystemLanguage systemLanguage();
+    static void SetSystemLanguage(SystemLanguage language);
+    // The language of a locale name by its leading ISO 639-1 code; Unknown when none matches.
+    static SystemLanguage LanguageOfLocale(const std::string& locale);
 
     static NetworkReachability internetReachability();
     static void SetInternetReachability(NetworkReachability reachability);

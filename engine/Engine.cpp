@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include <atomic>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,8 @@ struct EngineState {
     bool quitRequested = false;
     std::uint64_t generation = 1;
 };
+
+std::atomic<std::thread::id> g_mainThread{};
 
 EngineState& E() {
     static EngineState s;
@@ -51,6 +55,7 @@ void ForUpdates(F&& call) {
 } // namespace
 
 void Engine::Init(std::shared_ptr<RealClock> clock) {
+    g_mainThread.store(std::this_thread::get_id());
     Routines::Reset();
     World::Get().Reset();
     SceneManager::Reset();
@@ -72,6 +77,11 @@ void Engine::Shutdown() {
 }
 
 std::uint64_t Engine::Generation() { return E().generation; }
+
+bool IsMainThread() {
+    const std::thread::id main = g_mainThread.load();
+    return main == std::thread::id{} || main == std::this_thread::get_id();
+}
 
 EventToken Engine::AddHook(EnginePhase phase, std::function<void()> hook) { return Hook(phase).Subscribe(std::move(hook)); }
 

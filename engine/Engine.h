@@ -48,4 +48,7 @@ public:
     static void ForEachImmediateGuiBehaviour(const std::function<void(class Behaviour*)>& fn);
 };
 
+// True on the thread that last ran Engine::Init (before any Init: on every thread).
+bool IsMainThread();
+
 } // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// The car's paint projector. So far what car creation asks of it.
+#include <string>
+
+#include "engine/Behaviour.h"
+
+class TextureProjector : public engine::Behaviour {
+public:
+    bool releaseOnDestroy = true;
+    std::string customization;   // the snapshot last set
+    float factor = 0.0f;         // its resolution factor
+    int releases = 0;
+
+    // The customisation of an unpainted car.
+    static std::string GetBasic();
+    void Set(const std::string& snapshot, float resolutionFactor);
+    void ReleaseOld() { ++releases; }
+};
