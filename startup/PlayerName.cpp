@@ -7,7 +7,7 @@
 #include "core/RequestManager.h"
 #include "engine/WebRequest.h"
 #include "platform/GamesPlatform.h"
-#include "profile/PlayerInfoReply.h"
+#include "social/PlayerInfoReply.h"
 
 namespace player_name {
 
