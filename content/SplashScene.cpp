@@ -9,7 +9,10 @@
 #include "engine/Transform.h"
 #include "engine/render/Shader.h"
 #include "startup/AINamesConfig.h"
+#include "startup/DownloadAdInfo.h"
+#include "startup/GetToken.h"
 #include "startup/NetworkChecker.h"
+#include "startup/PlayerHeartbeat.h"
 #include "startup/PreloadShaders.h"
 #include "startup/QualityManager.h"
 #include "startup/RamadanManager.h"
@@ -46,7 +49,9 @@ void BuildSplash() {
     Manager<AINamesConfig>("AINamesConfig");
     Manager<ScoreConfig>("ScoreConfig");
     Manager<RamadanManager>("RamadanManager")->gameObject()->AddComponent<ScheduledEventsStart>();
-    Manager<NetworkChecker>("NetworkChecker");
+    Manager<NetworkChecker>("NetworkChecker")->gameObject()->AddComponent<GetToken>();
+    Manager<PlayerHeartbeat>("PlayerHeartbeat");
+    Manager<DownloadAdInfo>("DownloadAdInfo");
 }
 
 engine::GameObject* BuildUpdateGui() {

@@ -115,3 +115,34 @@ TEST(DevServerProcessTest, ABrokenServerSettingsFileFailsTheStart) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DevServerProcessTest, TheLocalPlayerSignsInAgainstTheStandIn) {
+    TempDir dir;
+    const fs::path data = dir.path();
+    const fs::path settings = data / "servers.json";
+    const pid_t server = Spawn(BuildDir() / "devserver",
+                               {"--port", "0", "--data", (data / "devserver").string(), "--settings-out", settings.string()},
+                               data / "devserver.log");
+    ASSERT_NE(server, 0);
+    // Waits for the process to come up, not a timing check.
+    for (int i = 0; i < 500 && !(fs::exists(settings) && fs::file_size(settings) > 0); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(settings)) << Read(data / "devserver.log");
+
+    const pid_t game = Spawn(BuildDir() / "brimhalt",
+                             {"--headless", "--frames", "900", "--data", data.string(), "--servers", settings.string()},
+                             data / "game.log");
+    ASSERT_NE(game, 0);
+    EXPECT_EQ(Wait(game), 0);
+    const std::string gameLog = Read(data / "game.log");
+    EXPECT_NE(gameLog.find("loginSucceeded with UserId: g"), std::string::npos) << gameLog;
+
+    kill(server, SIGTERM);
+    EXPECT_EQ(Wait(server), 0);
+    const std::string serverLog = Read(data / "devserver.log");
+    EXPECT_NE(serverLog.find("verify_id.jsp"), std::string::npos) << serverLog;
+}
+
+} // namespace
