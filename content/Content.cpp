@@ -5,6 +5,7 @@
 #include "content/GaragePlaceholder.h"
 #include "content/LocalizedContent.h"
 #include "content/PhysicsLayers.h"
+#include "content/SceneFlowContent.h"
 #include "content/SplashScene.h"
 #include "content/TestArena.h"
 #include "content/TestCar.h"
@@ -27,6 +28,7 @@ void RegisterAll() {
     RegisterDialogTemplates();
     RegisterSplashScene();
     RegisterGaragePlaceholder();
+    RegisterSceneFlowContent();
 }
 
 std::string FirstScene() {

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "startup/CreateManager.h"
 
 namespace content {
 namespace {
@@ -21,6 +22,7 @@ void RegisterGaragePlaceholder() {
     engine::SceneRegistry::Add("MainmenuGarage", [] {
         engine::GameObject::Create("MainmenuGarage")->AddComponent<GarageOpened>();
         BuildSceneGuiManager();
+        engine::GameObject::Create("CreateManager")->AddComponent<CreateManager>();
     });
 }
 

@@ -37,6 +37,7 @@ T* Manager(const char* name) {
 
 void BuildSplash() {
     BuildSceneGuiManager();
+    if (auto* menuManager = engine::Resources::LoadTemplate("manager")) engine::Instantiate(menuManager);
     if (NetworkChecker::instance) return;   // the managers of an earlier load live on
     Manager<QualityManager>("QualityManager");
     auto* shaders = Manager<PreloadShaders>("PreloadShaders");

@@ -51,6 +51,16 @@ public:
     void StartServerTimeAndCountry();
     static void ResetServerTimeForTests();
 
+    // --- level flow (the least the menu commands and the online loader need)
+    std::string state;             // the lobby's named state
+    int levelLoadedCalls = 0;
+    // Switches the named state, running state + "_OnExit" and the routine named like the state.
+    void NextState(const std::string& stateName);
+    // Sends "setPlayerInfo" (local player, name, state) to all, buffered; player is unused.
+    void SetPlayerInfo(int player, const std::string& name, const std::string& playerState);
+    // Resumes the room's incoming queue and interest group 10 after a level load.
+    void OnLevelLoaded();
+
 protected:
     void OnCreate() override;
     void OnDestroyed() override;
