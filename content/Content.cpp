@@ -11,6 +11,7 @@
 #include "content/TestCar.h"
 #include "content/TestCarAI.h"
 #include "content/TestTrack.h"
+#include "content/TrackPlaceholders.h"
 #include "content/UiTestScene.h"
 #include "engine/SceneManager.h"
 
@@ -29,6 +30,7 @@ void RegisterAll() {
     RegisterSplashScene();
     RegisterGaragePlaceholder();
     RegisterSceneFlowContent();
+    RegisterTrackPlaceholders();
 }
 
 std::string FirstScene() {
