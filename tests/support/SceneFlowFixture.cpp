@@ -67,7 +67,7 @@ void SceneFlowFixture::ResetSceneFlowState() {
     ProgressLoadingMultiLevel::OnBeforeLoad = nullptr;
     ShutterClass::ResetForTests();
     DestroyForever::ResetForTests();
-    SoundManager::instance = nullptr;
+    SoundManager::Instance = nullptr;
     platform::RoomConnectionStub::Reset();
     platform::UrlOpener::Reset();
     QualityManager::ResetForTests();
