@@ -3,6 +3,7 @@
 #include "content/BootScene.h"
 #include "content/DialogTemplates.h"
 #include "content/GaragePlaceholder.h"
+#include "content/LanguageContent.h"
 #include "content/LocalizedContent.h"
 #include "content/PhysicsLayers.h"
 #include "content/SceneFlowContent.h"
@@ -31,9 +32,11 @@ void RegisterAll() {
     RegisterGaragePlaceholder();
     RegisterSceneFlowContent();
     RegisterTrackPlaceholders();
+    RegisterLanguageContent();
 }
 
 std::string FirstScene() {
+    if (engine::SceneRegistry::Has("SelectLanguage")) return "SelectLanguage";
     if (engine::SceneRegistry::Has("SplashScene")) return "SplashScene";
     return "Boot";
 }
