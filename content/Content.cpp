@@ -5,6 +5,7 @@
 #include "content/GaragePlaceholder.h"
 #include "content/LanguageContent.h"
 #include "content/LocalizedContent.h"
+#include "content/MenuContent.h"
 #include "content/PhysicsLayers.h"
 #include "content/SceneFlowContent.h"
 #include "content/SplashScene.h"
@@ -33,6 +34,7 @@ void RegisterAll() {
     RegisterSceneFlowContent();
     RegisterTrackPlaceholders();
     RegisterLanguageContent();
+    RegisterMenuContent();
 }
 
 std::string FirstScene() {

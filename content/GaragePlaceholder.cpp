@@ -1,6 +1,7 @@
 #include "content/GaragePlaceholder.h"
 
 #include "content/DialogTemplates.h"
+#include "content/MenuContent.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -23,6 +24,7 @@ void RegisterGaragePlaceholder() {
         engine::GameObject::Create("MainmenuGarage")->AddComponent<GarageOpened>();
         BuildSceneGuiManager();
         engine::GameObject::Create("CreateManager")->AddComponent<CreateManager>();
+        BuildSinglePlayerEntry();
     });
 }
 

@@ -61,6 +61,13 @@ public:
     // Resumes the room's incoming queue and interest group 10 after a level load.
     void OnLevelLoaded();
 
+    // --- room choice (the least the create-room and single-player menus need)
+    static inline std::string password;            // of the room about to be created
+    static inline bool FindingBestRegion = false;  // still pinging the regions
+    int disconnectCalls = 0;
+    // Leaves the room service (counted until the connection is built).
+    void Disconnect();
+
 protected:
     void OnCreate() override;
     void OnDestroyed() override;
