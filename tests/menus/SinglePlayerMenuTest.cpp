@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "garage/CameraRotate.h"
+#include "menus/QuickRacePresets.h"
 #include "menus/SinglePlayerButton.h"
 #include "multiplayer/NetworkLobby.h"
 #include "paint/ProjectorNGUI.h"
@@ -134,6 +135,22 @@ TEST_F(SinglePlayerMenuTest, ATrackTapStoresTheSceneAndLoadsIt) {
     EXPECT_FALSE(ProgressLoadingLevel::requests[0].sync);
     EXPECT_TRUE(debugLog.Has("Go is called "));
     EXPECT_EQ(FindNamed("SkiZantharDrift")->GetComponent<PageInfo>()->title, "Ski Zanthar");
+}
+
+TEST_F(SinglePlayerMenuTest, QuickRacePresetsAnswerActivateWhileDisabled) {
+    auto* go = engine::GameObject::Create("presets");
+    auto* difficulty = go->AddComponent<difficultyInfo>();
+    difficulty->diffValue = "Hard";
+    auto* type = go->AddComponent<gameTypeInfo>();
+    type->name = "Practice";
+    RunFrames(1);
+    EXPECT_FALSE(difficulty->enabled());
+    EXPECT_EQ(debugLog.CountExact("prepare to delete. should i keep this "), 2u);
+    go->SendMessage("Activate");
+    EXPECT_EQ(PlayerPrefsWrapper::GetString("difficulty"), "Hard");
+    EXPECT_EQ(PlayerPrefsWrapper::GetInt("LapNumber"), 1);
+    EXPECT_EQ(PlayerPrefsWrapper::GetInt("quickMoney"), 100);
+    EXPECT_EQ(PlayerPrefsWrapper::GetString("gameLogicType"), "Practice");
 }
 
 } // namespace
