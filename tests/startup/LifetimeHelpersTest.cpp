@@ -130,3 +130,15 @@ TEST_F(LifetimeHelpersTest, CreateManagerMakesOneOnlyWhenThereIsNone) {
     EXPECT_EQ(engine::FindObjectsOfType<Manager>().size(), 1u);
     EXPECT_EQ(Manager::Instance(), made);
 }
+
+TEST_F(LifetimeHelpersTest, OneShotSoundByNameLivesForTheClipsLength) {
+    engine::Resources::RegisterAsset("beep", [] { return engine::AudioClip::Create("beep", 44100, 1, 44100); });
+    Manager::PlayOneShotSound(std::string("beep"));
+    ASSERT_EQ(CountNamed("sound_beep"), 1);
+    EXPECT_TRUE(engine::GameObject::Find("sound_beep")->GetComponent<engine::AudioSource>()->isPlaying());
+    RunGameSeconds(0.9);
+    EXPECT_EQ(CountNamed("sound_beep"), 1);
+    RunGameSeconds(0.2);
+    EXPECT_EQ(CountNamed("sound_beep"), 0);
+    engine::Resources::RegisterAsset("beep", nullptr);
+}

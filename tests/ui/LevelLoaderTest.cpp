@@ -150,3 +150,17 @@ TEST_F(LevelLoaderTest, ScreenShotKeepsA24BitScreenAndHops) {
     RunFrames(1);
     EXPECT_EQ(ActiveScene(), "EmptyScene");
 }
+
+TEST_F(LevelLoaderTest, TipCamerasAreLeftAlone) {
+    engine::UICamera* tipCamera = PersistentEventCamera("TipCamera");
+    tipCamera->SetEnabled(false);
+    engine::UICamera* other = PersistentEventCamera("Other");
+    ProgressLoadingLevel::loadLevel("TestB", false);
+    EXPECT_FALSE(tipCamera->enabled());
+    EXPECT_FALSE(other->enabled());
+    tipCamera->SetEnabled(true);
+    RunFrames(10);
+    EXPECT_TRUE(tipCamera->enabled());
+    ASSERT_TRUE(RunLoad());
+    EXPECT_TRUE(other->enabled());
+}
