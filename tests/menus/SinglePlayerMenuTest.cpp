@@ -98,8 +98,10 @@ TEST_F(SinglePlayerMenuTest, ModeTapsSelectFirstThenCheckFuel) {
 
     OpenModes();
     free = FindNamed("free");
-    Tap(free);   // item 0 was already selected by the carousel, or is now
-    if (!GuiManager::peek_gui("select_track_gui")) Tap(free);
+    Tap(FindNamed("time"));   // moves the selection off item 0
+    Tap(free);
+    EXPECT_FALSE(GuiManager::peek_gui("select_track_gui"));
+    Tap(free);   // with zero fuel: free drive needs none
     ASSERT_TRUE(GuiManager::peek_gui("select_track_gui"));
     EXPECT_EQ(GuiManager::peek_gui("select_track_gui")->parent.lock()->name, "single_player_gui");
     EXPECT_EQ(PlayerPrefsWrapper::GetString("RoomType"), "");
