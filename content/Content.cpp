@@ -4,7 +4,9 @@
 #include "content/DialogTemplates.h"
 #include "content/GaragePlaceholder.h"
 #include "content/InputContent.h"
+#include "content/LanguageContent.h"
 #include "content/LocalizedContent.h"
+#include "content/MenuContent.h"
 #include "content/PhysicsLayers.h"
 #include "content/SceneFlowContent.h"
 #include "content/SessionContent.h"
@@ -13,6 +15,7 @@
 #include "content/TestCar.h"
 #include "content/TestCarAI.h"
 #include "content/TestTrack.h"
+#include "content/TrackPlaceholders.h"
 #include "content/UiTestScene.h"
 #include "engine/SceneManager.h"
 
@@ -33,9 +36,13 @@ void RegisterAll() {
     RegisterSceneFlowContent();
     RegisterSessionContent();
     RegisterInputContent();
+    RegisterTrackPlaceholders();
+    RegisterLanguageContent();
+    RegisterMenuContent();
 }
 
 std::string FirstScene() {
+    if (engine::SceneRegistry::Has("SelectLanguage")) return "SelectLanguage";
     if (engine::SceneRegistry::Has("SplashScene")) return "SplashScene";
     return "Boot";
 }

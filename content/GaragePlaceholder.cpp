@@ -1,6 +1,7 @@
 #include "content/GaragePlaceholder.h"
 
 #include "content/DialogTemplates.h"
+#include "content/MenuContent.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -21,8 +22,9 @@ void RegisterGaragePlaceholder() {
     if (engine::SceneRegistry::Has("MainmenuGarage")) return;   // the real garage wins
     engine::SceneRegistry::Add("MainmenuGarage", [] {
         engine::GameObject::Create("MainmenuGarage")->AddComponent<GarageOpened>();
-        engine::GameObject::Create("CreateManager")->AddComponent<CreateManager>();
         BuildSceneGuiManager();
+        engine::GameObject::Create("CreateManager")->AddComponent<CreateManager>();
+        BuildSinglePlayerEntry();
     });
 }
 

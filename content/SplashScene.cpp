@@ -1,6 +1,7 @@
 #include "content/SplashScene.h"
 
 #include "content/DialogTemplates.h"
+#include "content/SoundContent.h"
 #include "core/IPv6Checker.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
@@ -41,6 +42,7 @@ T* Manager(const char* name) {
 void BuildSplash() {
     BuildSceneGuiManager();
     if (auto* menuManager = engine::Resources::LoadTemplate("manager")) engine::Instantiate(menuManager);
+    PlaceSoundManager();
     if (NetworkChecker::instance) return;   // the managers of an earlier load live on
     Manager<QualityManager>("QualityManager");
     auto* shaders = Manager<PreloadShaders>("PreloadShaders");

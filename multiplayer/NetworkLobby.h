@@ -70,6 +70,12 @@ public:
     static constexpr std::int32_t kViewId = 1;
     // The view on the lobby's object, added when the object has none.
     platform::NetworkView& View();
+    // --- room choice (the least the create-room and single-player menus need)
+    static inline std::string password;            // of the room about to be created
+    static inline bool FindingBestRegion = false;  // still pinging the regions
+    int disconnectCalls = 0;
+    // Leaves the room service (counted until the connection is built).
+    void Disconnect();
 
 protected:
     void OnCreate() override;

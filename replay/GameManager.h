@@ -1,5 +1,7 @@
 #pragma once
 // The persistent session manager. So far its global replay state and the live session.
+#include <string>
+
 #include "engine/Behaviour.h"
 #include "session/GameSession.h"
 
@@ -11,6 +13,10 @@ public:
     static float lastTime;        // end time of the loaded replay
     static GameSession::Mode mode;
     static GameSession::GameType gameType;
+
+    // "free", "time", "singleAI", "multiplayer", "captureTheField" set the mode and game type;
+    // another key changes nothing.
+    static void SetMode(const std::string& modeName);
 
     // The live session that goal replays clone their cars and ball from.
     static GameSession* currentSession();

@@ -163,7 +163,7 @@ void ProgressLoadingLevel::StartLoad() {
     AllMyRenderers.reset();
     if (levelList.empty()) return;
     const LevelLoadInfo entry = levelList.back();
-    if (SoundManager::instance) SoundManager::instance->StopAllAudio();
+    if (SoundManager::Instance) SoundManager::Instance->StopAllAudio();
     engine::SceneManager::LoadScene(kEmptyScene);
     LoadLevel(entry.name, entry.sync);
 }

@@ -62,6 +62,14 @@ int StoredInt(const fs::path& prefs, const char* key) {
     return j[key]["int"].get<int>();
 }
 
+// The flag of a language chosen on an earlier start of the shipped version.
+void StoreLanguageChosen(const fs::path& data) {
+    const auto config = nlohmann::json::parse(Read(fs::path(BRIMHALT_SOURCE_DIR) / "content/resources/GameConfig.json"));
+    nlohmann::json prefs;
+    prefs["LanguageSelected" + config["mBundleVersion"].get<std::string>()] = {{"int", 1}};
+    std::ofstream(data / "prefs.json") << prefs.dump();
+}
+
 TEST(DevServerProcessTest, AFreshGameReachesTheGarageThenStartsOfflineFromItsFlags) {
     TempDir dir;
     const fs::path data = dir.path();
@@ -74,6 +82,7 @@ TEST(DevServerProcessTest, AFreshGameReachesTheGarageThenStartsOfflineFromItsFla
     for (int i = 0; i < 500 && !(fs::exists(settings) && fs::file_size(settings) > 0); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(fs::exists(settings)) << Read(data / "devserver.log");
+    StoreLanguageChosen(data);
 
     const pid_t first = Spawn(BuildDir() / "brimhalt",
                               {"--headless", "--frames", "600", "--data", data.string(), "--servers", settings.string()},
@@ -131,6 +140,7 @@ TEST(DevServerProcessTest, TheLocalPlayerSignsInAgainstTheStandIn) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(fs::exists(settings)) << Read(data / "devserver.log");
 
+    StoreLanguageChosen(data);
     const pid_t game = Spawn(BuildDir() / "brimhalt",
                              {"--headless", "--frames", "900", "--data", data.string(), "--servers", settings.string()},
                              data / "game.log");

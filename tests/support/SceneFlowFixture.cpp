@@ -77,7 +77,7 @@ void SceneFlowFixture::ResetSceneFlowState() {
     ProgressLoadingMultiLevel::OnBeforeLoad = nullptr;
     ShutterClass::ResetForTests();
     DestroyForever::ResetForTests();
-    SoundManager::instance = nullptr;
+    SoundManager::Instance = nullptr;
     platform::UrlOpener::Reset();
     QualityManager::ResetForTests();
     Settings::SFXVolume = 0.0f;
