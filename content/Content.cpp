@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/BootScene.h"
+#include "content/CameraRigContent.h"
 #include "content/DialogTemplates.h"
 #include "content/GaragePlaceholder.h"
 #include "content/LocalizedContent.h"
@@ -31,6 +32,7 @@ void RegisterAll() {
     RegisterGaragePlaceholder();
     RegisterSceneFlowContent();
     RegisterSessionContent();
+    RegisterCameraRigContent();
 }
 
 std::string FirstScene() {

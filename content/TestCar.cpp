@@ -4,6 +4,7 @@
 #include "car/vehicle/CarWheel.h"
 #include "car/vehicle/Halvori4WheelCollider.h"
 #include "car/vehicle/UlvekCarControl.h"
+#include "content/CameraRigContent.h"
 #include "content/PhysicsLayers.h"
 #include "content/TestCarVisuals.h"
 #include "engine/GameObject.h"
@@ -76,6 +77,7 @@ engine::GameObject* MakeCar(const TestCarOptions& options, bool hold) {
     control->WheelRL = engine::Ref<CarWheel>(Wheel(car, "WheelRL", Vector3(-kHalfTrack, 0, -kHalfWheelbase)));
     control->WheelRR = engine::Ref<CarWheel>(Wheel(car, "WheelRR", Vector3(kHalfTrack, 0, -kHalfWheelbase)));
     if (options.visualsAndSound) AddTestCarVisualsAndSound(car);
+    AddCarCameras(car);
     return car;
 }
 
