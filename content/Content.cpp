@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/BootScene.h"
+#include "content/CameraRigContent.h"
 #include "content/DialogTemplates.h"
 #include "content/GaragePlaceholder.h"
 #include "content/InputContent.h"
@@ -39,6 +40,7 @@ void RegisterAll() {
     RegisterTrackPlaceholders();
     RegisterLanguageContent();
     RegisterMenuContent();
+    RegisterCameraRigContent();
 }
 
 std::string FirstScene() {

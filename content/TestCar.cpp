@@ -4,6 +4,7 @@
 #include "car/vehicle/CarWheel.h"
 #include "car/vehicle/Halvori4WheelCollider.h"
 #include "car/vehicle/UlvekCarControl.h"
+#include "content/CameraRigContent.h"
 #include "content/PhysicsLayers.h"
 #include "content/TestCarAssists.h"
 #include "content/TestCarVisuals.h"
@@ -79,6 +80,7 @@ engine::GameObject* MakeCar(const TestCarOptions& options, bool hold) {
     if (options.visualsAndSound) AddTestCarVisualsAndSound(car);
     if (options.assists) AddTestCarAssists(car);
     if (options.physicsPresets) AddTestCarPresets(car);
+    AddCarCameras(car);
     return car;
 }
 

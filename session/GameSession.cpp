@@ -18,6 +18,7 @@
 #include "platform/NetworkView.h"
 #include "platform/RoomClient.h"
 #include "multiplayer/NetworkRigidbody.h"
+#include "race_view/cameras/CarCameras.h"
 #include "race_view/cameras/SoccerCamera.h"
 #include "replay/GameManager.h"
 #include "replay/GameSessionData.h"
@@ -172,6 +173,7 @@ void GameSession::SetPlayerCar(engine::GameObject* car) {
     carControl = car->GetComponent<CarControl>();
     rigidPlayer = car->GetComponent<NetworkRigidbody>();
     if (rigidPlayer) rigidPlayer->HideName();
+    carCam = car->GetComponent<CarCameras>();
     if (SoccerCamera* camera = SoccerCamera::Instance.get()) camera->Follow(car);
     jumpvalue = car->GetComponent<JumpValue>();
     if (engine::GameObject* startup = ZDUtiles::findChildByName(car, "Startupobjects")) startup->SetActive(false);

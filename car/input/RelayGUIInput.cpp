@@ -35,7 +35,12 @@ bool PadOrStickScheme() {
 
 // ---- life cycle
 
-void RelayGUIInput::OnCreate() { instance = this; }
+void RelayGUIInput::OnCreate() {
+    instance = this;
+    // The chase camera's shake asks for the wheel's rumble by name.
+    RegisterMessage("FFB_StartRumble", &RelayGUIInput::FFB_StartRumble);
+    RegisterMessage("FFB_StopRumble", &RelayGUIInput::FFB_StopRumble);
+}
 
 void RelayGUIInput::OnStart() {
     pauseGyroInput = false;
