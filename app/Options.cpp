@@ -2,13 +2,15 @@
 
 #include <cstdlib>
 
+#include "core/ConfigFile.h"
 #include "engine/Application.h"
+#include "engine/AtomicFile.h"
 #include "engine/PlayerPrefs.h"
 
 namespace app {
 
 const char* Usage() {
-    return "usage: brimhalt [--headless] [--frames N] [--data DIR] [--screenshot FILE]\n";
+    return "usage: brimhalt [--headless] [--frames N] [--data DIR] [--screenshot FILE] [--servers FILE]\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
@@ -37,6 +39,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             if (!value(out.dataDir)) return false;
         } else if (arg == "--screenshot") {
             if (!value(out.screenshot)) return false;
+        } else if (arg == "--servers") {
+            if (!value(out.servers)) return false;
         } else if (arg == "--help" || arg == "-h") {
             error = "";
             return false;
@@ -50,6 +54,20 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
 
 void ApplyOptions(const Options& options) {
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+}
+
+bool LoadServers(const Options& options, std::string& error) {
+    if (options.servers.empty()) return true;
+    std::string text;
+    if (!engine::AtomicFile::ReadAll(options.servers, text)) {
+        error = "cannot read the server settings " + options.servers;
+        return false;
+    }
+    if (!ConfigFile::LoadServerSettings(text)) {
+        error = "the server settings " + options.servers + " are malformed";
+        return false;
+    }
+    return true;
 }
 
 void Finish(const Options& options) { engine::PlayerPrefs::Save(); }

@@ -9,12 +9,15 @@ struct Options {
     long frames = -1;          // -1: until quit
     std::string dataDir;
     std::string screenshot;    // PNG of the screen after the last frame; "" for none
+    std::string servers;       // server settings file; "" for the shipped one
 };
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
 const char* Usage();
 // Applies what must be set before the engine starts (data folder).
 void ApplyOptions(const Options& options);
+// Loads the --servers file into the server settings; false with the reason when it cannot.
+bool LoadServers(const Options& options, std::string& error);
 // After the last frame (e.g. saving preferences).
 void Finish(const Options& options);
 

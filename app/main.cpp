@@ -1,4 +1,4 @@
-// brimhalt [--headless] [--frames N] [--data DIR] [--screenshot FILE]
+// brimhalt [--headless] [--frames N] [--data DIR] [--screenshot FILE] [--servers FILE]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/WebRequest.h"
 #include "engine/desktop/DesktopBackend.h"
 #include "engine/render/ScreenCapture.h"
 
@@ -40,13 +41,23 @@ int main(int argc, char** argv) {
     // A screenshot run stops after a few frames unless told otherwise.
     if (!options.screenshot.empty() && options.frames < 0) options.frames = 10;
 
+    if (!app::LoadServers(options, error)) {
+        std::fprintf(stderr, "brimhalt: %s\n", error.c_str());
+        engine::Engine::Shutdown();
+        return 2;
+    }
+
     content::RegisterAll();
     engine::SceneManager::LoadScene(content::FirstScene());
 
     const double frameTime = 1.0 / 30.0;
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         const auto started = std::chrono::steady_clock::now();
-        if (manual) manual->Advance(frameTime);
+        if (manual) {
+            // Fast-forwarding never outruns a reply: wait up to a frame of real time for one.
+            if (engine::WebRequest::pendingCount() > 0) engine::WebRequest::WaitForNetwork(frameTime);
+            manual->Advance(frameTime);
+        }
         window.PumpEvents();
         engine::Engine::Step();
         window.Present();

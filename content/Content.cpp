@@ -3,7 +3,9 @@
 #include "content/BootScene.h"
 #include "content/DialogTemplates.h"
 #include "content/LocalizedContent.h"
+#include "content/GaragePlaceholder.h"
 #include "content/PhysicsLayers.h"
+#include "content/SplashScene.h"
 #include "content/TestArena.h"
 #include "content/TestCar.h"
 #include "content/TestCarAI.h"
@@ -23,6 +25,8 @@ void RegisterAll() {
     RegisterUiTestScene();
     RegisterLocalizedContent();
     RegisterDialogTemplates();
+    RegisterSplashScene();
+    RegisterGaragePlaceholder();
 }
 
 std::string FirstScene() {

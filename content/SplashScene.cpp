@@ -1,0 +1,68 @@
+#include "content/SplashScene.h"
+
+#include "core/IPv6Checker.h"
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/render/Shader.h"
+#include "startup/AINamesConfig.h"
+#include "startup/NetworkChecker.h"
+#include "startup/PreloadShaders.h"
+#include "startup/QualityManager.h"
+#include "startup/RamadanManager.h"
+#include "startup/ScoreConfig.h"
+
+namespace content {
+namespace {
+
+const char* const kWarmUpShaders[] = {"Unlit/Texture", "Unlit/Transparent"};
+
+// Keeps the scheduled-events manager across loads and fetches the schedule once: the splash
+// scene builds its managers only once per run.
+class ScheduledEventsStart : public engine::Behaviour {
+public:
+    void OnStart() override {
+        engine::DontDestroyOnLoad(gameObject());
+        if (auto* manager = gameObject()->GetComponent<RamadanManager>()) manager->StartRoutine(manager->GetEvents());
+    }
+};
+
+template <class T>
+T* Manager(const char* name) {
+    return engine::GameObject::Create(name)->AddComponent<T>();
+}
+
+void BuildSplash() {
+    if (NetworkChecker::instance) return;   // the managers of an earlier load live on
+    Manager<QualityManager>("QualityManager");
+    auto* shaders = Manager<PreloadShaders>("PreloadShaders");
+    shaders->shaders.assign(std::begin(kWarmUpShaders), std::end(kWarmUpShaders));
+    Manager<IPv6Checker>("IPv6Checker");
+    Manager<AINamesConfig>("AINamesConfig");
+    Manager<ScoreConfig>("ScoreConfig");
+    Manager<RamadanManager>("RamadanManager")->gameObject()->AddComponent<ScheduledEventsStart>();
+    Manager<NetworkChecker>("NetworkChecker");
+}
+
+engine::GameObject* BuildUpdateGui() {
+    auto* root = engine::GameObject::Create("UpdateGUI");
+    for (const char* child : {"CheckUpdateGUI", "SigninRequired"}) {
+        auto* part = engine::GameObject::Create(child);
+        part->transform()->SetParent(root->transform(), false);
+        part->SetActive(false);
+    }
+    return root;
+}
+
+} // namespace
+
+void RegisterSplashScene() {
+    for (const char* name : kWarmUpShaders)
+        if (!engine::Shader::Exists(name)) engine::Shader::Register(name, {});
+    engine::Resources::RegisterTemplate("UpdateGUI", &BuildUpdateGui);
+    engine::SceneRegistry::Add("SplashScene", &BuildSplash);
+}
+
+} // namespace content

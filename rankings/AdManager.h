@@ -1,0 +1,19 @@
+#pragma once
+// Rewarded-video adverts. So far the instance, its start and the coin limits the server sets.
+#include "engine/Behaviour.h"
+#include "engine/Ref.h"
+
+class AdManager : public engine::Behaviour {
+public:
+    static engine::Ref<AdManager> Instance;
+    static inline int CoinsPerVideoAd = 25;
+    static inline int MaxCoinAdsPerDay = 5;
+
+    // Logs "AdManager Init start"; the advert issue subscribes the video handlers here.
+    void Init();
+    int initCalls = 0;
+
+protected:
+    void OnCreate() override;
+    void OnDestroyed() override;
+};

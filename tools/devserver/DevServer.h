@@ -1,0 +1,33 @@
+#pragma once
+// The whole stand-in: state folder, endpoints and HTTP server, and the settings file that
+// points every game host at it. Tests run it in-process; main.cpp runs it until a signal.
+#include <memory>
+#include <string>
+
+#include "tools/devserver/DevServerOptions.h"
+
+namespace devserver {
+
+class DevServer {
+public:
+    explicit DevServer(DevServerOptions options);
+    ~DevServer();
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    // Prepares the data folder, listens, then writes the settings file when one is asked for.
+    bool Start(std::string& error);
+    void Stop();
+    int port() const;
+    const DevServerOptions& options() const { return options_; }
+
+private:
+    struct Impl;
+    DevServerOptions options_;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Server settings in the game's settings-file form with every host at 127.0.0.1:port.
+std::string SettingsFor(int port);
+
+} // namespace devserver

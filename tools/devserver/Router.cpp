@@ -1,0 +1,45 @@
+#include "tools/devserver/Router.h"
+
+#include <exception>
+
+#include "tools/devserver/DevLog.h"
+
+namespace devserver {
+
+DevResponse DevResponse::Json(std::string body) {
+    DevResponse r;
+    r.body = std::move(body);
+    return r;
+}
+
+DevResponse DevResponse::Text(std::string body) {
+    DevResponse r;
+    r.body = std::move(body);
+    r.contentType = "text/plain; charset=utf-8";
+    return r;
+}
+
+DevResponse DevResponse::Status(int status, std::string body) {
+    DevResponse r;
+    r.status = status;
+    r.body = std::move(body);
+    r.contentType = "text/plain; charset=utf-8";
+    return r;
+}
+
+void Router::Add(const std::string& path, Handler handler) { handlers_[path] = std::move(handler); }
+
+bool Router::Has(const std::string& path) const { return handlers_.count(path) > 0; }
+
+DevResponse Router::Handle(const DevRequest& request) const {
+    auto it = handlers_.find(request.path);
+    if (it == handlers_.end()) return DevResponse::Status(404, "not found");
+    try {
+        return it->second(request);
+    } catch (const std::exception& e) {
+        Log("handler of " + request.path + " failed: " + e.what());
+        return DevResponse::Status(500, "internal error");
+    }
+}
+
+} // namespace devserver
