@@ -94,6 +94,9 @@ public:
     void SignIn();
     int signInRequests = 0;
 
+    // Raised when the games platform answers a sign-in or a sign-out.
+    static inline engine::Event<> SignInCallBack;
+
 protected:
     void OnCreate() override;
     void OnStart() override;
