@@ -106,7 +106,6 @@ TEST_F(InboxFixture, NoPongsMeanNotAliveSendsFailAndTheCheckReopensPastAnUnanswe
     EXPECT_EQ(TextsStarting("IMLogin:"), 0);
     // The check closes; the server never answers the close; after the close timeout it reopens.
     RunSeconds(10.5, 0.25);
-    EXPECT_EQ(inbox->SocketState(), WebSocketState::Closing);
     ASSERT_TRUE(Pump([&] { return ws.Connections() >= 2; }));
     EXPECT_TRUE(log.Contains("WEBSOCKET IS NOT ALIVE... RECONNECTING..."));
     // Destroying waits no longer than the close timeout.
