@@ -47,6 +47,8 @@ engine::Routine ProfileLookup(std::shared_ptr<IMResponeFriend> contact,
     form.AddField("userID", contact->friendID.value_or(""));
     form.AddField("myID", ConfigFile::UserIDWithBundle());
     auto request = RequestManager::Get(ConfigFile::SERVER_URL() + "profile_info_jq.jsp", form);
+    request->SetTimeout(InboxManager::HttpTimeoutSeconds);
+    request->SetConnectTimeout(InboxManager::HttpTimeoutSeconds);
     co_await request->Send();
     if (!request->error().empty()) {
         Debug::LogError("getProfile info error : " + request->error());
