@@ -1,5 +1,8 @@
 #include "support/LoopbackWebSocketServer.h"
 
+#if defined(__SANITIZE_THREAD__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wtsan"   // Asio's fences in a thread-sanitizer build
+#endif
 #include <utility>   // before Asio: its coroutine header needs std::exchange
 
 #include <boost/asio.hpp>
