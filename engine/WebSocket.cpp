@@ -93,6 +93,7 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
     bool closeWanted = false;
     bool closeSent = false;
     bool started = false;
+    bool finished = false;
     ParsedUrl address;
 
     std::atomic<WebSocketState> state{WebSocketState::Connecting};
@@ -116,16 +117,17 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
         if (s == WebSocketState::Closed) closedSignal.notify_all();
     }
 
-    // Ends the connection once: an error (when given) and then the close.
+    // Ends the connection once: an error (when given), the close, then the closed state.
     void Finish(const std::string& error) {
-        if (state == WebSocketState::Closed) return;
+        if (finished) return;
+        finished = true;
         closeTimer.cancel();
         beast::error_code ignored;
         beast::get_lowest_layer(ws).socket().close(ignored);
         queue.clear();
-        SetState(WebSocketState::Closed);
         if (!error.empty()) Fire([&](WebSocketCallbacks& c) { if (c.onError) c.onError(error); });
         Fire([](WebSocketCallbacks& c) { if (c.onClose) c.onClose(); });
+        SetState(WebSocketState::Closed);
     }
 
     void Start(const std::string& url) {
@@ -193,7 +195,7 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
     }
 
     void OnRead(beast::error_code ec) {
-        if (state == WebSocketState::Closed) return;
+        if (finished) return;
         if (ec == websocket::error::closed) return Finish("");
         if (ec) return Finish(closeSent && ec == asio::error::operation_aborted ? "" : "connection failed: " + ec.message());
         const auto kind = ws.got_text() ? WebSocketMessageKind::Text : WebSocketMessageKind::Binary;
@@ -212,7 +214,7 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
 
     // Sends the queued frames one at a time; the close goes after the frame in flight.
     void Pump() {
-        if (writing || state == WebSocketState::Closed || state == WebSocketState::Connecting) return;
+        if (writing || finished || state == WebSocketState::Connecting) return;
         if (closeWanted) {
             if (closeSent) return;
             closeSent = true;
@@ -241,7 +243,7 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
 
     void OnWritten(beast::error_code ec) {
         writing = false;
-        if (state == WebSocketState::Closed) return;
+        if (finished) return;
         if (ec) return Finish(closeWanted ? "" : "send failed: " + ec.message());
         Pump();
     }
@@ -253,7 +255,7 @@ struct WebSocket::Session : std::enable_shared_from_this<WebSocket::Session> {
     }
 
     void RequestClose() {
-        if (closeWanted || state == WebSocketState::Closed) return;
+        if (closeWanted || finished) return;
         closeWanted = true;
         if (!started) return Finish("");
         if (state == WebSocketState::Connecting) {

@@ -85,6 +85,7 @@ TEST(WebSocket, OpensSendsInOrderReceivesAndClosesCleanly) {
     ASSERT_TRUE(ev.WaitFor("binary:bin"));
     ws.Close();
     ASSERT_TRUE(ws.WaitClosed());
+    ASSERT_TRUE(ev.WaitFor("close"));
     const auto all = ev.All();
     EXPECT_EQ(std::count(all.begin(), all.end(), "error"), 0);
     EXPECT_EQ(all.back(), "close");
@@ -102,6 +103,7 @@ TEST(WebSocket, BadAddressesAndRefusedPortsReportErrorThenClose) {
         ws.Connect();
         ASSERT_TRUE(ev.WaitFor("close")) << url;
         EXPECT_EQ(ev.All(), (std::vector<std::string>{"error", "close"})) << url;
+        EXPECT_TRUE(ws.WaitClosed());
         EXPECT_EQ(ws.state(), WebSocketState::Closed);
     }
 }
@@ -127,11 +129,13 @@ TEST(WebSocket, PeerFaultsEndInErrorThenClose) {
         WebSocket ws(server.Url("/x"), ev.Callbacks(), settings);
         ws.Connect();
         ASSERT_TRUE(ev.WaitFor("open")) << c.name;
+        ASSERT_TRUE(server.WaitForConnections(1)) << c.name;
         c.fault(server);
         ASSERT_TRUE(ev.WaitFor("close")) << c.name;
         const auto all = ev.All();
         EXPECT_EQ(std::count(all.begin(), all.end(), "error"), c.error ? 1 : 0) << c.name;
         EXPECT_EQ(all.back(), "close") << c.name;
+        EXPECT_TRUE(ws.WaitClosed());
         EXPECT_EQ(ws.state(), WebSocketState::Closed);
     }
 }
@@ -172,6 +176,7 @@ TEST(WebSocket, NoCallbackAfterTheOwnerLetsGo) {
         WebSocket ws(server.Url("/x"), ev.Callbacks(), Short());
         ws.Connect();
         ASSERT_TRUE(ev.WaitFor("open"));
+        ASSERT_TRUE(server.WaitForConnections(1));
         for (int i = 0; i < 50; ++i) server.SendText("m" + std::to_string(i));
         ev.WaitFor("text:m0");
     }
