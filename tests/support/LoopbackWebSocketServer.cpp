@@ -59,6 +59,7 @@ struct LoopbackWebSocketServer::State : std::enable_shared_from_this<LoopbackWeb
     };
     std::list<std::shared_ptr<Conn>> conns;   // network thread only
     std::list<std::shared_ptr<tcp::socket>> silent;   // accepted, never answered
+    std::list<std::shared_ptr<Conn>> opening;         // handshake under way
 
     void Record(LoopbackWsRecord r) {
         std::lock_guard lock(mutex);
@@ -91,16 +92,21 @@ struct LoopbackWebSocketServer::State : std::enable_shared_from_this<LoopbackWeb
             return;
         }
         auto conn = std::make_shared<Conn>(std::move(socket));
+        opening.push_back(conn);
         http::async_read(conn->ws.next_layer(), conn->buffer, conn->request,
                          [self = shared_from_this(), conn, m](beast::error_code ec, std::size_t) {
-                             if (ec) return;
+                             if (ec) {
+                                 self->opening.remove(conn);
+                                 return;
+                             }
                              conn->path = std::string(conn->request.target());
                              conn->ws.async_accept(conn->request, [self, conn, m](beast::error_code e) { self->OnHandshake(conn, e, m); });
                          });
     }
 
     void OnHandshake(const std::shared_ptr<Conn>& conn, beast::error_code ec, Mode m) {
-        if (ec) return;
+        opening.remove(conn);
+        if (ec || conn->ended) return;
         conns.push_back(conn);
         conn->ws.control_callback([this, c = conn.get()](websocket::frame_type kind, beast::string_view payload) {
             if (kind == websocket::frame_type::ping) Record({LoopbackWsRecord::Kind::Ping, std::string(payload), c->path});
@@ -190,16 +196,25 @@ LoopbackWebSocketServer::~LoopbackWebSocketServer() { Stop(); }
 
 void LoopbackWebSocketServer::Stop() {
     if (!state_->thread.joinable()) return;
+    // With the acceptor and every socket closed the pending operations end and the thread
+    // runs out of work; their handlers (which hold the state) are gone then.
     asio::post(state_->io, [s = state_] {
         beast::error_code ignored;
         s->acceptor.close(ignored);
-        for (auto& c : s->conns) beast::get_lowest_layer(c->ws).socket().close(ignored);
+        for (auto& c : s->conns) {
+            c->ended = true;
+            beast::get_lowest_layer(c->ws).socket().close(ignored);
+        }
         for (auto& sock : s->silent) sock->close(ignored);
+        for (auto& c : s->opening) {
+            c->ended = true;
+            beast::get_lowest_layer(c->ws).socket().close(ignored);
+        }
+        s->opening.clear();
+        s->conns.clear();
+        s->silent.clear();
     });
-    state_->io.stop();
     state_->thread.join();
-    state_->conns.clear();
-    state_->silent.clear();
 }
 
 int LoopbackWebSocketServer::port() const { return state_->port; }
