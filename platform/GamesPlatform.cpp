@@ -154,6 +154,8 @@ void GamesPlatform::SetScript(const Script& script) { S().script = script; }
 int GamesPlatform::authenticateCount() { return S().authenticateCount; }
 const std::vector<std::pair<std::string, double>>& GamesPlatform::reportedProgress() { return S().progress; }
 
+void GamesPlatform::SignInNow() { Answer(true, nullptr); }
+
 void GamesPlatform::ResetForTests() {
     State& s = S();
     s = State{};

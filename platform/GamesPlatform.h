@@ -52,6 +52,8 @@ public:
     };
     static void SetScript(const Script& script);
     static void Release();   // answers a held authentication on the next frame
+    // Signs the scripted player in at once, as a finished authentication would.
+    static void SignInNow();
     static int authenticateCount();
     static const std::vector<std::pair<std::string, double>>& reportedProgress();
     static void ResetForTests();
