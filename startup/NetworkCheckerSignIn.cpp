@@ -19,6 +19,7 @@
 #include "profile/GameData.h"
 #include "profile/GoogleAvatar.h"
 #include "social/DriftClubManager.h"
+#include "social/InboxManager.h"
 #include "startup/GetTimeEvent.h"
 #include "startup/NetworkChecker.h"
 #include "startup/PlayerConfig.h"
@@ -128,6 +129,7 @@ void NetworkChecker::AfterVerification() {
     PlayerPrefsWrapper::SetString("SocialID", ConfigFile::UserId());
     if (changed && !InSplash()) {
         GuiManager::ShowProfileIsReloaded(gameObject());
+        if (auto* inbox = InboxManager::instance()) inbox->OnLogout();
         if (AvatarManager::Instance) AvatarManager::Instance->OnLogInChanged();
     } else if (!changed) {
         Debug::Log("No change in logged in user");
