@@ -1,26 +1,13 @@
 #include "inhouse/AnimatedPanelHUD.h"
 
 #include "engine/GameObject.h"
-#include "engine/Screen.h"
 #include "engine/canvas/RectTransform.h"
 #include "inhouse/InhouseTweens.h"
 
 namespace QVStandardExt::HUD {
 
-engine::Vector2 AnimatedPanelHUD::ScreenOut(int side, float width, float height) {
-    switch (side) {
-        case 0: return {0.0f, height};
-        case 1: return {width, 0.0f};
-        case 2: return {0.0f, -height};
-        default: return {-width, 0.0f};
-    }
-}
-
 engine::Vector2 AnimatedPanelHUD::outPostion() {
-    if (_outPostion == engine::Vector2(0.0f, 0.0f))
-        _outPostion = ScreenOut(static_cast<int>(entryPosition), static_cast<float>(engine::Screen::width()),
-                                static_cast<float>(engine::Screen::height()));
-    return _outPostion;
+    return SideOut();
 }
 
 void AnimatedPanelHUD::OnRectSizeChanged() {
@@ -49,23 +36,10 @@ void AnimatedPanelHUD::CollectChildren() {
 
 void AnimatedPanelHUD::RemapReferences(const engine::ReferenceMap& map) { map.Remap(children); }
 
-void AnimatedPanelHUD::VisibilityChanged() {
-    if (animRoutine) StopRoutine(animRoutine);
-    animRoutine = engine::RoutineHandle();
-    if (visible) {
-        gameObject()->SetActive(true);
-        animRoutine = StartRoutine(ShowRoutine());
-    } else if (gameObject()->activeInHierarchy()) {
-        animRoutine = StartRoutine(HideRoutine());
-    }
-}
-
 void AnimatedPanelHUD::OnFrame() {
     FadeStep();
     coroutineTimer -= DeltaTime;
 }
-
-void AnimatedPanelHUD::OnDeactivated() { animRoutine = engine::RoutineHandle(); }
 
 engine::Routine AnimatedPanelHUD::ShowRoutine() {
     BeforeShow.Raise();

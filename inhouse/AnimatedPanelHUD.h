@@ -8,26 +8,17 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Vector2.h"
-#include "engine/canvas/CanvasEvents.h"
-#include "inhouse/HUDAnimController.h"
-#include "inhouse/InhouseUITweener.h"
+#include "inhouse/SlidingPanelHUD.h"
 
 namespace QVStandardExt::HUD {
 
-class AnimatedPanelHUD : public HUDAnimController, public engine::RectSizeHandler {
+class AnimatedPanelHUD : public SlidingPanelHUD {
 public:
-    enum class EntryPosition { Up = 0, Right = 1, Down = 2, Left = 3 };
-
     std::vector<engine::Ref<engine::RectTransform>> children;
-    float animStepDuration = 0.2f;
-    UITweener::Method entryMethod = UITweener::Method::Linear;
-    UITweener::Method exitMethod = UITweener::Method::Linear;
-    EntryPosition entryPosition = EntryPosition::Up;
-    engine::Vector2 _outPostion;
     engine::Event<> BeforeShow;
     engine::Event<> AfterShow;
-    engine::RoutineHandle animRoutine;
-    float coroutineTimer = 0.0f;
+
+    AnimatedPanelHUD() : SlidingPanelHUD(EntryPosition::Up) {}
 
     engine::Vector2 outPostion();
     void AddChild(engine::RectTransform* child);
@@ -38,17 +29,12 @@ public:
     void OnRectSizeChanged() override;
     void RemapReferences(const engine::ReferenceMap& map) override;
 
-    // Out position of a screen side for a screen size.
-    static engine::Vector2 ScreenOut(int side, float width, float height);
-
 protected:
-    void VisibilityChanged() override;
     void OnFrame() override;
-    void OnDeactivated() override;
 
 private:
-    engine::Routine ShowRoutine();
-    engine::Routine HideRoutine();
+    engine::Routine ShowRoutine() override;
+    engine::Routine HideRoutine() override;
 };
 
 } // namespace QVStandardExt::HUD

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "inhouse/InhouseAssetSlot.h"
+#include "inhouse/KeyedTextJson.h"
 
 namespace QVStandardExt::Localize {
 namespace {
@@ -19,26 +20,6 @@ InhouseAssetSlot<Localization>& Slot() {
 }
 
 void Problem(const std::string& what) { engine::Logger::LogWarning("Localization : " + what); }
-
-std::vector<std::string> Texts(const nlohmann::json& item, const char* key) {
-    std::vector<std::string> out;
-    auto it = item.find(key);
-    if (it == item.end()) return out;
-    if (!it->is_array()) {
-        Problem(std::string(key) + " is not a list of texts");
-        return out;
-    }
-    for (const auto& text : *it) {
-        if (text.is_string()) out.push_back(text.get<std::string>());
-        else out.emplace_back();
-    }
-    return out;
-}
-
-std::string Text(const nlohmann::json& item, const char* key) {
-    auto it = item.find(key);
-    return it != item.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 bool ReadLanguage(const nlohmann::json& value, LanguageCode& code) {
     if (value.is_string() && TryParseLanguage(value.get_ref<const std::string&>(), code)) return true;
@@ -84,28 +65,9 @@ void Localization::ReadJson(const std::string& text, Localization& table) {
     if (auto it = j.find("DefaultLanguage"); it != j.end())
         if (LanguageCode code; ReadLanguage(*it, code)) table.DefaultLanguage = code;
     if (auto it = j.find("Version"); it != j.end() && it->is_number_integer()) table.Version = it->get<std::int32_t>();
-    if (auto it = j.find("SheetGids"); it != j.end()) table.SheetGids = Texts(j, "SheetGids");
-    table.SheetKey = Text(j, "SheetKey");
-    auto items = j.find("Items");
-    if (items == j.end()) return;
-    if (!items->is_array()) {
-        Problem("Items is not a list");
-        return;
-    }
-    for (const auto& entry : *items) {
-        if (!entry.is_object()) {
-            Problem("an item is not a record, dropped");
-            continue;
-        }
-        LocalizationItem item;
-        item.Key = Text(entry, "Key");
-        item.Strings = Texts(entry, "Strings");
-        item.Description = Text(entry, "Description");
-        auto selected = entry.find("Selected");
-        item.Selected = selected != entry.end() && selected->is_boolean() && selected->get<bool>();
-        item.EditorStrings = Texts(entry, "EditorStrings");
-        table.Items.push_back(std::move(item));
-    }
+    if (auto it = j.find("SheetGids"); it != j.end()) table.SheetGids = KeyedTextJson::Texts(j, "SheetGids", Problem);
+    table.SheetKey = KeyedTextJson::Text(j, "SheetKey");
+    KeyedTextJson::ReadItems(j, table.Items, Problem);
 }
 
 int Localization::ColumnOf(LanguageCode code) const { return UTILES::IndexOf(languages, code); }

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "inhouse/InhouseAssetSlot.h"
+#include "inhouse/KeyedTextJson.h"
 
 namespace QVStandardExt::Vault {
 namespace {
@@ -18,23 +19,6 @@ InhouseAssetSlot<StringVault>& Slot() {
 }
 
 void Problem(const std::string& what) { engine::Logger::LogWarning("StringVault : " + what); }
-
-std::vector<std::string> Texts(const nlohmann::json& item, const char* key) {
-    std::vector<std::string> out;
-    auto it = item.find(key);
-    if (it == item.end()) return out;
-    if (!it->is_array()) {
-        Problem(std::string(key) + " is not a list of texts");
-        return out;
-    }
-    for (const auto& text : *it) out.push_back(text.is_string() ? text.get<std::string>() : std::string());
-    return out;
-}
-
-std::string Text(const nlohmann::json& item, const char* key) {
-    auto it = item.find(key);
-    return it != item.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 void Int(const nlohmann::json& j, const char* key, std::int32_t& field) {
     auto it = j.find(key);
@@ -70,28 +54,9 @@ void StringVault::ReadJson(const std::string& text, StringVault& vault) {
     Int(j, "Version", vault.Version);
     Int(j, "MaxVaultCount", vault.MaxVaultCount);
     Int(j, "CurrentVaultIndex", vault.CurrentVaultIndex);
-    if (j.contains("SheetGids")) vault.SheetGids = Texts(j, "SheetGids");
-    vault.SheetKey = Text(j, "SheetKey");
-    auto items = j.find("Items");
-    if (items == j.end()) return;
-    if (!items->is_array()) {
-        Problem("Items is not a list");
-        return;
-    }
-    for (const auto& entry : *items) {
-        if (!entry.is_object()) {
-            Problem("an item is not a record, dropped");
-            continue;
-        }
-        StringVaultItem item;
-        item.Key = Text(entry, "Key");
-        item.Strings = Texts(entry, "Strings");
-        item.Description = Text(entry, "Description");
-        auto selected = entry.find("Selected");
-        item.Selected = selected != entry.end() && selected->is_boolean() && selected->get<bool>();
-        item.EditorStrings = Texts(entry, "EditorStrings");
-        vault.Items.push_back(std::move(item));
-    }
+    if (j.contains("SheetGids")) vault.SheetGids = KeyedTextJson::Texts(j, "SheetGids", Problem);
+    vault.SheetKey = KeyedTextJson::Text(j, "SheetKey");
+    KeyedTextJson::ReadItems(j, vault.Items, Problem);
 }
 
 std::string StringVault::GetString(const std::string& key, const std::string& description, int vault,

@@ -29,3 +29,20 @@ ShutterClass* LoaderShutter::FindOther(const ShutterClass* own) {
         if (s != own && !s->gameObject()->destroyPending()) return s;
     return nullptr;
 }
+
+void LoaderShutter::Take(engine::Ref<ShutterClass>& shutter, bool& alreadyApplied, bool& own,
+                         const std::function<ShutterClass*()>& make) {
+    if (shutter && own) {
+        alreadyApplied = false;
+        return;
+    }
+    if (ShutterClass* present = FindOther(nullptr)) {
+        shutter = present;
+        alreadyApplied = true;
+        own = false;
+        return;
+    }
+    alreadyApplied = false;
+    shutter = make();
+    own = static_cast<bool>(shutter);
+}

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Mathf.h"
 #include "engine/Transform.h"
+#include "ui/LanguageEntries.h"
 #include "ui/Translations.h"
 
 engine::UILabel* LocalizeContainer::ResolveLabel() {
@@ -14,28 +15,20 @@ engine::UILabel* LocalizeContainer::ResolveLabel() {
 }
 
 const LabelContainer* LocalizeContainer::EntryFor(LanguageCode code) const {
-    for (const auto& c : containers)
-        if (c.languageCode == code) return &c;
-    return nullptr;
+    return LanguageEntries::FirstOf(containers, code);
 }
 
 void LocalizeContainer::SwitchLanguage(LanguageCode code) {
     if (containers.empty()) return;
     engine::UILabel* label = ResolveLabel();
     if (!label) return;
-    const LabelContainer* entry = EntryFor(Translations::CurrentLanguage());
-    if (!entry) {
-        Debug::LogError(" Not found on " + gameObject()->name(), this);
-        entry = EntryFor(LanguageCode::EN);
-        if (!entry) return;
-    }
+    const LabelContainer* entry = LanguageEntries::CurrentOrEnglish(containers, Translations::CurrentLanguage(), *this);
+    if (!entry) return;
     Apply(*entry, *label, code);
 }
 
 void LocalizeContainer::Apply(const LabelContainer& entry, engine::UILabel& label, LanguageCode code) {
-    transform()->SetLocalPosition(entry.position);
-    transform()->SetLocalRotation(entry.rotation);
-    transform()->SetLocalScale(entry.scale);
+    LanguageEntries::Place(entry, *this);
     const LabelInfo& info = entry.labelInfo;
     if (info.trueTypeFont) {
         label.SetFont(nullptr);
@@ -67,16 +60,7 @@ std::string LocalizeContainer::DefaultValue() const {
 void LocalizeContainer::Save() {
     engine::UILabel* label = ResolveLabel();
     if (!label) return;
-    const LanguageCode current = Translations::CurrentLanguage();
-    LabelContainer* entry = nullptr;
-    for (auto& c : containers)
-        if (c.languageCode == current) { entry = &c; break; }
-    if (!entry) entry = &containers.emplace_back();
-    entry->language = LanguageName(current);
-    entry->languageCode = current;
-    entry->position = transform()->localPosition();
-    entry->rotation = transform()->localRotation();
-    entry->scale = transform()->localScale();
+    LabelContainer& entry = LanguageEntries::Store(containers, Translations::CurrentLanguage(), *this);
     LabelInfo info;
     if (label->trueTypeFont()) info.trueTypeFont = label->trueTypeFont();
     else info.font = label->font();
@@ -92,7 +76,7 @@ void LocalizeContainer::Save() {
     info.effectColor = label->effectColor();
     info.depth = label->depth();
     info.pivot = label->pivot();
-    entry->labelInfo = info;
+    entry.labelInfo = info;
 }
 
 void LocalizeContainer::OnCreate() { RegisterMessage("SwitchLanguage", &LocalizeContainer::SwitchLanguage); }

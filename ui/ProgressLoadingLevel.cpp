@@ -85,20 +85,7 @@ void ProgressLoadingLevel::ShowHide(bool val) {
 }
 
 void ProgressLoadingLevel::TakeShutter() {
-    // A shutter this loader made and has not opened yet is still its own.
-    if (shutterObject && ownShutter_) {
-        shutterAlreadyApplied = false;
-        return;
-    }
-    if (ShutterClass* present = LoaderShutter::FindOther(nullptr)) {
-        shutterObject = present;
-        shutterAlreadyApplied = true;
-        ownShutter_ = false;
-        return;
-    }
-    shutterAlreadyApplied = false;
-    shutterObject = LoaderShutter::Make();
-    ownShutter_ = static_cast<bool>(shutterObject);
+    LoaderShutter::Take(shutterObject, shutterAlreadyApplied, ownShutter_, [] { return LoaderShutter::Make(); });
 }
 
 void ProgressLoadingLevel::Show() {

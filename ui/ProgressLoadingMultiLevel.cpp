@@ -69,20 +69,7 @@ ShutterClass* ProgressLoadingMultiLevel::MakeShutter() {
 }
 
 void ProgressLoadingMultiLevel::TakeShutter() {
-    // A shutter this loader made and has not opened yet is still its own.
-    if (shutterObject && ownShutter_) {
-        shutterAlreadyApplied = false;
-        return;
-    }
-    if (ShutterClass* present = LoaderShutter::FindOther(nullptr)) {
-        shutterObject = present;
-        shutterAlreadyApplied = true;
-        ownShutter_ = false;
-        return;
-    }
-    shutterAlreadyApplied = false;
-    shutterObject = MakeShutter();
-    ownShutter_ = static_cast<bool>(shutterObject);
+    LoaderShutter::Take(shutterObject, shutterAlreadyApplied, ownShutter_, [this] { return MakeShutter(); });
 }
 
 void ProgressLoadingMultiLevel::ShowHide(bool val) {
