@@ -8,7 +8,11 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "garage/AssetBundleManager.h"
+#include "garage/CarFuel.h"
 #include "garage/EnableForIOSOnly.h"
+#include "garage/UnlockingRules.h"
+#include "profile/BuyEffectGui.h"
+#include "ui/UIGridSelected.h"
 
 using engine::Application;
 using engine::GameObject;
@@ -116,6 +120,28 @@ TEST_F(AssetBundleManagerTest, IphoneOnlyObjectsGoElsewhere) {
         RunFrames(1);
         EXPECT_EQ(item->activeSelf(), platform == RuntimePlatform::IPhonePlayer);
     }
+}
+
+} // namespace
+
+namespace {
+
+class SmallPartsTest : public GarageFixture {};
+
+TEST_F(SmallPartsTest, TheEffectShopGivesTheSelectedItemsComponentAndFuelAsksIfUsed) {
+    auto* shop = GameObject::Create("EffectShop")->AddComponent<BuyEffectGui>();
+    EXPECT_EQ(shop->getSelected<CarFuel>(), nullptr);   // no carousel
+    auto* gridGo = GameObject::Create("Grid");
+    gridGo->SetActive(false);
+    shop->grid = gridGo->AddComponent<UIGridSelected>();
+    EXPECT_EQ(shop->getSelected<CarFuel>(), nullptr);   // nothing selected
+    auto* item = GameObject::Create("Effect");
+    auto* fuel = item->AddComponent<CarFuel>();
+    shop->grid->selected = item;
+    EXPECT_EQ(shop->getSelected<CarFuel>(), fuel);
+    EXPECT_EQ(shop->getSelected<UnlockingRules>(), nullptr);
+    RunFrames(1);
+    EXPECT_TRUE(debugLog->Has("Is this used??"));
 }
 
 } // namespace
