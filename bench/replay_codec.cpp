@@ -42,8 +42,8 @@ GameSessionData BuildMatch() {
 
     auto init = At<SessionInitializeAction>(list, 0.0f);
     init->Scene = "SoccerDrift_Arena";
-    init->Mode = 103;
-    init->GameType = 2;
+    init->Mode = GameSession::Mode::SingleAI;
+    init->GameType = GameSession::GameType::Single;
     auto add = At<AddPlayersAction>(list, 0.0f);
     for (int p = 0; p < kCars; ++p) {
         auto player = std::make_shared<GameSessionPlayer>(p == 0, p + 1, "Driver " + std::to_string(p + 1));

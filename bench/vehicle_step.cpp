@@ -1,5 +1,6 @@
 // Physics steps per second at 0.02 s with 1, 4 and 16 test cars on the flat arena under
-// scripted inputs, and heap allocations per step after warm-up. The baseline steps the same
+// scripted inputs, and heap allocations per step after warm-up; the assisted case adds the
+// session, the test car's assists and presets, and switches a preset every second. The baseline steps the same
 // number of plain Bullet boxes, each held up by four ray casts with spring forces, so the
 // ratio shows what the game's vehicle costs above raw Bullet.
 #include <benchmark/benchmark.h>
@@ -15,7 +16,9 @@
 #include <new>
 #include <vector>
 
+#include "car/vehicle/CarPhysicsController.h"
 #include "car/vehicle/UlvekCarControl.h"
+#include "content/SessionContent.h"
 #include "engine/Behaviour.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -36,14 +39,22 @@ struct Arena {
     std::vector<UlvekCarControl*> cars;
     int step = 0;
 
-    explicit Arena(int count) {
+    std::vector<CarPhysicsController*> presets;
+
+    explicit Arena(int count, bool assisted = false) {
         engine::Engine::Init(clock);
         engine::Time::SetFixedDeltaTime(static_cast<float>(kStep));
         content::BuildTestArena();
+        if (assisted) content::BuildSessionObjects();
+        content::TestCarOptions options;
+        options.assists = assisted;
+        options.physicsPresets = assisted;
         const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
         for (int i = 0; i < count; ++i) {
             const engine::Vector3 at(static_cast<float>(i % side) * 30.0f, 0.5f, static_cast<float>(i / side) * 30.0f);
-            cars.push_back(content::BuildTestCar(at)->GetComponent<UlvekCarControl>());
+            engine::GameObject* car = content::BuildTestCar(at, engine::Quaternion::identity(), options);
+            cars.push_back(car->GetComponent<UlvekCarControl>());
+            if (auto* p = car->GetComponent<CarPhysicsController>()) presets.push_back(p);
         }
     }
     ~Arena() { engine::Engine::Shutdown(); }
@@ -57,6 +68,11 @@ struct Arena {
             c->motorInput = throttle;
             c->steerInput = steer;
             c->handbrakeInput = handbrake;
+        }
+        // Every second: Normal, Drift, Normal, nitro, ...
+        if (step % 50 == 0) {
+            static const int kStates[4] = {0, 4, 0, 3};
+            for (auto* p : presets) p->ChangeState(kStates[(step / 50) % 4]);
         }
         ++step;
         clock->Advance(kStep);
@@ -75,6 +91,18 @@ void BM_VehicleStep(benchmark::State& state) {
     state.counters["allocs_per_step"] = static_cast<double>(AllocationProbe::TotalAllocations() - before) / kCounted;
 }
 BENCHMARK(BM_VehicleStep)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+void BM_VehicleStepAssisted(benchmark::State& state) {
+    Arena arena(static_cast<int>(state.range(0)), true);
+    for (int i = 0; i < 300; ++i) arena.Step();
+    for (auto _ : state) arena.Step();
+    state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const long long before = AllocationProbe::TotalAllocations();
+    constexpr int kCounted = 500;
+    for (int i = 0; i < kCounted; ++i) arena.Step();
+    state.counters["allocs_per_step"] = static_cast<double>(AllocationProbe::TotalAllocations() - before) / kCounted;
+}
+BENCHMARK(BM_VehicleStepAssisted)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 // Contact dispatch: crates resting on the arena report their contact every step.
 class ContactCounter : public engine::Behaviour {

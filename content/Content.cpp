@@ -1,16 +1,22 @@
 #include "content/Content.h"
 
 #include "content/BootScene.h"
+#include "content/CameraRigContent.h"
 #include "content/DialogTemplates.h"
 #include "content/GaragePlaceholder.h"
+#include "content/InputContent.h"
+#include "content/LanguageContent.h"
 #include "content/LocalizedContent.h"
+#include "content/MenuContent.h"
 #include "content/PhysicsLayers.h"
 #include "content/SceneFlowContent.h"
+#include "content/SessionContent.h"
 #include "content/SplashScene.h"
 #include "content/TestArena.h"
 #include "content/TestCar.h"
 #include "content/TestCarAI.h"
 #include "content/TestTrack.h"
+#include "content/TrackPlaceholders.h"
 #include "content/UiTestScene.h"
 #include "engine/SceneManager.h"
 
@@ -29,9 +35,16 @@ void RegisterAll() {
     RegisterSplashScene();
     RegisterGaragePlaceholder();
     RegisterSceneFlowContent();
+    RegisterSessionContent();
+    RegisterInputContent();
+    RegisterTrackPlaceholders();
+    RegisterLanguageContent();
+    RegisterMenuContent();
+    RegisterCameraRigContent();
 }
 
 std::string FirstScene() {
+    if (engine::SceneRegistry::Has("SelectLanguage")) return "SelectLanguage";
     if (engine::SceneRegistry::Has("SplashScene")) return "SplashScene";
     return "Boot";
 }

@@ -2,6 +2,7 @@
 
 #include "content/DialogTemplates.h"
 #include "content/GarageScene.h"
+#include "content/MenuContent.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -24,8 +25,9 @@ void RegisterGaragePlaceholder() {
     engine::SceneRegistry::Add("MainmenuGarage", [] {
         BuildGarageScene();
         engine::GameObject::Create("MainmenuGarage")->AddComponent<GarageOpened>();
-        engine::GameObject::Create("CreateManager")->AddComponent<CreateManager>();
         BuildSceneGuiManager();
+        engine::GameObject::Create("CreateManager")->AddComponent<CreateManager>();
+        BuildSinglePlayerEntry();
     });
 }
 

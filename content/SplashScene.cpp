@@ -1,6 +1,7 @@
 #include "content/SplashScene.h"
 
 #include "content/DialogTemplates.h"
+#include "content/SoundContent.h"
 #include "core/IPv6Checker.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
@@ -9,7 +10,10 @@
 #include "engine/Transform.h"
 #include "engine/render/Shader.h"
 #include "startup/AINamesConfig.h"
+#include "startup/DownloadAdInfo.h"
+#include "startup/GetToken.h"
 #include "startup/NetworkChecker.h"
+#include "startup/PlayerHeartbeat.h"
 #include "startup/PreloadShaders.h"
 #include "startup/QualityManager.h"
 #include "startup/RamadanManager.h"
@@ -38,6 +42,7 @@ T* Manager(const char* name) {
 void BuildSplash() {
     BuildSceneGuiManager();
     if (auto* menuManager = engine::Resources::LoadTemplate("manager")) engine::Instantiate(menuManager);
+    PlaceSoundManager();
     if (NetworkChecker::instance) return;   // the managers of an earlier load live on
     Manager<QualityManager>("QualityManager");
     auto* shaders = Manager<PreloadShaders>("PreloadShaders");
@@ -46,7 +51,9 @@ void BuildSplash() {
     Manager<AINamesConfig>("AINamesConfig");
     Manager<ScoreConfig>("ScoreConfig");
     Manager<RamadanManager>("RamadanManager")->gameObject()->AddComponent<ScheduledEventsStart>();
-    Manager<NetworkChecker>("NetworkChecker");
+    Manager<NetworkChecker>("NetworkChecker")->gameObject()->AddComponent<GetToken>();
+    Manager<PlayerHeartbeat>("PlayerHeartbeat");
+    Manager<DownloadAdInfo>("DownloadAdInfo");
 }
 
 engine::GameObject* BuildUpdateGui() {

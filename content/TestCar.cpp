@@ -4,7 +4,9 @@
 #include "car/vehicle/CarWheel.h"
 #include "car/vehicle/Halvori4WheelCollider.h"
 #include "car/vehicle/UlvekCarControl.h"
+#include "content/CameraRigContent.h"
 #include "content/PhysicsLayers.h"
+#include "content/TestCarAssists.h"
 #include "content/TestCarVisuals.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -76,6 +78,9 @@ engine::GameObject* MakeCar(const TestCarOptions& options, bool hold) {
     control->WheelRL = engine::Ref<CarWheel>(Wheel(car, "WheelRL", Vector3(-kHalfTrack, 0, -kHalfWheelbase)));
     control->WheelRR = engine::Ref<CarWheel>(Wheel(car, "WheelRR", Vector3(kHalfTrack, 0, -kHalfWheelbase)));
     if (options.visualsAndSound) AddTestCarVisualsAndSound(car);
+    if (options.assists) AddTestCarAssists(car);
+    if (options.physicsPresets) AddTestCarPresets(car);
+    AddCarCameras(car);
     return car;
 }
 

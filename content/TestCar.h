@@ -11,6 +11,8 @@ namespace content {
 struct TestCarOptions {
     bool carSettings = false;   // add the assist panel (it rewrites balance and assists every frame)
     bool visualsAndSound = false;   // add the visible wheels, effects and sounds (TestCarVisuals.h)
+    bool assists = false;           // add the bars, roll assist, gravity, level box and counters (TestCarAssists.h)
+    bool physicsPresets = false;    // add the handling presets (TestCarAssists.h)
 };
 
 // Built and activated at the pose; the car's wheels reach the ground from y = 0.5 on a flat floor.

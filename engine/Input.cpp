@@ -190,18 +190,23 @@ bool Input::GetButtonUp(const std::string& name) {
     return FrameButton(name).up || AnyBoundKey(name, [](KeyCode k) { return GetKeyUp(k); });
 }
 
+// The desktop wheel feeds the scroll axis through this frame's scroll delta.
+static float WithWheel(const std::string& name, float value) {
+    return name == "Mouse ScrollWheel" ? Stronger(value, State().scroll.y) : value;
+}
+
 float Input::GetAxis(const std::string& name) {
     const auto& axes = State().frame.axes;
     auto it = axes.find(name);
     float fed = it == axes.end() ? 0.0f : it->second.value;
-    return Stronger(fed, KeyAxis(name));
+    return WithWheel(name, Stronger(fed, KeyAxis(name)));
 }
 
 float Input::GetAxisRaw(const std::string& name) {
     const auto& axes = State().frame.axes;
     auto it = axes.find(name);
     float fed = it == axes.end() ? 0.0f : it->second.raw;
-    return Stronger(fed, KeyAxis(name));
+    return WithWheel(name, Stronger(fed, KeyAxis(name)));
 }
 
 InputVector2 Input::mousePosition() { return State().frame.mousePosition; }

@@ -38,11 +38,14 @@ const Registered* FindRegistered(const std::string& name) {
     return nullptr;
 }
 
+std::vector<Ref<GameObject>> RootRefs(const SceneData& s) { return {s.roots.begin(), s.roots.end()}; }
+
 void UnloadScene(SceneData& s) {
     World& w = World::Get();
     const Scene handle{s.handle};
-    auto roots = s.roots;
-    for (auto* g : roots) w.DestroyNow(g);
+    // Through handles: a root's OnDestroyed may destroy another root at once.
+    for (auto& g : RootRefs(s))
+        if (g) w.DestroyNow(g.get());
     s.loaded = false;
     SceneManager::sceneUnloaded.Raise(handle);
     std::erase_if(w.scenes, [&](const SceneData& d) { return d.handle == handle.handle; });
@@ -79,11 +82,9 @@ void Perform(const PendingLoad& load) {
         w.activeScene = handle;
         SceneManager::activeSceneChanged.Raise(oldActive, Scene{handle});
     }
-    auto roots = built->roots;
-    for (auto* g : roots) {
-        Ref<GameObject> ref(g);
-        if (ref && g->activeInHierarchy()) Lifecycle::Activate(g);
-    }
+    // Through handles: a root's hooks may destroy another root at once.
+    for (auto& g : RootRefs(*built))
+        if (g && g->activeInHierarchy()) Lifecycle::Activate(g.get());
     Time::MarkLevelLoaded();
     SceneManager::sceneLoaded.Raise(Scene{handle}, load.mode);
     if (load.operation) load.operation->Complete();

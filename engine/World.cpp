@@ -15,12 +15,14 @@ World& World::Get() {
 
 void World::Reset() {
     // Destroy every object, templates included, then forget the scenes.
-    std::vector<GameObject*> roots;
+    // Through handles: a root's OnDestroyed may destroy another root at once.
+    std::vector<Ref<GameObject>> roots;
     for (auto& s : scenes) {
         s.loaded = false;   // no lifecycle calls while tearing down
-        for (auto* g : s.roots) roots.push_back(g);
+        for (auto* g : s.roots) roots.emplace_back(g);
     }
-    for (auto* g : roots) DestroyNow(g);
+    for (auto& g : roots)
+        if (g) DestroyNow(g.get());
     objects.clear();
     scenes.clear();
     nextSceneHandle = 1;

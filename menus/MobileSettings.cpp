@@ -7,6 +7,8 @@ void MobileSettings::SetisNewCameraSystem(bool enabled) {
     engine::PlayerPrefs::SetString("NewCameraSystem", enabled ? "true" : "false");
 }
 
+bool MobileSettings::isNewCameraSystem() { return engine::PlayerPrefs::GetString("NewCameraSystem", "false") == "true"; }
+
 bool MobileSettings::isMotionBlur() { return PlayerPrefsWrapper::GetString("MotionBlur", "true") == "true"; }
 
 void MobileSettings::SetisMotionBlur(bool enabled) { PlayerPrefsWrapper::SetString("MotionBlur", enabled ? "true" : "false"); }

@@ -1,8 +1,12 @@
 #pragma once
-// The player's settings read by the rest of the game: so far the three volumes (0 to 1).
+// The player's settings read by the rest of the game: so far the three volumes (0 to 1) and
+// the director's time-scale factor.
 class Settings {
 public:
+    // The three volumes (0 to 1).
     static float SFXVolume;
     static float MusicVolume;
     static float VoiceVolume;
+    // Multiplies the session's eased time scale; 0 stands the game still.
+    static float DirectorTimeScale;
 };

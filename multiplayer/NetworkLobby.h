@@ -8,6 +8,10 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 
+namespace platform {
+class NetworkView;
+}
+
 class NetworkLobby : public engine::Behaviour {
 public:
     static engine::Ref<NetworkLobby> Instance;
@@ -60,6 +64,18 @@ public:
     void SetPlayerInfo(int player, const std::string& name, const std::string& playerState);
     // Resumes the room's incoming queue and interest group 10 after a level load.
     void OnLevelLoaded();
+
+    // --- network view
+    // The lobby's own channel (view id 1, group 0); every lobby call travels through it.
+    static constexpr std::int32_t kViewId = 1;
+    // The view on the lobby's object, added when the object has none.
+    platform::NetworkView& View();
+    // --- room choice (the least the create-room and single-player menus need)
+    static inline std::string password;            // of the room about to be created
+    static inline bool FindingBestRegion = false;  // still pinging the regions
+    int disconnectCalls = 0;
+    // Leaves the room service (counted until the connection is built).
+    void Disconnect();
 
 protected:
     void OnCreate() override;

@@ -1,8 +1,9 @@
 #include <string>
 
 #include "core/Debug.h"
+#include "multiplayer/GameRoomService.h"
 #include "multiplayer/NetworkLobby.h"
-#include "platform/RoomConnectionStub.h"
+#include "platform/NetworkView.h"
 
 void NetworkLobby::NextState(const std::string& stateName) {
     const std::string& name = gameObject()->name();
@@ -15,13 +16,15 @@ void NetworkLobby::NextState(const std::string& stateName) {
 }
 
 void NetworkLobby::SetPlayerInfo(int, const std::string& name, const std::string& playerState) {
-    const auto& local = platform::RoomConnectionStub::localPlayer();
-    platform::RoomConnectionStub::CallAllBuffered("setPlayerInfo", {std::to_string(local.actor), name, playerState});
+    auto& client = GameRoomService::Client();
+    const platform::ActorRef local{client.LocalPlayer().actor};
+    client.Call(View().view, "setPlayerInfo", platform::RoomClient::Target::AllBuffered, {local, name, playerState});
 }
 
 void NetworkLobby::OnLevelLoaded() {
     ++levelLoadedCalls;
-    if (!platform::RoomConnectionStub::IsConnected()) return;
-    platform::RoomConnectionStub::SetReceiving(10, true);
-    platform::RoomConnectionStub::SetQueuePaused(false);
+    auto& client = GameRoomService::Client();
+    if (!client.IsConnected()) return;
+    client.SetReceiving(10, true);
+    client.SetQueuePaused(false);
 }

@@ -97,3 +97,15 @@ ProfileFieldValue GameData::GetFieldValue(const std::string& name) const {
     Debug::LogError("field " + name + " is not fount in " + "GameData");
     return 0;
 }
+
+GameData* GameData::Loaded() {
+    const auto it = Profiles().find(ProfileServices::UserId());
+    return it == Profiles().end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> GameData::QueuedTexts() const {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    std::vector<std::string> texts;
+    for (const auto& record : actionsToWrite_) texts.push_back(record->DumpText());
+    return texts;
+}

@@ -21,6 +21,7 @@
 
 class ActionV0;
 class GameSessionPlayer;
+class RelayGUIInput;
 class JournalFile;
 class SessionV0;
 struct PostGameDataReturn;
@@ -38,6 +39,8 @@ public:
     // The signed-in player's profile, created and loaded on first use.
     static GameData* Current();
     static GameData* Get(const std::string& guid);
+    // The signed-in player's profile when it was made already, else none.
+    static GameData* Loaded();
     // At quit: stops every profile's writer thread and closes its journal.
     static void DestroyAll();
     // Forgets every profile (destroying each first); for a fresh start in tests.
@@ -97,6 +100,10 @@ public:
     float duneTimeStart = -1;   // engine clock at the start of the timed challenges; -1 when not started
     float raceTimeStart = -1;
     float race2TimeStart = -1;
+    RelayGUIInput* rInput = nullptr;   // the live input relay, none outside a driving scene
+
+    // The texts of the records still queued, oldest first.
+    std::vector<std::string> QueuedTexts() const;
 
     // --- fuel, experience and level
     bool hasFuel() const;

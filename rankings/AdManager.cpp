@@ -14,3 +14,5 @@ void AdManager::OnCreate() { Instance = this; }
 void AdManager::OnDestroyed() {
     if (Instance.get() == this) Instance = nullptr;
 }
+
+void AdManager::ShowPlayGameAd() { ++showPlayGameAdCalls; }

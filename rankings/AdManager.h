@@ -13,6 +13,10 @@ public:
     void Init();
     int initCalls = 0;
 
+    // Offers a rewarded video before a match (counted until the adverts are built).
+    static void ShowPlayGameAd();
+    static inline int showPlayGameAdCalls = 0;
+
 protected:
     void OnCreate() override;
     void OnDestroyed() override;

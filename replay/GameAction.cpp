@@ -6,6 +6,13 @@
 #include "core/BinaryIO.h"
 #include "replay/GameSessionUtil.h"
 
+engine::Routine GameAction::Apply(GameSession* session) { co_await Apply(session, true); }
+
+engine::Routine GameAction::Apply(GameSession*, bool) {
+    Debug::LogError(std::string("Not implemented : ") + TypeName() + " , " + std::to_string(TypeId));
+    co_return;
+}
+
 void GameAction::Dump() const {
     Debug::Log("GameAction , Time == " + GameSessionUtil::FormatFloat(TimeStart));
 }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/Routine.h"
+
 class BinaryReader;
 class BinaryWriter;
 class GameSession;
@@ -22,8 +24,16 @@ public:
     bool startCalled = false;
     bool endCalled = false;
 
+    // The running apply routine, as the session stored it.
+    engine::RoutineHandle applyRoutine;
+
     // The class's name, as debug texts print it.
     virtual const char* TypeName() const { return "GameAction"; }
+
+    // Live application: runs Apply(session, true) nested and ends with it.
+    virtual engine::Routine Apply(GameSession* session);
+    // Application by the user (live) or by a replay (false); the base logs it is missing.
+    virtual engine::Routine Apply(GameSession* session, bool invokedByUser);
 
     // Effect at TimeStart; forward false undoes it.
     virtual void Start(GameSession* session, bool forward) {}

@@ -172,9 +172,9 @@ float GameSessionData::GetPeriod() const {
     return actions.back()->TimeStart - actions.front()->TimeStart;
 }
 
-std::int32_t GameSessionData::GetMode() const {
+GameSession::Mode GameSessionData::GetMode() const {
     auto init = GetFirstAction<SessionInitializeAction>();
-    return init ? init->Mode : 100;
+    return init ? init->Mode : GameSession::Mode::None;
 }
 
 float GameSessionData::GetMemSize() const {

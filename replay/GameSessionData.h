@@ -11,6 +11,7 @@
 
 #include "replay/GameAction.h"
 #include "replay/GameSessionUtil.h"
+#include "session/GameSession.h"
 
 class BinaryReader;
 class BinaryWriter;
@@ -57,7 +58,7 @@ public:
     void RemoveInReplayReplaies();
     float GetPeriod() const;
     // The Mode of the first initialisation record, or 100 (none).
-    std::int32_t GetMode() const;
+    GameSession::Mode GetMode() const;
     // Estimated image size in kilobytes (diagnostics only).
     float GetMemSize() const;
     // The player of the last creation of that car, or 2147483647.

@@ -77,6 +77,7 @@ void GameSessionPlayer::Read(BinaryReader& reader) {
 std::shared_ptr<GameSessionPlayer> GameSessionPlayer::Copy() const {
     auto copy = std::make_shared<GameSessionPlayer>();
     copy->name = name;
+    copy->image = image;
     copy->id = id;
     copy->team = team;
     copy->CapturedGoals = CapturedGoals;
@@ -164,4 +165,10 @@ std::string GameSessionPlayer::WriteDebug() const {
     t += "platform == " + platform + ", ";
     t += "teamName == " + TeamName + ", ";
     return t;
+}
+
+void GameSessionPlayer::FillFrom(const platform::RoomPlayer& networkPlayer) {
+    realOwner = networkPlayer;
+    FillFrom(networkPlayer.nickname, networkPlayer.actor, networkPlayer.isLocal, networkPlayer.isMaster,
+             networkPlayer.customProperties);
 }

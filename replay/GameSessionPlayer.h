@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/Quaternion.h"
 #include "engine/Vector3.h"
 #include "replay/FootballTeam.h"
 #include "replay/PropertyTable.h"
+#include "platform/RoomTypes.h"
 
+namespace engine { class Texture2D; }
 class BinaryReader;
 class BinaryWriter;
 
@@ -79,6 +82,11 @@ public:
     std::string prefab;
     std::string customizationFile;
     float serializeVersion = 0.1f;
+    // Run-time only: the downloaded avatar and a computer driver's pose.
+    std::shared_ptr<engine::Texture2D> image;
+    engine::Vector3 pos{};
+    engine::Quaternion rot{};
+    platform::RoomPlayer realOwner;   // the room-service player it was filled from
 
     void Write(BinaryWriter& writer) const;
     // isMasterClient is false after reading, whatever the record holds.
@@ -87,6 +95,8 @@ public:
     // From a room-service player: nickname, actor number, the two flags and its properties.
     void FillFrom(const std::string& nickName, int actorNumber, bool local, bool masterClient,
                   const PropertyTable& properties);
+    // The same from the room service's player, remembered as realOwner.
+    void FillFrom(const platform::RoomPlayer& networkPlayer);
 
     void ResetScore();
     int GetScore() const { return GoalCount - ShameGoalCount; }

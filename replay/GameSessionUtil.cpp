@@ -6,6 +6,11 @@
 #include "replay/CarEventActions.h"
 #include "replay/StateActions.h"
 #include "core/TextUtf8.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "platform/NetworkView.h"
+
+#include <cmath>
 
 void GameSessionUtil::WriteString(BinaryWriter& writer, std::string_view text) { writer.WriteString(text); }
 
@@ -108,4 +113,38 @@ void GameSessionUtil::FixBallAndCarsStates(ActionList& list, ActionList::iterato
             }
         }
     }
+}
+
+engine::GameObject* GameSessionUtil::Instantiate(const engine::GameObject* original, const engine::Vector3& position,
+                                                 const engine::Quaternion& rotation, bool, bool keepView) {
+    if (!original) return nullptr;
+    // A template's own view id never passes to its copies.
+    if (auto* view = original->GetComponent<platform::NetworkView>()) view->view.viewId = 0;
+    engine::GameObject* copy = engine::Instantiate(original, position, rotation);
+    if (!copy || keepView) return copy;
+    if (auto* view = copy->GetComponent<platform::NetworkView>()) {
+        view->view.viewId = 0;
+        engine::DestroyImmediate(view);
+    }
+    return copy;
+}
+
+engine::GameObject* GameSessionUtil::Create(const std::string& name) {
+    engine::GameObject* found = engine::Resources::LoadTemplate(name);
+    if (!found) {
+        Debug::LogError("Can not load " + name);
+        return nullptr;
+    }
+    return engine::Instantiate(found);
+}
+
+bool GameSessionUtil::IsFinitePose(const engine::Vector3& p, const engine::Quaternion& q) {
+    const float values[] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w};
+    for (float v : values) {
+        if (!std::isfinite(v)) {
+            Debug::LogError("pose is not finite " + FormatVector(p));
+            return false;
+        }
+    }
+    return true;
 }

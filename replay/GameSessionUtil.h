@@ -16,6 +16,7 @@
 
 class BinaryReader;
 class BinaryWriter;
+namespace engine { class GameObject; }
 
 class GameSessionUtil {
 public:
@@ -55,6 +56,19 @@ public:
     static std::string FormatDouble(double value);
     static std::string FormatBool(bool value) { return value ? "True" : "False"; }
     static std::string FormatVector(const engine::Vector3& v);
+
+    // Copies a template or a live object at the pose. A copy that does not keep its network
+    // view (keepView false) loses it at once.
+    static engine::GameObject* Instantiate(const engine::GameObject* original, const engine::Vector3& position,
+                                           const engine::Quaternion& rotation, bool isPrefab, bool keepView);
+    static engine::GameObject* Instantiate(const engine::GameObject* original, const engine::Vector3& position,
+                                           const engine::Quaternion& rotation, bool isPrefab) {
+        return Instantiate(original, position, rotation, isPrefab, isPrefab);
+    }
+    // Instantiates the registered template of that name; null (logged) when unknown.
+    static engine::GameObject* Create(const std::string& name);
+    // False (logged) for a pose that holds a NaN or an infinity.
+    static bool IsFinitePose(const engine::Vector3& position, const engine::Quaternion& rotation);
 
     // Look-ups on an action list; "of type T" includes derived types; an absent list gives
     // an absent result.

@@ -121,5 +121,7 @@ std::shared_ptr<GameAction> SetPlayerScoreAction::Copy() {
     auto copy = std::make_shared<SetPlayerScoreAction>(*this);
     copy->startCalled = false;
     copy->endCalled = false;
+    copy->byPlayer = nullptr;
+    copy->applyRoutine = {};
     return copy;
 }

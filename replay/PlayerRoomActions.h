@@ -9,6 +9,7 @@
 #include "replay/PropertyTable.h"
 
 class GameSessionRoom;
+class GameSessionPlayer;
 
 class SetMyPlayerAction : public GameAction {
 public:
@@ -16,6 +17,10 @@ public:
     std::int32_t Id = 0;
 
     const char* TypeName() const override { return "SetMyPlayerAction"; }
+    using GameAction::Apply;
+    engine::Routine Apply(GameSession* session, bool invokedByUser) override;
+    void Start(GameSession* session, bool forward) override;
+
     int GetMemSize() const override { return 14; }
     void Write(BinaryWriter& writer) const override;
     void Read(BinaryReader& reader) override;
@@ -30,6 +35,10 @@ public:
     FootballTeam team = FootballTeam::None;
 
     const char* TypeName() const override { return "SetPlayerTeamAction"; }
+    using GameAction::Apply;
+    engine::Routine Apply(GameSession* session, bool invokedByUser) override;
+    void Start(GameSession* session, bool forward) override;
+
     int GetMemSize() const override { return 18; }
     void Write(BinaryWriter& writer) const override;
     void Read(BinaryReader& reader) override;
@@ -44,6 +53,10 @@ public:
     std::shared_ptr<GameSessionRoom> Room;
 
     const char* TypeName() const override { return "SetRoomAction"; }
+    using GameAction::Apply;
+    engine::Routine Apply(GameSession* session, bool invokedByUser) override;
+    void Start(GameSession* session, bool forward) override;
+
     int GetMemSize() const override;
     void Write(BinaryWriter& writer) const override;
     void Read(BinaryReader& reader) override;
@@ -58,6 +71,10 @@ public:
     PropertyTable oldProp;   // their values before the forward start; memory only
 
     const char* TypeName() const override { return "ChangeRoomAction"; }
+    using GameAction::Apply;
+    engine::Routine Apply(GameSession* session, bool invokedByUser) override;
+    void Start(GameSession* session, bool forward) override;
+
     int GetMemSize() const override;
     void Write(BinaryWriter& writer) const override;
     void Read(BinaryReader& reader) override;
@@ -81,8 +98,13 @@ public:
     std::int32_t PoolShotCount = 0;
     std::int32_t OvertimeGoalCount = 0;
     std::int32_t LongGoalCount = 0;
+    std::shared_ptr<GameSessionPlayer> byPlayer;   // run-time link, never written nor copied
 
     const char* TypeName() const override { return "SetPlayerScoreAction"; }
+    using GameAction::Apply;
+    engine::Routine Apply(GameSession* session, bool invokedByUser) override;
+    void Start(GameSession* session, bool forward) override;
+
     int GetMemSize() const override { return 62; }
     void Write(BinaryWriter& writer) const override;
     void Read(BinaryReader& reader) override;

@@ -25,8 +25,8 @@ int SessionInitializeAction::GetMemSize() const { return 26 + GameSessionUtil::G
 void SessionInitializeAction::Write(BinaryWriter& writer) const {
     GameAction::Write(writer);
     GameSessionUtil::WriteString(writer, Scene);
-    writer.WriteInt32(Mode);
-    writer.WriteInt32(GameType);
+    writer.WriteInt32(static_cast<std::int32_t>(Mode));
+    writer.WriteInt32(static_cast<std::int32_t>(GameType));
     writer.WriteBool(IsWatcher);
     writer.WriteDouble(date);
 }
@@ -34,15 +34,15 @@ void SessionInitializeAction::Write(BinaryWriter& writer) const {
 void SessionInitializeAction::Read(BinaryReader& reader) {
     GameAction::Read(reader);
     Scene = reader.ReadString();
-    Mode = _mode = reader.ReadInt32();
-    GameType = _gameType = reader.ReadInt32();
+    Mode = _mode = static_cast<GameSession::Mode>(reader.ReadInt32());
+    GameType = _gameType = static_cast<GameSession::GameType>(reader.ReadInt32());
     IsWatcher = reader.ReadBool();
     date = reader.ReadDouble();
 }
 
 std::string SessionInitializeAction::WriteDebug() const {
-    return GameAction::WriteDebug() + "scene : " + Scene + "Mode : " + ModeName(Mode) + "GameType : " +
-           GameTypeName(GameType) + "IsWatcher : " + GameSessionUtil::FormatBool(IsWatcher) + "Data : " +
+    return GameAction::WriteDebug() + "scene : " + Scene + "Mode : " + ModeName(static_cast<std::int32_t>(Mode)) + "GameType : " +
+           GameTypeName(static_cast<std::int32_t>(GameType)) + "IsWatcher : " + GameSessionUtil::FormatBool(IsWatcher) + "Data : " +
            GameSessionUtil::FormatDouble(date) + "\n";
 }
 

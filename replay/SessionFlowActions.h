@@ -5,6 +5,7 @@
 #include <string>
 
 #include "replay/GameAction.h"
+#include "session/GameSession.h"
 
 class ShowCountAction : public GameAction {
 public:
@@ -12,6 +13,10 @@ public:
     std::int32_t count = 0;   // 3, 2, 1, then 0 for "Go"
 
     const char* TypeName() const override { return "ShowCountAction"; }
+    using GameAction::Apply;
+    engine::Routine Apply(GameSession* session, bool invokedByUser) override;
+    void Start(GameSession* session, bool forward) override;
+
     int GetMemSize() const override { return 14; }
     void Write(BinaryWriter& writer) const override;
     void Read(BinaryReader& reader) override;
@@ -35,26 +40,47 @@ public:
 class ShowGameOverAction : public HeadOnlyAction<20, ShowGameOverAction> {
 public:
     const char* TypeName() const override { return "ShowGameOverAction"; }
+    using GameAction::Apply;
+    engine::Routine Apply(GameSession* session, bool invokedByUser) override;
+    void Start(GameSession* session, bool forward) override;
+
 };
 
 class SessionStartAction : public HeadOnlyAction<22, SessionStartAction> {
 public:
     const char* TypeName() const override { return "SessionStartAction"; }
+    using GameAction::Apply;
+    engine::Routine Apply(GameSession* session, bool invokedByUser) override;
+    void Start(GameSession* session, bool forward) override;
+
 };
 
 class PauseGameAction : public HeadOnlyAction<23, PauseGameAction> {
 public:
     const char* TypeName() const override { return "PauseGameAction"; }
+    using GameAction::Apply;
+    engine::Routine Apply(GameSession* session, bool invokedByUser) override;
+    void Start(GameSession* session, bool forward) override;
+    // True when it paused; false when it resumed or was refused.
+    static bool TogglePause(GameSession* session);
 };
 
 class SkipReplayAction : public HeadOnlyAction<27, SkipReplayAction> {
 public:
     const char* TypeName() const override { return "SkipReplayAction"; }
+    using GameAction::Apply;
+    engine::Routine Apply(GameSession* session, bool invokedByUser) override;
+    void Start(GameSession* session, bool forward) override;
+
 };
 
 class AddExtraTimeAction : public HeadOnlyAction<31, AddExtraTimeAction> {
 public:
     const char* TypeName() const override { return "AddExtraTimeAction"; }
+    using GameAction::Apply;
+    engine::Routine Apply(GameSession* session, bool invokedByUser) override;
+    void Start(GameSession* session, bool forward) override;
+
     std::string WriteDebug() const override { return GameAction::WriteDebug(); }
 };
 
@@ -62,14 +88,16 @@ class SessionInitializeAction : public GameAction {
 public:
     SessionInitializeAction() { TypeId = 21; }
     std::string Scene;
-    std::int32_t Mode = 100;       // the session mode, 100 (none) to 105
-    std::int32_t GameType = 0;     // 0 none, 1 multiplayer, 2 single
+    GameSession::Mode Mode = GameSession::Mode::None;
+    GameSession::GameType GameType = GameSession::GameType::None;
     bool IsWatcher = false;
     double date = 0.0;             // OLE-automation date of the start, local time
-    std::int32_t _mode = 100;      // as read, for the set-up
-    std::int32_t _gameType = 0;
+    GameSession::Mode _mode = GameSession::Mode::None;   // as read, for the set-up
+    GameSession::GameType _gameType = GameSession::GameType::None;
 
     const char* TypeName() const override { return "SessionInitializeAction"; }
+    using GameAction::Apply;
+    engine::Routine Apply(GameSession* session, bool invokedByUser) override;
     int GetMemSize() const override;
     void Write(BinaryWriter& writer) const override;
     void Read(BinaryReader& reader) override;
@@ -88,6 +116,10 @@ public:
     float TimeLeft = 0.0f;   // seconds of game time left
 
     const char* TypeName() const override { return "SetTimeAction"; }
+    using GameAction::Apply;
+    engine::Routine Apply(GameSession* session, bool invokedByUser) override;
+    void Start(GameSession* session, bool forward) override;
+
     int GetMemSize() const override { return 14; }
     void Write(BinaryWriter& writer) const override;
     void Read(BinaryReader& reader) override;

@@ -1,22 +1,360 @@
 #pragma once
-// The session controller of every driving scene. So far only what other subsystems ask of it
-// before the session issue builds it whole: the instance, the global time scale and the pause.
+// The session controller of every driving scene: clock, action log, players, cars and ball,
+// mode and game type, the time-scale easing and the recorded operations. Topics of the
+// class live in session/GameSession<Topic>.cpp.
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/Behaviour.h"
+#include "engine/Quaternion.h"
 #include "engine/Ref.h"
+#include "engine/Vector3.h"
+#include "replay/FootballTeam.h"
+#include "replay/GameAction.h"
+#include "replay/PropertyTable.h"
+#include "platform/RoomCallbacks.h"
+#include "platform/RoomTypes.h"
 
-class GameSession : public engine::Behaviour {
+class GameSessionPlayer;
+class GameSessionRoom;
+class GameSessionData;
+class NetworkRigidbody;
+class NetworkBall;
+class CreateBallAction;
+class CreateCarAction;
+class CarControl;
+class RelayGUIInput;
+class FootballGoal;
+class ReplayGUI;
+class ReplayCamera;
+class Shake;
+class CarMain;
+class GravityPull;
+class JumpValue;
+class ScoreCard;
+class UITextureDynamic;
+namespace engine { class AudioSource; class UILabel; }
+
+class GameSession : public engine::Behaviour, public platform::InRoomCallbacks, public platform::MatchmakingCallbacks {
 public:
-    static engine::Ref<GameSession> Instance;
+    enum class Mode : std::int32_t {
+        None = 100,
+        SingleFree = 101,
+        SingleBFG = 102,
+        SingleAI = 103,
+        Multiplayer = 104,
+        MultiplayerCaptureTheField = 105,
+    };
+    enum class GameType : std::int32_t { None = 0, Multiplayer = 1, Single = 2 };
 
+    static constexpr std::size_t kFreeCarActions = 7200;
+    static constexpr std::size_t kFreeBallActions = 1200;
+    static constexpr std::int32_t kSessionViewId = 2;
+    static constexpr std::uint8_t kSessionGroup = 10;
+
+    GameSession();
+
+    // --- statics
+    static engine::Ref<GameSession> Instance;
+    static std::vector<engine::Ref<GameSession>> all;
     // The engine's global time scale, unchanged.
     static float timeScale();
     static void SetTimeScale(float scale);
+    // The fixed step as it was when the last session was created; the current one while unset.
+    static float originalFixedTime();
+    static float originalFixedTime_;
 
-    // Recorded as a pause action once the session log exists; counted until then.
+    // --- data, in declaration order
+    float lastBallHitTime = 0.0f;
+    std::vector<std::string> aiCars;   // computer-car templates, filled on first use
+    std::shared_ptr<GameSessionPlayer> player;
+    std::vector<std::shared_ptr<GameSessionPlayer>> playerList;
+    std::vector<std::shared_ptr<GameSessionPlayer>> blueTeam;
+    std::vector<std::shared_ptr<GameSessionPlayer>> redTeam;
+    std::vector<std::shared_ptr<GameSessionPlayer>> watchers;
+    std::shared_ptr<GameSessionRoom> room;
+    bool IsReplay = false;
+    float speed = 1.0f;
+    ActionList actions;
+    std::vector<engine::Ref<NetworkRigidbody>> cars;
+    std::int32_t LastCreatedCarId = 0;
+    float currentTime = 0.0f;
+    float deltaTime = 0.0f;
+    std::vector<engine::Ref<NetworkBall>> allBalls;
+    float lastGoalTime = -10.0f;
+    float disableGoalEffectAfter = 10.0f;
+    float replayTimeBeforeGoalMin = 4.0f;
+    float replayTimeBeforeGoalMax = 10.0f;
+    float replayTimeBeforeGoal = 0.0f;
+    float replayTimeAfterGoal = 2.0f;
+    float explosionPushForce = 1.0f;
+    float explosionPushUpAmount = 0.2f;
+    engine::Vector3 jumpForceVector{};
+    engine::Vector3 jumpTorqueVector{};
+    engine::Vector3 rocketTorque{};
+    engine::Vector3 rocketForce{0.0f, -28000.0f, 90000.0f};
+    float goalSlowStartAfter = 0.5f;
+    float goalSlowPeriod = 0.75f;
+    float airGravity = 20.0f;
+    float angularDrag = 2.0f;
+    float drag = 0.2f;
+    float slowFor = -1.0f;
+    std::int32_t totalMultiplayerGameTime = 300;
+    float timeLeft = 30.0f;
+    engine::Ref<Shake> shake;
+    std::string userId;
+    std::string bundleId;
+    std::int32_t crc = 0;
+    std::int32_t maxBlueTeamCount = 0;
+    std::int32_t maxRedTeamCount = 0;
+    engine::Ref<engine::Behaviour> replayGui;   // the goal-replay panel now playing
+    bool isReplayPlaying = false;
+    float lastRealTimeUpdate = -1.0f;
+    float realTimeDelta = 0.0f;
+    float recordElapsed = 0.2f;
+    ActionList freeCarActions;
+    ActionList freeBallActions;
+    float updateAIElapsed = 0.0f;
+    std::vector<engine::Ref<UITextureDynamic>> goals;
+    engine::Ref<engine::GameObject> panelCTF;
+    engine::Ref<engine::UILabel> timeLabel;
+    engine::Ref<engine::UILabel> timeLabel2;
+    engine::Ref<engine::GameObject> startMultButton;
+    engine::Ref<engine::GameObject> skipIntroButton;
+    bool lastGoalIsGolden = false;
+    bool alreadyFixedAndStarted = false;
+    engine::Ref<engine::GameObject> playerCar;
+    engine::Ref<CarControl> carControl;
+    engine::Ref<NetworkRigidbody> rigidPlayer;
+    engine::Ref<GravityPull> gravityPull;
+    engine::Ref<engine::Component> airTime;
+    engine::Ref<engine::Component> wheelieTime;
+    engine::Ref<engine::Component> detectDonut;
+    engine::Ref<engine::Component> wallWalk;
+    engine::Ref<engine::Component> carCam;
+    engine::Ref<engine::Component> axleSupport;
+    engine::Ref<engine::Component> policeSiren;
+    engine::Ref<JumpValue> jumpvalue;
+    engine::Ref<NetworkBall> myBall;
+    engine::Ref<engine::GameObject> CenterSpawn;
+    engine::Ref<engine::GameObject> sprite3, sprite2, sprite1, spriteGo, spriteGoFootball;
+    bool started = false;
+    bool logicStarted = false;
+    bool goCounterDone = false;
+    bool isGameOver = false;
+    engine::Ref<CarMain> carMain;
+    engine::Ref<engine::GameObject> rankObject, rankObject2;
+    engine::Ref<RelayGUIInput> rInput;
+    engine::Ref<engine::GameObject> mainCamera;
+    engine::Ref<ReplayCamera> replayCamera;
+    engine::Ref<engine::GameObject> GoalSound;
+    engine::Ref<engine::GameObject> MinObj;
+    engine::Ref<engine::GameObject> MaxObj;
+    engine::Ref<engine::GameObject> scoreCard;
+    std::vector<engine::Ref<engine::UILabel>> ScoreLabels;
+    engine::Ref<engine::GameObject> openReplayButton;
+    bool preventPauseBeforeReplay = false;
+    engine::Ref<engine::Component> replayShutter;
+    float shutterLoadingTime = 0.0f;
+    bool statsRegistered = false;
+    std::string current_body_model;
+    engine::Ref<engine::GameObject> spawnPosition;
+    float DefaultTime = 6000.0f;
+    engine::Ref<engine::UILabel> timeLeftLabel;
+    engine::Ref<engine::UILabel> gameOverLabel;
+    engine::Ref<engine::GameObject> teamScoreObject;
+    float lastTime = 0.0f;
+    float startTime = 0.0f;
+    bool halfTime = false;
+    std::vector<std::string> ai_names_list;
+    bool warningStarted = false;
+    std::int32_t maxTeamCount = 3;
+    engine::Ref<engine::UILabel> restartCountdown;
+    float watcherTime = 0.0f;
+    float updateRoomTimeElapsed = 0.0f;
+    float lastSubmitTime = 0.0f;
+    float updateEveryOneSecElapsed = 1.0f;
+    float updatePingElapsed = 5.0f;
+    std::int32_t oldGameTime = 0;
+    bool roomStopped = false;
+    bool syncMyScoreCreated = false;
+    std::shared_ptr<GameSessionPlayer> winnerPlayer;
+    float lastRestartTime = 0.0f;
+    std::int32_t restartCounter = 15;
+    engine::Ref<engine::GameObject> oneVoneTutorial, twoVtwoTutorial, threeVthreeTutorial, ctfTutorial;
+    std::shared_ptr<GameSessionPlayer> lastGoaler;
+    std::string lastRedGoalerName;
+    std::string lastBlueGoalerName;
+    std::vector<engine::Ref<FootballGoal>> blueGoalsCaptured;
+    std::vector<engine::Ref<FootballGoal>> redGoalsCaptured;
+    bool gamePaused = false;
+    bool isSlowMo = false;
+    engine::Ref<engine::Component> freeModeScript;
+    engine::Ref<engine::Component> multiplayerModeScript;
+    engine::Ref<engine::Component> timetrialModeScript;
+    engine::Ref<RelayGUIInput> relayGUIScript;
+    GameType gameType = GameType::None;
+    Mode mode = Mode::None;
+    bool IsWatcher = false;
+    engine::Ref<engine::GameObject> tutorialObject;
+    engine::Ref<engine::GameObject> CameraButton;
+    bool isMulti = false;
+
+    // --- properties
+    float CurrentTime() const { return currentTime; }
+    void SetCurrentTime(float t) { currentTime = t; }
+    float TimeLeft() const { return timeLeft; }
+    void SetTimeLeft(float t) { timeLeft = t; }
+    float gameTime() const;
+    void SetGameTime(float t);
+    bool IsReplayPlaying() const { return isReplayPlaying; }
+    void SetIsReplayPlaying(bool v) { isReplayPlaying = v; }
+    bool canChangeTeamIgnoreTime() const;
+    bool shouldDisableChange() const;
+    bool shouldAddToLeaderboard() const;
+    bool isOnline() const { return gameType == GameType::Multiplayer; }
+    engine::AudioSource* audio();
+
+    // --- life cycle helpers
+    std::shared_ptr<GameSessionPlayer> GetPlayer(std::int32_t playerId) const;
+    std::shared_ptr<GameSessionPlayer> GetPlayer(const platform::RoomPlayer& networkPlayer) const {
+        return GetPlayer(networkPlayer.actor);
+    }
+    float GetMemSize() const;
+    void slowMotion();
+    engine::GameObject* PlayerCar() const { return playerCar.get(); }
+    void SetPlayerCar(engine::GameObject* car);
+    void ResetTimer();
+    void Reset();
+    void FillLogicMembers();
+    engine::Vector3 Clamp(engine::Vector3 position) const;
+    NetworkRigidbody* FindCar(std::int32_t sessionId) const;
+    NetworkBall* FindBall(std::int32_t sessionId) const;
+    // Team lists: 0 watchers, 1 red, 2 blue, any other team none.
+    std::vector<std::shared_ptr<GameSessionPlayer>>* TeamList(FootballTeam team);
+    void AddToTeamList(const std::shared_ptr<GameSessionPlayer>& p);
+    void RemoveFromTeamLists(const std::shared_ptr<GameSessionPlayer>& p);
+    bool IsListed(const std::shared_ptr<GameSessionPlayer>& p) const;
+    // Drops vanished cars and balls from the lists.
+    void PruneObjects();
+    // Starts the routine of every action due by `time` from `from`; the first not started.
+    ActionList::iterator ExecuteAction(float time, ActionList::iterator from, bool remove);
+    std::shared_ptr<GameSessionData> Snapshot() const;
+
+    // --- recorded operations (nothing during a full replay unless stated)
+    void AddPlayers(const std::vector<std::shared_ptr<GameSessionPlayer>>& players);
+    // One player filled from each room-service player.
+    void AddPlayers(const std::vector<platform::RoomPlayer>& networkPlayers);
+    void RemovePlayers(const std::vector<std::int32_t>& ids);
+    void RemovePlayers(const std::vector<platform::RoomPlayer>& networkPlayers);
+    void BallHit(std::int32_t carId, engine::Vector3 velocity);
+    void ChangeRoomProperties(const PropertyTable& properties);
+    std::shared_ptr<CreateBallAction> CreateBall(std::int32_t playerId, std::int32_t ballId, bool mine);
+    std::shared_ptr<CreateCarAction> CreateCar(std::int32_t playerId, std::int32_t carId, bool mine,
+                                               const std::string& carModel, engine::Vector3 position,
+                                               engine::Quaternion rotation, bool isAI, const std::string& customization);
+    void DeleteBall(std::int32_t ballId);
+    void DeleteCar(std::int32_t carId);
+    void _DriftOn(std::int32_t carId);
+    void _DriftOff(std::int32_t carId);
+    void Jump(std::int32_t carId, engine::Vector3 jumpVector, engine::Vector3 torqueVector);
+    void Nos(std::int32_t carId);
+    void NosOff(std::int32_t carId);
+    // Also applied (unrecorded) during a full replay.
     virtual void PauseGame();
+    void SessionInit(const std::string& scene, Mode mode, GameType type, double date, bool isWatcher);
+    void SessionStart();
+    void SetMyPlayer(std::int32_t id);
+    void SetTime(float timeLeft);
+    void ShowCount(std::int32_t count);
+    void ShowGameOver();
+    void SkipReplay();
+    void AddExtraTime();
+    void SetPlayerTeam(std::int32_t playerId, FootballTeam team);
+    void SetPlayerScore(std::int32_t playerId, const std::vector<std::int32_t>& counters);
+    // Calls made so far (the pause key's observers read it).
     int pauseGameCalls = 0;
+
+    std::string GetRandomCar();
+    // Fetches another player's avatar picture.
+    engine::Routine DownloadImage(std::shared_ptr<GameSessionPlayer> player);
+
+    // --- filled by later topics; least bodies until then
+    void updateTeamRank();
+    void SetCounter(std::int32_t count);
+    void SetScore(std::int32_t score);
+    void StartWarning();
+    void StopWarning();
+    void fillTimeLabel(float secondsLeft);
+    void StopFlyBy();
+    void ShowGo();
+    void ResetBallAndCar();
+    void showGameOver();
+    void showMultiGameOver();
+    void RegisterStats();
+    void switchNos(NetworkRigidbody* car, bool on);
+    void updateAI();
+    void updateMultiplayer();
+    virtual void recordCarState(NetworkRigidbody* car);
+    virtual void recordBallState(NetworkBall* ball);
+    void SetRoom();
+    void FillPhotonPlayers();
+
+    // Room callbacks, answered by the room-state topic.
+    virtual void OnRoomPlayerJoined(const platform::RoomPlayer& player) {}
+    virtual void OnRoomPlayerLeft(const platform::RoomPlayer& player) {}
+    virtual void OnRoomPropertiesChanged(const PropertyTable& changed) {}
+    virtual void OnRoomPlayerPropertiesChanged(const platform::RoomPlayer& player, const PropertyTable& changed) {}
+    virtual void OnMasterChanged(const platform::RoomPlayer& newMaster) {}
+    virtual void OnFriendListChanged() {}
+    virtual void OnRoomCreated() {}
+    virtual void OnRoomCreateFailed(int code, const std::string& message) {}
+    virtual void OnRoomJoined() {}
+    virtual void OnRoomJoinFailed(int code, const std::string& message) {}
+    virtual void OnRandomJoinFailed(int code, const std::string& message) {}
+    virtual void OnRoomLeft() {}
+
+    // The room service's callbacks, forwarded to the names above.
+    void OnPlayerEnteredRoom(const platform::RoomPlayer& p) override { OnRoomPlayerJoined(p); }
+    void OnPlayerLeftRoom(const platform::RoomPlayer& p) override { OnRoomPlayerLeft(p); }
+    void OnRoomPropertiesUpdate(const PropertyTable& changed, const platform::PropertyChange&) override {
+        OnRoomPropertiesChanged(changed);
+    }
+    void OnPlayerPropertiesUpdate(const platform::RoomPlayer& p, const PropertyTable& changed,
+                                  const platform::PropertyChange&) override {
+        OnRoomPlayerPropertiesChanged(p, changed);
+    }
+    void OnMasterClientSwitched(const platform::RoomPlayer& m, std::int32_t) override { OnMasterChanged(m); }
+    void OnFriendListUpdate() override { OnFriendListChanged(); }
+    void OnCreatedRoom() override { OnRoomCreated(); }
+    void OnCreateRoomFailed(int code, const std::string& message) override { OnRoomCreateFailed(code, message); }
+    void OnJoinedRoom() override { OnRoomJoined(); }
+    void OnJoinRoomFailed(int code, const std::string& message) override { OnRoomJoinFailed(code, message); }
+    void OnJoinRandomFailed(int code, const std::string& message) override { OnRandomJoinFailed(code, message); }
+    void OnLeftRoom() override { OnRoomLeft(); }
+
+    // Frames run and physics steps recorded; the tests' window on the easing and sampling.
+    int recordTicks = 0;
 
 protected:
     void OnCreate() override;
+    void OnStart() override;
+    void OnFrame() override;
+    void OnPhysicsStep() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
     void OnDestroyed() override;
+
+private:
+    // Appends, stamps and starts a record as the common pattern does.
+    void Record(const ActionPtr& action, bool append = true, bool applyFirst = false);
+    void Stamp(GameAction& action) const;
+    void StartApply(const ActionPtr& action);
+    void EaseTimeScale();
+    engine::Routine LoadGoalSound();
+    engine::Ref<engine::AudioSource> audio_;
+    bool audioLooked_ = false;
 };

@@ -3,6 +3,7 @@
 // back step and the animated close.
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
+#include "social/InboxChatRoom.h"
 
 class InboxUIHandler : public engine::Behaviour {
 public:
@@ -14,6 +15,8 @@ public:
     void OnBack();
     // Without close animations the inbox closes at once.
     void OnClose();
+
+    engine::Ref<InboxChatRoom> chatRoom;   // the private chat page
 
     int onBackCalls = 0;
     int onCloseCalls = 0;

@@ -4,8 +4,8 @@
 #include "core/PlayerPrefsWrapper.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "multiplayer/GameRoomService.h"
 #include "multiplayer/NetworkLobby.h"
-#include "platform/RoomConnectionStub.h"
 #include "startup/Manager.h"
 #include "startup/NetworkChecker.h"
 
@@ -37,7 +37,7 @@ void LoadMultiplayerLevelCommand::DoStart() {
 void LoadMultiplayerLevelCommand::Do() {
     DoStart();
     if (auto* lobby = engine::FindObjectOfType<NetworkLobby>())
-        lobby->SetPlayerInfo(platform::RoomConnectionStub::localPlayer().actor, PlayerPrefsWrapper::GetString("playerName", ""),
+        lobby->SetPlayerInfo(GameRoomService::Client().LocalPlayer().actor, PlayerPrefsWrapper::GetString("playerName", ""),
                              "ready");
 }
 
@@ -48,7 +48,7 @@ void LoadMultiplayerLevelCommand::UnDo() {
     const std::string garage = NetworkChecker::sceneToLoad();
     if (Manager* m = manager()) m->RemoveAllCommandsAfterScene(garage);
     engine::SceneManager::LoadScene(garage);
-    platform::RoomConnectionStub::Disconnect();
+    GameRoomService::Client().Disconnect();
 }
 
 void LoadMultiplayerLevelCommand::_OnSceneReady() {

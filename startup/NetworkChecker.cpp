@@ -115,13 +115,15 @@ void NetworkChecker::OnCreate() {
     RegisterRoutine("_Start", &NetworkChecker::_Start);
     RegisterMessage("LoadScene", &NetworkChecker::LoadScene);
     RegisterMessage("repositionCarsIcons", &NetworkChecker::repositionCarsIcons);
+    RegisterMessage("SignIn", &NetworkChecker::SignIn);
+    RegisterMessage("DoSignOut", &NetworkChecker::DoSignOut);
+    RegisterRoutine("loginSucceed", &NetworkChecker::loginSucceed);
 }
 
 void NetworkChecker::OnStart() {
     Debug::Log("Network Checker start...");
     ConfigFile::underDebugging = false;
-    if (engine::SceneManager::GetActiveScene().name() == "SplashScene")
-        Debug::Log("Network Checker : games sign-in set up");
+    if (engine::SceneManager::GetActiveScene().name() == "SplashScene") SetUpSignIn();
     buttonToken_ = platform::NativeAlert::OnButton.Subscribe([this](const std::string& button) { OnTryAgain(button); });
     cancelToken_ = platform::NativeAlert::OnCancelled.Subscribe([this] { OnTryAgainCancelled(); });
     StartConfigFetch();
@@ -164,7 +166,7 @@ engine::Routine NetworkChecker::_Start() {
 void NetworkChecker::FinishStart() {
     PlayerPrefsWrapper::SelectProfile(ConfigFile::UserId());
     LoadScene();
-    Debug::Log("Network Checker : time event fetch requested");
+    StartTimeEvent();
     Debug::Log("Network Checker start ended...");
 }
 

@@ -90,9 +90,36 @@ public:
     void AskForUpdate();
     void DestroyGUI();
 
-    // The games-platform sign-in; the sign-in client takes it over. Counted until then.
+    // ---- sign-in
+    using _SignInCallBack = engine::Event<>;
+    // Raised when the games platform has answered a sign-in (either way) and after a sign-out.
+    static inline _SignInCallBack SignInCallBack;
+    // Raised after each time event that was read whole.
+    static inline engine::Event<> OnGetTimeEvent;
+
+    struct VerifyIdReply {
+        std::string userID;
+        std::string error;
+    };
+
+    static constexpr float kVerifyRetryDelay = 2.0f;
+    static constexpr float kTimeEventRetryDelay = 8.0f;
+
+    // Starts a games-platform sign-in unless a player is signed in; counted for tests.
     void SignIn();
+    void SignOut();
+    void DoSignOut();
+    void AskSignIn();
     int signInRequests = 0;
+
+    bool verifyFailed = false;
+    std::string CurrentUserId;
+
+    engine::Routine loginSucceed();
+    engine::Routine _GetPlayerInfo(std::string playerId);
+    engine::Routine getTimeEvent();
+    // The id the verification reply grants; none for a refusal or an unreadable reply.
+    static std::optional<std::string> VerifiedId(const std::string& replyText, std::string& error);
 
 protected:
     void OnCreate() override;
@@ -107,6 +134,10 @@ private:
     void ApplyHiddenList(const std::string& list);
     void ConfigEndStep();
     void ApplyReplyText(const std::string& text);
+    void OnAuthenticated(bool success);
+    void SetUpSignIn();
+    void AfterVerification();
+    void StartTimeEvent();
 
     engine::RoutineHandle configFetch_;
     engine::EventToken buttonToken_;

@@ -20,6 +20,7 @@
 #include "rankings/AdManager.h"
 #include "startup/GVariable.h"
 #include "startup/NetworkChecker.h"
+#include "startup/GetToken.h"
 #include "startup/ServerVariables.h"
 
 namespace {
@@ -110,7 +111,8 @@ void NetworkChecker::ApplyReplyText(const std::string& text) {
     }
     if (StartedOffline) {
         if (AdManager::Instance) AdManager::Instance->Init();
-        if (ConfigFile::UserToken().empty()) Debug::Log("Network Checker : sign-in token requested");
+        if (ConfigFile::UserToken().empty())
+            if (auto* token = gameObject()->GetComponent<GetToken>()) token->OnSignIn();
     }
     StartedOffline = false;
     variablesFetched = true;
@@ -129,10 +131,6 @@ void NetworkChecker::ConfigEndStep() {
     if (!StartedOffline) SignIn();
 }
 
-void NetworkChecker::SignIn() {
-    ++signInRequests;
-    Debug::Log("Network Checker : SignIn");
-}
 
 std::optional<ProductConfiguration> NetworkChecker::GetProductConfigById(std::string id) const {
     if (GameConfig::bundleIdentifier() == "com.tavrosk.helvane" && id.find("HVN_") == std::string::npos) id = "HVN_" + id;

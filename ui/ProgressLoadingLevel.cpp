@@ -15,7 +15,7 @@
 #include "engine/ui/UIWidget.h"
 #include "garage/ShutterClass.h"
 #include "menus/SoundManager.h"
-#include "platform/RoomConnectionStub.h"
+#include "multiplayer/GameRoomService.h"
 #include "ui/LoaderShutter.h"
 
 engine::Ref<engine::GameObject> ProgressLoadingLevel::progressBar;
@@ -163,7 +163,7 @@ void ProgressLoadingLevel::StartLoad() {
     AllMyRenderers.reset();
     if (levelList.empty()) return;
     const LevelLoadInfo entry = levelList.back();
-    if (SoundManager::instance) SoundManager::instance->StopAllAudio();
+    if (SoundManager::Instance) SoundManager::Instance->StopAllAudio();
     engine::SceneManager::LoadScene(kEmptyScene);
     LoadLevel(entry.name, entry.sync);
 }
@@ -179,9 +179,9 @@ std::shared_ptr<engine::AsyncOperation> ProgressLoadingLevel::LoadLevel(const st
         syncLoadFrame_ = engine::Time::frameCount();
         return nullptr;
     }
-    if (platform::RoomConnectionStub::IsConnected()) {
+    if (auto& client = GameRoomService::Client(); client.IsConnected()) {
         Debug::Log("Disconnecting from Server");
-        platform::RoomConnectionStub::Disconnect();
+        client.Disconnect();
     }
     asyncOperation = engine::SceneManager::LoadSceneAsync(levelName);
     return asyncOperation;

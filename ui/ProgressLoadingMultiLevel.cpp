@@ -148,7 +148,6 @@ engine::Routine ProgressLoadingMultiLevel::doLoadLevel() {
 void ProgressLoadingMultiLevel::OnDeactivated() { levelToLoad.reset(); }
 
 void ProgressLoadingMultiLevel::OnDestroyed() {
-    // Not at once here: the loader may be going down with every other object.
-    if (shutterGO) engine::Destroy(shutterGO.get());
+    if (shutterGO) engine::DestroyImmediate(shutterGO.get());
     if (progressBar.get() == this) progressBar = nullptr;
 }

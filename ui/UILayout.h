@@ -13,4 +13,8 @@ public:
 
     // Receiver of the message of the same name, so that message always has one here.
     void OnLayoutChanged(float aspect) {}
+
+    // Re-applies the placement; counted until placements are stored.
+    void fix() { ++fixCount; }
+    int fixCount = 0;
 };

@@ -3,13 +3,14 @@
 // the stabiliser mode onto the controller's tuning every frame.
 #include <string>
 
+#include "core/ZDRef.h"
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 
 class UlvekCarControl;
 class CarExternalInput;
 
-class CarSettings : public engine::Behaviour {
+class CarSettings : public ZDRefObject, public engine::Behaviour {
 public:
     static constexpr float STAB_OFFROAD = 0.25f;
     static constexpr float STAB_COMFORT = 0.8f;
@@ -42,6 +43,7 @@ public:
     std::string getStabilizerModeShortStr() const;
     std::string getTractionAxleStr() const;
 
+    const ZDRefTable& RefMembers() const override;
     void OnStart() override;
     void OnFrame() override;
     void RemapReferences(const engine::ReferenceMap& map) override;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "car/vehicle/CarFrictionCurve.h"
+#include "core/ZDRef.h"
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
@@ -15,7 +16,7 @@ struct WheelFrictionCurve;
 }
 namespace engine { class Rigidbody; }
 
-class CarWheel : public engine::Behaviour {
+class CarWheel : public ZDRefObject, public engine::Behaviour {
 public:
     float stabilityValue = 1.0f;
     float motorInput = 0.0f;
@@ -59,6 +60,7 @@ public:
     const engine::WheelHit& getGroundHit() const { return m_wheelHit; }
     bool getGrounded() const { return m_grounded; }
 
+    const ZDRefTable& RefMembers() const override;
     void RecalculateStuff();
     void GetWheelFrictionCurve(const CarFrictionCurve& p, Halvori4::WheelFrictionCurve& c, float stiffness, float slipUnit) const;
     float SlipToTorque(float slip) const;

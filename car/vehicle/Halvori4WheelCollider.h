@@ -3,6 +3,7 @@
 // forces applied to the car's body as velocity changes at the contact.
 #include <memory>
 
+#include "core/ZDRef.h"
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
 #include "engine/Ref.h"
@@ -43,7 +44,7 @@ struct WheelFrictionCurve {
     void Resfresh() {}
 };
 
-class WheelCollider : public engine::Behaviour {
+class WheelCollider : public ZDRefObject, public engine::Behaviour {
 public:
     WheelCollider();
 
@@ -116,6 +117,7 @@ public:
     engine::Vector3 totalForce() const { return m_totalForce; }
 
     bool GetGroundHit(engine::WheelHit& hit) const;
+    const ZDRefTable& RefMembers() const override;
     void CopyFrom(const engine::WheelCollider& other);
     // The next step sees no wheel travel.
     void Reset();

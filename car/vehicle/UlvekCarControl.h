@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "car/vehicle/CarControl.h"
+#include "core/ZDRef.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 
@@ -13,7 +14,7 @@ class CarAntiRollBar;
 
 enum class CarType { RearWheel = 0, FourWheel = 1 };
 
-class UlvekCarControl : public CarControl {
+class UlvekCarControl : public ZDRefObject, public CarControl {   // ZDRefObject first: its tables cast from its address
 public:
     std::vector<std::string> wheelsHitMaterial;
     engine::Ref<CarAntiRollBar> AntiRollFront;
@@ -49,6 +50,13 @@ public:
     bool wheelFrOnWall = false;
     bool wheelRlOnWall = false;
     bool wheelRrOnWall = false;
+
+    // The curve records by value, for tuning by name (writes keep them shared with the tyres).
+    CarFrictionCurve forwardFriction() const;
+    void SetForwardFriction(CarFrictionCurve curve);
+    CarFrictionCurve sidewaysFriction() const;
+    void SetSidewaysFriction(CarFrictionCurve curve);
+    const ZDRefTable& RefMembers() const override;
 
     void FixCenterOfMass() override;
     void DisableCar() override;

@@ -62,6 +62,14 @@ int StoredInt(const fs::path& prefs, const char* key) {
     return j[key]["int"].get<int>();
 }
 
+// The flag of a language chosen on an earlier start of the shipped version.
+void StoreLanguageChosen(const fs::path& data) {
+    const auto config = nlohmann::json::parse(Read(fs::path(BRIMHALT_SOURCE_DIR) / "content/resources/GameConfig.json"));
+    nlohmann::json prefs;
+    prefs["LanguageSelected" + config["mBundleVersion"].get<std::string>()] = {{"int", 1}};
+    std::ofstream(data / "prefs.json") << prefs.dump();
+}
+
 TEST(DevServerProcessTest, AFreshGameReachesTheGarageThenStartsOfflineFromItsFlags) {
     TempDir dir;
     const fs::path data = dir.path();
@@ -74,6 +82,7 @@ TEST(DevServerProcessTest, AFreshGameReachesTheGarageThenStartsOfflineFromItsFla
     for (int i = 0; i < 500 && !(fs::exists(settings) && fs::file_size(settings) > 0); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(fs::exists(settings)) << Read(data / "devserver.log");
+    StoreLanguageChosen(data);
 
     const pid_t first = Spawn(BuildDir() / "brimhalt",
                               {"--headless", "--frames", "600", "--data", data.string(), "--servers", settings.string()},
@@ -112,6 +121,38 @@ TEST(DevServerProcessTest, ABrokenServerSettingsFileFailsTheStart) {
     const pid_t missing = Spawn(BuildDir() / "brimhalt", {"--headless", "--servers", (root / "none.json").string()},
                                 root / "missing.log");
     EXPECT_NE(Wait(missing), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DevServerProcessTest, TheLocalPlayerSignsInAgainstTheStandIn) {
+    TempDir dir;
+    const fs::path data = dir.path();
+    const fs::path settings = data / "servers.json";
+    const pid_t server = Spawn(BuildDir() / "devserver",
+                               {"--port", "0", "--data", (data / "devserver").string(), "--settings-out", settings.string()},
+                               data / "devserver.log");
+    ASSERT_NE(server, 0);
+    // Waits for the process to come up, not a timing check.
+    for (int i = 0; i < 500 && !(fs::exists(settings) && fs::file_size(settings) > 0); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(settings)) << Read(data / "devserver.log");
+
+    StoreLanguageChosen(data);
+    const pid_t game = Spawn(BuildDir() / "brimhalt",
+                             {"--headless", "--frames", "900", "--data", data.string(), "--servers", settings.string()},
+                             data / "game.log");
+    ASSERT_NE(game, 0);
+    EXPECT_EQ(Wait(game), 0);
+    const std::string gameLog = Read(data / "game.log");
+    EXPECT_NE(gameLog.find("loginSucceeded with UserId: g"), std::string::npos) << gameLog;
+
+    kill(server, SIGTERM);
+    EXPECT_EQ(Wait(server), 0);
+    const std::string serverLog = Read(data / "devserver.log");
+    EXPECT_NE(serverLog.find("verify_id.jsp"), std::string::npos) << serverLog;
 }
 
 } // namespace

@@ -110,7 +110,7 @@ TEST_F(CarInformationsTest, TheModelResourceFollowsTheDeviceQuality) {
         ASSERT_TRUE(CarInformations::garageCar) << c.quality;
         EXPECT_EQ(CarInformations::garageCar->name(), std::string(c.model) + "(Clone)") << c.quality;
         auto* projector = CarInformations::garageCar->GetComponent<TextureProjector>();
-        EXPECT_EQ(projector->text, "stored paint");
+        EXPECT_EQ(projector->customization, "stored paint");
         EXPECT_EQ(projector->factor, c.factor) << c.quality;
     }
 }

@@ -126,12 +126,12 @@ TEST(Lookups, BoundsAreInclusiveOrStrictAsNamed) {
 TEST(GameSessionDataTest, PeriodModeAndPlayers) {
     GameSessionData data;
     EXPECT_EQ(data.GetPeriod(), 0.0f);
-    EXPECT_EQ(data.GetMode(), 100);
+    EXPECT_EQ(static_cast<int>(data.GetMode()), 100);
     Add<SetTimeAction>(data.actions, 4.0f, 4.0f);
     EXPECT_EQ(data.GetPeriod(), 0.0f);
 
     const GameSessionData golden = fixtures::BuildGoldenSession();
-    EXPECT_EQ(golden.GetMode(), 104);
+    EXPECT_EQ(static_cast<int>(golden.GetMode()), 104);
     EXPECT_FLOAT_EQ(golden.GetPeriod(), 280.0f - 1.0f);
     EXPECT_EQ(golden.GetPlayerIdFromCarId(11), 1);
     EXPECT_EQ(golden.GetPlayerIdFromCarId(99), 2147483647);

@@ -186,12 +186,12 @@ GameSessionData BuildGoldenSession() {
 
     auto init = At<SessionInitializeAction>(0.0f, 0.0f);
     init->Scene = "SoccerDrift_Arena";
-    init->Mode = 104;
-    init->GameType = 1;
+    init->Mode = static_cast<GameSession::Mode>(104);
+    init->GameType = static_cast<GameSession::GameType>(1);
     init->IsWatcher = false;
     init->date = 46023.5208333333;
-    init->_mode = 104;
-    init->_gameType = 1;
+    init->_mode = static_cast<GameSession::Mode>(104);
+    init->_gameType = static_cast<GameSession::GameType>(1);
     list.push_back(init);
 
     list.push_back(At<SessionStartAction>(0.3f, 0.3f));

@@ -180,10 +180,14 @@ TEST_F(ServerConfigTest, AHeldReplyTimesOutAfterTenSecondsAndTheNextAttemptIsSti
     server.On(kConfigPath, [&](const LoopbackRequest&) {
         return LoopbackReply::Ok(good).HeldBy(++posts == 1 ? "first" : "second");
     });
+    server.On("/Brimhalt/get_time_event.jsp", LoopbackReply::Ok("{}"));   // answered once, so never pending later
+    bool timeEvent = false;
+    auto timeEventToken = NetworkChecker::OnGetTimeEvent.Subscribe([&] { timeEvent = true; });
     waitForReplies = false;
     SetReady();   // the garage opens at once, so no alert stops time
     auto* checker = StartChecker();
     ASSERT_TRUE(server.WaitForCount(kConfigPath, 1));
+    ASSERT_TRUE(Until([&] { return timeEvent; })) << "the time event is done before the clock runs";
     Play(9.9);
     EXPECT_FALSE(log.Has("Network Checker Error time limit"));
     Play(0.2);

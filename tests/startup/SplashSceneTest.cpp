@@ -2,6 +2,8 @@
 
 #include "StartupFixture.h"
 #include "content/Content.h"
+#include "core/GameConfig.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "startup/PreloadShaders.h"
@@ -15,7 +17,9 @@ TEST_F(SplashSceneTest, TheFirstSceneStartsEveryManagerAndReachesTheGaragePlaceh
     server.On(kConfigPath, LoopbackReply::Ok(ConfigReply({{"TotalFuelSlots", "11"}})));
     server.On("/BrimhaltIAP/get_schedule_event.jsp", LoopbackReply::Ok(R"({"Events": []})"));
     content::RegisterAll();
-    ASSERT_EQ(content::FirstScene(), "SplashScene");
+    // The language was chosen on an earlier start: the launch scene goes on to the splash.
+    engine::PlayerPrefs::SetInt("LanguageSelected" + GameConfig::bundleVersion(), 1);
+    ASSERT_EQ(content::FirstScene(), "SelectLanguage");
     engine::SceneManager::LoadScene(content::FirstScene());
     EXPECT_GE(SecondsUntil([&] { return log.Has("MainmenuGarage opened"); }, 8.0), 0.0);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "MainmenuGarage");

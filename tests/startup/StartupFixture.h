@@ -22,16 +22,22 @@
 #include "engine/render/QualitySettings.h"
 #include "menus/Tolmek_controllerDetector.h"
 #include "multiplayer/NetworkLobby.h"
+#include "platform/GamesPlatform.h"
 #include "platform/NativeAlert.h"
+#include "profile/AchievementsHandler.h"
 #include "profile/GameData.h"
+#include "profile/GoogleAvatar.h"
 #include "profile/OfferManager.h"
 #include "race_view/EveryplayManager.h"
 #include "rankings/AdManager.h"
 #include "social/InvitePage.h"
 #include "social/ShareButton.h"
 #include "startup/AINamesConfig.h"
+#include "startup/DownloadAdInfo.h"
+#include "startup/GetTimeEvent.h"
 #include "startup/GVariable.h"
 #include "startup/NetworkChecker.h"
+#include "startup/PlayerConfig.h"
 #include "startup/QualityManager.h"
 #include "startup/ScoreConfig.h"
 
@@ -109,6 +115,22 @@ protected:
         GameData::Enable = false;
         ScoreConfig::ResetForTests();
         AINamesConfig::AINames = AINamesConfig::BuiltInNames();
+        ResetSignInState();
+    }
+
+    static void ResetSignInState() {
+        platform::GamesPlatform::ResetForTests();
+        NetworkChecker::SignInCallBack.Clear();
+        NetworkChecker::OnGetTimeEvent.Clear();
+        ConfigFile::SetUserToken("");
+        ConfigFile::SetUserEmail("");
+        ConfigFile::SetUserName("");
+        ConfigFile::SetSocialIdSource(nullptr);
+        AchievementsHandler::ResetToDefaults();
+        PlayerConfig::ResetForTests();
+        GetTimeEvent::ResetForTests();
+        DownloadAdInfo::ResetForTests();
+        GoogleAvatar::image.reset();
     }
 
     static void SetBuild(const std::string& version, int code, const std::string& bundle = "com.tavrosk.brimhalt") {

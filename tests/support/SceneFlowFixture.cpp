@@ -14,7 +14,9 @@
 #include "garage/ShutterClass.h"
 #include "menus/Settings.h"
 #include "menus/SoundManager.h"
-#include "platform/RoomConnectionStub.h"
+#include "multiplayer/GameRoomService.h"
+#include "platform/RoomClient.h"
+#include "platform/RoomHub.h"
 #include "platform/UrlOpener.h"
 #include "profile/GameData.h"
 #include "startup/Command.h"
@@ -24,6 +26,9 @@
 #include "ui/GuiManager.h"
 #include "ui/ProgressLoadingLevel.h"
 #include "ui/ProgressLoadingMultiLevel.h"
+
+SceneFlowFixture::SceneFlowFixture() = default;
+SceneFlowFixture::~SceneFlowFixture() = default;
 
 void SceneFlowFixture::SetUp() {
     EngineFixture::SetUp();
@@ -35,6 +40,7 @@ void SceneFlowFixture::SetUp() {
     PlayerPrefsWrapper::ResetForTests();
     GuiManager::ResetForTests();
     ResetSceneFlowState();
+    GameRoomService::Reset();
     content::RegisterDialogTemplates();
     content::RegisterSceneFlowContent();
     for (const char* scene : {"TestA", "TestB", "X"})
@@ -54,6 +60,10 @@ void SceneFlowFixture::TearDown() {
     EncryptedPlayerPrefs::ResetForTests();
     Debug::Enable = debugWasOn_;
     EngineFixture::TearDown();
+    // After the engine, so the objects' network views leave the client first.
+    GameRoomService::Reset();
+    peers_.clear();
+    hub_.reset();
 }
 
 void SceneFlowFixture::ResetSceneFlowState() {
@@ -67,8 +77,7 @@ void SceneFlowFixture::ResetSceneFlowState() {
     ProgressLoadingMultiLevel::OnBeforeLoad = nullptr;
     ShutterClass::ResetForTests();
     DestroyForever::ResetForTests();
-    SoundManager::instance = nullptr;
-    platform::RoomConnectionStub::Reset();
+    SoundManager::Instance = nullptr;
     platform::UrlOpener::Reset();
     QualityManager::ResetForTests();
     Settings::SFXVolume = 0.0f;
@@ -102,4 +111,37 @@ bool SceneFlowFixture::RunUntil(const std::function<bool()>& done, double second
         RunFrames(1);
     }
     return done();
+}
+
+platform::RoomHub& SceneFlowFixture::Hub() {
+    if (!hub_) hub_ = std::make_unique<platform::RoomHub>(platform::RoomHostOptions{}, [c = clock] { return c->Now(); });
+    return *hub_;
+}
+
+platform::RoomClient& SceneFlowFixture::ConnectGameClient() {
+    platform::RoomClient& client = GameRoomService::Client();
+    client.SetConnector(Hub().Connector());
+    client.ConnectToRegion("eu");
+    StepRoom();
+    EXPECT_TRUE(client.IsConnectedAndReady());
+    return client;
+}
+
+platform::RoomClient& SceneFlowFixture::AddRoomPeer(const std::string& nickname) {
+    auto peer = std::make_unique<platform::RoomClient>(Hub().Connector(), [c = clock] { return c->Now(); });
+    peer->appId = GameRoomService::Client().appId;
+    peer->appVersion = GameRoomService::Client().appVersion;
+    peer->SetNickname(nickname);
+    peer->ConnectToRegion("eu");
+    peers_.push_back(std::move(peer));
+    StepRoom();
+    EXPECT_TRUE(peers_.back()->IsConnectedAndReady());
+    return *peers_.back();
+}
+
+void SceneFlowFixture::StepRoom(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        RunFrames(1);
+        for (auto& peer : peers_) peer->Service();
+    }
 }

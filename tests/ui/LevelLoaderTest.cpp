@@ -13,7 +13,7 @@
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UILabel.h"
 #include "garage/ShutterClass.h"
-#include "platform/RoomConnectionStub.h"
+#include "platform/RoomClient.h"
 #include "support/SceneFlowFixture.h"
 #include "ui/ProgressLoadingLevel.h"
 #include "ui/Tips.h"
@@ -74,10 +74,12 @@ TEST_F(LevelLoaderTest, PresentShutterIsNeitherAwaitedNorOpened) {
 }
 
 TEST_F(LevelLoaderTest, ConnectedRoomClientIsDisconnected) {
-    platform::RoomConnectionStub::SetConnected(true);
+    platform::RoomClient& client = ConnectGameClient();
+    ASSERT_TRUE(client.IsConnected());
     ProgressLoadingLevel::loadLevel("TestB", false);
     ASSERT_TRUE(RunLoad());
-    EXPECT_FALSE(platform::RoomConnectionStub::IsConnected());
+    EXPECT_FALSE(client.IsConnected());
+    EXPECT_EQ(client.LastCause(), platform::DisconnectCause::DisconnectByClient);
     EXPECT_TRUE(log.Contains("Disconnecting from Server"));
 }
 

@@ -1,6 +1,7 @@
 // The online level loader (placeholder, hop, handshake, 20 s fallback) and the shutter it drives.
 #include <gtest/gtest.h>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
@@ -96,6 +97,20 @@ TEST_F(OnlineLevelLoaderTest, DoDestroyRemovesScreenAndShutterAtOnce) {
     ProgressLoadingMultiLevel::DoDestroy();
     EXPECT_EQ(Loader(), nullptr);
     EXPECT_EQ(CountNamed("Shutter Object"), 0);
+}
+
+TEST_F(OnlineLevelLoaderTest, DestroyedLoaderTakesItsShutterAtOnce) {
+    ProgressLoadingMultiLevel::loadLevel("EmptyScene", nullptr);
+    ASSERT_EQ(CountNamed("Shutter Object"), 1);
+    engine::DestroyImmediate(Loader()->gameObject());
+    EXPECT_EQ(Loader(), nullptr);
+    EXPECT_EQ(CountNamed("Shutter Object"), 0);
+
+    // Also when everything goes down together.
+    ProgressLoadingMultiLevel::loadLevel("EmptyScene", nullptr);
+    ASSERT_EQ(CountNamed("Shutter Object"), 1);
+    engine::Engine::Shutdown();
+    EXPECT_EQ(Loader(), nullptr);
 }
 
 TEST_F(OnlineLevelLoaderTest, ShutterAtTimeScaleZeroEndsAfterItsClipInRealTime) {

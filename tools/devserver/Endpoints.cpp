@@ -6,6 +6,7 @@ void RegisterEndpoints(Router& router, StateStore& state) {
     RegisterStartupEndpoints(router, state);
     RegisterRoomEndpoints(router, state);
     RegisterGameDataEndpoints(router, state);
+    RegisterPlayerEndpoints(router, state);
 }
 
 } // namespace devserver

@@ -21,5 +21,6 @@ void RegisterEndpoints(Router& router, StateStore& state);
 void RegisterStartupEndpoints(Router& router, StateStore& state);
 void RegisterRoomEndpoints(Router& router, StateStore& state);
 void RegisterGameDataEndpoints(Router& router, StateStore& state);
+void RegisterPlayerEndpoints(Router& router, StateStore& state);
 
 } // namespace devserver

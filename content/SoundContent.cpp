@@ -1,0 +1,47 @@
+#include "content/SoundContent.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "menus/SoundManager.h"
+
+namespace content {
+namespace {
+
+constexpr int kFrequency = 22050;
+
+// A short quiet tone; the real music replaces it.
+std::shared_ptr<engine::AudioClip> Tone(const std::string& name, float seconds, float hertz) {
+    const int samples = static_cast<int>(seconds * kFrequency);
+    auto clip = engine::AudioClip::Create(name, samples, 1, kFrequency);
+    std::vector<float> data(static_cast<std::size_t>(samples));
+    for (int i = 0; i < samples; ++i)
+        data[static_cast<std::size_t>(i)] = 0.1f * std::sin(6.2831853f * hertz * static_cast<float>(i) / kFrequency);
+    clip->SetData(data, 0);
+    return clip;
+}
+
+} // namespace
+
+void PlaceSoundManager() {
+    if (SoundManager::Instance) return;
+    auto* go = engine::GameObject::Create("SoundManager");
+    auto* source = go->AddComponent<engine::AudioSource>();
+    source->playOnAwake = false;
+    auto* manager = go->AddComponent<SoundManager>();
+    manager->GarageStart = Tone("GarageStart", 2.0f, 330.0f);
+    manager->GarageLoop = Tone("GarageLoop", 4.0f, 262.0f);
+    manager->EditingMode = Tone("EditingMode", 3.0f, 392.0f);
+    manager->GameStart = Tone("GameStart", 2.0f, 440.0f);
+    manager->GameCount = Tone("GameCount", 1.0f, 880.0f);
+    manager->GameLoop = Tone("GameLoop", 4.0f, 294.0f);
+    manager->GameHalfTime = Tone("GameHalfTime", 1.0f, 523.0f);
+    manager->GameEndTime = Tone("GameEndTime", 1.0f, 659.0f);
+}
+
+} // namespace content

@@ -1,0 +1,35 @@
+#include "content/TrackPlaceholders.h"
+
+#include <string>
+
+#include "content/DialogTemplates.h"
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "menus/TrackListData.h"
+
+namespace content {
+namespace {
+
+class TrackOpened : public engine::Behaviour {
+public:
+    void OnStart() override { engine::Logger::Log(gameObject()->name() + " opened"); }
+};
+
+} // namespace
+
+void RegisterTrackPlaceholders() {
+    auto* list = TrackListData::Instance();
+    if (!list) return;
+    for (const auto& track : list->tracks) {
+        if (track.name.empty() || engine::SceneRegistry::Has(track.name)) continue;   // a built level wins
+        const std::string name = track.name;
+        engine::SceneRegistry::Add(name, [name] {
+            engine::GameObject::Create(name)->AddComponent<TrackOpened>();
+            BuildSceneGuiManager();
+        });
+    }
+}
+
+} // namespace content

@@ -1,0 +1,3 @@
+#include "menus/Settings.h"
+
+float Settings::DirectorTimeScale = 1.0f;

@@ -1,0 +1,3 @@
+#include "multiplayer/NetworkLobby.h"
+
+void NetworkLobby::Disconnect() { ++disconnectCalls; }

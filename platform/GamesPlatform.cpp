@@ -1,0 +1,164 @@
+#include "platform/GamesPlatform.h"
+
+#include <random>
+
+#include "core/Debug.h"
+#include "engine/Application.h"
+#include "engine/AtomicFile.h"
+#include "engine/Engine.h"
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Value.h"
+
+namespace platform {
+namespace {
+
+struct State {
+    GamesPlatform::Configuration configuration;
+    bool configured = false;
+    engine::Ref<engine::GameObject> reporter;
+    GamesPlatform::Script script;
+    bool signedIn = false;
+    std::string playerId;
+    std::string userName;
+    std::function<void(bool)> held;
+    int authenticateCount = 0;
+    std::vector<std::pair<std::string, double>> progress;
+    std::vector<std::function<void()>> due;   // answered on the next frame
+    engine::EventToken hook;
+    std::uint64_t hookGeneration = 0;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+void RunDue() {
+    auto due = std::move(S().due);
+    S().due.clear();
+    for (auto& answer : due) answer();
+}
+
+void Later(std::function<void()> answer) {
+    State& s = S();
+    if (!s.hook || s.hookGeneration != engine::Engine::Generation()) {
+        s.hook = engine::Engine::AddHook(engine::EnginePhase::FrameStart, &RunDue);
+        s.hookGeneration = engine::Engine::Generation();
+    }
+    s.due.push_back(std::move(answer));
+}
+
+std::string RandomHex(int digits) {
+    static std::random_device device;
+    static std::mt19937_64 random(device());
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < digits; ++i) out += hex[random() % 16];
+    return out;
+}
+
+std::string DigitsOnly(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c >= '0' && c <= '9') out += c;
+    return out;
+}
+
+void Answer(bool success, const std::function<void(bool)>& done) {
+    State& s = S();
+    const GamesPlatform::Script& script = s.script;
+    if (success && script.refuse) success = false;
+    if (success) {
+        s.signedIn = true;
+        s.playerId = script.id.empty() ? GamesPlatform::LocalPlayerId() : script.id;
+        s.userName = script.name;
+        Debug::Log("GamesPlatform : signed in " + s.playerId);
+        if (!script.email.empty() && s.reporter)
+            s.reporter->SendMessage("onPlayGamesEmail", script.email, engine::SendMessageOptions::DontRequireReceiver);
+    } else {
+        Debug::Log("GamesPlatform : sign-in refused");
+    }
+    if (done) done(success);
+}
+
+} // namespace
+
+void GamesPlatform::Configure(const Configuration& configuration, engine::GameObject* reporter) {
+    S().configuration = configuration;
+    S().configured = true;
+    S().reporter = reporter;
+}
+
+bool GamesPlatform::IsConfigured() { return S().configured; }
+GamesPlatform::Configuration GamesPlatform::configuration() { return S().configuration; }
+
+void GamesPlatform::Authenticate(std::function<void(bool)> done) {
+    State& s = S();
+    ++s.authenticateCount;
+    if (s.script.hold) {
+        s.held = std::move(done);
+        return;
+    }
+    Later([done = std::move(done)] { Answer(true, done); });
+}
+
+void GamesPlatform::Release() {
+    State& s = S();
+    if (!s.held) return;
+    auto done = std::move(s.held);
+    s.held = nullptr;
+    Later([done = std::move(done)] { Answer(true, done); });
+}
+
+bool GamesPlatform::IsSignedIn() { return S().signedIn; }
+std::string GamesPlatform::PlayerId() { return S().signedIn ? S().playerId : ""; }
+std::string GamesPlatform::UserName() { return S().signedIn ? S().userName : ""; }
+
+std::string GamesPlatform::GetServerAuthCode() {
+    if (!S().signedIn || S().script.noAuthCode) return "";
+    return "4/" + RandomHex(32);
+}
+
+void GamesPlatform::SignOut() {
+    State& s = S();
+    s.signedIn = false;
+    s.playerId.clear();
+    s.userName.clear();
+}
+
+void GamesPlatform::ReportProgress(const std::string& id, double progress, std::function<void(bool)> done) {
+    S().progress.emplace_back(id, progress);
+    const bool success = S().signedIn;
+    Later([done = std::move(done), success] {
+        if (done) done(success);
+    });
+}
+
+std::string GamesPlatform::LocalPlayerId() {
+    const std::string path = engine::Application::persistentDataPath() + "/gamesPlatformPlayer.txt";
+    std::string stored;
+    if (engine::AtomicFile::ReadAll(path, stored)) {
+        stored = DigitsOnly(stored);
+        if (!stored.empty()) return "g" + stored;
+    }
+    std::string id;
+    for (char c : RandomHex(18)) id += static_cast<char>('0' + (c % 10));
+    if (id[0] == '0') id[0] = '1';
+    engine::AtomicFile::Write(path, id);
+    return "g" + id;
+}
+
+void GamesPlatform::SetScript(const Script& script) { S().script = script; }
+int GamesPlatform::authenticateCount() { return S().authenticateCount; }
+const std::vector<std::pair<std::string, double>>& GamesPlatform::reportedProgress() { return S().progress; }
+
+void GamesPlatform::SignInNow() { Answer(true, nullptr); }
+
+void GamesPlatform::ResetForTests() {
+    State& s = S();
+    s = State{};
+}
+
+} // namespace platform

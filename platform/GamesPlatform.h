@@ -1,0 +1,62 @@
+#pragma once
+// The games-platform sign-in service: one local player per machine ("g" + a stable id kept in
+// the data folder, user name "Player"), a fresh one-time server auth code per request, sign-out
+// and achievement progress. Every answer arrives on a later frame, on the main thread. Tests
+// script the player and the faults. Auth codes are never logged.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace platform {
+
+class GamesPlatform {
+public:
+    struct Configuration {
+        bool requestServerAuthCode = false;
+        bool forceRefresh = false;
+        bool requestIdToken = false;
+    };
+
+    // The e-mail of a signed-in player reaches reporter as the named message "onPlayGamesEmail".
+    static void Configure(const Configuration& configuration, engine::GameObject* reporter);
+    static bool IsConfigured();
+    static Configuration configuration();
+
+    // done(success) on a later frame.
+    static void Authenticate(std::function<void(bool)> done);
+    static bool IsSignedIn();
+    static std::string PlayerId();    // "" while signed out
+    static std::string UserName();    // "" while signed out
+    // A new code on every call; "" while signed out or when the platform gives none.
+    static std::string GetServerAuthCode();
+    static void SignOut();
+    // done(success) on a later frame; succeeds only while signed in.
+    static void ReportProgress(const std::string& id, double progress, std::function<void(bool)> done);
+
+    // The machine's own player id, made once and kept in the persistent data folder.
+    static std::string LocalPlayerId();
+
+    // ---- tests
+    struct Script {
+        std::string id;          // "" plays the machine's own player
+        std::string name = "Player";
+        std::string email;
+        bool refuse = false;     // authentication fails
+        bool hold = false;       // the answer waits for Release()
+        bool noAuthCode = false;
+    };
+    static void SetScript(const Script& script);
+    static void Release();   // answers a held authentication on the next frame
+    // Signs the scripted player in at once, as a finished authentication would.
+    static void SignInNow();
+    static int authenticateCount();
+    static const std::vector<std::pair<std::string, double>>& reportedProgress();
+    static void ResetForTests();
+};
+
+} // namespace platform

@@ -1,0 +1,3 @@
+#include "race_view/cameras/PluginBridge.h"
+
+engine::Ref<engine::GameObject> PluginBridge::BallTransform;

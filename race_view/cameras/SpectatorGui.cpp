@@ -1,0 +1,3 @@
+#include "race_view/cameras/SpectatorGui.h"
+
+bool SpectatorGui::shouldFollow = false;

@@ -1,0 +1,23 @@
+#pragma once
+// The persistent session manager. So far its global replay state and the live session.
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "session/GameSession.h"
+
+class GameManager : public engine::Behaviour {
+public:
+    static bool IsFullReplay;     // a saved session plays back; no player input
+    static bool PauseReplay;      // the full replay is paused
+    static bool isWatcher;        // the local player only watches an online match
+    static float lastTime;        // end time of the loaded replay
+    static GameSession::Mode mode;
+    static GameSession::GameType gameType;
+
+    // "free", "time", "singleAI", "multiplayer", "captureTheField" set the mode and game type;
+    // another key changes nothing.
+    static void SetMode(const std::string& modeName);
+
+    // The live session that goal replays clone their cars and ball from.
+    static GameSession* currentSession();
+};

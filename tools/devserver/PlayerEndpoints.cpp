@@ -1,0 +1,121 @@
+// The sign-in and player endpoints: id verification, ban information, the player's name,
+// the heartbeat, the weekly time event and the splash advert with its picture.
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/AtomicFile.h"
+#include "tools/devserver/Endpoints.h"
+#include "tools/devserver/Replies.h"
+#include "tools/devserver/Router.h"
+#include "tools/devserver/StateStore.h"
+
+namespace devserver {
+
+namespace {
+
+using ordered = nlohmann::ordered_json;
+
+const std::string kVerifyFile = "verify_ids.json";     // {"platform id": "game id"}
+const std::string kNamesFile = "player_names.json";    // written by update_name.jsp
+const std::string kAdvertFile = "advert.json";         // the advert reply served as it is
+const std::string kAdvertPicture = "advert_picture.jpg";
+const std::string kIdSeparator = "_#$_";
+
+nlohmann::json LoadObject(const StateStore& state, const std::string& name, const std::string& defaults) {
+    auto j = nlohmann::json::parse(state.Load(name, defaults, &StateStore::IsJsonObject), nullptr, false);
+    return j.is_object() ? j : nlohmann::json::object();
+}
+
+DevResponse VerifyId(const StateStore& state, const DevRequest& request) {
+    const std::string missing = MissingField(request.form, {"token", "userID", "bundle"});
+    if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
+    if (request.form.Get("token").empty()) return ErrorReply("error", "no token");
+    const std::string id = request.form.Get("userID");
+    const auto ids = LoadObject(state, kVerifyFile, "{}\n");
+    std::string granted = id;
+    if (auto it = ids.find(id); it != ids.end() && it->is_string() && !it->get<std::string>().empty())
+        granted = it->get<std::string>();
+    ordered j;
+    j["userID"] = granted;
+    j["error"] = "";
+    return DevResponse::Json(j.dump());
+}
+
+DevResponse PlayerInfo(const StateStore& state, const DevRequest& request) {
+    const std::string missing = MissingField(request.form, {"userID", "bundle", "myID"});
+    if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
+    const std::string withBundle = request.form.Get("userID");
+    const std::string plain = withBundle.substr(0, withBundle.find(kIdSeparator));
+    const auto names = LoadObject(state, kNamesFile, "{}\n");
+    for (const std::string& key : {withBundle, plain}) {
+        auto it = names.find(key);
+        if (it != names.end() && it->is_string() && !it->get<std::string>().empty()) {
+            ordered j;
+            j["name"] = it->get<std::string>();
+            j["error"] = "";
+            return DevResponse::Json(j.dump());
+        }
+    }
+    return ErrorReply("error", "no name stored for this player");
+}
+
+// Milliseconds from now to the next Monday 00:00 UTC.
+long long MillisecondsToNextMonday() {
+    using namespace std::chrono;
+    const auto now = time_point_cast<milliseconds>(system_clock::now());
+    const auto today = floor<days>(now);
+    const weekday day{sys_days(today)};
+    const int ahead = (8 - static_cast<int>(day.iso_encoding())) % 7;
+    const auto next = sys_days(today) + days(ahead == 0 ? 7 : ahead);
+    return duration_cast<milliseconds>(next - now).count();
+}
+
+DevResponse TimeEvent(const DevRequest& request) {
+    const std::string missing = MissingField(request.form, {"userID", "accessToken", "bundle"});
+    if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
+    ordered j;
+    j["now"] = "";
+    j["nextDay"] = "";
+    j["nextWeek"] = std::to_string(MillisecondsToNextMonday());
+    j["nextMonth"] = "";
+    j["last_score"] = 0;
+    j["last_friend_rank"] = 0;
+    j["last_country_rank"] = 0;
+    j["last_overall_rank"] = 0;
+    j["lastWeekOverall"] = ordered::array();
+    j["lastWeekCountry"] = ordered::array();
+    j["lastWeekFriends"] = ordered::array();
+    return DevResponse::Json(j.dump());
+}
+
+} // namespace
+
+void RegisterPlayerEndpoints(Router& router, StateStore& state) {
+    state.EnsureDefault(kVerifyFile, "{}\n");
+    state.EnsureDefault(kAdvertFile, "{\n  \"error\": \"no advert\"\n}\n");
+    router.Add(kStoreVerificationBase + "verify_id.jsp", [&state](const DevRequest& r) { return VerifyId(state, r); });
+    router.Add(kMessagingBase + "get_ban_info.jsp", [](const DevRequest& request) {
+        const std::string missing = MissingField(request.form, {"userID", "bundle"});
+        if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
+        return DevResponse::Json(R"({"banned":false,"message":"","timeRemain":"0"})");
+    });
+    router.Add(kServerBase + "get_player_info.jsp", [&state](const DevRequest& r) { return PlayerInfo(state, r); });
+    router.Add(kInformationBase + "heart_beat.jsp", [](const DevRequest&) {
+        return DevResponse::Json(R"({"refresh":60,"error":""})");
+    });
+    router.Add(kServerBase + "get_time_event.jsp", [](const DevRequest& r) { return TimeEvent(r); });
+    router.Add(kServerBase + "get_hybrid_info.jsp", [&state](const DevRequest&) {
+        return DevResponse::Json(state.Load(kAdvertFile, "{\"error\": \"no advert\"}", &StateStore::IsJsonObject));
+    });
+    // The advert's picture; an advert names it as serverImageUrl.
+    router.Add(kServerBase + kAdvertPicture, [&state](const DevRequest&) {
+        std::string bytes;
+        if (!engine::AtomicFile::ReadAll(state.PathOf(kAdvertPicture), bytes) || bytes.empty()) return DevResponse::Status(404);
+        DevResponse response = DevResponse::Text(bytes);
+        response.contentType = "image/jpeg";
+        return response;
+    });
+}
+
+} // namespace devserver

@@ -1,0 +1,6 @@
+#include "world/Shake.h"
+
+void Shake::DoShake(float amount) {
+    lastAmount = amount;
+    ++shakes;
+}
