@@ -1,6 +1,7 @@
 #include "content/GaragePlaceholder.h"
 
 #include "content/DialogTemplates.h"
+#include "content/GarageScene.h"
 #include "content/MenuContent.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
@@ -19,8 +20,10 @@ public:
 } // namespace
 
 void RegisterGaragePlaceholder() {
+    RegisterGarageScene();
     if (engine::SceneRegistry::Has("MainmenuGarage")) return;   // the real garage wins
     engine::SceneRegistry::Add("MainmenuGarage", [] {
+        BuildGarageScene();
         engine::GameObject::Create("MainmenuGarage")->AddComponent<GarageOpened>();
         BuildSceneGuiManager();
         engine::GameObject::Create("CreateManager")->AddComponent<CreateManager>();

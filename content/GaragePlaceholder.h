@@ -1,5 +1,5 @@
 #pragma once
-// "MainmenuGarage" until the garage is built: it only says that it opened.
+// "MainmenuGarage": the garage scene, its manager and interface, and the line that says it opened.
 namespace content {
 
 void RegisterGaragePlaceholder();

@@ -31,6 +31,7 @@ struct AppState {
     Folder data;
     Folder cache;
     std::string dataPath;
+    std::string streamingAssetsPath;
     std::string version = kDefaultVersion;
     std::string identifier = kDefaultIdentifier;
 
@@ -160,6 +161,21 @@ void Application::SetDataPath(const std::string& path) {
     s.dataPath = path;
 }
 
+std::string Application::streamingAssetsPath() {
+    {
+        auto& s = State();
+        std::lock_guard lock(s.mutex);
+        if (!s.streamingAssetsPath.empty()) return s.streamingAssetsPath;
+    }
+    return dataPath() + "/StreamingAssets";
+}
+
+void Application::SetStreamingAssetsPath(const std::string& path) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.streamingAssetsPath = path;
+}
+
 bool Application::ApplyCommandLine(int argc, const char* const* argv) {
     const std::string flag = "--data";
     for (int i = 1; i < argc; ++i) {
@@ -279,6 +295,7 @@ void Application::ResetForTests() {
         s.data = Folder{"", "", s.data.generation + 1};
         s.cache = Folder{"", "", s.cache.generation + 1};
         s.dataPath.clear();
+        s.streamingAssetsPath.clear();
         s.version = kDefaultVersion;
         s.identifier = kDefaultIdentifier;
     }

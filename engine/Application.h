@@ -59,6 +59,9 @@ public:
     // Shipped content: SetDataPath, else BRIMHALT_CONTENT, else the source tree's content/.
     static std::string dataPath();
     static void SetDataPath(const std::string& path);
+    // Folder (or URL) of the shipped asset bundles; by default dataPath() + "/StreamingAssets".
+    static std::string streamingAssetsPath();
+    static void SetStreamingAssetsPath(const std::string& path);   // "" goes back to the default
 
     // Reads "--data DIR" (or "--data=DIR") into SetPersistentDataPath; other arguments are
     // left for the caller. False when --data has no value.

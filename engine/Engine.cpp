@@ -9,6 +9,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Input.h"
 #include "engine/PresentationLayer.h"
+#include "engine/AssetBundle.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "engine/SceneManager.h"
@@ -95,6 +96,7 @@ void Engine::Step() {
     }
     SceneManager::ProcessPendingLoads();
     Resources::CompletePendingRequests();
+    AssetBundle::CompletePendingRequests();
 
     Time::BeginFrame();
     Input::BeginFrame();

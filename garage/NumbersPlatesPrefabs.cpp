@@ -31,3 +31,8 @@ void NumbersPlatesPrefabs::SetDefaultPlate() {
         return;
     }
 }
+
+void NumbersPlatesPrefabs::LinkToCar(engine::GameObject* car, const std::string& area, const std::string& code,
+                                     const std::string& number) {
+    links.push_back({car, area, code, number});
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/GameObject.h"
 #include "engine/Ref.h"
 
 class NumbersPlatesPrefabs : public engine::Behaviour {
@@ -21,6 +22,15 @@ public:
     // The first region of the protected "Country", unless the player chose one already or
     // the country is the default flag.
     static void SetDefaultPlate();
+
+    // Puts the plate on a car model; recorded until the plate models exist.
+    struct PlateLink {
+        engine::Ref<engine::GameObject> car;
+        std::string area, code, number;
+    };
+    void LinkToCar(engine::GameObject* car, const std::string& area, const std::string& code,
+                   const std::string& number);
+    std::vector<PlateLink> links;
 
 protected:
     void OnCreate() override;

@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animation.h"
+#include "garage/LoadSceneOnAnimTime.h"
 #include "session/GameSession.h"
 
 bool ShutterClass::firstTime = true;
@@ -119,8 +120,15 @@ void ShutterClass::Pause() {
 
 void ShutterClass::DestroyRoot() { engine::Destroy(transform()->root()->gameObject()); }
 
-// Loads a level from the root's scene loader; no such loader exists yet, so nothing happens.
-void ShutterClass::StartLoading() {}
+void ShutterClass::StartLoading() { LoadRootLevel(); }
+
+bool ShutterClass::LoadRootLevel() {
+    auto* loader = transform()->root()->gameObject()->GetComponent<LoadSceneOnAnimTime>();
+    if (!loader) return false;
+    loader->LoadTheLevel();
+    SetisPaused(true);
+    return true;
+}
 
 void ShutterClass::OnButtonsAnimationPlay() {
     engine::GameObject* buttons = engine::GameObject::Find("gamePlayButtones");

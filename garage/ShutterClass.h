@@ -34,7 +34,7 @@ public:
     virtual void Pause();
     virtual void DestroyRoot();
     // Clip events.
-    void StartLoading();
+    virtual void StartLoading();
     void OnButtonsAnimationPlay();
 
     static void ResetForTests() { firstTime = true; }
@@ -43,10 +43,12 @@ protected:
     void OnCreate() override;
     void OnFrame() override;
 
-private:
-    // Null once the animation is gone.
-    engine::AnimationState* State() const;
+    // The state the properties work on; null once the animation is gone.
+    virtual engine::AnimationState* State() const;
     void DestroyHint();
+    // Starts the root's level load and pauses; true when the root has a loader.
+    bool LoadRootLevel();
 
+private:
     engine::Ref<engine::Animation> _animation;
 };

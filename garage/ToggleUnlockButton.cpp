@@ -9,6 +9,11 @@ void ToggleUnlockButton::UnlockCar() {
     ++unlockCarCalls;
 }
 
+void ToggleUnlockButton::ShowLock(bool locked) {
+    lastShowLock = locked;
+    ++showLockCalls;
+}
+
 void ToggleUnlockButton::OnCreate() { Instance = this; }
 
 void ToggleUnlockButton::OnDestroyed() {

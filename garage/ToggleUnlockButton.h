@@ -12,6 +12,11 @@ public:
     virtual void UnlockCar();
     int unlockCarCalls = 0;
 
+    // Shows the panel for a locked or unlocked car; the last argument is kept.
+    void ShowLock(bool locked);
+    bool lastShowLock = false;
+    int showLockCalls = 0;
+
 protected:
     void OnCreate() override;
     void OnDestroyed() override;

@@ -1,0 +1,235 @@
+#include "content/GarageScene.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Transform.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/AnimationCurve.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UILabel.h"
+#include "garage/CameraRotate.h"
+#include "garage/CarInformations.h"
+#include "garage/GarageTopLightFade.h"
+#include "garage/InstantiateCars.h"
+#include "garage/LoadSceneOnAnimTime.h"
+#include "garage/SceneTransation.h"
+#include "garage/ShutterClass.h"
+#include "garage/SilderShutter.h"
+#include "paint/TextureProjector.h"
+#include "replay/ObjectActions.h"
+#include "ui/UIGridSelected.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector3;
+
+struct GarageCar {
+    const char* id;
+    const char* name;
+    const char* asset;
+    Color paint;
+    int handling, topSpeed, acceleration;
+    bool unlockAtStart, defaultHidden;
+};
+
+const GarageCar kCars[] = {
+    {"car_challenger", "Challenger", CreateCarAction::defaultCar, {0.8f, 0.1f, 0.1f, 1}, 60, 70, 65, true, false},
+    {"car_gt", "Brimhalt GT", "Brimhalt_GT", {0.1f, 0.3f, 0.8f, 1}, 75, 85, 80, false, false},
+    {"car_rally", "Tavrosk Rally", "Tavrosk_Rally", {0.9f, 0.7f, 0.1f, 1}, 85, 65, 75, false, true},
+};
+
+GameObject* Child(GameObject* parent, const std::string& name, Vector3 at = Vector3::zero()) {
+    auto* go = GameObject::Create(name);
+    if (parent) go->transform()->SetParent(parent->transform(), false);
+    go->transform()->SetLocalPosition(at);
+    return go;
+}
+
+std::shared_ptr<engine::Material> Paint(Color c) {
+    auto material = std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Transparent Colored"));
+    material->SetColor(c);
+    return material;
+}
+
+GameObject* Box(GameObject* parent, const std::string& name, Vector3 at, Vector3 size, Color c, const char* meshName) {
+    auto* go = Child(parent, name, at);
+    go->transform()->SetLocalScale(size);
+    auto mesh = std::make_shared<engine::Mesh>(engine::Mesh::Cube());
+    mesh->SetName(meshName);
+    go->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
+    go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(Paint(c));
+    return go;
+}
+
+// A garage model: body, cabin and wheels; fewer parts at the lower qualities.
+GameObject* BuildModel(const GarageCar& car, const std::string& name, int detail) {
+    auto* root = Child(nullptr, name);
+    root->AddComponent<TextureProjector>();
+    auto* body = Box(root, "Body", {0, 0.55f, 0}, {1.8f, 0.6f, 4.2f}, car.paint, "car_body");
+    Child(body, "Tap")->AddComponent<engine::UIButtonMessage>()->functionName = "OnCarTapped";
+    if (detail > 0) Box(root, "Cabin", {0, 1.1f, -0.3f}, {1.5f, 0.5f, 2.0f}, {0.1f, 0.1f, 0.12f, 1}, "car_cabin");
+    for (float x : {-0.85f, 0.85f})
+        for (float z : {-1.35f, 1.35f}) Box(root, "Wheel", {x, 0.35f, z}, {0.3f, 0.7f, 0.7f}, {0.05f, 0.05f, 0.05f, 1}, "wheel");
+    Child(root, "Startupobjects");
+    return root;
+}
+
+void RegisterModels() {
+    for (const GarageCar& car : kCars) {
+        const std::string base = car.asset;
+        const std::pair<const char*, int> variants[] = {{"", 2}, {"_MED", 1}, {"_LOW", 0}};
+        for (auto [suffix, detail] : variants) {
+            const std::string name = base + suffix;
+            engine::Resources::RegisterTemplate("InGarage/" + name, [car, name, detail = detail] { return BuildModel(car, name, detail); });
+        }
+    }
+}
+
+GameObject* BuildLineUp() {
+    auto* root = Child(nullptr, "GarageLineUp");
+    float x = 0.0f;
+    for (const GarageCar& car : kCars) {
+        auto* entry = Child(root, car.id, {x, 0, 0});
+        x += 6.0f;
+        Child(entry, "Label")->AddComponent<engine::UILabel>()->SetText(car.name);
+        auto* info = entry->AddComponent<CarInformations>();
+        info->carID = car.id;
+        info->carName = car.name;
+        info->carModelHIAsset = car.asset;
+        info->carModelLOWAsset = car.asset;
+        info->handling = car.handling;
+        info->topSpeed = car.topSpeed;
+        info->acceleration = car.acceleration;
+        info->unlockAtStart = car.unlockAtStart;
+        info->defaultHidden = car.defaultHidden;
+        info->bodyMeshName = "car_body";
+    }
+    return root;
+}
+
+std::shared_ptr<engine::AnimationClip> DoorClip(const std::string& name, float seconds, float from, float to,
+                                                const char* event) {
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->SetName(name);
+    clip->wrapMode = engine::WrapMode::ClampForever;
+    clip->SetCurve("Door", "localPosition.y", engine::AnimationCurve::Linear(0.0f, from, seconds, to));
+    if (event) clip->AddEvent({seconds, event, {}});
+    return clip;
+}
+
+engine::Camera* OverlayCamera(GameObject* go) {
+    auto* cam = go->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    cam->depth = 40.0f;
+    cam->clearFlags = engine::CameraClearFlags::Depth;
+    return cam;
+}
+
+// The shutter of a scene change: closes, loads its level, opens in the next scene.
+GameObject* BuildLoadingShutter() {
+    auto* root = Child(nullptr, "GarageLoadingShutter");
+    root->AddComponent<LoadSceneOnAnimTime>();
+    OverlayCamera(Child(root, "ShutterCamera"));
+    auto* shutter = Child(root, "Shutter");
+    Child(shutter, "Door");
+    auto* animation = shutter->AddComponent<engine::Animation>();
+    animation->clip = DoorClip("GarageDoorClose", 0.5f, 1.0f, 0.0f, "StartLoading");
+    animation->wrapMode = engine::WrapMode::ClampForever;
+    shutter->AddComponent<ShutterClass>();
+    Child(root, "ShutterHint")->AddComponent<engine::UILabel>()->SetText("SHUTTER_HINT");
+    return root;
+}
+
+GameObject* BuildTransition() {
+    auto* root = Child(nullptr, "GarageTransition");
+    root->AddComponent<LoadSceneOnAnimTime>();
+    OverlayCamera(Child(root, "TransitionCamera"));
+    auto* shutter = Child(root, "Shutter");
+    Child(shutter, "Door");
+    auto* animation = shutter->AddComponent<engine::Animation>();
+    animation->playAutomatically = false;
+    animation->wrapMode = engine::WrapMode::ClampForever;
+    animation->AddClip(DoorClip("Start", 0.5f, 1.0f, 0.0f, "StartLoading"), "Start");
+    auto finish = DoorClip("Finish", 0.5f, 0.0f, 1.0f, nullptr);
+    finish->AddEvent({0.0f, "OnButtonsAnimationPlay", {}});
+    animation->AddClip(finish, "Finish");
+    shutter->AddComponent<SceneTransation>();
+    Child(root, "SceneTransation")->AddComponent<engine::UILabel>()->SetText("TRANSITION_HINT");
+    return root;
+}
+
+// The garage's first screen: a closed door opened by dragging its handle.
+GameObject* BuildSliderShutter() {
+    auto* root = Child(nullptr, "GarageSliderShutter");
+    auto* camGo = Child(root, "SliderCamera");
+    OverlayCamera(camGo)->orthographicSize = 1.0f;
+    auto* shutter = Child(camGo, "Shutter");
+    Child(shutter, "Door");
+    auto* animation = shutter->AddComponent<engine::Animation>();
+    animation->clip = DoorClip("GarageDoorOpen", 3.0f, 0.0f, 2.0f, nullptr);
+    animation->wrapMode = engine::WrapMode::ClampForever;
+    shutter->AddComponent<ShutterClass>();
+    auto* handle = Child(camGo, "Handle", {0, -0.8f, 1});
+    handle->AddComponent<engine::BoxCollider>();
+    handle->AddComponent<SilderShutter>()->particles = Child(camGo, "Sparks");
+    return root;
+}
+
+void BuildLights() {
+    const std::pair<const char*, Vector3> lights[] = {
+        {"Alpha_Glow_1", {-1.5f, 4.0f, 0}}, {"Alpha_Glow_2", {1.5f, 4.0f, 0}}, {"Centre_round_Part", {0, 4.1f, 0}}};
+    auto* ceiling = Child(nullptr, "GarageCeiling");
+    for (auto [name, at] : lights) Box(ceiling, name, at, {1.2f, 0.05f, 1.2f}, {1.0f, 0.95f, 0.8f, 1}, name);
+    ceiling->AddComponent<GarageTopLightFade>();
+}
+
+} // namespace
+
+void RegisterGarageScene() {
+    RegisterModels();
+    engine::Resources::RegisterTemplate("GarageLineUp", &BuildLineUp);
+    engine::Resources::RegisterTemplate("prefs/GarageLoadingShutter", &BuildLoadingShutter);
+    engine::Resources::RegisterTemplate("prefs/GarageTransition", &BuildTransition);
+    engine::Resources::RegisterTemplate("prefs/GarageSliderShutter", &BuildSliderShutter);
+}
+
+void BuildGarageScene() {
+    auto* mainCamera = Child(nullptr, "MainCamera", {0, 1.8f, -7.0f});
+    mainCamera->AddComponent<engine::Camera>();
+    mainCamera->transform()->LookAt(Vector3(0, 0.6f, 0));
+    mainCamera->AddComponent<CameraRotate>();
+    Box(nullptr, "GarageFloor", {0, -0.05f, 0}, {14, 0.1f, 14}, {0.25f, 0.25f, 0.28f, 1}, "floor");
+    BuildLights();
+
+    auto* scene = Child(nullptr, "_Inst_GarageScene");
+    auto* carouselGo = Child(scene, "camera");
+    carouselGo->SetActive(false);   // the line-up switches it on once the cars are in place
+    auto* carouselCam = carouselGo->AddComponent<engine::Camera>();
+    carouselCam->cullingMask = 0;
+    carouselCam->clearFlags = engine::CameraClearFlags::Nothing;
+    carouselCam->depth = -10.0f;
+    auto* grid = carouselGo->AddComponent<UIGridSelected>();
+    grid->sortType = UIGridSelected::SortType::x;
+
+    auto* lineUpGo = Child(scene, "InstantiateCars");
+    lineUpGo->SetActive(false);
+    auto* lineUp = lineUpGo->AddComponent<InstantiateCars>();
+    lineUp->lineUpTemplate = engine::Resources::LoadTemplate("GarageLineUp");
+    lineUp->camera = grid;
+    lineUpGo->SetActive(true);
+}
+
+} // namespace content

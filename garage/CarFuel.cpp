@@ -1,0 +1,5 @@
+#include "garage/CarFuel.h"
+
+#include "core/Debug.h"
+
+void CarFuel::OnStart() { Debug::LogError("Is this used??", gameObject()); }
