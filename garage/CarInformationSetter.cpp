@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/UILabel.h"
 #include "garage/CarInformations.h"
-#include "race_view/progressBarGUI.h"
+#include "race_view/hud/progressBarGUI.h"
 
 CarInformationSetter::CarInformationSetter() {
     RegisterMessage("OnSelectItem", &CarInformationSetter::OnSelectItem);

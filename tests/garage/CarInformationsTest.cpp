@@ -14,7 +14,7 @@
 #include "garage/NumbersPlatesPrefabs.h"
 #include "garage/ToggleUnlockButton.h"
 #include "paint/TextureProjector.h"
-#include "race_view/progressBarGUI.h"
+#include "race_view/hud/progressBarGUI.h"
 #include "startup/QualityManager.h"
 
 using engine::GameObject;
