@@ -7,18 +7,12 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/RectOffset.h"
 #include "engine/canvas/TextAnchor.h"
 
 namespace engine {
 
 class RectTransform;
-
-struct RectOffset {
-    int left = 0, right = 0, top = 0, bottom = 0;
-    int horizontal() const { return left + right; }
-    int vertical() const { return top + bottom; }
-    bool operator==(const RectOffset&) const = default;
-};
 
 class HorizontalOrVerticalLayoutGroup : public Behaviour {
 public:

@@ -6,6 +6,8 @@
 
 #include "engine/Color.h"
 #include "engine/Rect.h"
+#include "engine/RectOffset.h"
+#include "engine/canvas/TextAnchor.h"
 #include "engine/ui/GlyphProvider.h"
 
 namespace engine {
@@ -13,16 +15,7 @@ namespace engine {
 class Font;
 class Texture;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class ScaleMode { StretchToFill, ScaleAndCrop, ScaleToFit };
-
-struct RectOffset {
-    int left = 0, right = 0, top = 0, bottom = 0;
-    int horizontal() const { return left + right; }
-    int vertical() const { return top + bottom; }
-    Rect Remove(const Rect& r) const { return {r.x + left, r.y + top, r.width - horizontal(), r.height - vertical()}; }
-    Rect Add(const Rect& r) const { return {r.x - left, r.y - top, r.width + horizontal(), r.height + vertical()}; }
-};
 
 struct GUIContent {
     std::string text;
