@@ -207,6 +207,12 @@ void QualityManager::ApplyReply(const QualityReplay& reply) {
     applyHalvoriSettings(deviceQuality, true);
 }
 
+void QualityManager::SetMeasuredForTests(int quality) {
+    calculated = true;
+    maxDeviceQuality = 1000;
+    SetDeviceQuality(quality);
+}
+
 void QualityManager::ResetForTests() {
     calculated = false;
     deviceQuality = 0;

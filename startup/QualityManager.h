@@ -69,6 +69,8 @@ public:
     static std::optional<QualityReplay> ReadQualityReplay(const std::string& text);
 
     static void ResetForTests();
+    // A score as if measured and confirmed by the server (whose maximum is 1000).
+    static void SetMeasuredForTests(int quality);
 
 protected:
     void OnCreate() override;

@@ -22,9 +22,7 @@ void GarageFixture::SetUp() {
     EncryptedPlayerPrefs::ResetForTests();
     EncryptedPlayerPrefs::SetKeys("secret", {"k0", "k1", "k2", "k3", "k4", "k5"});
     QualityManager::ResetForTests();
-    QualityManager::calculated = true;
-    QualityManager::maxDeviceQuality = 1000;
-    QualityManager::SetDeviceQuality(150);
+    QualityManager::SetMeasuredForTests(150);
     GameSession::SetTimeScale(1.0f);
     CarInformations::ResetForTests();
     ShutterClass::ResetForTests();

@@ -71,7 +71,7 @@ TEST_F(Cast, DeviceQualityPicksTheTemplateAndThePaintResolution) {
     };
     int id = -10;
     for (const Case& c : cases) {
-        SetTestDeviceQuality(c.quality);
+        QualityManager::SetMeasuredForTests(c.quality);
         --id;
         auto action = session->CreateCar(99, id, c.mine, "Q", {0, 0.5f, 10.0f * static_cast<float>(id)}, {}, false, "x");
         ASSERT_TRUE(action->rigid) << c.quality;

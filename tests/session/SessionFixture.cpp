@@ -14,19 +14,13 @@
 #include "session/NitroAwards.h"
 #include "startup/QualityManager.h"
 
-void SetTestDeviceQuality(int quality) {
-    QualityManager::calculated = true;
-    QualityManager::deviceQuality = quality;
-    QualityManager::maxDeviceQuality = quality;
-}
-
 namespace {
 void ResetStatics() {
     GameManager::IsFullReplay = false;
     GameManager::PauseReplay = false;
     GameManager::isWatcher = false;
     Settings::DirectorTimeScale = 1.0f;
-    SetTestDeviceQuality(150);
+    QualityManager::SetMeasuredForTests(150);
     NitroAwards::ResetAll();
 }
 } // namespace

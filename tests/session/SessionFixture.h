@@ -13,9 +13,6 @@
 class GameSessionPlayer;
 class NetworkRigidbody;
 
-// A fixed device quality, as if measured and confirmed by the server.
-void SetTestDeviceQuality(int quality);
-
 class SessionFixture : public EngineFixture {
 protected:
     void SetUp() override;

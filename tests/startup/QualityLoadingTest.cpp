@@ -24,11 +24,7 @@ struct Range {
 
 engine::GameObject* Obj(const char* name) { return engine::GameObject::Create(name); }
 
-void Score(int score) {
-    QualityManager::calculated = true;
-    QualityManager::maxDeviceQuality = 1000;
-    QualityManager::SetDeviceQuality(score);
-}
+void Score(int score) { QualityManager::SetMeasuredForTests(score); }
 
 } // namespace
 
