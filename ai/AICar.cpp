@@ -1,0 +1,5 @@
+#include "ai/AICar.h"
+
+void AICar::Run() { ++runCount; }
+
+void AICar::OnBallHit() { ++ballHitCount; }
