@@ -2,6 +2,7 @@
 
 void NosAnimation::PlayNosAnimationOpen() {
     open = true;
+    ++plays;
     t = 0.0f;
     min = 0.0f;
     max = 2.0f;
@@ -9,6 +10,7 @@ void NosAnimation::PlayNosAnimationOpen() {
 
 void NosAnimation::PlayNosAnimationClose() {
     open = false;
+    ++plays;
     t = 0.0f;
     min = 2.0f;
     max = 0.0f;

@@ -9,6 +9,7 @@ public:
     float max = 0.0f;
     float t = 0.0f;
     bool open = false;   // the last play was the opening one
+    int plays = 0;
 
     void PlayNosAnimationOpen();
     void PlayNosAnimationClose();
