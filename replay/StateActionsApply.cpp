@@ -39,9 +39,10 @@ void Stop(engine::Rigidbody* body) {
     body->SetAngularVelocity(engine::Vector3::zero());
 }
 
+// A read rotation is quantised and a little off unit length; the transform takes it unit.
 void Place(engine::Transform* transform, const engine::Vector3& position, const engine::Quaternion& rotation) {
     transform->SetPosition(position);
-    transform->SetRotation(rotation);
+    transform->SetRotation(engine::Quaternion::Normalize(rotation));
 }
 
 std::string SessionName(const GameSession* session) { return session->gameObject()->name(); }
