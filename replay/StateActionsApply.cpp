@@ -138,6 +138,7 @@ engine::Routine CarStateAction::Apply(GameSession* session, bool) {
     const auto self = Hold(this);
     const auto next = Hold(Next);
     Start(session, true);
+    if (!rigid) co_return;   // no such car: nothing to move
     if (!Next) {
         co_await engine::WaitForPhysicsStep();
         End(session, true);
