@@ -20,8 +20,9 @@ FootballGoal* FootballGoal::Get(std::int32_t id) {
 void FootballGoal::OnCreate() {
     std::erase_if(all, [](const engine::Ref<FootballGoal>& g) { return !g; });
     all.push_back(this);
-    if (Team == FootballTeam::Red) RedGoal = this;
-    else if (Team == FootballTeam::Blue) BlueGoal = this;
+    // The arena's red and blue goal: the first of each team.
+    if (Team == FootballTeam::Red && !RedGoal) RedGoal = this;
+    else if (Team == FootballTeam::Blue && !BlueGoal) BlueGoal = this;
 }
 
 void FootballGoal::OnDestroyed() {

@@ -45,6 +45,8 @@ TEST_F(SoccerArena, ScenesHoldTheirGoalsAndTheReplayCamera) {
     RunFrames(1);
     EXPECT_EQ(FootballGoal::all.size(), 4u);
     EXPECT_NE(FootballGoal::Get(3), nullptr);
+    EXPECT_EQ(FootballGoal::RedGoal->Id, 0);
+    EXPECT_EQ(FootballGoal::BlueGoal->Id, 1);
 }
 
 TEST_F(SoccerArena, BallAndCarCarryTheirEffects) {
