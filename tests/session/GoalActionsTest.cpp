@@ -18,7 +18,9 @@
 #include "replay/GameSessionPlayer.h"
 #include "replay/GameSessionRoom.h"
 #include "replay/GoalActions.h"
+#include "race_view/cameras/ReplayCamera.h"
 #include "session/arena/FootballGoal.h"
+#include "session/arena/GoalMarker.h"
 #include "session/arena/NetworkBall.h"
 #include "session/modes/InitializeFreeMode.h"
 
@@ -132,6 +134,19 @@ TEST_F(Goals, EffectsOnlyWithinTwoSeconds) {
     log.Clear();
     Goal(9, 7)->Start(session, true);
     EXPECT_TRUE(log.Has("Unable to find goal of Id 9"));
+}
+
+TEST_F(Goals, AReplaySessionMovesTheBallAndFollowsTheScorerButScoresNothing) {
+    auto* marker = engine::GameObject::Create("GoalMarker")->AddComponent<GoalMarker>();
+    session->IsReplay = true;
+    session->replayCamera = engine::GameObject::Create("ReplayCamera")->AddComponent<ReplayCamera>();
+    Goal(1, 8)->Start(session, true);
+    EXPECT_EQ(Scores(), std::make_pair(0, 0));
+    EXPECT_EQ(session->replayCamera->target.get(), session->FindCar(8)->transform());
+    EXPECT_EQ(session->myBall->transform()->position(), FootballGoal::Get(1)->FreezePosition());
+    EXPECT_FALSE(marker->gameObject()->activeSelf());
+    EXPECT_EQ(session->lastBlueGoalerName, session->FindCar(8)->gameObject()->name());
+    session->IsReplay = false;
 }
 
 TEST_F(Goals, OnlyTheMasterMovesAndWritesOnlineScores) {
