@@ -11,8 +11,6 @@ void GameSession::updateTeamRank() {}
 
 void GameSession::SetCounter(std::int32_t) {}
 
-void GameSession::SetScore(std::int32_t) {}
-
 void GameSession::StartWarning() { warningStarted = true; }
 
 void GameSession::StopWarning() { warningStarted = false; }
@@ -35,15 +33,9 @@ void GameSession::showMultiGameOver() {}
 
 void GameSession::RegisterStats() {}
 
-void GameSession::switchNos(NetworkRigidbody*, bool) {}
-
 void GameSession::updateAI() {}
 
 void GameSession::updateMultiplayer() {}
-
-void GameSession::recordCarState(NetworkRigidbody*) {}
-
-void GameSession::recordBallState(NetworkBall*) {}
 
 void GameSession::SetRoom() {}
 
