@@ -165,17 +165,23 @@ std::optional<IMMessage> InboxManager::GetUserLastMessage(const std::string& use
 
 // ---- connection
 
+std::vector<std::string> InboxManager::PortList() {
+    auto configured = ConfigFile::IMPorts();
+    return configured.empty() ? Ports : configured;
+}
+
 void InboxManager::ConnectSocket() {
     if (socket_ && socket_->state() != engine::WebSocketState::Closed) {
         Debug::LogError("please close socket before connect");
         return;
     }
-    if (!authenticated() || !NetworkChecker::CheckInternetConnection() || Ports.empty()) return;
+    const std::vector<std::string> ports = PortList();
+    if (!authenticated() || !NetworkChecker::CheckInternetConnection() || ports.empty()) return;
     std::string port = WorkingPort();
     if (port.empty()) {
-        if (portId >= static_cast<int>(Ports.size())) portId = 0;
-        port = Ports[static_cast<std::size_t>(portId)];
-        portId = (portId + 1) % static_cast<int>(Ports.size());
+        if (portId >= static_cast<int>(ports.size())) portId = 0;
+        port = ports[static_cast<std::size_t>(portId)];
+        portId = (portId + 1) % static_cast<int>(ports.size());
     }
     const std::string url = "ws://" + ConfigFile::IM_DOMAIN() + ":" + port + "/" + ConfigFile::im_page + "/im";
     Debug::Log("Socket connecting to url : " + url);

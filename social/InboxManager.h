@@ -26,6 +26,8 @@ public:
 
     // ---- class-wide settings (tests shorten them)
     static inline std::vector<std::string> Ports = {"80", "12008", "22008"};
+    // The server settings' "im_ports" when they list any, else Ports.
+    static std::vector<std::string> PortList();
     static inline engine::WebSocketSettings SocketSettings{};
     static inline double HttpTimeoutSeconds = 15.0;
     static constexpr std::int64_t kPingAfterSeconds = 5;    // a ping when more have passed
