@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "engine/WallClock.h"
 #include "engine/WebRequest.h"
+#include "multiplayer/GameRoomService.h"
 #include "multiplayer/RoomJoiner.h"
 #include "platform/GamesPlatform.h"
 #include "social/GiftingPage.h"
@@ -69,11 +70,16 @@ void InboxManager::OnStart() {
     ConnectSocket();
 }
 
-void InboxManager::OnActivated() {}
+void InboxManager::OnActivated() {
+    roomJoinedToken_ = GameRoomService::RoomJoined.Subscribe([this](const std::string& room) { OnRoomJoined(room); });
+    roomLeftToken_ = GameRoomService::RoomLeft.Subscribe([this] { OnRoomLeft(); });
+}
 
 void InboxManager::OnDeactivated() {
     Debug::Log("InboxManager disabled");
     lastAllNewsTime = "0";
+    roomJoinedToken_.Reset();
+    roomLeftToken_.Reset();
 }
 
 void InboxManager::OnDestroyed() {
@@ -426,7 +432,9 @@ void InboxManager::OnWelcome(const std::string& body) {
         token.deviceToken = PushToken;
         PostToSocket(Frame("IMDevicePushToken", token));
     }
-    const std::string room = CurrentRoomName ? CurrentRoomName() : roomName_;
+    const std::string room = CurrentRoomName      ? CurrentRoomName()
+                             : !roomName_.empty() ? roomName_
+                                                  : GameRoomService::CurrentRoomName();
     if (!room.empty()) {
         IMFriendRoomStatus status;
         status.friendID = ConfigFile::UserId();

@@ -36,7 +36,8 @@ public:
 
     // ---- what other clients provide (connected by the game; tests set them)
     static inline std::string PushToken;                    // the push-messaging token, "" unknown
-    static inline std::function<std::string()> CurrentRoomName;   // "" while in no room
+    // "" while in no room; without it the last room notice, else the room service's room.
+    static inline std::function<std::string()> CurrentRoomName;
 
     // ---- events (main thread)
     static inline engine::Event<const FriendList&> OnReceiveIMFriends;
@@ -175,6 +176,8 @@ private:
     engine::RoutineHandle reconnect_;
     engine::RoutineHandle search_;
     engine::EventToken signInToken_;
+    engine::EventToken roomJoinedToken_;
+    engine::EventToken roomLeftToken_;
     std::string roomName_;
 
     static engine::Ref<InboxManager> instance_;
