@@ -10,6 +10,7 @@
 #include "core/RequestManager.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
 #include "engine/WallClock.h"
@@ -67,7 +68,17 @@ void InboxManager::OnCreate() { instance_ = this; }
 void InboxManager::OnStart() {
     signInToken_ = NetworkChecker::SignInCallBack.Subscribe([this] { OnSignIn(); });
     lastAllMsgsTime = PlayerPrefsWrapper::GetString("LastAllMsgsTime", "0");
+    LoadNotificationSound();
     ConnectSocket();
+}
+
+void InboxManager::LoadNotificationSound() {
+    const std::string chosen = PlayerPrefsWrapper::GetString("InboxNotificationSound", "");
+    if (!chosen.empty()) {
+        if (auto clip = engine::Resources::Load<engine::AudioClip>("InboxSounds/" + chosen)) notifClip = clip;
+    } else if (defaultClip) {
+        notifClip = defaultClip;
+    }
 }
 
 void InboxManager::OnActivated() {

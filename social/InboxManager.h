@@ -15,6 +15,7 @@
 #include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/WebSocket.h"
+#include "engine/audio/AudioClip.h"
 #include "social/IMResponeFriend.h"
 
 class InboxManager : public engine::Behaviour {
@@ -67,6 +68,8 @@ public:
     std::shared_ptr<std::vector<IMMessage>> allNewMessages = std::make_shared<std::vector<IMMessage>>();
     std::shared_ptr<NewsList> latestNews = std::make_shared<NewsList>();
     std::vector<ClubJoinRequest> clubJoinRequests;
+    std::shared_ptr<engine::AudioClip> notifClip;     // the badge's sound; the settings page picks it
+    std::shared_ptr<engine::AudioClip> defaultClip;   // set on the scene object
     int pushState = NOTIFICAITION_ALL;
     std::string lastAllMsgsTime;
     std::string lastAllNewsTime = "0";
@@ -150,6 +153,7 @@ private:
     };
 
     void ConnectSocket();
+    void LoadNotificationSound();
     void checkIncomingMessages();
     void ConnectionCheck();
     void CloseSocket();
