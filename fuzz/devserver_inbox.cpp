@@ -13,10 +13,18 @@
 #include "tools/devserver/StateStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static devserver::StateStore state(
-        (std::filesystem::temp_directory_path() / ("devserver_inbox_fuzz_" + std::to_string(getpid()))).string());
-    static const bool quiet = (devserver::SetLogSink([](const std::string&) {}), true);
-    (void)quiet;
+    static const std::string dir =
+        (std::filesystem::temp_directory_path() / ("devserver_inbox_fuzz_" + std::to_string(getpid()))).string();
+    static devserver::StateStore state(dir);
+    static const bool once = [] {
+        devserver::SetLogSink([](const std::string&) {});
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        });
+        return true;
+    }();
+    (void)once;
     auto check = [](int, const std::string& frame) {
         if (!IMFrame::Split(frame)) std::abort();
     };
