@@ -4,6 +4,7 @@
 #include <openssl/rand.h>
 
 #include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <random>
@@ -51,6 +52,7 @@ struct Settings {
     std::string scheme = "http";
     std::map<std::string, std::string> hosts;
     std::map<std::string, std::string> fields;   // every address by field name
+    std::vector<std::string> imPorts;            // "im_ports", [] when absent
 };
 
 Settings& S() {
@@ -107,6 +109,24 @@ void Derive(Settings& s) {
         inv == s.hosts.end() || inv->second.empty() ? "" : "https://" + inv->second + "/store/invitation.php";
 }
 
+// "im_ports": [port, ...] with ports as numbers or decimal texts from 1 to 65535.
+std::vector<std::string> ParsePorts(const nlohmann::json& j) {
+    std::vector<std::string> ports;
+    auto it = j.find("im_ports");
+    if (it == j.end()) return ports;
+    if (!it->is_array()) {
+        Debug::LogError("ConfigFile : im_ports is not a list in the server settings");
+        return ports;
+    }
+    for (const auto& p : *it) {
+        std::string text = p.is_number_unsigned() ? std::to_string(p.get<std::uint64_t>()) : p.is_string() ? p.get<std::string>() : "";
+        const bool digits = !text.empty() && text.size() <= 5 && text.find_first_not_of("0123456789") == std::string::npos;
+        if (digits && std::stoi(text) > 0 && std::stoi(text) <= 65535) ports.push_back(text);
+        else Debug::LogError("ConfigFile : bad port in im_ports of the server settings");
+    }
+    return ports;
+}
+
 bool Parse(const std::string& text, Settings& out) {
     const auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return false;
@@ -119,6 +139,7 @@ bool Parse(const std::string& text, Settings& out) {
     }
     auto hosts = j.find("hosts");
     if (hosts == j.end() || !hosts->is_object()) return false;
+    out.imPorts = ParsePorts(j);
     for (const auto& key : ConfigFile::ServerHostKeys()) {
         auto it = hosts->find(key);
         if (it == hosts->end()) continue;
@@ -140,6 +161,7 @@ const Settings& Loaded() {
     if (!in || !Parse(text.str(), s)) {
         Debug::LogError("ConfigFile : no readable server settings at " + path);
         s.hosts.clear();
+        s.imPorts.clear();
     }
     Derive(s);
     return s;
@@ -231,6 +253,7 @@ bool ConfigFile::LoadServerSettings(const std::string& jsonText) {
     s.loaded = true;
     s.scheme = parsed.scheme;
     s.hosts = std::move(parsed.hosts);
+    s.imPorts = std::move(parsed.imPorts);
     Derive(s);
     return true;
 }
@@ -251,6 +274,8 @@ const std::vector<std::string>& ConfigFile::ServerHostKeys() {
 }
 
 std::string ConfigFile::scheme() { return Loaded().scheme; }
+
+std::vector<std::string> ConfigFile::IMPorts() { return Loaded().imPorts; }
 
 std::string ConfigFile::UserId() {
     const std::string stored = EncryptedPlayerPrefs::GetString(kCurrentProfileKey, "");

@@ -58,6 +58,8 @@ public:
     // The host keys the settings file carries.
     static const std::vector<std::string>& ServerHostKeys();
     static std::string scheme();
+    // The messaging server's ports from the settings' "im_ports" list; empty when it has none.
+    static std::vector<std::string> IMPorts();
 
     // ---- fixed values
     static inline const std::string AppName = "Brimhalt";

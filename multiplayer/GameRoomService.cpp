@@ -10,8 +10,16 @@
 
 namespace {
 
+// Hands the client's joined and left notices to the service's events.
+struct RoomNotices : platform::MatchmakingCallbacks {
+    platform::RoomClient* client = nullptr;
+    void OnJoinedRoom() override { GameRoomService::RoomJoined.Raise(client->RoomName()); }
+    void OnLeftRoom() override { GameRoomService::RoomLeft.Raise(); }
+};
+
 struct Service {
     std::unique_ptr<platform::RoomClient> client;
+    RoomNotices notices;
     engine::EventToken hook;
     std::uint64_t generation = 0;
 };
@@ -53,6 +61,8 @@ platform::RoomClient& GameRoomService::Client() {
     if (!s.client) {
         s.client = std::make_unique<platform::RoomClient>(&ConnectConfigured);
         s.client->appId = ConfigFile::PhotonAppId;
+        s.notices.client = s.client.get();
+        s.client->AddCallbackTarget(static_cast<platform::MatchmakingCallbacks*>(&s.notices));
         platform::RoomClient::SetGame(s.client.get());
     }
     if (!s.hook || s.generation != engine::Engine::Generation()) {
@@ -62,6 +72,11 @@ platform::RoomClient& GameRoomService::Client() {
         });
     }
     return *s.client;
+}
+
+std::string GameRoomService::CurrentRoomName() {
+    const auto& client = S().client;
+    return client && client->InRoom() ? client->RoomName() : "";
 }
 
 void GameRoomService::Reset() {

@@ -10,10 +10,12 @@
 #include "core/RequestManager.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
 #include "engine/WallClock.h"
 #include "engine/WebRequest.h"
+#include "multiplayer/GameRoomService.h"
 #include "multiplayer/RoomJoiner.h"
 #include "platform/GamesPlatform.h"
 #include "social/GiftingPage.h"
@@ -66,14 +68,29 @@ void InboxManager::OnCreate() { instance_ = this; }
 void InboxManager::OnStart() {
     signInToken_ = NetworkChecker::SignInCallBack.Subscribe([this] { OnSignIn(); });
     lastAllMsgsTime = PlayerPrefsWrapper::GetString("LastAllMsgsTime", "0");
+    LoadNotificationSound();
     ConnectSocket();
 }
 
-void InboxManager::OnActivated() {}
+void InboxManager::LoadNotificationSound() {
+    const std::string chosen = PlayerPrefsWrapper::GetString("InboxNotificationSound", "");
+    if (!chosen.empty()) {
+        if (auto clip = engine::Resources::Load<engine::AudioClip>("InboxSounds/" + chosen)) notifClip = clip;
+    } else if (defaultClip) {
+        notifClip = defaultClip;
+    }
+}
+
+void InboxManager::OnActivated() {
+    roomJoinedToken_ = GameRoomService::RoomJoined.Subscribe([this](const std::string& room) { OnRoomJoined(room); });
+    roomLeftToken_ = GameRoomService::RoomLeft.Subscribe([this] { OnRoomLeft(); });
+}
 
 void InboxManager::OnDeactivated() {
     Debug::Log("InboxManager disabled");
     lastAllNewsTime = "0";
+    roomJoinedToken_.Reset();
+    roomLeftToken_.Reset();
 }
 
 void InboxManager::OnDestroyed() {
@@ -165,17 +182,23 @@ std::optional<IMMessage> InboxManager::GetUserLastMessage(const std::string& use
 
 // ---- connection
 
+std::vector<std::string> InboxManager::PortList() {
+    auto configured = ConfigFile::IMPorts();
+    return configured.empty() ? Ports : configured;
+}
+
 void InboxManager::ConnectSocket() {
     if (socket_ && socket_->state() != engine::WebSocketState::Closed) {
         Debug::LogError("please close socket before connect");
         return;
     }
-    if (!authenticated() || !NetworkChecker::CheckInternetConnection() || Ports.empty()) return;
+    const std::vector<std::string> ports = PortList();
+    if (!authenticated() || !NetworkChecker::CheckInternetConnection() || ports.empty()) return;
     std::string port = WorkingPort();
     if (port.empty()) {
-        if (portId >= static_cast<int>(Ports.size())) portId = 0;
-        port = Ports[static_cast<std::size_t>(portId)];
-        portId = (portId + 1) % static_cast<int>(Ports.size());
+        if (portId >= static_cast<int>(ports.size())) portId = 0;
+        port = ports[static_cast<std::size_t>(portId)];
+        portId = (portId + 1) % static_cast<int>(ports.size());
     }
     const std::string url = "ws://" + ConfigFile::IM_DOMAIN() + ":" + port + "/" + ConfigFile::im_page + "/im";
     Debug::Log("Socket connecting to url : " + url);
@@ -420,7 +443,9 @@ void InboxManager::OnWelcome(const std::string& body) {
         token.deviceToken = PushToken;
         PostToSocket(Frame("IMDevicePushToken", token));
     }
-    const std::string room = CurrentRoomName ? CurrentRoomName() : roomName_;
+    const std::string room = CurrentRoomName      ? CurrentRoomName()
+                             : !roomName_.empty() ? roomName_
+                                                  : GameRoomService::CurrentRoomName();
     if (!room.empty()) {
         IMFriendRoomStatus status;
         status.friendID = ConfigFile::UserId();

@@ -15,6 +15,7 @@
 #include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/WebSocket.h"
+#include "engine/audio/AudioClip.h"
 #include "social/IMResponeFriend.h"
 
 class InboxManager : public engine::Behaviour {
@@ -26,6 +27,8 @@ public:
 
     // ---- class-wide settings (tests shorten them)
     static inline std::vector<std::string> Ports = {"80", "12008", "22008"};
+    // The server settings' "im_ports" when they list any, else Ports.
+    static std::vector<std::string> PortList();
     static inline engine::WebSocketSettings SocketSettings{};
     static inline double HttpTimeoutSeconds = 15.0;
     static constexpr std::int64_t kPingAfterSeconds = 5;    // a ping when more have passed
@@ -34,7 +37,8 @@ public:
 
     // ---- what other clients provide (connected by the game; tests set them)
     static inline std::string PushToken;                    // the push-messaging token, "" unknown
-    static inline std::function<std::string()> CurrentRoomName;   // "" while in no room
+    // "" while in no room; without it the last room notice, else the room service's room.
+    static inline std::function<std::string()> CurrentRoomName;
 
     // ---- events (main thread)
     static inline engine::Event<const FriendList&> OnReceiveIMFriends;
@@ -64,6 +68,8 @@ public:
     std::shared_ptr<std::vector<IMMessage>> allNewMessages = std::make_shared<std::vector<IMMessage>>();
     std::shared_ptr<NewsList> latestNews = std::make_shared<NewsList>();
     std::vector<ClubJoinRequest> clubJoinRequests;
+    std::shared_ptr<engine::AudioClip> notifClip;     // the badge's sound; the settings page picks it
+    std::shared_ptr<engine::AudioClip> defaultClip;   // set on the scene object
     int pushState = NOTIFICAITION_ALL;
     std::string lastAllMsgsTime;
     std::string lastAllNewsTime = "0";
@@ -147,6 +153,7 @@ private:
     };
 
     void ConnectSocket();
+    void LoadNotificationSound();
     void checkIncomingMessages();
     void ConnectionCheck();
     void CloseSocket();
@@ -173,6 +180,8 @@ private:
     engine::RoutineHandle reconnect_;
     engine::RoutineHandle search_;
     engine::EventToken signInToken_;
+    engine::EventToken roomJoinedToken_;
+    engine::EventToken roomLeftToken_;
     std::string roomName_;
 
     static engine::Ref<InboxManager> instance_;

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "devserver/InboxPeer.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -153,6 +154,50 @@ TEST(DevServerProcessTest, TheLocalPlayerSignsInAgainstTheStandIn) {
     EXPECT_EQ(Wait(server), 0);
     const std::string serverLog = Read(data / "devserver.log");
     EXPECT_NE(serverLog.find("verify_id.jsp"), std::string::npos) << serverLog;
+}
+
+TEST(DevServerProcessTest, TwoPlayersOnOneMachineMessageEachOtherThroughTheInbox) {
+    TempDir dir;
+    const fs::path data = dir.path();
+    const fs::path settings = data / "servers.json";
+    const pid_t server = Spawn(BuildDir() / "devserver",
+                               {"--port", "0", "--im-port", "0", "--data", (data / "devserver").string(), "--settings-out",
+                                settings.string()},
+                               data / "devserver.log");
+    ASSERT_NE(server, 0);
+    // Waits for the process to come up, not a timing check.
+    for (int i = 0; i < 500 && !(fs::exists(settings) && fs::file_size(settings) > 0); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto j = nlohmann::json::parse(Read(settings), nullptr, false);
+    ASSERT_TRUE(j.is_object() && j.contains("im_ports")) << Read(data / "devserver.log");
+    EXPECT_EQ(j["hosts"]["im_domain"], "127.0.0.1");
+    const int port = j["im_ports"].at(0).get<int>();
+    {
+        RawPeer alice(port, "alice", "Alice");
+        RawPeer bob(port, "bob", "Bob");
+        ASSERT_TRUE(alice.WaitFor("IMWelcome"));
+        ASSERT_TRUE(bob.WaitFor("IMWelcome"));
+        alice.Send(R"(IMMessage:{"to":"bob","message":"hi bob"})");
+        auto got = bob.WaitFor("IMMessage");
+        ASSERT_TRUE(got);
+        auto message = ReadIMRecord<IMMessage>(*got);
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->userID, "alice");
+        EXPECT_EQ(message->name, "Alice");
+        EXPECT_EQ(message->message, "hi bob");
+        EXPECT_TRUE(bob.WaitFor("IMResponeFriend")) << "the sender arrives as a contact";
+        bob.Send("IMMessage:{broken");
+        bob.Send(R"(IMMessage:{"to":"alice","message":"hi alice"})");
+        auto back = alice.WaitFor("IMMessage", 2);
+        ASSERT_TRUE(back);
+        EXPECT_NE(back->find("hi alice"), std::string::npos);
+    }
+    kill(server, SIGTERM);
+    EXPECT_EQ(Wait(server), 0);
+    const std::string serverLog = Read(data / "devserver.log");
+    EXPECT_NE(serverLog.find("inbox listening on 127.0.0.1:" + std::to_string(port)), std::string::npos) << serverLog;
+    EXPECT_NE(serverLog.find("dropped an unreadable \"IMMessage\" frame"), std::string::npos) << serverLog;
+    EXPECT_EQ(serverLog.find("PEER-TOKEN"), std::string::npos) << serverLog;
 }
 
 } // namespace

@@ -81,7 +81,7 @@ TEST_F(DevServerTest, TheSettingsFilePointsEveryHostAtTheStandIn) {
     EXPECT_NE(stand->port(), 0);
     EXPECT_EQ(ConfigFile::InformationServer(), "http://" + host + "/BrimhaltInfo/");
     EXPECT_EQ(ConfigFile::SERVER_URL(), "http://" + host + "/Brimhalt/");
-    EXPECT_EQ(ConfigFile::IM_DOMAIN(), host);
+    EXPECT_EQ(ConfigFile::IM_DOMAIN(), "127.0.0.1") << "a bare host: the inbox client adds the port";
     EXPECT_EQ(GetUrl(ConfigFile::ip4TestPage())->error(), "");
     EXPECT_EQ(GetUrl(ConfigFile::ip6TestPage())->error(), "");
 }

@@ -7,17 +7,19 @@
 #include "platform/RoomServer.h"
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/HttpServer.h"
+#include "tools/devserver/InboxServer.h"
 #include "tools/devserver/Router.h"
 #include "tools/devserver/StateStore.h"
 
 namespace devserver {
 
 struct DevServer::Impl {
-    explicit Impl(const DevServerOptions& o) : state(o.dataDir), http(router) {}
+    explicit Impl(const DevServerOptions& o) : state(o.dataDir), http(router), inbox(state) {}
     StateStore state;
     Router router;
     HttpServer http;
     platform::RoomServer rooms;
+    InboxServer inbox;
 };
 
 DevServer::DevServer(DevServerOptions options) : options_(std::move(options)), impl_(std::make_unique<Impl>(options_)) {
@@ -37,11 +39,14 @@ bool DevServer::Start(std::string& error) {
         impl_->http.Stop();
         return false;
     }
+    if (options_.imPort >= 0 && !impl_->inbox.Start(options_.imPort, error)) {
+        Stop();
+        return false;
+    }
     if (!options_.settingsOut.empty() &&
-        !engine::AtomicFile::Write(options_.settingsOut, SettingsFor(port(), roomPort()))) {
+        !engine::AtomicFile::Write(options_.settingsOut, SettingsFor(port(), roomPort(), imPort()))) {
         error = "cannot write the settings file " + options_.settingsOut;
-        impl_->http.Stop();
-        impl_->rooms.Stop();
+        Stop();
         return false;
     }
     return true;
@@ -50,18 +55,25 @@ bool DevServer::Start(std::string& error) {
 void DevServer::Stop() {
     impl_->http.Stop();
     impl_->rooms.Stop();
+    impl_->inbox.Stop();
 }
+
+int DevServer::imPort() const { return impl_->inbox.Running() ? impl_->inbox.port() : 0; }
 
 int DevServer::roomPort() const { return impl_->rooms.Running() ? impl_->rooms.port() : 0; }
 
 int DevServer::port() const { return impl_->http.port(); }
 
-std::string SettingsFor(int port, int roomPort) {
+std::string SettingsFor(int port, int roomPort, int imPort) {
     nlohmann::ordered_json j;
     j["scheme"] = "http";
     j["hosts"] = nlohmann::ordered_json::object();
     for (const auto& key : ConfigFile::ServerHostKeys()) j["hosts"][key] = "127.0.0.1:" + std::to_string(port);
     if (roomPort > 0) j["hosts"]["room_service"] = "127.0.0.1:" + std::to_string(roomPort);
+    // The messaging host is bare: the client adds a port of the list.
+    j["hosts"]["im_domain"] = "127.0.0.1";
+    j["hosts"]["ip6_im_domain"] = "127.0.0.1";
+    if (imPort > 0) j["im_ports"] = nlohmann::ordered_json::array({imPort});
     return j.dump(2) + "\n";
 }
 

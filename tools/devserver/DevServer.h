@@ -20,6 +20,7 @@ public:
     void Stop();
     int port() const;
     int roomPort() const;   // 0 without a room service
+    int imPort() const;     // 0 without an inbox
     const DevServerOptions& options() const { return options_; }
 
 private:
@@ -28,8 +29,9 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Server settings in the game's settings-file form with every host at 127.0.0.1:port, and
-// the room service at 127.0.0.1:roomPort when there is one.
-std::string SettingsFor(int port, int roomPort = 0);
+// Server settings in the game's settings-file form with every host at 127.0.0.1:port, the
+// room service at 127.0.0.1:roomPort when there is one, and the messaging host as the bare
+// 127.0.0.1 with "im_ports" [imPort] when there is an inbox.
+std::string SettingsFor(int port, int roomPort = 0, int imPort = 0);
 
 } // namespace devserver

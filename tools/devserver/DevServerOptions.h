@@ -1,6 +1,6 @@
 #pragma once
 // Command line of the stand-in: devserver [--port P] [--data DIR] [--settings-out FILE]
-// [--room-port R]
+// [--room-port R] [--im-port I]
 #include <string>
 
 namespace devserver {
@@ -10,6 +10,7 @@ struct DevServerOptions {
     std::string dataDir = "devserver-data";
     std::string settingsOut;       // "" for none
     int roomPort = -1;             // the room service's port (0: a free one); -1: none
+    int imPort = -1;               // the inbox's WebSocket port (0: a free one); -1: none
 };
 
 // False with the reason in error ("" for --help).

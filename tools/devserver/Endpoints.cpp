@@ -8,6 +8,7 @@ void RegisterEndpoints(Router& router, StateStore& state) {
     RegisterGameDataEndpoints(router, state);
     RegisterPlayerEndpoints(router, state);
     RegisterStoreEndpoints(router, state);
+    RegisterInboxEndpoints(router, state);
 }
 
 } // namespace devserver

@@ -23,5 +23,6 @@ void RegisterRoomEndpoints(Router& router, StateStore& state);
 void RegisterGameDataEndpoints(Router& router, StateStore& state);
 void RegisterPlayerEndpoints(Router& router, StateStore& state);
 void RegisterStoreEndpoints(Router& router, StateStore& state);
+void RegisterInboxEndpoints(Router& router, StateStore& state);
 
 } // namespace devserver

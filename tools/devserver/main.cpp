@@ -1,5 +1,6 @@
-// devserver [--port P] [--data DIR] [--settings-out FILE] [--room-port R]: the local stand-in
-// for the game's web services and room service, on 127.0.0.1 until SIGINT or SIGTERM.
+// devserver [--port P] [--data DIR] [--settings-out FILE] [--room-port R] [--im-port I]: the
+// local stand-in for the game's web services, room service and inbox, on 127.0.0.1 until
+// SIGINT or SIGTERM.
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     }
     std::printf("devserver listening on 127.0.0.1:%d\n", server.port());
     if (server.roomPort() > 0) std::printf("room service listening on 127.0.0.1:%d\n", server.roomPort());
+    if (server.imPort() > 0) std::printf("inbox listening on 127.0.0.1:%d\n", server.imPort());
     std::fflush(stdout);
 
     int received = 0;

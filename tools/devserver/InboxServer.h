@@ -1,0 +1,39 @@
+#pragma once
+// The stand-in's messaging listener: WebSocket (Beast over Asio) on 127.0.0.1 at
+// "/BrimhaltIM/im", one thread for every connection, each text message handed to the inbox
+// service in arrival order. Pings are answered; other paths get 404.
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace devserver {
+
+class StateStore;
+
+struct InboxLimits {
+    std::size_t messageBytes = 64 * 1024;             // a larger message ends the connection
+    std::chrono::seconds idle{60};                    // without any frame, ping included
+    std::chrono::seconds handshake{10};
+};
+
+class InboxServer {
+public:
+    explicit InboxServer(StateStore& state, InboxLimits limits = {});
+    ~InboxServer();
+    InboxServer(const InboxServer&) = delete;
+    InboxServer& operator=(const InboxServer&) = delete;
+
+    // Loads the inbox state, listens on 127.0.0.1:port (0: a free port) and serves on a
+    // thread of its own.
+    bool Start(int port, std::string& error);
+    int port() const;
+    bool Running() const;
+    void Stop();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace devserver
