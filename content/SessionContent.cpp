@@ -2,6 +2,7 @@
 
 #include "car/input/RelayGUIInput.h"
 #include "content/DialogTemplates.h"
+#include "content/ParticleEffects.h"
 #include "content/PhysicsLayers.h"
 #include "content/TestArena.h"
 #include "content/TestCar.h"
@@ -49,6 +50,7 @@ GameObject* MakeSessionCar() {
     Child(car, "cone");
     Child(car, "InfoBoard");
     Child(car, "Startupobjects");
+    AddNosGroundProjector(car);
     return car;
 }
 
