@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "content/SessionContent.h"
+#include "engine/Resources.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "support/EngineFixture.h"
 #include "world/GroundEmitterProjector.h"
@@ -113,6 +115,27 @@ TEST_F(GroundEmitterProjectorTest, WithoutACarAboveItDisablesItself) {
     EXPECT_FALSE(projector->enabled());
     EXPECT_FALSE(first->emit);
     EXPECT_EQ(projector->emitters.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GroundEmitterProjectorTest, TheSessionCarCarriesARearProjector) {
+    content::RegisterSessionContent();
+    engine::GameObject* car = engine::Instantiate(engine::Resources::LoadTemplate("Dodge_Challenger"));
+    ASSERT_NE(car, nullptr);
+    auto* p = car->GetComponentInChildren<GroundEmitterProjector>();
+    ASSERT_NE(p, nullptr);
+    const Vector3 f = p->transform()->forward();
+    EXPECT_NEAR(f.y, -0.5f, 1e-4f);      // 30 degrees down
+    EXPECT_NEAR(f.z, -std::sqrt(0.75f), 1e-4f);   // backwards
+    ASSERT_NE(p->ProjectedObject.get(), nullptr);
+    EXPECT_TRUE(p->ProjectedObject->transform()->IsChildOf(car->transform()));
+    EXPECT_EQ(p->ProjectedObject->GetComponentsInChildren<ParticleEmitter>().size(), 2u);
+    RunFrames(1);
+    EXPECT_TRUE(p->enabled());
+    EXPECT_FALSE(p->isOn);
 }
 
 } // namespace
