@@ -62,6 +62,7 @@ bool BoundsVisible(const Camera& cam, const Bounds& b) {
 void DrawMeshes(Camera& cam, Texture& target, std::vector<float>* depth, const Rect& px) {
     Matrix4x4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
     std::vector<Renderer*> list;
+    list.reserve(Renderer::All().size());
     for (Renderer* r : Renderer::All())
         if (r->isActiveAndEnabled() && InMask(r->gameObject()->layer(), cam.cullingMask)) list.push_back(r);
     // Opaque first, then by queue.
