@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Time.h"
+#include "world/particles/ParticleCompanions.h"
 #include "support/EngineFixture.h"
 #include "world/ParticleTestKit.h"
 
@@ -296,6 +297,29 @@ TEST_F(ParticleEmitterTest, ContentValuesOutOfRangeEmitNothingAndStaySane) {
     wild->emit = true;
     RunFrames(2);
     EXPECT_EQ(wild->particles.size(), 20u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ParticleEmitterTest, CompanionsAreInert) {
+    DebugLogCapture debug;
+    auto* go = engine::GameObject::Create("Legacy");
+    auto* texture = go->AddComponent<Halvori4::GUITexture>();
+    EXPECT_FALSE(texture->HitTest(Vector3(10, 10, 0)));
+    EXPECT_TRUE(debug.Has("Fix this"));
+    EXPECT_EQ(debug.Errors(), 1);
+    auto* e = MakeEmitter("WithCollider");
+    auto* collider = e->gameObject()->AddComponent<Halvori4::WorldParticleCollider>();
+    go->AddComponent<Halvori4::GUIText>();
+    Fill(*e, 3);
+    const auto before = e->particles;
+    collider->UpdateParticleCollider(e->particles, e->privateInfo, 0.5f);
+    EXPECT_EQ(Sizes(*e), (std::vector<float>{1, 2, 3}));
+    RunFrames(1);
+    EXPECT_EQ(e->collider.get(), collider);
+    EXPECT_EQ(e->particles.size(), before.size());
 }
 
 } // namespace
