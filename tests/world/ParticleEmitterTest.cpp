@@ -190,6 +190,10 @@ TEST_F(ParticleEmitterTest, EllipsoidParticleDrawsInOrder) {
     EXPECT_FLOAT_EQ(p.energy, 3.0f + dt + 0.001f);
     EXPECT_EQ(p.size, 0.5f);
     EXPECT_EQ(p.color, engine::Color(1, 1, 1, 1));
+    // A one-shot emitter with a full store still draws its emission every frame.
+    RunFrames(1);
+    EXPECT_EQ(stream.drawn, 14);
+    EXPECT_EQ(e->particles.size(), 1u);
 }
 
 TEST_F(ParticleEmitterTest, TangentDirectionsOfPointsOnTheAxesAreZeroNotNaN) {
