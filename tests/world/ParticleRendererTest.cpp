@@ -226,6 +226,16 @@ TEST_F(ParticleRendererTest, BadContentIsLoggedAndDrawsNothing) {
     EXPECT_EQ(debug.Count(engine::LogType::Exception), 2);
 }
 
+TEST_F(ParticleRendererTest, MaterialIsTheSharedOne) {
+    auto shared = renderer->sharedMaterial();
+    EXPECT_EQ(renderer->material(), shared);
+    auto other = std::make_shared<engine::Material>(engine::Shader::Find("Particles/Alpha Blended"));
+    renderer->sharedMaterials.clear();
+    renderer->SetMaterial(other);
+    ASSERT_EQ(renderer->sharedMaterials.size(), 1u);
+    EXPECT_EQ(renderer->material(), other);
+}
+
 TEST_F(ParticleRendererTest, SmallHelpers) {
     EXPECT_EQ(ParticleRenderer::FastInvSqrt(0.0f), 0.0f);
     EXPECT_EQ(ParticleRenderer::FastInvSqrt(4.0f), 0.5f);

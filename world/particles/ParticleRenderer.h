@@ -67,6 +67,9 @@ public:
     // Sheets larger than this many frames are cut to it.
     static constexpr int kMaxUVFrames = 65536;
 
+    // The first material itself, never an instance copy; SetMaterial stores into entry 0.
+    std::shared_ptr<engine::Material> material() const { return sharedMaterial(); }
+
     ParticleRenderMode particleRenderMode() const { return stretchParticles; }
     void SetParticleRenderMode(ParticleRenderMode mode) { stretchParticles = mode; }
 
