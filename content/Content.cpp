@@ -8,6 +8,7 @@
 #include "content/LanguageContent.h"
 #include "content/LocalizedContent.h"
 #include "content/MenuContent.h"
+#include "content/ParticleEffects.h"
 #include "content/PhysicsLayers.h"
 #include "content/SceneFlowContent.h"
 #include "content/SessionContent.h"
@@ -43,6 +44,7 @@ void RegisterAll() {
     RegisterLanguageContent();
     RegisterMenuContent();
     RegisterCameraRigContent();
+    RegisterParticleEffects();
 }
 
 std::string FirstScene() {

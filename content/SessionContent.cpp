@@ -2,6 +2,7 @@
 
 #include "car/input/RelayGUIInput.h"
 #include "content/DialogTemplates.h"
+#include "content/ParticleEffects.h"
 #include "content/PhysicsLayers.h"
 #include "content/SoccerArena.h"
 #include "content/TestArena.h"
@@ -51,6 +52,7 @@ GameObject* MakeSessionCar() {
     Child(car, "InfoBoard");
     Child(car, "Startupobjects");
     AddJumper(car);
+    AddNosGroundProjector(car);
     return car;
 }
 

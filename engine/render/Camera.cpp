@@ -121,6 +121,13 @@ Ray Camera::ScreenPointToRay(Vector3 p) const { return ViewportPointToRay(Screen
 
 void Camera::Render() { RenderSystem::RenderCamera(*this); }
 
+void Camera::TrackVelocity(float frameTime) {
+    const Vector3 position = transform() ? transform()->position() : Vector3::zero();
+    velocity_ = tracked_ && frameTime > 0.0f ? (position - lastPosition_) / frameTime : Vector3::zero();
+    lastPosition_ = position;
+    tracked_ = true;
+}
+
 Camera* Camera::main() {
     for (Camera* c : allCameras())
         if (c->gameObject() && c->gameObject()->CompareTag("MainCamera")) return c;

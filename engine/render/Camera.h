@@ -65,6 +65,10 @@ public:
     // Draws this camera now into its target (or the screen buffer).
     void Render();
 
+    // World units per second the camera moved over the last frame (zero on its first frame
+    // and after a frame of zero length); updated by the frame loop after the late frame.
+    Vector3 velocity() const { return velocity_; }
+
     // The first enabled camera tagged "MainCamera"; the camera rendering right now.
     static Camera* main();
     static Camera* current();
@@ -84,8 +88,12 @@ protected:
 
 private:
     friend class RenderSystem;
+    void TrackVelocity(float frameTime);
     float aspect_ = -1.0f;
     bool customProjection_ = false;
+    bool tracked_ = false;
+    Vector3 lastPosition_;
+    Vector3 velocity_;
     Matrix4x4 projection_;
 };
 

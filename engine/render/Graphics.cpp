@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRasterizer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenBuffer.h"
 #include "engine/render/Shader.h"
@@ -92,6 +93,17 @@ void Graphics::CopyRegion(const Texture& source, const Rect& region, Texture& de
 
 void Graphics::DrawMeshNow(const Mesh& mesh, const Matrix4x4& matrix, const Material& material, int pass,
                            const Matrix4x4* viewProjection) {
+    if (const RenderSystem::DrawTarget* t = RenderSystem::CurrentTarget(); t && t->target) {
+        // Inside a camera's render: its target, pixel rectangle and depth, its view.
+        Camera* cam = RenderSystem::CurrentCamera();
+        const Matrix4x4 vp = viewProjection ? *viewProjection
+                             : cam          ? cam->projectionMatrix() * cam->worldToCameraMatrix()
+                                            : Matrix4x4::identity();
+        const Matrix4x4 mvp = vp * matrix;
+        for (int s = 0; s < std::max(1, mesh.subMeshCount()); ++s)
+            MeshRasterizer::DrawMesh(*t->target, t->depth, t->pixelRect, mvp, mesh, s, material, pass);
+        return;
+    }
     RenderTexture& dst = Target(nullptr);
     Matrix4x4 vp = Matrix4x4::identity();
     if (viewProjection) {

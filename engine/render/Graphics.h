@@ -19,8 +19,9 @@ public:
     static void Blit(const Texture* source, RenderTexture* destination, const Material& material, int pass = -1);
     // Pixel copy of a region; no scaling, clipped to both pictures.
     static void CopyRegion(const Texture& source, const Rect& region, Texture& destination, int destX, int destY);
-    // Draws into the active target (the screen when none) with viewProjection, or the
-    // current (else main) camera's when null.
+    // While a camera renders: into its target, pixel rectangle and depth buffer. Otherwise
+    // into the active target (the screen when none). With viewProjection, or the current
+    // (else main) camera's when null.
     static void DrawMeshNow(const Mesh& mesh, const Matrix4x4& matrix, const Material& material, int pass = 0,
                             const Matrix4x4* viewProjection = nullptr);
 };

@@ -39,6 +39,9 @@ public:
 
     // World-space box around what is drawn.
     virtual Bounds bounds() const;
+    // True for a renderer without a mesh filter that draws itself when a camera renders it
+    // (culled and ordered like any other renderer, then sent OnRenderPass).
+    virtual bool drawsItself() const { return false; }
     bool isVisible() const { return visible_; }
     // The renderer system's side: visibility from this frame's cameras.
     void SetVisibleThisFrame(bool visible);

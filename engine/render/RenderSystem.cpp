@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -26,6 +27,7 @@ struct State {
     bool installed = false;
     bool enabled = true;
     Camera* current = nullptr;
+    const RenderSystem::DrawTarget* target = nullptr;
     Event<Camera&, Texture&, const Rect&> passes;
     std::vector<EventToken> hooks;
 };
@@ -60,6 +62,7 @@ bool BoundsVisible(const Camera& cam, const Bounds& b) {
 void DrawMeshes(Camera& cam, Texture& target, std::vector<float>* depth, const Rect& px) {
     Matrix4x4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
     std::vector<Renderer*> list;
+    list.reserve(Renderer::All().size());
     for (Renderer* r : Renderer::All())
         if (r->isActiveAndEnabled() && InMask(r->gameObject()->layer(), cam.cullingMask)) list.push_back(r);
     // Opaque first, then by queue.
@@ -70,11 +73,14 @@ void DrawMeshes(Camera& cam, Texture& target, std::vector<float>* depth, const R
     });
     for (Renderer* r : list) {
         auto* filter = r->GetComponent<MeshFilter>();
-        if (!filter || !filter->sharedMesh || r->sharedMaterials.empty()) continue;
+        const bool drawsItself = r->drawsItself();
+        if (!drawsItself && (!filter || !filter->sharedMesh || r->sharedMaterials.empty())) continue;
         if (!BoundsVisible(cam, r->bounds())) continue;
+        // A renderer that draws itself does so from its own OnRenderPass.
         for (auto& c : r->gameObject()->components())
             if (c->IsBehaviour() && static_cast<Behaviour*>(c.get())->isActiveAndEnabled())
                 static_cast<Behaviour*>(c.get())->OnRenderPass(&cam);
+        if (drawsItself) continue;
         Matrix4x4 mvp = vp * LocalToWorldMatrix(*r->transform());
         const Mesh& mesh = *filter->sharedMesh;
         for (int s = 0; s < mesh.subMeshCount(); ++s) {
@@ -111,6 +117,9 @@ void Clear(Camera& cam, Texture& target, std::vector<float>* depth, const Rect& 
 void RenderSystem::Install() {
     if (S().installed) return;
     S().installed = true;
+    S().hooks.push_back(Engine::AddHook(EnginePhase::LateFrame, [] {
+        for (Camera* c : Camera::Registry()) c->TrackVelocity(Time::deltaTime());
+    }));
     S().hooks.push_back(Engine::AddHook(EnginePhase::Render, [] { RenderFrame(); }));
     S().hooks.push_back(Engine::AddHook(EnginePhase::EndOfFrame, [] {
         ScreenCapture::ServeEndOfFrame();
@@ -119,6 +128,7 @@ void RenderSystem::Install() {
 }
 
 Camera* RenderSystem::CurrentCamera() { return S().current; }
+const RenderSystem::DrawTarget* RenderSystem::CurrentTarget() { return S().target; }
 Event<Camera&, Texture&, const Rect&>& RenderSystem::Passes() { return S().passes; }
 void RenderSystem::SetEnabled(bool enabled) { S().enabled = enabled; }
 bool RenderSystem::enabled() { return S().enabled; }
@@ -155,21 +165,28 @@ void RenderSystem::RenderCamera(Camera& cam) {
     Rect px = cam.pixelRect();
     if (px.width < 1.0f || px.height < 1.0f) return;
     Camera* previous = S().current;
+    const DrawTarget* previousTarget = S().target;
     S().current = &cam;
     auto effects = EffectsOf(cam);
     if (effects.empty()) {
         std::vector<float>* depth = dest.depth() > 0 ? &dest.depthBuffer() : nullptr;
+        const DrawTarget drawTarget{&dest, depth, px};
+        S().target = &drawTarget;
         Clear(cam, dest, depth, px);
         DrawMeshes(cam, dest, depth, px);
         S().passes.Raise(cam, dest, px);
+        S().target = previousTarget;
     } else {
         int w = static_cast<int>(px.width), h = static_cast<int>(px.height);
         RenderTexture* src = RenderTexture::GetTemporary(w, h, 24);
         Graphics::CopyRegion(dest, Rect(px.x, px.y, px.width, px.height), *src, 0, 0);
         Rect local(0, 0, px.width, px.height);
+        const DrawTarget drawTarget{src, &src->depthBuffer(), local};
+        S().target = &drawTarget;
         Clear(cam, *src, &src->depthBuffer(), local);
         DrawMeshes(cam, *src, &src->depthBuffer(), local);
         S().passes.Raise(cam, *src, local);
+        S().target = previousTarget;
         for (ImageEffect* e : effects) {
             RenderTexture* dst = RenderTexture::GetTemporary(w, h, 0);
             e->OnImageEffect(src, dst);

@@ -2,6 +2,8 @@
 // The headless frame renderer: each frame every enabled camera, by depth, clears its
 // target, draws the meshes of its layers with the CPU rasteriser, runs the render passes
 // of other modules (UI), then its image effects. Visibility callbacks follow.
+#include <vector>
+
 #include "engine/Event.h"
 #include "engine/Rect.h"
 
@@ -17,6 +19,14 @@ public:
     static void RenderFrame();
     static void RenderCamera(Camera& camera);
     static Camera* CurrentCamera();
+    // Where the camera rendering now draws: its target (its temporary while image effects
+    // run), depth buffer (may be null) and pixel rectangle. Null outside a camera's render.
+    struct DrawTarget {
+        Texture* target = nullptr;
+        std::vector<float>* depth = nullptr;
+        Rect pixelRect;
+    };
+    static const DrawTarget* CurrentTarget();
     static Event<Camera&, Texture&, const Rect&>& Passes();
     // Off: frames are not drawn (cameras still convert coordinates).
     static void SetEnabled(bool enabled);
