@@ -65,13 +65,14 @@ bool ValidUtf8(const std::string& s) {
 UniversalText* Text() {
     static UniversalText* text = [] {
         engine::Engine::Init(std::make_shared<engine::ManualClock>());
-        std::atexit([] { engine::Engine::Shutdown(); });
         auto* canvas = engine::GameObject::Create("Canvas")->AddComponent<engine::Canvas>();
         engine::GameObject* object = engine::GameObject::Create("Text");
         object->transform()->SetParent(canvas->transform(), false);
         auto* t = object->AddComponent<UniversalText>();
         t->font = std::make_shared<engine::Font>(std::make_shared<Glyphs>(), 12);
         t->fontSize = 12;
+        // Shut down before the statics the objects above made (registered after them).
+        std::atexit([] { engine::Engine::Shutdown(); });
         return t;
     }();
     return text;
