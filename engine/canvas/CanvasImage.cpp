@@ -4,6 +4,7 @@
 
 #include "engine/Mathf.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UIDrawList.h"
 
@@ -29,7 +30,15 @@ void CanvasImage::Draw(UIDrawList& list, const Matrix4x4& toScreen, float alpha)
     }
     const Color32 c = Tinted(color, alpha);
     if (c.a == 0) return;
-    list.SetState(texture.get(), BlendMode::AlphaBlend, false, Rect(), Vector2());
+    const Texture* drawn = texture.get();
+    if (sprite && sprite->texture()) {
+        // The sprite's window in its texture.
+        const Rect w = sprite->uv();
+        drawn = sprite->texture().get();
+        u0 = w.x + u0 * w.width; u1 = w.x + u1 * w.width;
+        v0 = w.y + v0 * w.height; v1 = w.y + v1 * w.height;
+    }
+    list.SetState(drawn, BlendMode::AlphaBlend, false, Rect(), Vector2());
     AddLocalQuad(list, toScreen, x0, y0, x1, y1, u0, v0, u1, v1, c);
 }
 

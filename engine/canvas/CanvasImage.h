@@ -1,12 +1,14 @@
 #pragma once
 // A picture of the canvas model: a texture (white when none) stretched over the rect, or
-// Filled: cropped along one direction by fillAmount, the texture cropped with it.
+// Filled: cropped along one direction by fillAmount, the texture cropped with it. A sprite,
+// when set, gives the texture and its window in place of texture.
 #include <memory>
 
 #include "engine/canvas/Graphic.h"
 
 namespace engine {
 
+class Sprite;
 class Texture;
 
 class CanvasImage : public Graphic {
@@ -15,6 +17,7 @@ public:
     enum class FillMethod { Horizontal, Vertical };
 
     std::shared_ptr<Texture> texture;
+    std::shared_ptr<Sprite> sprite;
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;          // 0: left or bottom, 1: right or top

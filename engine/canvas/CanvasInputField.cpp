@@ -1,6 +1,7 @@
 #include "engine/canvas/CanvasInputField.h"
 
 #include "engine/Input.h"
+#include "engine/canvas/CanvasText.h"
 
 namespace engine {
 namespace {
@@ -19,6 +20,11 @@ void CanvasInputField::OnPointerClick(const PointerEvent&) {
     if (IsInteractable()) focused_ = true;
 }
 
+void CanvasInputField::RemapReferences(const ReferenceMap& map) {
+    Selectable::RemapReferences(map);
+    map.Remap(textComponent);
+}
+
 void CanvasInputField::OnDeselect(const PointerEvent&) { focused_ = false; }
 
 void CanvasInputField::OnDeactivated() {
@@ -33,6 +39,7 @@ void CanvasInputField::OnFrame() {
         else if (c == '\n' || c == '\r') { focused_ = false; return; }
         else text.push_back(c);
     }
+    if (CanvasText* shown = textComponent.get(); shown && shown->text != text) shown->text = text;
 }
 
 } // namespace engine

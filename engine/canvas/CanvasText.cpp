@@ -4,77 +4,70 @@
 #include <cmath>
 
 #include "engine/Matrix4x4.h"
+#include "engine/Transform.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UIDrawList.h"
 
 namespace engine {
-namespace {
-
-// Next code point of UTF-8 text at i (advancing i); U+FFFD for a broken sequence.
-char32_t NextCodePoint(const std::string& s, std::size_t& i) {
-    const auto b = static_cast<unsigned char>(s[i++]);
-    if (b < 0x80) return b;
-    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-    if (extra < 0) return 0xFFFD;
-    char32_t cp = b & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    return cp;
-}
-
-float Advance(Font& font, char32_t cp, int size) {
-    CharacterInfo info;
-    return font.GetCharacterInfo(cp, info, size) ? info.width : 0.0f;
-}
-
-} // namespace
 
 void CanvasText::OnCreate() {
     Graphic::OnCreate();
     if (!font) font = Font::Default();
 }
 
-void CanvasText::Relayout(float maxWidth) {
-    lines_.clear();
-    Font& f = *font;
-    const int size = fontSize > 0 ? fontSize : 1;
-    f.RequestCharactersInTexture(text, size);
-    std::size_t i = 0;
-    while (i < text.size()) {
-        Line line{i, i, 0.0f};
-        std::size_t lastBreak = std::string::npos;   // end of the line when broken at the last space
-        float widthAtBreak = 0.0f;
-        std::size_t j = i;
-        bool newline = false;
-        while (j < text.size()) {
-            std::size_t next = j;
-            const char32_t cp = NextCodePoint(text, next);
-            if (cp == '\n') { newline = true; line.end = j; j = next; break; }
-            const float w = cp < 32 ? 0.0f : Advance(f, cp, size);
-            if (line.width + w > maxWidth && j > line.begin) {
-                if (cp == ' ') { line.end = j; j = next; break; }
-                if (lastBreak != std::string::npos) { line.end = lastBreak; line.width = widthAtBreak; j = lastBreak + 1; break; }
-                line.end = j;   // a word longer than the line breaks anywhere
-                break;
+TextGenerationSettings CanvasText::GetGenerationSettings(Vector2 extents) const {
+    TextGenerationSettings s;
+    s.font = font.get();
+    s.fontSize = fontSize;
+    s.fontStyle = fontStyle;
+    s.textAnchor = alignment;
+    s.generationExtents = extents;
+    const RectTransform* rt = rectTransform();
+    s.pivot = rt ? rt->pivot : Vector2(0.5f, 0.5f);
+    s.lineSpacing = lineSpacing;
+    s.color = color;
+    return s;
+}
+
+void CanvasText::OnPopulateMesh(CanvasMesh& mesh) { FillMeshFrom(text, mesh); }
+
+void CanvasText::FillMeshFrom(const std::string& s, CanvasMesh& mesh) {
+    mesh.Clear();
+    const RectTransform* rt = rectTransform();
+    if (!font || !rt) return;
+    const Rect r = rt->rect();
+    generator_.Populate(s, GetGenerationSettings(r.size()));
+    const Vector2 ref(AnchorFractionX(alignment) == 1.0f ? r.xMax() : r.xMin(),
+                      AnchorFractionY(alignment) == 1.0f ? r.yMin() : r.yMax());
+    const Vector2 offset = PixelAdjustPoint(ref) - ref;
+    const float unitsPerPixel = 1.0f / pixelsPerUnit();
+    const bool shift = offset.x != 0.0f || offset.y != 0.0f;
+    const std::vector<UIVertex>& verts = generator_.verts();
+    UIVertex quad[4];
+    for (std::size_t i = 0; i + 3 < verts.size(); i += 4) {
+        for (int k = 0; k < 4; ++k) {
+            quad[k] = verts[i + static_cast<std::size_t>(k)];
+            quad[k].position.x *= unitsPerPixel;
+            quad[k].position.y *= unitsPerPixel;
+            if (shift) {
+                quad[k].position.x += offset.x;
+                quad[k].position.y += offset.y;
             }
-            if (cp == ' ') { lastBreak = j; widthAtBreak = line.width; }
-            line.width += w;
-            j = next;
-            line.end = j;
         }
-        if (j >= text.size() && !newline) line.end = text.size();
-        lines_.push_back(line);
-        i = j;
-        if (newline && i >= text.size()) lines_.push_back(Line{i, i, 0.0f});
+        mesh.AddUIVertexQuad(quad);
     }
-    laidText_ = text;
-    laidSize_ = fontSize;
-    laidWidth_ = maxWidth;
-    laidFont_ = font.get();
+}
+
+bool CanvasText::MeshStale() const {
+    const RectTransform* rt = rectTransform();
+    const Vector2 size = rt ? rt->rect().size() : Vector2();
+    const Vector2 position = rt ? Vector2(transform()->position().x, transform()->position().y) : Vector2();
+    return meshDirty_ || built_.text != text || built_.font != font.get() || built_.fontSize != fontSize ||
+           built_.style != fontStyle || built_.lineSpacing != lineSpacing || built_.alignment != alignment ||
+           !(built_.color == color) || !(built_.size == size) || !(built_.position == position) ||
+           (font && built_.atlas != font->atlasGeneration());
 }
 
 void CanvasText::Draw(UIDrawList& list, const Matrix4x4& toScreen, float alpha) {
@@ -82,15 +75,22 @@ void CanvasText::Draw(UIDrawList& list, const Matrix4x4& toScreen, float alpha) 
     if (!rt || !font || text.empty()) return;
     const Rect r = rt->rect();
     if (!std::isfinite(r.width) || !std::isfinite(r.height) || r.width <= 0.0f) return;
-    if (laidFont_ != font.get() || laidSize_ != fontSize || laidWidth_ != r.width || laidText_ != text) Relayout(r.width);
-    const Color32 c = Tinted(color, alpha);
-    if (c.a == 0) return;
-    Font& f = *font;
-    const int size = fontSize > 0 ? fontSize : 1;
-    const float lineHeight = f.lineHeight(size), ascent = f.ascent(size);
-    if (lineHeight <= 0.0f) return;
-    const int fitting = std::min(static_cast<int>(lines_.size()), static_cast<int>(std::floor(r.height / lineHeight)));
-    if (fitting <= 0) return;
+    if (MeshStale()) {
+        OnPopulateMesh(mesh_);
+        // Taken after the build: glyphs the build added to the atlas are in this mesh.
+        built_.text = text;
+        built_.font = font.get();
+        built_.fontSize = fontSize;
+        built_.atlas = font->atlasGeneration();
+        built_.style = fontStyle;
+        built_.lineSpacing = lineSpacing;
+        built_.alignment = alignment;
+        built_.color = color;
+        built_.size = r.size();
+        built_.position = Vector2(transform()->position().x, transform()->position().y);
+        meshDirty_ = false;
+    }
+    if (Tinted(color, alpha).a == 0 || mesh_.quadCount() == 0) return;
     // The clip is the rect's screen bounds.
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (const Vector3& p : {Vector3(r.xMin(), r.yMin(), 0), Vector3(r.xMax(), r.yMin(), 0), Vector3(r.xMin(), r.yMax(), 0),
@@ -98,24 +98,19 @@ void CanvasText::Draw(UIDrawList& list, const Matrix4x4& toScreen, float alpha) 
         const Vector3 s = toScreen.MultiplyPoint3x4(p);
         minX = std::min(minX, s.x); maxX = std::max(maxX, s.x); minY = std::min(minY, s.y); maxY = std::max(maxY, s.y);
     }
-    list.SetState(f.texture().get(), BlendMode::AlphaBlend, true, Rect::MinMaxRect(minX, minY, maxX, maxY), Vector2());
-    const float block = lineHeight * static_cast<float>(fitting);
-    const float top = r.yMax() - (r.height - block) * AnchorFractionY(alignment);
-    for (int n = 0; n < fitting; ++n) {
-        const Line& line = lines_[static_cast<std::size_t>(n)];
-        float pen = r.xMin() + (r.width - line.width) * AnchorFractionX(alignment);
-        const float baseline = top - lineHeight * static_cast<float>(n) - ascent;
-        for (std::size_t i = line.begin; i < line.end;) {
-            const char32_t cp = NextCodePoint(text, i);
-            CharacterInfo info;
-            if (cp < 32 || !f.GetCharacterInfo(cp, info, size)) continue;
-            if (info.vert.width > 0.0f && info.vert.height > 0.0f) {
-                const float x0 = pen + info.vert.x, y0 = baseline + info.vert.y;
-                AddLocalQuad(list, toScreen, x0, y0, x0 + info.vert.width, y0 + info.vert.height, info.uv.x,
-                             info.uv.y + info.uv.height, info.uv.x + info.uv.width, info.uv.y, c);
-            }
-            pen += info.width;
+    list.SetState(font->texture().get(), BlendMode::AlphaBlend, true, Rect::MinMaxRect(minX, minY, maxX, maxY), Vector2());
+    const float a = std::isfinite(alpha) ? std::clamp(alpha, 0.0f, 1.0f) : 0.0f;
+    const std::vector<UIVertex>& v = mesh_.verts();
+    UIVertex out[4];
+    for (std::size_t i = 0; i + 3 < v.size(); i += 4) {
+        bool finite = true;
+        for (int k = 0; k < 4; ++k) {
+            out[k] = v[i + static_cast<std::size_t>(k)];
+            out[k].position = toScreen.MultiplyPoint3x4(out[k].position);
+            out[k].color.a = static_cast<std::uint8_t>(std::lround(out[k].color.a * a));
+            finite = finite && std::isfinite(out[k].position.x) && std::isfinite(out[k].position.y);
         }
+        if (finite) list.AddQuad(out[0], out[1], out[2], out[3]);
     }
 }
 

@@ -85,6 +85,21 @@ void EventSystem::SetSelectedObject(GameObject* object, const PointerEvent& even
         for (auto* h : object->GetComponents<SelectHandler>()) h->OnSelect(event);
 }
 
+bool EventSystem::IsPointerOverGameObject() const {
+    PointerEvent event;
+    if (Input::touchCount() > 0) {
+        const Touch touch = Input::GetTouch(0);
+        event.pointerId = touch.fingerId;
+        event.position = Vector2(touch.position.x, touch.position.y);
+    } else {
+        const InputVector2 mouse = Input::mousePosition();
+        event.position = Vector2(mouse.x, mouse.y);
+    }
+    std::vector<RaycastResult> hits;
+    RaycastAll(event, hits);
+    return !hits.empty();
+}
+
 void EventSystem::RaycastAll(const PointerEvent& event, std::vector<RaycastResult>& results) const {
     results.clear();
     CanvasSystem::Raycast(event.position, results);

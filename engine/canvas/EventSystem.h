@@ -29,6 +29,8 @@ public:
     void SetSelectedObject(GameObject* object, const PointerEvent& event);
     // Raycast-target graphics under the event's position, front first.
     void RaycastAll(const PointerEvent& event, std::vector<RaycastResult>& results) const;
+    // Whether a raycast-target graphic lies under the mouse pointer (or the first touch).
+    bool IsPointerOverGameObject() const;
     // Clicks the object's click handlers from code; false when it has none.
     static bool SendClick(GameObject* object);
     static bool SendClick(GameObject* object, const PointerEvent& event);

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Mathf.h"
 #include "engine/Matrix4x4.h"
+#include "engine/Transform.h"
 #include "engine/canvas/CanvasRenderer.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/ui/UIDrawList.h"
@@ -12,6 +13,13 @@
 namespace engine {
 
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+
+Vector2 Graphic::PixelAdjustPoint(Vector2 local) const {
+    const Vector3 world = transform()->TransformPoint(Vector3(local.x, local.y, 0.0f));
+    if (!std::isfinite(world.x) || !std::isfinite(world.y)) return local;
+    const Vector3 snapped = transform()->InverseTransformPoint(Vector3(std::round(world.x), std::round(world.y), world.z));
+    return Vector2(snapped.x, snapped.y);
+}
 
 void Graphic::OnCreate() {
     if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();

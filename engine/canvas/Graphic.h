@@ -3,6 +3,7 @@
 // Adding a graphic adds a CanvasRenderer to its object.
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
+#include "engine/Vector2.h"
 
 namespace engine {
 
@@ -16,6 +17,8 @@ public:
     bool raycastTarget = true;
 
     RectTransform* rectTransform() const;
+    // A local point moved so that it falls on a whole screen pixel.
+    Vector2 PixelAdjustPoint(Vector2 local) const;
     // Adds the graphic's quads in screen pixels; alpha is the inherited alpha.
     virtual void Draw(UIDrawList& list, const Matrix4x4& toScreen, float alpha) = 0;
 

@@ -1,11 +1,22 @@
 #pragma once
 // A control of the canvas model that the event system can select; AllActive lists the
 // active ones in activation order.
+#include <memory>
 #include <vector>
 
 #include "engine/Behaviour.h"
 
 namespace engine {
+
+class Sprite;
+
+// The sprites a selectable shows in its states other than normal.
+struct SpriteState {
+    std::shared_ptr<Sprite> highlightedSprite;
+    std::shared_ptr<Sprite> pressedSprite;
+    std::shared_ptr<Sprite> selectedSprite;
+    std::shared_ptr<Sprite> disabledSprite;
+};
 
 class Selectable : public Behaviour {
 public:
@@ -14,6 +25,7 @@ public:
     ~Selectable() override;
 
     bool interactable = true;
+    SpriteState spriteState;
 
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
     static const std::vector<Selectable*>& AllActive();
