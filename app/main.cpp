@@ -13,6 +13,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/WebRequest.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/desktop/DesktopBackend.h"
 #include "engine/render/ScreenCapture.h"
 
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
     // Without a display the game runs on as if headless, on the real clock.
     engine::DesktopBackend window;
     if (!options.headless) window.Open("Brimhalt", 1280, 720);
+    // Sound plays with a window; headless runs stay silent.
+    engine::AudioOutput sound;
+    if (!options.headless) sound.Open();
 
     // A screenshot run stops after a few frames unless told otherwise.
     if (!options.screenshot.empty() && options.frames < 0) options.frames = 10;
@@ -67,6 +71,7 @@ int main(int argc, char** argv) {
     bool screenshotFailed = !options.screenshot.empty() && !engine::ScreenCapture::WriteScreenPng(options.screenshot);
     engine::Engine::SendAppQuit();
     app::Finish(options);
+    sound.Close();
     window.Close();
     engine::Engine::Shutdown();
     return screenshotFailed ? 1 : 0;

@@ -1,6 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -29,6 +31,28 @@ bool AudioClip::GetData(std::vector<float>& data, int offset) const {
     std::copy(data_.begin() + static_cast<std::ptrdiff_t>(start), data_.begin() + static_cast<std::ptrdiff_t>(start + data.size()),
               data.begin());
     return true;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Tone(const std::string& name, float hz, float seconds, int frequency,
+                                           float amplitude) {
+    const int frames = std::max(0, static_cast<int>(std::lround(seconds * frequency)));
+    auto c = Create(name, frames, 1, frequency);
+    const double w = 2.0 * 3.14159265358979323846 * hz / c->frequency_;
+    for (int i = 0; i < frames; ++i) c->data_[i] = amplitude * static_cast<float>(std::sin(w * i));
+    return c;
+}
+
+std::shared_ptr<AudioClip> AudioClip::NoiseBurst(const std::string& name, float seconds, int frequency, float amplitude) {
+    const int frames = std::max(0, static_cast<int>(std::lround(seconds * frequency)));
+    auto c = Create(name, frames, 1, frequency);
+    std::uint32_t state = 0x9E3779B9u;
+    for (int i = 0; i < frames; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        c->data_[i] = amplitude * (static_cast<float>(state) / 2147483648.0f - 1.0f);
+    }
+    return c;
 }
 
 } // namespace engine

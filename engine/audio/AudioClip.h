@@ -21,6 +21,14 @@ public:
     // Interleaved samples from offsetSamples; false when they do not fit.
     bool SetData(const std::vector<float>& data, int offsetSamples);
     bool GetData(std::vector<float>& data, int offsetSamples) const;
+    // The interleaved samples themselves (samples() x channels()), for the mixer.
+    const float* rawData() const { return data_.empty() ? nullptr : data_.data(); }
+
+    // Clips made in code: a sine tone and a burst of white noise (fixed seed), mono.
+    static std::shared_ptr<AudioClip> Tone(const std::string& name, float hz, float seconds, int frequency = 44100,
+                                           float amplitude = 0.5f);
+    static std::shared_ptr<AudioClip> NoiseBurst(const std::string& name, float seconds, int frequency = 44100,
+                                                 float amplitude = 0.5f);
 
 private:
     int samples_ = 0;

@@ -27,7 +27,10 @@ std::shared_ptr<AudioClip> DecodeAudioFile(const std::string& path, const std::s
     SF_INFO info{};
     SoundFile file;
     file.handle = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file.handle) return nullptr;
+    if (!file.handle) {
+        Logger::LogWarning("Audio file " + clipName + " does not decode: " + sf_strerror(nullptr));
+        return nullptr;
+    }
     if (info.channels <= 0 || info.samplerate <= 0 || info.frames < 0 || info.frames > kMaxSamples / info.channels) {
         Logger::LogWarning("Audio file " + clipName + " has an unusable format");
         return nullptr;

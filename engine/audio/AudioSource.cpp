@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixCore.h"
 
 namespace engine {
 namespace {
@@ -16,6 +17,11 @@ std::vector<AudioSource*>& Sources() {
 std::vector<AudioListener*>& Listeners() {
     static std::vector<AudioListener*> l;
     return l;
+}
+
+std::uint64_t NextVoiceId() {
+    static std::uint64_t next = 0;
+    return ++next;
 }
 
 // Plays one clip and destroys its object when done.
@@ -68,6 +74,7 @@ void AudioSource::Play(float delay) {
     paused_ = false;
     time_ = 0.0f;
     delay_ = std::max(0.0f, delay);
+    playId_ = NextVoiceId();
 }
 
 void AudioSource::Stop() {
@@ -85,7 +92,7 @@ void AudioSource::UnPause() { paused_ = false; }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> c, float volumeScale) {
     if (!c) return;
-    oneShots_.push_back({std::move(c), 0.0f, volumeScale});
+    oneShots_.push_back({std::move(c), 0.0f, volumeScale, NextVoiceId()});
     ++oneShotsStarted_;
 }
 
@@ -94,6 +101,35 @@ bool AudioSource::isPlaying() const { return (playing_ && !paused_) || (!oneShot
 void AudioSource::SetTime(float t) {
     float len = clip ? clip->length() : 0.0f;
     time_ = std::clamp(t, 0.0f, len);
+    ++seeks_;
+}
+
+void AudioSource::CollectVoices(std::vector<MixVoice>& out, float gainLeft, float gainRight) const {
+    const bool held = paused_ || (AudioListener::pause && !ignoreListenerPause);
+    if (playing_ && delay_ <= 0.0f && clip) {
+        MixVoice v;
+        v.id = playId_;
+        v.generation = seeks_;
+        v.clip = clip;
+        v.startFrame = static_cast<double>(time_) * clip->frequency();
+        v.pitch = pitch;
+        v.gainLeft = gainLeft;
+        v.gainRight = gainRight;
+        v.loop = loop;
+        v.paused = held;
+        out.push_back(std::move(v));
+    }
+    for (const OneShot& shot : oneShots_) {
+        MixVoice v;
+        v.id = shot.id;
+        v.clip = shot.clip;
+        v.startFrame = static_cast<double>(shot.time) * shot.clip->frequency();
+        v.pitch = pitch;
+        v.gainLeft = gainLeft * shot.volume;
+        v.gainRight = gainRight * shot.volume;
+        v.paused = held;
+        out.push_back(std::move(v));
+    }
 }
 
 int AudioSource::timeSamples() const { return clip ? static_cast<int>(time_ * clip->frequency()) : 0; }

@@ -1,6 +1,7 @@
 #pragma once
 // Plays a clip. The headless backend is silent but keeps the state a player would: playing,
 // paused, the play position (advancing in real time times pitch), volume and one-shots.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 namespace engine {
 
 class AudioClip;
+struct MixVoice;
 
 // How loudness falls with distance; kept for a spatial mixer (the headless backend is silent).
 enum class AudioRolloffMode { Logarithmic, Linear, Custom };
@@ -51,6 +53,10 @@ public:
     // What would reach the speakers: volume x listener volume, 0 when muted or paused.
     float effectiveVolume() const;
 
+    // For the mixer: the current play (none while stopped or still delayed) and every
+    // one-shot, with the given channel gains (one-shots scaled by their own volume).
+    void CollectVoices(std::vector<MixVoice>& out, float gainLeft, float gainRight) const;
+
     static const std::vector<AudioSource*>& All();
     // Plays a clip once at a point: a temporary source that removes itself.
     static void PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 position, float volume = 1.0f);
@@ -67,6 +73,7 @@ private:
         std::shared_ptr<AudioClip> clip;
         float time = 0.0f;
         float volume = 1.0f;
+        std::uint64_t id = 0;
     };
     bool playing_ = false;
     bool paused_ = false;
@@ -75,6 +82,8 @@ private:
     bool awakePlayed_ = false;
     std::vector<OneShot> oneShots_;
     int oneShotsStarted_ = 0;
+    std::uint64_t playId_ = 0;     // a new one for every Play
+    std::uint64_t seeks_ = 0;      // counts SetTime calls
 };
 
 class AudioListener : public Behaviour {
