@@ -18,6 +18,10 @@ void CheckSize(const char* what, int obtained, int requested) {
                         " not same as required " + std::to_string(requested));
 }
 
+auto Holding(const engine::RenderTexture* texture) {
+    return [texture](const engine::Ref<engine::RenderTexture>& entry) { return entry.get() == texture; };
+}
+
 } // namespace
 
 engine::RenderTexture* RenderTexturePool::Get(int width, int height, int depth, engine::RenderTextureFormat format) {
@@ -49,7 +53,7 @@ engine::RenderTexture* RenderTexturePool::Get(int width, int height, int depth, 
 
 void RenderTexturePool::Release(engine::RenderTexture* texture) {
     if (!texture) return;
-    if (std::find(free.begin(), free.end(), texture) != free.end()) {
+    if (std::any_of(free.begin(), free.end(), Holding(texture))) {
         Debug::LogError("<color=blue>================= RenderTexture " + texture->name() + " Already released</color>");
         return;
     }
@@ -60,7 +64,7 @@ void RenderTexturePool::Release(engine::RenderTexture* texture) {
 
 void RenderTexturePool::Destroy(engine::RenderTexture* texture) {
     if (!texture) return;
-    if (auto it = std::find(free.begin(), free.end(), texture); it != free.end()) free.erase(it);
+    if (auto it = std::find_if(free.begin(), free.end(), Holding(texture)); it != free.end()) free.erase(it);
     engine::RenderTexture::ReleaseTemporary(texture);
 }
 
