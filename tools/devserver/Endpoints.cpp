@@ -9,6 +9,7 @@ void RegisterEndpoints(Router& router, StateStore& state) {
     RegisterPlayerEndpoints(router, state);
     RegisterStoreEndpoints(router, state);
     RegisterInboxEndpoints(router, state);
+    RegisterBackupEndpoints(router, state);
 }
 
 } // namespace devserver
