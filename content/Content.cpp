@@ -6,6 +6,7 @@
 #include "content/GaragePlaceholder.h"
 #include "content/InputContent.h"
 #include "content/LanguageContent.h"
+#include "content/LeaderboardContent.h"
 #include "content/LocalizedContent.h"
 #include "content/MenuContent.h"
 #include "content/PhysicsLayers.h"
@@ -41,6 +42,7 @@ void RegisterAll() {
     RegisterLanguageContent();
     RegisterMenuContent();
     RegisterCameraRigContent();
+    RegisterLeaderboardContent();
 }
 
 std::string FirstScene() {
