@@ -28,7 +28,7 @@ protected:
         ASSERT_NE(screen, nullptr);
         popup = screen->GetComponent<FriendsViewProfile>();
         popup->GetProfile(id);
-        Frame();
+        engine::Engine::Step();
     }
     void Answered(const std::string& id) {
         Open(id);
