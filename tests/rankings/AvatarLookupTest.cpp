@@ -158,7 +158,6 @@ TEST_F(AvatarLookupTest, EachFaultIsAFailureAndIsForgotten) {
         EXPECT_TRUE(AvatarManager::Instance->requests.empty());
     }
     PointAt(http.host());
-    Inject(Fault::Status500, info, http);
     http.On(Path(info), LoopbackReply::Ok(R"({"error":"banned"})"));
     Answer refused;
     AvatarManager::GetAvatar("bob", Into(refused));
@@ -183,6 +182,7 @@ TEST_F(AvatarLookupTest, AFailedDownloadAnswersWithoutAPictureAndAGivenUpOneEnds
     Answers({&second});
     ASSERT_TRUE(second.reply);
     EXPECT_EQ(second.picture, nullptr);
+    EXPECT_TRUE(log.Contains("the avatar of carl could not be downloaded"));
 }
 
 } // namespace
