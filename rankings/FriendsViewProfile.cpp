@@ -75,8 +75,8 @@ void FriendsViewProfile::RemapReferences(const engine::ReferenceMap& map) {
 void FriendsViewProfile::GetProfile(const std::string& id) {
     profileId = id;
     userId = id.find("_#$_") == std::string::npos ? id + "_#$_" + GameConfig::bundleIdentifier() : id;
-    StopRoutine("ProfileRequest");
-    StartRoutine(ProfileRequest(userId));
+    StopRoutine(request_);
+    request_ = StartRoutine(ProfileRequest(userId));
 }
 
 engine::Routine FriendsViewProfile::ProfileRequest(std::string id) {

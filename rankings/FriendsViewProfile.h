@@ -59,5 +59,6 @@ protected:
 
 private:
     engine::Routine ProfileRequest(std::string id);
+    engine::RoutineHandle request_;   // the profile request in flight
     void ForEachStatistic(void (*apply)(UILabelDynamic*, bool), bool shown);
 };

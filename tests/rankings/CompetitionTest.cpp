@@ -150,11 +150,10 @@ TEST_F(CompetitionTest, BadTimesChangeNothingAndEndThePolling) {
         SCOPED_TRACE(start + " " + end + " " + now);
         CompetitionManager::ResetForTests();
         CompetitionManager::HttpTimeoutSeconds = 1.0;
-        http.On(Path(page), [&](const LoopbackRequest&) {
-            auto j = nlohmann::json::parse(Reply(start, end, 0, {4}).substr(0, Reply(start, end, 0, {4}).find('\n')));
-            j["Now"] = now;
-            return LoopbackReply::Ok(j.dump());
-        });
+        const std::string text = Reply(start, end, 0, {4});
+        auto j = nlohmann::json::parse(text.substr(0, text.find('\n')));
+        j["Now"] = now;
+        http.On(Path(page), LoopbackReply::Ok(j.dump()));
         const int before = http.Count(Path(page));
         Started(before + 1);
         EXPECT_FALSE(CompetitionManager::lastSuccees.has_value());
