@@ -73,8 +73,9 @@ void LeaderBoardItemIcon::OnCreate() {
 }
 
 void LeaderBoardItemIcon::OnStart() {
-    fillAvatar();
-    fillFlag();
+    // The screen may fill the row before the row's own start: keep what it showed.
+    if (!uiTex) fillAvatar();
+    if (!flag) fillFlag();
     if (!fb) {
         if (auto* mark = ZDUtiles::findChildByName(gameObject(), "fb")) fb = mark;
     }

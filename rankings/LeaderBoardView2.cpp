@@ -246,8 +246,8 @@ void LeaderBoardView2::loadScores(engine::GameObject* page, const std::vector<Sc
         SetCell(go, "scoreLabel", std::to_string(record.score), color);
         SetCell(go, "playerlabel", record.name, color);
         SetCell(go, "idLabel", std::to_string(i + 1), color);
-        if (auto* flag = ZDUtiles::findChildByName<engine::UITexture>(go, "flag", false))
-            LeaderBoardItemIcon::ShowPicture(flag, LeaderBoardItemIcon::FlagPicture(record.country_code));
+        if (!row->flag) row->fillFlag();
+        LeaderBoardItemIcon::ShowPicture(row->flag.get(), LeaderBoardItemIcon::FlagPicture(record.country_code));
         go->SetName("player_" + std::to_string(i));
         row->lview = this;
         row->CurrentProfileId = record.getGuid();

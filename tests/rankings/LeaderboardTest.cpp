@@ -291,4 +291,19 @@ TEST_F(LeaderboardTest, ReadsNamesIdsAndTheFirstLine) {
     EXPECT_FALSE(ReadScoreReply("").has_value());
 }
 
+TEST_F(LeaderboardTest, CachedReplyShownAtOpeningKeepsItsFlagsAndFaces) {
+    auto reply = FullReply(3);
+    PlayerPrefsWrapper::SetString("DownloadedScoresText", reply.dump());
+    http.On(Path(page), LoopbackReply::Ok(reply.dump()));
+    GuiManager::SetGui("DriftKingBoard", "");
+    for (int i = 0; i < 20; ++i) engine::Engine::Step();
+    view = LeaderBoardView2::instance.get();
+    ASSERT_NE(view, nullptr);
+    for (LT type : {LT::Overall, LT::Country, LT::Daily}) {
+        const auto rows = Rows(type);
+        EXPECT_EQ(Text(rows[0], "playerlabel"), std::string(kBoardTags[static_cast<int>(type)]) + "-0");
+        EXPECT_EQ(Flag(rows[0]), FlagOf("US")) << static_cast<int>(type);
+    }
+}
+
 } // namespace
