@@ -80,6 +80,7 @@ void LeaderBoardItemIcon::OnStart() {
         if (auto* mark = ZDUtiles::findChildByName(gameObject(), "fb")) fb = mark;
     }
     if (fb) fb->SetActive(false);
+    SetFBIcon();   // a row the screen filled already shows its mark
     if (avatar) {
         if (auto* button = avatar->GetComponent<ButtonMessageParam>()) button->target = gameObject();
     }

@@ -4,6 +4,7 @@
 #include "core/ZDUtiles.h"
 #include "rankings/LeaderBoardChange.h"
 #include "rankings/ToggleLooks.h"
+#include "social/FacebookManager.h"
 #include "startup/ScoreConfig.h"
 
 namespace {
@@ -293,6 +294,9 @@ TEST_F(LeaderboardTest, ReadsNamesIdsAndTheFirstLine) {
 
 TEST_F(LeaderboardTest, CachedReplyShownAtOpeningKeepsItsFlagsAndFaces) {
     auto reply = FullReply(3);
+    reply["overall_scores"][0]["facebookID"] = "fb-1";
+    auto* social = engine::GameObject::Create("Facebook")->AddComponent<FacebookManager>();
+    social->FacebookFriends = {{"fb-1", "Ann", nullptr}};
     PlayerPrefsWrapper::SetString("DownloadedScoresText", reply.dump());
     http.On(Path(page), LoopbackReply::Ok(reply.dump()));
     GuiManager::SetGui("DriftKingBoard", "");
@@ -303,6 +307,7 @@ TEST_F(LeaderboardTest, CachedReplyShownAtOpeningKeepsItsFlagsAndFaces) {
         const auto rows = Rows(type);
         EXPECT_EQ(Text(rows[0], "playerlabel"), std::string(kBoardTags[static_cast<int>(type)]) + "-0");
         EXPECT_EQ(Flag(rows[0]), FlagOf("US")) << static_cast<int>(type);
+        EXPECT_EQ(rows[0]->fb->activeSelf(), type == LT::Overall);
     }
 }
 
