@@ -6,6 +6,7 @@
 #include "content/GaragePlaceholder.h"
 #include "content/InputContent.h"
 #include "content/LanguageContent.h"
+#include "content/LeaderboardContent.h"
 #include "content/LocalizedContent.h"
 #include "content/MenuContent.h"
 #include "content/ParticleEffects.h"
@@ -45,6 +46,7 @@ void RegisterAll() {
     RegisterMenuContent();
     RegisterCameraRigContent();
     RegisterParticleEffects();
+    RegisterLeaderboardContent();
 }
 
 std::string FirstScene() {

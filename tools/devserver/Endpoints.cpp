@@ -10,6 +10,7 @@ void RegisterEndpoints(Router& router, StateStore& state) {
     RegisterStoreEndpoints(router, state);
     RegisterInboxEndpoints(router, state);
     RegisterBackupEndpoints(router, state);
+    RegisterLeaderboardEndpoints(router, state);
 }
 
 } // namespace devserver
