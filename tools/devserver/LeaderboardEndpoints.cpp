@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/devserver/Endpoints.h"
+#include "tools/devserver/InboxProfile.h"
 #include "tools/devserver/Replies.h"
 #include "tools/devserver/Router.h"
 #include "tools/devserver/StateStore.h"
@@ -128,6 +129,8 @@ DevResponse Profile(const StateStore& state, const DevRequest& request) {
             return DevResponse::Json(j.dump());
         }
     }
+    // A player the inbox has met keeps the name and country it knows.
+    if (auto known = InboxProfile(state, plain)) return *known;
     ordered j;
     j["name"] = plain.rfind("sample-", 0) == 0 ? "Sample driver" : "Player";
     j["cars_owned"] = ordered::array();
