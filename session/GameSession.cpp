@@ -40,6 +40,10 @@ constexpr float kEaseRate = 2.0f;
 
 GameSession::GameSession() : room(std::make_shared<GameSessionRoom>()) {
     RegisterMessage("slowMotion", &GameSession::slowMotion);
+    RegisterMessage("SessionStart", &GameSession::SessionStart);
+    RegisterMessage("ResetLevel", &GameSession::ResetLevel);
+    RegisterMessage("NoFuelOk", &GameSession::NoFuelOk);
+    RegisterRoutine("disableXpAnimation", &GameSession::disableXpAnimation);
 }
 
 float GameSession::timeScale() { return engine::Time::timeScale(); }
