@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "menus/Settings.h"
 #include "profile/GameData.h"
+#include "profile/ProfileClock.h"
 #include "profile/ProfileServices.h"
 #include "replay/GameManager.h"
 #include "replay/SessionFlowActions.h"
@@ -111,4 +112,8 @@ engine::GameObject* DrivingFixture::Named(const std::string& name) const {
 
 float DrivingFixture::ProfileFuel() { return GameData::Current()->Fuel; }
 
-void DrivingFixture::SetProfileFuel(float fuel) { GameData::Current()->Fuel = fuel; }
+void DrivingFixture::SetProfileFuel(float fuel) {
+    GameData* profile = GameData::Current();
+    profile->Fuel = fuel;
+    profile->LastSyncTime = ProfileClock::LocalNowOle();
+}
