@@ -8,7 +8,10 @@
 #include "content/SessionContent.h"
 #include "content/TestArena.h"
 #include "core/Debug.h"
+#include "core/EncryptedPlayerPrefs.h"
 #include "core/PlayerPrefsWrapper.h"
+#include "engine/PlayerPrefs.h"
+#include "ui/GuiManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/Time.h"
@@ -39,6 +42,11 @@ void ResetStatics() {
 
 void DrivingFixture::SetUp() {
     EngineFixture::SetUp();
+    engine::PlayerPrefs::ResetForTests();
+    EncryptedPlayerPrefs::ResetForTests();
+    EncryptedPlayerPrefs::SetKeys("secret", {"k0", "k1", "k2", "k3", "k4", "k5"});
+    PlayerPrefsWrapper::ResetForTests();
+    GuiManager::ResetForTests();
     ResetStatics();
     engine::Random::SetStream(&random);
     Debug::Enable = true;
@@ -56,8 +64,11 @@ void DrivingFixture::TearDown() {
     ResetStatics();
     QualityManager::ResetForTests();
     engine::Time::SetTimeScale(1.0f);
+    GuiManager::ResetForTests();
     EngineFixture::TearDown();
     GameData::ClearProfiles();
+    PlayerPrefsWrapper::ResetForTests();
+    EncryptedPlayerPrefs::ResetForTests();
     ProfileServices::ResetToDefaults();
     GameData::Enable = true;
 }
