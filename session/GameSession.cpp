@@ -166,6 +166,7 @@ void GameSession::SetPlayerCar(engine::GameObject* car) {
         Debug::LogError("same player car");
         return;
     }
+    if (playerCar) IncludeToBlur(playerCar.get());
     if (rigidPlayer) rigidPlayer->ShowName();
     playerCar = car;
     if (!car) {
@@ -176,6 +177,7 @@ void GameSession::SetPlayerCar(engine::GameObject* car) {
     }
     carControl = car->GetComponent<CarControl>();
     rigidPlayer = car->GetComponent<NetworkRigidbody>();
+    ExecludeFromBlur(car);
     if (rigidPlayer) rigidPlayer->HideName();
     carCam = car->GetComponent<CarCameras>();
     if (SoccerCamera* camera = SoccerCamera::Instance.get()) camera->Follow(car);
