@@ -161,15 +161,16 @@ TEST_F(GameOverRestart, ResetBallAndCarPutsTheBallOnTheCentre) {
 
 class OnlineRestart : public GameOverRestart {
 protected:
-    platform::RoomHub hub;
+    std::unique_ptr<platform::RoomHub> hub;   // made after the engine: it reads the engine's clock
     std::unique_ptr<platform::RoomClient> a, b;
     platform::RoomView watch;   // the other player's view of the session
     std::vector<platform::RoomArray> scores;
 
     void SetUp() override {
         GameOverRestart::SetUp();
-        a = std::make_unique<platform::RoomClient>(hub.Connector());
-        b = std::make_unique<platform::RoomClient>(hub.Connector());
+        hub = std::make_unique<platform::RoomHub>();
+        a = std::make_unique<platform::RoomClient>(hub->Connector());
+        b = std::make_unique<platform::RoomClient>(hub->Connector());
         a->ConnectToRegion("eu");
         b->ConnectToRegion("eu");
         Service();
@@ -185,9 +186,10 @@ protected:
     void TearDown() override {
         b->UnregisterView(&watch);
         platform::RoomClient::SetGame(nullptr);
-        GameOverRestart::TearDown();
         a.reset();
         b.reset();
+        hub.reset();
+        GameOverRestart::TearDown();
     }
     void Service() {
         for (int i = 0; i < 3; ++i) {

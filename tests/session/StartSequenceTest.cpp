@@ -153,73 +153,6 @@ TEST_F(StartSequence, AHiddenCarHoldsTheCountdownWithWaitingReplay) {
     EXPECT_EQ(Counts(), (std::vector<std::int32_t>{3, 2, 1, 0, -1}));
 }
 
-TEST_F(StartSequence, OnlineTheCountdownWaitsForLoadedPlayersAtMostElevenSeconds) {
-    Ready("free");
-    platform::RoomHub hub;
-    platform::RoomClient a(hub.Connector()), b(hub.Connector());
-    a.ConnectToRegion("eu");
-    b.ConnectToRegion("eu");
-    auto service = [&] {
-        a.Service();
-        b.Service();
-    };
-    service();
-    a.CreateRoom("r", {});
-    service();
-    b.JoinRoom("r");
-    service();
-    service();
-    platform::RoomClient::SetGame(&a);
-    a.SetPlayerProperties(a.LocalPlayer().actor, {{std::string("levelIsLoaded"), true}});
-    service();
-    session->gameType = GameSession::GameType::Multiplayer;
-
-    session->SessionStart();
-    RunGameSeconds(10.5, 0.02);
-    EXPECT_TRUE(Counts().empty());
-    RunGameSeconds(1.0, 0.02);   // the eleventh wait ends: go on without the late player
-    EXPECT_EQ(Counts(), (std::vector<std::int32_t>{3}));
-
-    // When everyone has loaded, the count goes on after the next check.
-    TearDown();
-    SetUp();
-    Ready("free");
-    platform::RoomClient::SetGame(&a);
-    session->gameType = GameSession::GameType::Multiplayer;
-    session->SessionStart();
-    RunGameSeconds(2.5, 0.02);
-    EXPECT_TRUE(Counts().empty());
-    b.SetPlayerProperties(b.LocalPlayer().actor, {{std::string("levelIsLoaded"), true}});
-    service();
-    RunGameSeconds(0.6, 0.02);
-    EXPECT_EQ(Counts(), (std::vector<std::int32_t>{3}));
-    platform::RoomClient::SetGame(nullptr);
-}
-
-TEST_F(StartSequence, AFullReplaySkipsTheOnlineWait) {
-    Ready("free");
-    platform::RoomHub hub;
-    platform::RoomClient a(hub.Connector()), b(hub.Connector());
-    a.ConnectToRegion("eu");
-    b.ConnectToRegion("eu");
-    a.Service();
-    a.CreateRoom("r", {});
-    a.Service();
-    b.JoinRoom("r");
-    for (int i = 0; i < 3; ++i) {
-        a.Service();
-        b.Service();
-    }
-    platform::RoomClient::SetGame(&a);
-    session->gameType = GameSession::GameType::Multiplayer;
-    // In a full replay the recorded counts drive the sprites; the routine runs on unheld.
-    GameManager::IsFullReplay = true;
-    session->StopFlyBy();
-    RunGameSeconds(3.1, 0.02);
-    EXPECT_TRUE(log.Has("ShowGo"));
-    platform::RoomClient::SetGame(nullptr);
-}
-
 TEST_F(StartSequence, StartGameByModeAndWhatItCosts) {
     struct Case {
         Mode mode;
@@ -267,6 +200,70 @@ TEST_F(StartSequence, ShowGoAfterAnEndedOnlineMatchOnlyHides) {
     RunGameSeconds(1.05, 0.02);
     EXPECT_TRUE(session->goCounterDone);
     EXPECT_FALSE(session->spriteGoFootball->activeSelf());
+}
+
+// Two players in a room on the game's client; the other has not loaded yet.
+class OnlineStart : public StartSequence {
+protected:
+    void SetUp() override {
+        StartSequence::SetUp();
+        hub = std::make_unique<platform::RoomHub>();
+        a = std::make_unique<platform::RoomClient>(hub->Connector());
+        b = std::make_unique<platform::RoomClient>(hub->Connector());
+        a->ConnectToRegion("eu");
+        b->ConnectToRegion("eu");
+        Service();
+        a->CreateRoom("r", {});
+        Service();
+        b->JoinRoom("r");
+        Service();
+        platform::RoomClient::SetGame(a.get());
+        a->SetPlayerProperties(a->LocalPlayer().actor, {{std::string("levelIsLoaded"), true}});
+        Service();
+        Ready("free");
+        session->gameType = GameSession::GameType::Multiplayer;
+    }
+    void TearDown() override {
+        platform::RoomClient::SetGame(nullptr);
+        a.reset();
+        b.reset();
+        hub.reset();
+        StartSequence::TearDown();
+    }
+    void Service() {
+        for (int i = 0; i < 2; ++i) {
+            a->Service();
+            b->Service();
+        }
+    }
+    std::unique_ptr<platform::RoomHub> hub;
+    std::unique_ptr<platform::RoomClient> a, b;
+};
+
+TEST_F(OnlineStart, TheCountdownGoesOnWithoutALatePlayerAfterTheEleventhWait) {
+    session->SessionStart();
+    RunGameSeconds(10.5, 0.02);
+    EXPECT_TRUE(Counts().empty());
+    RunGameSeconds(1.0, 0.02);
+    EXPECT_EQ(Counts(), (std::vector<std::int32_t>{3}));
+}
+
+TEST_F(OnlineStart, TheCountdownGoesOnOnceEveryoneHasLoaded) {
+    session->SessionStart();
+    RunGameSeconds(2.5, 0.02);
+    EXPECT_TRUE(Counts().empty());
+    b->SetPlayerProperties(b->LocalPlayer().actor, {{std::string("levelIsLoaded"), true}});
+    Service();
+    RunGameSeconds(0.6, 0.02);
+    EXPECT_EQ(Counts(), (std::vector<std::int32_t>{3}));
+}
+
+TEST_F(OnlineStart, AFullReplaySkipsTheWait) {
+    // In a full replay the recorded counts drive the sprites; the routine runs on unheld.
+    GameManager::IsFullReplay = true;
+    session->StopFlyBy();
+    RunGameSeconds(3.1, 0.02);
+    EXPECT_TRUE(log.Has("ShowGo"));
 }
 
 class TrialClock : public StartSequence {
