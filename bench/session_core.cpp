@@ -1,6 +1,6 @@
 // Session core costs: a recorded operation against a plain list append, a full-replay sweep
-// of a synthetic ten-minute log forward and back, and allocations per frame with 4 cars
-// and a ball once warm.
+// of a synthetic ten-minute log forward and back, allocations per frame with 4 cars and a
+// ball once warm, allocations per physics step with recording on, and one car sample.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,6 +8,12 @@
 #include "content/PhysicsLayers.h"
 #include "content/SessionContent.h"
 #include "content/TestArena.h"
+#include "car/vehicle/CarControl.h"
+#include "engine/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "multiplayer/NetworkRigidbody.h"
+#include "replay/ObjectActions.h"
+#include "session/arena/NetworkBall.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "replay/GameManager.h"
@@ -141,6 +147,69 @@ void BM_SessionFrameFourCarsAndBall(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(AllocationProbe::TotalAllocations() - before) / kCounted;
 }
 BENCHMARK(BM_SessionFrameFourCarsAndBall)->Unit(benchmark::kMicrosecond);
+
+// Recording on: four driving cars and a rolling ball sampled every 0.2 s from the pools.
+void BM_RecordingStepFourCarsAndBall(benchmark::State& state) {
+    SessionScene scene;
+    GameSession* s = scene.session;
+    std::vector<CarControl*> controls;
+    for (int i = 0; i < 4; ++i) {
+        auto created = s->CreateCar(0, -1 - i, false, "Dodge_Challenger", {30.0f * static_cast<float>(i), 0.5f, 0.0f}, {},
+                                    false, "");
+        controls.push_back(created->rigid->gameObject()->GetComponent<CarControl>());
+    }
+    s->CreateBall(0, 0, true);
+    s->logicStarted = true;
+    auto drive = [&] {
+        for (CarControl* c : controls) {
+            c->motorInput = 1.0f;
+            c->steerInput = 0.3f;
+        }
+        if (s->myBall && s->myBall->rigidbody) s->myBall->rigidbody->SetVelocity({0.0f, 0.0f, 3.0f});
+    };
+    drive();
+    scene.Frames(100);
+    for (auto _ : state) scene.Frames(1);
+    const std::size_t poolBefore = s->freeCarActions.size() + s->freeBallActions.size();
+    const long long before = AllocationProbe::TotalAllocations();
+    constexpr int kCounted = 500;
+    scene.Frames(kCounted);
+    const long long allocations = AllocationProbe::TotalAllocations() - before;
+    state.counters["allocs_per_step"] = static_cast<double>(allocations) / kCounted;
+    state.counters["samples"] = static_cast<double>(poolBefore - s->freeCarActions.size() - s->freeBallActions.size());
+}
+BENCHMARK(BM_RecordingStepFourCarsAndBall)->Unit(benchmark::kMicrosecond);
+
+// One car sample: the 0.1 test, a record from the pool, filled and appended.
+void BM_RecordCarSample(benchmark::State& state) {
+    SessionScene scene;
+    GameSession* s = scene.session;
+    auto created = s->CreateCar(0, -1, false, "Dodge_Challenger", {0.0f, 0.5f, 0.0f}, {}, false, "");
+    NetworkRigidbody* car = created->rigid.get();
+    s->logicStarted = true;
+    engine::Transform* transform = car->transform();
+    float x = 0.0f;
+    for (auto _ : state) {
+        x = x > 500.0f ? 0.0f : x + 0.5f;
+        transform->SetPosition({x, 0.5f, 0.0f});
+        s->recordCarState(car);
+        if (s->freeCarActions.empty()) {
+            state.PauseTiming();
+            for (auto it = s->actions.begin(); it != s->actions.end();) {
+                if ((*it)->TypeId == 3) {
+                    auto next = std::next(it);
+                    s->freeCarActions.splice(s->freeCarActions.end(), s->actions, it);
+                    it = next;
+                } else {
+                    ++it;
+                }
+            }
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RecordCarSample);
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "content/PhysicsLayers.h"
 #include "content/SceneFlowContent.h"
 #include "content/SessionContent.h"
+#include "content/SoccerArena.h"
 #include "content/SplashScene.h"
 #include "content/TestArena.h"
 #include "content/TestCar.h"
@@ -36,6 +37,7 @@ void RegisterAll() {
     RegisterGaragePlaceholder();
     RegisterSceneFlowContent();
     RegisterSessionContent();
+    RegisterSoccerArena();
     RegisterInputContent();
     RegisterTrackPlaceholders();
     RegisterLanguageContent();

@@ -3,6 +3,7 @@
 #include "car/input/RelayGUIInput.h"
 #include "content/DialogTemplates.h"
 #include "content/PhysicsLayers.h"
+#include "content/SoccerArena.h"
 #include "content/TestArena.h"
 #include "content/TestCar.h"
 #include "engine/GameObject.h"
@@ -49,6 +50,7 @@ GameObject* MakeSessionCar() {
     Child(car, "cone");
     Child(car, "InfoBoard");
     Child(car, "Startupobjects");
+    AddJumper(car);
     return car;
 }
 
@@ -65,6 +67,7 @@ GameObject* MakeBall() {
     component->teamName2 = Child(ball, "teamName2")->AddComponent<engine::UILabel>();
     component->Wind = Child(ball, "Wind");
     component->shadow = Child(ball, "shadow");
+    DressSoccerBall(ball);
     return ball;
 }
 

@@ -74,6 +74,16 @@ std::string UTILES::fixHindiGlyph(const std::string& text) {
     return Utf16::ToUtf8(JoinWithSpaces(pieces));
 }
 
+std::string UTILES::Trim(const std::string& text) {
+    const std::u16string units = Utf16::FromUtf8(text);
+    std::size_t first = 0;
+    std::size_t last = units.size();
+    while (first < last && IsWhiteSpace(units[first])) ++first;
+    while (last > first && IsWhiteSpace(units[last - 1])) --last;
+    if (first == 0 && last == units.size()) return text;
+    return Utf16::ToUtf8(std::u16string_view(units).substr(first, last - first));
+}
+
 std::string UTILES::FlipWords(const std::string& text) {
     const std::u16string units = Utf16::FromUtf8(text);
     std::size_t first = 0;

@@ -42,6 +42,8 @@ public:
     static std::string ToHindi(const std::string& text);
     // Moves the Devanagari vowel sign I (U+093F) in front of its consonant.
     static std::string fixHindiGlyph(const std::string& text);
+    // Without leading and trailing Unicode white space.
+    static std::string Trim(const std::string& text);
     // Trimmed, split at every single space, words in reverse order.
     static std::string FlipWords(const std::string& text);
     // Nearest integer, halves to even.

@@ -1,5 +1,6 @@
 #include "engine/Resources.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -8,6 +9,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioFileDecoder.h"
 
 namespace engine {
 namespace {
@@ -26,18 +29,29 @@ ResourceState& R() {
     return s;
 }
 
+std::shared_ptr<Asset> ReadTextFile(const std::string& path, const std::string& name) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    auto asset = std::make_shared<TextAsset>(ss.str());
+    asset->SetName(name);
+    return asset;
+}
+
 std::shared_ptr<Asset> ReadFileAsset(const std::string& name) {
-    if (name.find("..") != std::string::npos) return nullptr;
-    for (const char* ext : {".txt", ".json", ".csv", ".bytes", ".xml", ""}) {
-        std::ifstream in(Resources::folder() + "/" + name + ext, std::ios::binary);
-        if (!in) continue;
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        auto asset = std::make_shared<TextAsset>(ss.str());
-        asset->SetName(name);
-        return asset;
+    if (!Resources::IsSafeName(name)) return nullptr;
+    const std::string base = Resources::folder() + "/" + name;
+    for (const char* ext : {".txt", ".json", ".csv", ".bytes", ".xml"})
+        if (auto asset = ReadTextFile(base + ext, name)) return asset;
+    for (const char* ext : {".wav", ".ogg"}) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(base + ext, ec)) continue;
+        if (auto clip = DecodeAudioFile(base + ext, name)) return clip;
     }
-    return nullptr;
+    return ReadTextFile(base, name);
 }
 
 } // namespace
@@ -109,6 +123,18 @@ void Resources::CompletePendingRequests() {
 
 void Resources::UnloadUnusedAssets() {
     std::erase_if(R().cache, [](const auto& entry) { return entry.second.use_count() <= 1; });
+}
+
+bool Resources::IsSafeName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos) return false;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = name.find('/', start);
+        const std::string segment = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
 }
 
 void Resources::SetFolder(const std::string& path) { R().folder = path; }

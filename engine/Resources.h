@@ -43,10 +43,13 @@ public:
 
     static void UnloadUnusedAssets();
 
-    // Folder of plain resource files: NAME.txt, .json, .csv or .bytes; by default the
+    // Folder of plain resource files: NAME.txt, .json, .csv, .bytes or .xml as text assets,
+    // NAME.wav or .ogg as audio clips; by default the
     // "resources" folder under Application::dataPath(). An empty path restores that.
     static void SetFolder(const std::string& path);
     static std::string folder();
+    // A file name stays inside the folder: relative, no empty, "." or ".." segment.
+    static bool IsSafeName(const std::string& name);
 
     // The frame loop's side.
     static void CompletePendingRequests();

@@ -72,6 +72,10 @@ struct Order {
     std::string url;
     WebRequest::Method method = WebRequest::Method::Get;
     WebForm form;
+    bool raw = false;
+    std::string rawBody;
+    std::vector<std::string> headers;   // "Name: value"
+    bool follow = true;
     long connectMs = 0;
     long totalMs = 0;
     std::size_t maxBody = 0;
@@ -136,8 +140,11 @@ std::unique_ptr<Transfer> MakeTransfer(Order order) {
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t->order.totalMs);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t->order.follow ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 8L);
+    // Certificates and host names are always checked.
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_USERAGENT, "brimhalt");
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
@@ -148,11 +155,17 @@ std::unique_ptr<Transfer> MakeTransfer(Order order) {
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     // No "Expect: 100-continue" round trip before larger bodies.
     t->headers = curl_slist_append(t->headers, "Expect:");
+    for (const std::string& header : t->order.headers) t->headers = curl_slist_append(t->headers, header.c_str());
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
 
     if (t->order.method == WebRequest::Method::Post) {
         const WebForm& form = t->order.form;
-        if (form.multipart()) {
+        if (t->order.raw) {
+            t->postBody = t->order.rawBody;
+            curl_easy_setopt(e, CURLOPT_POST, 1L);
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.data());
+        } else if (form.multipart()) {
             t->mime = curl_mime_init(e);
             for (const auto& entry : form.entries()) {
                 curl_mimepart* part = curl_mime_addpart(t->mime);
@@ -186,7 +199,7 @@ WebRequest::Result Outcome(Transfer& t, CURLcode code) {
     } else if (code != CURLE_OK) {
         r.error = t.errorText[0] ? std::string(t.errorText) : std::string(curl_easy_strerror(code));
         r.networkError = true;
-    } else if (r.responseCode >= 400) {
+    } else if (r.responseCode >= 400 || (!t.order.follow && r.responseCode >= 300)) {
         r.error = t.statusLine.empty() ? "HTTP error " + std::to_string(r.responseCode) : t.statusLine;
         r.httpError = true;
     }
@@ -361,8 +374,29 @@ std::shared_ptr<WebRequest> WebRequest::GetTexture(std::string url) {
     return std::make_shared<WebRequest>(std::move(url), Method::Get, WebForm{}, true);
 }
 
+std::shared_ptr<WebRequest> WebRequest::PostRaw(std::string url, std::string body, std::string contentType) {
+    auto request = std::make_shared<WebRequest>(std::move(url), Method::Post, WebForm{}, false);
+    request->raw_ = true;
+    request->rawBody_ = std::move(body);
+    request->contentType_ = contentType;
+    request->SetRequestHeader("Content-Type", contentType);
+    return request;
+}
+
+void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
+    const auto bad = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
+    if (name.empty() || name.find(':') != std::string::npos || std::any_of(name.begin(), name.end(), bad) ||
+        std::any_of(value.begin(), value.end(), bad)) {
+        badHeader_ = true;
+        return;
+    }
+    headers_.emplace_back(name, value);
+}
+
 WaitAwaiter WebRequest::Send() {
-    if (!sent_ && !isDone()) {
+    if (!sent_ && !isDone() && badHeader_) {
+        Finish(Failure("invalid request header"));
+    } else if (!sent_ && !isDone()) {
         sent_ = true;
         id_ = NextId();
         Order order;
@@ -370,6 +404,10 @@ WaitAwaiter WebRequest::Send() {
         order.url = url_;
         order.method = method_;
         order.form = form_;
+        order.raw = raw_;
+        order.rawBody = rawBody_;
+        for (const auto& [name, value] : headers_) order.headers.push_back(name + ": " + value);
+        order.follow = followRedirects_;
         order.connectMs = Millis(connectTimeout_);
         order.totalMs = Millis(timeout_);
         order.maxBody = maxBodyBytes_;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/AsyncOperation.h"
@@ -52,6 +53,8 @@ public:
     static std::shared_ptr<WebRequest> Post(std::string url, WebForm form);
     // A GET whose body is a picture; the body is kept as bytes for the picture decoder.
     static std::shared_ptr<WebRequest> GetTexture(std::string url);
+    // A POST of a raw body (JSON and the like) sent with its content type.
+    static std::shared_ptr<WebRequest> PostRaw(std::string url, std::string body, std::string contentType);
 
     // The first call hands the request to the network thread; every call returns a wait for it.
     WaitAwaiter Send();
@@ -68,6 +71,14 @@ public:
     void SetConnectTimeout(double seconds) { connectTimeout_ = seconds; }
     void SetTimeout(double seconds) { timeout_ = seconds; }
     void SetMaxBodyBytes(std::size_t bytes) { maxBodyBytes_ = bytes; }
+    // Set before Send. A header whose name or value holds CR, LF or NUL (or a name holding
+    // ":") fails the request unsent; header values never appear in error().
+    void SetRequestHeader(const std::string& name, const std::string& value);
+    // Set before Send; on by default. Off, a 3xx answer is an HTTP error.
+    void SetFollowRedirects(bool follow) { followRedirects_ = follow; }
+    const std::string& rawBody() const { return rawBody_; }
+    const std::string& contentType() const { return contentType_; }
+    bool followRedirects() const { return followRedirects_; }
     double connectTimeout() const { return connectTimeout_; }
     double timeout() const { return timeout_; }
 
@@ -104,6 +115,12 @@ private:
     Method method_;
     WebForm form_;
     bool picture_ = false;
+    bool raw_ = false;
+    std::string rawBody_;
+    std::string contentType_;
+    std::vector<std::pair<std::string, std::string>> headers_;
+    bool badHeader_ = false;
+    bool followRedirects_ = true;
     bool sent_ = false;
     std::uint64_t id_ = 0;
     double connectTimeout_ = 15.0;

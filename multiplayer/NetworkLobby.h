@@ -25,6 +25,8 @@ public:
     static inline bool UseWebRooms = true;             // room lists from the game server's web list
     static inline bool EnableSwitchMasterServer = true;
     static inline bool EnableMultiplayerFixV0 = true;
+    // Web flags of the match's room-property writes: forwarding on.
+    static inline std::uint8_t wf = 1;
 
     // --- server time and country
     // The server's clock is kept as an offset to the local UTC clock, fetched from

@@ -1,6 +1,19 @@
 #pragma once
-// The garage's decal editor. So far only whether it is editing.
-class ProjectorNGUI {
+// The garage's decal editor. So far whether it is editing, the live editor and its
+// screenshot control.
+#include "engine/Behaviour.h"
+#include "engine/Ref.h"
+
+class ProjectorNGUI : public engine::Behaviour {
 public:
     static inline bool EditMode = false;
+    // The editor while it exists, else none.
+    static engine::Ref<ProjectorNGUI> Instance;
+
+    engine::Ref<engine::GameObject> prepareScreenShot;
+
+protected:
+    void OnCreate() override;
+    void OnDestroyed() override;
+    void RemapReferences(const engine::ReferenceMap& map) override;
 };

@@ -4,8 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/Ref.h"
 #include "engine/Vector3.h"
 #include "replay/GameAction.h"
+
+class NetworkRigidbody;
 
 // Base of the two nitro records; links each to the neighbouring nitro records of its car.
 class NosAction : public GameAction {
@@ -14,12 +17,20 @@ public:
     NosAction* Next = nullptr;   // set by the linking pass, never stored or copied
     NosAction* Prev = nullptr;
 
+    // The car, found by CarId on first need; never written nor copied.
+    engine::Ref<NetworkRigidbody> car;
+
     const char* TypeName() const override { return "NosAction"; }
+    using GameAction::Apply;
+    engine::Routine Apply(GameSession* session, bool invokedByUser) override;
     int GetMemSize() const override { return 14; }
     std::string WriteDebug() const override;
 
 protected:
     NosAction() = default;
+    // Unless a neighbouring nitro record of the car decides the clock: the switch, on or
+    // off, with the missing-car message.
+    void Switch(GameSession* session, bool forward, bool on, const std::string& missing);
     void WriteCarId(BinaryWriter& writer) const;
     void ReadCarId(BinaryReader& reader);
 };
@@ -28,6 +39,7 @@ class NosOnAction : public NosAction {
 public:
     NosOnAction() { TypeId = 9; }
     const char* TypeName() const override { return "NosOnAction"; }
+    void Start(GameSession* session, bool forward) override;
     void Write(BinaryWriter& writer) const override { WriteCarId(writer); }
     void Read(BinaryReader& reader) override { ReadCarId(reader); }
     std::string WriteDebug() const override { return NosAction::WriteDebug() + "\n"; }
@@ -38,6 +50,7 @@ class NosOffAction : public NosAction {
 public:
     NosOffAction() { TypeId = 11; }
     const char* TypeName() const override { return "NosOffAction"; }
+    void Start(GameSession* session, bool forward) override;
     void Write(BinaryWriter& writer) const override { WriteCarId(writer); }
     void Read(BinaryReader& reader) override { ReadCarId(reader); }
     std::string WriteDebug() const override { return NosAction::WriteDebug() + "\n"; }
@@ -50,6 +63,9 @@ public:
     std::int32_t CarId = 0;
 
     const char* TypeName() const override { return "DriftStartAction"; }
+    using GameAction::Apply;
+    engine::Routine Apply(GameSession* session, bool invokedByUser) override;
+    void Start(GameSession* session, bool forward) override;
     int GetMemSize() const override { return 14; }
     void Write(BinaryWriter& writer) const override;
     void Read(BinaryReader& reader) override;
@@ -63,6 +79,9 @@ public:
     std::int32_t CarId = 0;
 
     const char* TypeName() const override { return "DriftStopAction"; }
+    using GameAction::Apply;
+    engine::Routine Apply(GameSession* session, bool invokedByUser) override;
+    void Start(GameSession* session, bool forward) override;
     int GetMemSize() const override { return 14; }
     void Write(BinaryWriter& writer) const override;
     void Read(BinaryReader& reader) override;
@@ -76,7 +95,17 @@ public:
     engine::Vector3 JumpVector{};     // impulse in the car's own axes
     engine::Vector3 TorqueVector{};   // angular impulse in the car's own axes
 
+    // The flip impulses of a second jump before the landing, in the car's own axes.
+    struct Flip {
+        engine::Vector3 force{};
+        engine::Vector3 torque{};
+    };
+    static Flip FlipFor(float steer, float motor, int gear);
+
     const char* TypeName() const override { return "JumpAction"; }
+    using GameAction::Apply;
+    // Jumps a grounded car, waits for the landing and resets the jump count.
+    engine::Routine Apply(GameSession* session, bool invokedByUser) override;
     int GetMemSize() const override { return 38; }
     void Write(BinaryWriter& writer) const override;
     void Read(BinaryReader& reader) override;

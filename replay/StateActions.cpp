@@ -1,5 +1,7 @@
 #include "replay/StateActions.h"
 
+#include <algorithm>
+
 #include "multiplayer/DataCompressor.h"
 #include "core/BinaryIO.h"
 #include "replay/GameSessionUtil.h"
@@ -10,9 +12,13 @@ bool SameRotation(const engine::Quaternion& a, const engine::Quaternion& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
 
-// The integer kept from reading when it still decodes to the current rotation, else a new one.
+// The integer kept from reading when it still decodes to the current rotation (or to the
+// rotation a replay's start renormalised it to), else a new one.
 std::int32_t PackRotation(const engine::Quaternion& rotation, const std::optional<std::int32_t>& kept) {
-    if (kept && SameRotation(DataCompressor::DecompressQuaternion(*kept), rotation)) return *kept;
+    if (kept) {
+        const engine::Quaternion read = DataCompressor::DecompressQuaternion(*kept);
+        if (SameRotation(read, rotation) || SameRotation(engine::Quaternion::Normalize(read), rotation)) return *kept;
+    }
     return DataCompressor::Compress(rotation);
 }
 
@@ -72,6 +78,10 @@ std::shared_ptr<GameAction> BallStateAction::Copy() {
 }
 
 std::int32_t CarStateAction::PackInputs(float motor, float steer, float brake, float handbrake) {
+    motor = std::clamp(motor, 0.0f, 1.0f);
+    steer = std::clamp(steer, -1.0f, 1.0f);
+    brake = std::clamp(brake, 0.0f, 1.0f);
+    handbrake = std::clamp(handbrake, 0.0f, 1.0f);
     return DataCompressor::MakeInt(DataCompressor::Compress(motor), DataCompressor::CompressS(steer),
                                    DataCompressor::Compress(brake), DataCompressor::Compress(handbrake));
 }

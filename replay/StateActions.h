@@ -8,8 +8,12 @@
 #include <string>
 
 #include "engine/Quaternion.h"
+#include "engine/Ref.h"
 #include "engine/Vector3.h"
 #include "replay/GameAction.h"
+
+class CarControl;
+class NetworkRigidbody;
 
 class BallHitAction : public GameAction {
 public:
@@ -18,6 +22,11 @@ public:
     engine::Vector3 Vel{};   // the ball's velocity right after the strike
 
     const char* TypeName() const override { return "BallHitAction"; }
+    using GameAction::Apply;
+    engine::Routine Apply(GameSession* session, bool invokedByUser) override;
+    // Within 2 s after the hit (forward) or before it (backward): velocity, label, colours,
+    // counters and the owner's last hit.
+    void Start(GameSession* session, bool forward) override;
     int GetMemSize() const override { return 26; }
     void Write(BinaryWriter& writer) const override;
     void Read(BinaryReader& reader) override;
@@ -36,6 +45,10 @@ public:
     float rangeInv = 0.0f;
 
     const char* TypeName() const override { return "BallStateAction"; }
+    using GameAction::Apply;
+    engine::Routine Apply(GameSession* session, bool invokedByUser) override;
+    void Start(GameSession* session, bool forward) override;
+    void Interpolate(GameSession* session, bool forward, float t) override;
     int GetMemSize() const override { return 27; }
     void Write(BinaryWriter& writer) const override;
     void Read(BinaryReader& reader) override;
@@ -61,8 +74,18 @@ public:
     float HandbrakeInput = 0.0f;   // 0..1
     CarStateAction* Prev = nullptr;   // samples of the same car, set by the linking pass
     CarStateAction* Next = nullptr;
+    // Run-time links, never written nor copied; looked up again once their car is gone.
+    engine::Ref<NetworkRigidbody> rigid;
+    engine::Ref<CarControl> carControl;
 
     const char* TypeName() const override { return "CarStateAction"; }
+    using GameAction::Apply;
+    engine::Routine Apply(GameSession* session, bool invokedByUser) override;
+    void Start(GameSession* session, bool forward) override;
+    void End(GameSession* session, bool forward) override;
+    void Interpolate(GameSession* session, bool forward, float t) override;
+    // Writes the four inputs into the cached control; nothing without one.
+    void setInput(float motor, float steer, float brake, float handbrake);
     int GetMemSize() const override { return 34; }
     void Write(BinaryWriter& writer) const override;
     void Read(BinaryReader& reader) override;
@@ -73,6 +96,8 @@ public:
     std::int32_t PackedRotation() const;
     std::int32_t PackedInputs() const;
 
+    // Motor, brake and handbrake saturate to 0..1 and steer to -1..1 before packing, so an
+    // out-of-range input never wraps to the far end of its byte.
     static std::int32_t PackInputs(float motor, float steer, float brake, float handbrake);
 
 private:

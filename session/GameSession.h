@@ -306,6 +306,24 @@ public:
     void SetRoom();
     void FillPhotonPlayers();
 
+    // --- state recording, goals and the nitro look (GameSessionRecording.cpp,
+    //     GameSessionGoals.cpp, GameSessionHud.cpp)
+    // Recording allowed: logic started, match not over, no goal replay, no full replay.
+    bool recordable() const;
+    // Samples the ball, then records and applies the ball entering a goal.
+    void GotGoal(std::int32_t goalId, std::int32_t carId);
+    // The goal sequence a scored goal starts. So far it counts its calls.
+    engine::Routine gotFootballGoal(GameAction* caller, FootballGoal* goal, std::int32_t byPlayerId, bool showStyle,
+                                    std::int32_t serverTime, float lastBallHitTimeDiff, std::int32_t extraTimeAdded);
+    int gotFootballGoalCalls = 0;
+    // One goal to the scorer and the counters and badges its flags give.
+    void CalculatePlayerStates(float time, const std::shared_ptr<GameSessionPlayer>& byPlayer, bool selfGoal,
+                               std::int32_t extraTimeAdded, bool poolShotGoal, bool longGoal);
+    void checkHattrick(const std::shared_ptr<GameSessionPlayer>& byPlayer);
+    // Red when the goal is in the red captured list, else Blue when in the blue one, else None.
+    FootballTeam GetGoalTeam(const FootballGoal* goal) const;
+    void updateCTF_TopGoalsScore();
+
     // --- single-player modes, start sequence, game over and restart, HUD glue
     // Set-up routines of the session initialisation, run on the session object.
     engine::Routine setFreeMode();

@@ -5,19 +5,11 @@
 
 void GameSession::updateTeamRank() {}
 
-void GameSession::SetScore(std::int32_t) {}
-
 void GameSession::showMultiGameOver() {}
-
-void GameSession::switchNos(NetworkRigidbody*, bool) {}
 
 void GameSession::updateAI() {}
 
 void GameSession::updateMultiplayer() {}
-
-void GameSession::recordCarState(NetworkRigidbody*) {}
-
-void GameSession::recordBallState(NetworkBall*) {}
 
 void GameSession::SetRoom() {}
 

@@ -153,7 +153,7 @@ std::vector<DialogRow> Build() {
         Row("ShowYouGotFuelFromVideoAd", Msg("YouGotFuelFromVideoAd")),
         Row("ShowYouGotCoinsFromVideoAd", Msg("YouGotCoinsFromVideoAd")).caption(1, 0),
         OkText("ShowGoogleInAppDebugLabel"),
-        OkText("ShowPurchaseFailedError").send(0, "OnPurchaseFailedOk"),
+        OkText("ShowPurchaseFailedError").withValue(0, "OnPurchaseFailedOk", ""),
         Row("ShowShortOfCreditsError", Msg("Short of Credits")).withValue(0, "OnPurchaseFailedOk", "Credits"),
         Row("ShowShortOfGoldError", Msg("Short of Gold")).withValue(0, "OnPurchaseFailedOk", "Gold"),
         Row("ShowPurchaseSuccessful", Msg("PurchaseSuccessful")).argumentIfSet(0, 0).keepsDialog(),

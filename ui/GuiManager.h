@@ -197,6 +197,12 @@ public:
     static BuyGiftMessage* ShowBuyGiftMessage(engine::Component* caller, const std::string& icon, int count,
                                               int coinPrice, int goldPrice);
 
+    // Currency counters (per-profile totals "Coins" and "Gems"); each write refreshes every
+    // currency label. The NOS labels show a badge, so UpdateNose has nothing to redraw yet.
+    static void SetCoins(int coinValue);
+    static void SetGems(int gemValue);
+    static void UpdateNose();
+
     // Waiting indicators.
     static Obj ShowProgress(const std::string& text);
     static Obj ShowLoadingTopPlayers(Obj sender);

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -87,6 +88,42 @@ LoopbackReply LoopbackReply::After(double seconds) const {
     return r;
 }
 
+LoopbackReply LoopbackReply::Redirect(int status, std::string location) {
+    LoopbackReply r;
+    r.status = status;
+    r.location = std::move(location);
+    r.contentType = "text/plain";
+    return r;
+}
+
+namespace {
+
+void RecordHead(const httplib::Request& req, LoopbackRequest& r) {
+    r.target = req.target;
+    for (const auto& [name, value] : req.headers) r.headers.emplace_back(name, value);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+} // namespace
+
+std::string LoopbackRequest::Header(const std::string& name) const {
+    for (const auto& [n, v] : headers)
+        if (SameName(n, name)) return v;
+    return "";
+}
+
+bool LoopbackRequest::HasHeader(const std::string& name) const {
+    for (const auto& h : headers)
+        if (SameName(h.first, name)) return true;
+    return false;
+}
+
 // The library listens with a backlog of 5; a burst of connections beyond that would wait
 // for the client's SYN retry (a second). Listening again on the socket raises the backlog.
 class WideServer : public httplib::Server {
@@ -128,6 +165,7 @@ struct LoopbackHttpServer::State {
             return;
         }
         res.status = reply.status;
+        if (!reply.location.empty()) res.set_header("Location", reply.location);
         res.set_content(reply.body, reply.contentType.c_str());
     }
 
@@ -153,6 +191,7 @@ LoopbackHttpServer::LoopbackHttpServer(bool keepAlive) : state_(std::make_shared
         LoopbackRequest r;
         r.method = "GET";
         r.path = req.path;
+        RecordHead(req, r);
         const std::size_t q = req.target.find('?');
         if (q != std::string::npos) r.fields = ParseEncoded(req.target.substr(q + 1));
         s->Serve(req, res, std::move(r));
@@ -161,6 +200,7 @@ LoopbackHttpServer::LoopbackHttpServer(bool keepAlive) : state_(std::make_shared
         LoopbackRequest r;
         r.method = "POST";
         r.path = req.path;
+        RecordHead(req, r);
         r.contentType = req.get_header_value("Content-Type");
         if (req.is_multipart_form_data()) {
             reader(

@@ -26,6 +26,11 @@ struct LoopbackRequest {
 
     std::string Field(const std::string& name) const;   // first value, "" when absent
     bool HasField(const std::string& name) const;
+
+    std::string target;                 // the raw request target, query included
+    std::vector<std::pair<std::string, std::string>> headers;   // as received
+    std::string Header(const std::string& name) const;   // first value (any case), "" when absent
+    bool HasHeader(const std::string& name) const;
 };
 
 struct LoopbackReply {
@@ -42,6 +47,9 @@ struct LoopbackReply {
     static LoopbackReply Dropped();
     LoopbackReply HeldBy(std::string gateName) const;
     LoopbackReply After(double seconds) const;
+
+    std::string location;        // sent as the Location header when set
+    static LoopbackReply Redirect(int status, std::string location);
 };
 
 class LoopbackHttpServer {

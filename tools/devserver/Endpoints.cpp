@@ -7,6 +7,7 @@ void RegisterEndpoints(Router& router, StateStore& state) {
     RegisterRoomEndpoints(router, state);
     RegisterGameDataEndpoints(router, state);
     RegisterPlayerEndpoints(router, state);
+    RegisterStoreEndpoints(router, state);
 }
 
 } // namespace devserver

@@ -22,5 +22,6 @@ void RegisterStartupEndpoints(Router& router, StateStore& state);
 void RegisterRoomEndpoints(Router& router, StateStore& state);
 void RegisterGameDataEndpoints(Router& router, StateStore& state);
 void RegisterPlayerEndpoints(Router& router, StateStore& state);
+void RegisterStoreEndpoints(Router& router, StateStore& state);
 
 } // namespace devserver

@@ -1,0 +1,80 @@
+// The game's store client against the stand-in's store endpoints.
+#include <nlohmann/json.hpp>
+
+#include "engine/AtomicFile.h"
+#include "profile/StoreFixture.h"
+#include "tools/devserver/DevServer.h"
+
+namespace {
+
+class StoreEndpointsTest : public storetest::StoreFixture {
+protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        devserver::DevServerOptions options;
+        options.dataDir = InData("devserver").string();
+        options.settingsOut = InData("servers.json").string();
+        stand = std::make_unique<devserver::DevServer>(options);
+        std::string error;
+        ASSERT_TRUE(stand->Start(error)) << error;
+        std::string settings;
+        ASSERT_TRUE(engine::AtomicFile::ReadAll(options.settingsOut, settings));
+        ASSERT_TRUE(ConfigFile::LoadServerSettings(settings));
+    }
+    void TearDown() override {
+        stand->Stop();
+        StoreFixture::TearDown();
+    }
+    // A purchase; the error, "" on success, once the refresh and its balance sync are done.
+    std::string Buy(const std::string& id, bool gems) {
+        std::string outcome = "<none>";
+        int syncs = 0;
+        auto token = InAppRecieptManager::OnGetConsumableDone.Subscribe([&] { ++syncs; });
+        auto ok = [&] { outcome = ""; };
+        auto fail = [&](const std::string& e) { outcome = e; };
+        if (gems) Store().BuyFromGems(id, "", ok, fail);
+        else Store().BuyFromCoins(id, "", ok, fail);
+        EXPECT_TRUE(Until([&] { return outcome != "<none>"; }));
+        if (outcome.empty()) {
+            EXPECT_TRUE(Until([&] { return syncs > 0; }));
+        }
+        Frames(2);
+        return outcome;
+    }
+    void Sync() {
+        int syncs = 0;
+        auto token = InAppRecieptManager::OnGetConsumableDone.Subscribe([&] { ++syncs; });
+        InAppRecieptManager::GetConsumable();
+        ASSERT_TRUE(Until([&] { return syncs > 0; }));
+    }
+    std::unique_ptr<devserver::DevServer> stand;
+};
+
+TEST_F(StoreEndpointsTest, PurchasesChargeTheBalanceAddTheItemAndTheSyncTakesOffWhatWasSpent) {
+    StartStore();
+    const VMPrice* wheel = InAppStoreReplies::FindPrice(Store().ProductPriceFromServer, "jqs_wheel_7");
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_GT(wheel->gems, 0);
+    EXPECT_EQ(Buy("jqs_wheel_7", true), "");
+    EXPECT_EQ(PlayerPrefsWrapper::GetInt("jqs_wheel_7"), 1);
+    EXPECT_TRUE(Store().GetPurchasedItemByKey("jqs_wheel_7"));
+    EXPECT_EQ(PlayerPrefsWrapper::GetInt("Gems"), 50 - wheel->gems);
+    EXPECT_EQ(PlayerPrefsWrapper::GetInt("Coins"), 500);
+
+    PlayerPrefsWrapper::SetInt("ConsumedCoins", 150);
+    Sync();
+    EXPECT_EQ(PlayerPrefsWrapper::GetInt("Coins"), 350);
+    EXPECT_EQ(PlayerPrefsWrapper::GetInt("ConsumedCoins"), 0);
+
+    const VMPrice* flags = InAppStoreReplies::FindPrice(Store().ProductPriceFromServer, "jqs_decal_flags");
+    ASSERT_NE(flags, nullptr);
+    EXPECT_EQ(Buy("jqs_decal_flags", false), "");
+    EXPECT_EQ(PlayerPrefsWrapper::GetInt("Coins"), 350 - flags->coins);
+    EXPECT_EQ(Buy("jqs_decal_stripes", false), "not enough credit");
+    EXPECT_NE(LastMessageName().find("Short of Credits"), std::string::npos);
+    EXPECT_EQ(Buy("jqs_lunchbox", true), "not enough gold");
+    EXPECT_EQ(Buy("jqs_lunchbox", false), "product is not sold for coins");
+    EXPECT_EQ(log.CountContaining(kToken), 0u);
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+// The soccer arena's content: two goals (four in the capture variant) with freeze points and
+// boards, the replay camera, the ball's trails and glow, and the car's jump effect.
+#include <gtest/gtest.h>
+
+#include "content/PhysicsLayers.h"
+#include "content/SessionContent.h"
+#include "content/SoccerArena.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/TrailRenderer.h"
+#include "race_view/cameras/ReplayCamera.h"
+#include "session/arena/FootballGoal.h"
+#include "session/arena/NetworkBall.h"
+#include "support/EngineFixture.h"
+#include "world/Jumper.h"
+
+namespace {
+
+class SoccerArena : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        content::RegisterPhysicsLayers();
+        content::RegisterSessionContent();
+        content::RegisterSoccerArena();
+    }
+};
+
+TEST_F(SoccerArena, ScenesHoldTheirGoalsAndTheReplayCamera) {
+    engine::SceneManager::LoadScene("SoccerArena");
+    RunFrames(1);
+    ASSERT_TRUE(FootballGoal::RedGoal);
+    ASSERT_TRUE(FootballGoal::BlueGoal);
+    EXPECT_EQ(FootballGoal::RedGoal->Team, FootballTeam::Red);
+    EXPECT_TRUE(FootballGoal::RedGoal->freezBallPos);
+    EXPECT_TRUE(FootballGoal::BlueGoal->Board);
+    EXPECT_EQ(FootballGoal::all.size(), 2u);
+    engine::GameObject* camera = engine::GameObject::Find("ReplayCamera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NE(camera->GetComponent<ReplayCamera>(), nullptr);
+    engine::SceneManager::LoadScene("SoccerArenaCapture");
+    RunFrames(1);
+    EXPECT_EQ(FootballGoal::all.size(), 4u);
+    EXPECT_NE(FootballGoal::Get(3), nullptr);
+    EXPECT_EQ(FootballGoal::RedGoal->Id, 0);
+    EXPECT_EQ(FootballGoal::BlueGoal->Id, 1);
+}
+
+TEST_F(SoccerArena, BallAndCarCarryTheirEffects) {
+    engine::GameObject* ball = engine::Instantiate(engine::Resources::LoadTemplate("SoccerBall"));
+    auto* component = ball->GetComponent<NetworkBall>();
+    ASSERT_TRUE(component->glow);
+    EXPECT_EQ(component->glow->gameObject()->transform()->parent(), ball->transform());   // the copy's own
+    EXPECT_EQ(component->Wind->GetComponentsInChildren<engine::TrailRenderer>(true).size(), 2u);
+    component->ChangeWindColor(engine::Color::red());
+    for (auto* trail : component->Wind->GetComponentsInChildren<engine::TrailRenderer>(true)) {
+        EXPECT_EQ(trail->material()->color(), engine::Color::red());
+    }
+    engine::GameObject* car = engine::Instantiate(engine::Resources::LoadTemplate("Dodge_Challenger"));
+    EXPECT_NE(car->GetComponentInChildren<Jumper>(true), nullptr);
+}
+
+} // namespace
