@@ -18,6 +18,7 @@
 #include "platform/NetworkView.h"
 #include "platform/RoomClient.h"
 #include "profile/GameData.h"
+#include "race_view/cameras/ReplayCamera.h"
 #include "race_view/hud/HudGUIManager.h"
 #include "race_view/hud/ScoreCard.h"
 #include "race_view/hud/ScoreCardButton.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr std::uint8_t kWebForward = 1;
 constexpr int kScoreCounters = 12;
 constexpr int kNoClub = 0;   // the club number until the lobby keeps one
 
@@ -188,7 +188,7 @@ void GameSession::resetSameLevel() {
                                    {std::string("extraTimeAdded"), std::int32_t{0}},
                                    {std::string("sessionIsBlocked"), false},
                                    {std::string("sessionTime"), seconds}},
-                                  kWebForward);
+                                  NetworkLobby::wf);
     } else if (room) {
         room->BlueTeamScore = 0;
         room->RedTeamScore = 0;
@@ -230,6 +230,7 @@ void GameSession::resetSameLevel() {
 }
 
 void GameSession::Restart() {
+    if (replayCamera) replayCamera->SetEnabled(false);
     SetActive(mainCamera.get(), true);
     ResetBallAndCar();
     maxBlueTeamCount = maxRedTeamCount = 0;
@@ -251,11 +252,12 @@ void GameSession::Restart() {
             goals.Set("goal" + std::to_string(i) + "_lastCarId", std::int32_t{-1});
             goals.Set("goal" + std::to_string(i) + "_team", std::int32_t{0});
         }
-        client->SetRoomProperties(goals, kWebForward);
+        client->SetRoomProperties(goals, NetworkLobby::wf);
     }
     lastBlueGoalerName.clear();
     lastRedGoalerName.clear();
     resetCTFMode();
+    updateCTF_TopGoalsScore();
     lastGoalIsGolden = false;
     for (const auto& p : playerList) {
         if (p) p->ResetScore();

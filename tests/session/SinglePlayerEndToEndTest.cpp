@@ -96,6 +96,7 @@ protected:
         engine::Input::SetKey(KeyCode::LeftShift, true);
         RunGameSeconds(0.5, 0.02);
         engine::Input::SetKey(KeyCode::LeftShift, false);
+        engine::Input::SetKey(KeyCode::LeftArrow, false);
         ASSERT_TRUE(StepUntil([&] { return session->isGameOver; }, 3000));
         RunGameSeconds(3.0, 0.02);   // nothing follows game over
         for (KeyCode key : {KeyCode::UpArrow, KeyCode::LeftArrow}) engine::Input::SetKey(key, false);
@@ -118,6 +119,21 @@ TEST_F(SinglePlayerEndToEnd, ATimeTrialOnTheTestTrackRunsToGameOverAndRestarts) 
     EXPECT_EQ(left.front(), 29.0f);
     EXPECT_EQ(left.back(), 0.0f);
     EXPECT_NEAR(ProfileFuel(), 4.0f, 0.01f);
+
+    // The car is recorded from the countdown's end to game over, and only then.
+    float go = -1.0f, over = -1.0f;
+    int states = 0;
+    for (const auto& a : session->actions) {
+        if (a->TypeId == 10 && static_cast<const ShowCountAction&>(*a).count == -1) go = a->TimeStart;
+        if (a->TypeId == 20) over = a->TimeStart;
+    }
+    for (const auto& a : session->actions) {
+        if (a->TypeId != 3) continue;
+        ++states;
+        EXPECT_GE(a->TimeStart, go);
+        EXPECT_LE(a->TimeStart, over);
+    }
+    EXPECT_GT(states, 100);   // five a second while it moves, for about 30 s
 
     // The log as a replay image: written, read back, the same text and bytes.
     GameSessionData data;

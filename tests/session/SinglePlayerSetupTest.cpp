@@ -8,7 +8,9 @@
 #include "car/vehicle/CarControl.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "content/DrivingScene.h"
+#include "content/SoccerArena.h"
 #include "content/TestArena.h"
+#include "engine/SceneManager.h"
 #include "session/modes/InitializeFreeMode.h"
 #include "profile/GameData.h"
 #include "race_view/hud/HudGUIManager.h"
@@ -187,6 +189,19 @@ TEST_F(SinglePlayerSetup, NoOverlaysOrAFullReplayStoreNothing) {
     free->InitCameraFlyBy();
     EXPECT_EQ(PlayerPrefsWrapper::GetInt("TutorialFree"), 0);
     EXPECT_FALSE(session->tutorialObject);
+}
+
+TEST_F(SinglePlayerSetup, TheSoccerArenaIsADrivingScene) {
+    content::RegisterSoccerArena();
+    GameManager::SetMode("free");
+    engine::SceneManager::LoadScene("SoccerArena");
+    engine::SceneManager::ProcessPendingLoads();
+    session = GameSession::Instance.get();
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(StepUntil([&] { return session->rigidPlayer; }));
+    EXPECT_EQ(session->mode, Mode::SingleFree);
+    EXPECT_TRUE(engine::GameObject::Find("carSpawnPoint"));
+    EXPECT_TRUE(engine::GameObject::Find("BlueGoal"));
 }
 
 TEST_F(SinglePlayerSetup, AnOnlineModeWithoutConnectionBecomesFreeDrive) {
