@@ -1,20 +1,27 @@
-// Free drive on "TestTrack" under scripted keys: simulated seconds per wall second with and
+// Free drive on "TestTrack" under scripted keys (circling on the straight): simulated seconds per wall second with and
 // without the CPU renderer, heap allocations per frame after warm-up, the log's records and
 // image bytes after 300 s, and the cost of trimming that log for a restart.
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationProbe.h"
+#include "support/TempDir.h"
 
 #include <memory>
 
 #include "content/Content.h"
 #include "core/Debug.h"
+#include "core/PlayerPrefsWrapper.h"
+#include "engine/Application.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/SystemInfo.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/KeyCode.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
+#include "multiplayer/NetworkRigidbody.h"
 #include "engine/render/RenderSystem.h"
 #include "replay/GameManager.h"
 #include "replay/GameSessionData.h"
@@ -27,11 +34,17 @@ constexpr double kStep = 0.02;
 using engine::KeyCode;
 
 struct FreeDrive {
+    std::unique_ptr<TempDir> data;   // fresh preferences: the keyboard scheme, no stored settings
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
     GameSession* session = nullptr;
     int frame = 0;
 
     explicit FreeDrive(bool render) {
+        engine::Application::ResetForTests();
+        engine::SystemInfo::ResetForTests();
+        engine::PlayerPrefs::ResetForTests();
+        PlayerPrefsWrapper::ResetForTests();
+        data = std::make_unique<TempDir>();
         engine::Engine::Init(clock);
         Debug::Enable = false;
         QualityManager::SetMeasuredForTests(150);
@@ -47,15 +60,23 @@ struct FreeDrive {
         for (int i = 0; i < 300; ++i) Step();   // countdown and the start of the drive
     }
     ~FreeDrive() {
-        for (KeyCode key : {KeyCode::UpArrow, KeyCode::LeftArrow, KeyCode::RightArrow}) engine::Input::SetKey(key, false);
+        for (KeyCode key : {KeyCode::UpArrow, KeyCode::LeftArrow, KeyCode::RightArrow})
+            engine::Input::SetKey(key, false);
         engine::Engine::Shutdown();
         QualityManager::ResetForTests();
     }
-    // Throttle held; steering left and right in turns; a frame with exactly one physics step.
+    // Throttle held and a gentle slalom (left and right for 0.4 s each, 0.6 s straight
+    // between); every 10 s the car goes back to its spawn, as a player would reset it; a frame
+    // with exactly one physics step.
     void Step() {
-        engine::Input::SetKey(KeyCode::UpArrow, frame % 400 < 300);
-        engine::Input::SetKey(KeyCode::LeftArrow, frame % 200 < 60);
-        engine::Input::SetKey(KeyCode::RightArrow, frame % 200 >= 120 && frame % 200 < 160);
+        const int phase = frame % 100;
+        engine::Input::SetKey(KeyCode::UpArrow, true);
+        engine::Input::SetKey(KeyCode::LeftArrow, phase < 20);
+        engine::Input::SetKey(KeyCode::RightArrow, phase >= 50 && phase < 70);
+        if (frame % 500 == 0 && session && session->rigidPlayer) {
+            const engine::Transform* spawn = engine::GameObject::Find("carSpawnPoint")->transform();
+            session->rigidPlayer->Teleport(spawn->position(), spawn->rotation());
+        }
         ++frame;
         clock->Advance(kStep);
         engine::Engine::Step();
