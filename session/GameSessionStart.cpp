@@ -102,7 +102,7 @@ engine::Routine GameSession::HidePathSprite() {
     SetActive(skipIntroButton.get(), false);
     SetActive(CameraButton.get(), true);
     SelectBallCam();
-    co_await StartRoutine(gameStart_Show3());
+    co_await gameStart_Show3();
 }
 
 // ---- countdown
@@ -130,32 +130,32 @@ engine::Routine GameSession::gameStart_Show3() {
             waited += kStep;
         }
     }
-    co_await StartRoutine(WaitForVisibleCars(this));
+    co_await WaitForVisibleCars(this);
     ShowCount(3);
     co_await engine::WaitForSeconds(kStep);
-    co_await StartRoutine(gameStart_Show2());
+    co_await gameStart_Show2();
 }
 
 engine::Routine GameSession::gameStart_Show2() {
     ShowCount(2);
     co_await engine::WaitForSeconds(kStep);
-    co_await StartRoutine(gameStart_Show1());
+    co_await gameStart_Show1();
 }
 
 engine::Routine GameSession::gameStart_Show1() {
     ShowCount(1);
     co_await engine::WaitForSeconds(kStep);
-    co_await StartRoutine(gameStart_ShowGo());
+    co_await gameStart_ShowGo();
 }
 
 engine::Routine GameSession::gameStart_ShowGo() {
     Debug::Log("ShowGo");
-    co_await StartRoutine(WaitForVisibleCars(this));
+    co_await WaitForVisibleCars(this);
     ShowCount(0);
     co_await engine::WaitForSeconds(kStep);
     if (ScoreCard* card = ScoreCard::Instance.get()) SetActive(card->hudMenu.get(), true);
     StartGame();
-    co_await StartRoutine(gameStart_Hide321Go());
+    co_await gameStart_Hide321Go();
 }
 
 engine::Routine GameSession::gameStart_Hide321Go() {
@@ -245,7 +245,7 @@ engine::Routine GameSession::_ShowGo() {
     if (!GameManager::isWatcher) {
         if (GUIManager* hud = GUIManager::instance()) hud->showGUI(true);
     }
-    co_await StartRoutine(Hide321Go());
+    co_await Hide321Go();
 }
 
 engine::Routine GameSession::Hide321Go() {
