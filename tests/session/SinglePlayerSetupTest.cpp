@@ -191,6 +191,25 @@ TEST_F(SinglePlayerSetup, NoOverlaysOrAFullReplayStoreNothing) {
     EXPECT_FALSE(session->tutorialObject);
 }
 
+TEST_F(SinglePlayerSetup, AReappliedInitialisationLeavesOneClockRunning) {
+    Build("time");
+    ASSERT_TRUE(StepUntil([&] { return session->rigidPlayer; }));
+    // A full replay scrubbed back and forth starts the trial's set-up again.
+    SessionInitializeAction again;
+    again.Mode = Mode::SingleBFG;
+    again.GameType = Type::Single;
+    again.Start(session, true);
+    Step();
+    session->SessionStart();
+    ASSERT_TRUE(StepUntil([&] { return session->logicStarted; }, 400));
+    RunGameSeconds(5.0, 0.02);
+    int ticks = 0;
+    for (const auto& a : session->actions) ticks += a->TypeId == 24 ? 1 : 0;
+    EXPECT_GE(ticks, 5);
+    EXPECT_LE(ticks, 6);
+    EXPECT_EQ(session->timeLeft, 30.0f - static_cast<float>(ticks));
+}
+
 TEST_F(SinglePlayerSetup, TheSoccerArenaIsADrivingScene) {
     content::RegisterSoccerArena();
     GameManager::SetMode("free");
