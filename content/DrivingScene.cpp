@@ -14,6 +14,7 @@
 #include "engine/ui/UILabel.h"
 #include "race_view/hud/HudGUIManager.h"
 #include "race_view/hud/TakeThings.h"
+#include "replay/FullReplayGUI.h"
 #include "session/GameSession.h"
 #include "session/modes/InitializeFreeMode.h"
 #include "session/modes/InitializeTimeTrialMode.h"
@@ -142,6 +143,14 @@ GameObject* BuildDrivingSessionObject() {
     main->AddComponent<SetGameMode>();
     main->AddComponent<engine::AudioSource>();   // the low-time warning
     return main;
+}
+
+void RegisterDrivingSceneContent() {
+    engine::Resources::RegisterTemplate("FullReplayGUI", [] {
+        GameObject* panel = GameObject::Create("FullReplayGUI");
+        panel->AddComponent<FullReplayGUI>();
+        return panel;
+    });
 }
 
 GameObject* BuildDrivingScene(const DrivingSceneLayout& layout) {

@@ -22,6 +22,8 @@ struct DrivingSceneLayout {
 engine::GameObject* BuildDrivingScene(const DrivingSceneLayout& layout = {});
 // The session object alone, for scenes that bring their own HUD; built inactive.
 engine::GameObject* BuildDrivingSessionObject();
+// The template "FullReplayGUI", the panel a full replay's initialisation makes.
+void RegisterDrivingSceneContent();
 // The time a session and a time trial run (seconds).
 constexpr float kTrialTime = 30.0f;
 

@@ -14,6 +14,7 @@
 #include "session/modes/InitializeFreeMode.h"
 #include "profile/GameData.h"
 #include "race_view/hud/HudGUIManager.h"
+#include "replay/FullReplayGUI.h"
 #include "replay/GameManager.h"
 #include "replay/GameSessionPlayer.h"
 #include "replay/ObjectActions.h"
@@ -82,6 +83,23 @@ TEST_F(SinglePlayerSetup, InitialisationOfEveryModeLiveWatchingAndReplayed) {
         session->StopAllRoutines();
         session->modeRoutine = {};
     }
+}
+
+TEST_F(SinglePlayerSetup, AFullReplayMakesItsPanelOnceThenRefreshesIt) {
+    content::RegisterDrivingSceneContent();
+    Build("none");
+    Step();
+    GameManager::IsFullReplay = true;
+    SessionInitializeAction init;
+    init.Mode = Mode::SingleFree;
+    init.GameType = Type::Single;
+    init.Start(session, true);
+    ASSERT_TRUE(FullReplayGUI::Instance);
+    EXPECT_EQ(FullReplayGUI::Instance->refreshes, 0);
+    FullReplayGUI* panel = FullReplayGUI::Instance.get();
+    init.Start(session, true);
+    EXPECT_EQ(FullReplayGUI::Instance.get(), panel);
+    EXPECT_EQ(panel->refreshes, 1);
 }
 
 TEST_F(SinglePlayerSetup, BackwardResetsTheRoundAndTheCarKeepingItsLikes) {
