@@ -114,13 +114,6 @@ std::vector<std::int32_t> DrivingFixture::Counts() const {
     return out;
 }
 
-engine::GameObject* DrivingFixture::Named(const std::string& name) const {
-    for (auto* g : engine::FindObjectsOfType<engine::Transform>(true)) {
-        if (g->gameObject()->name() == name) return g->gameObject();
-    }
-    return nullptr;
-}
-
 float DrivingFixture::ProfileFuel() { return GameData::Current()->Fuel; }
 
 void DrivingFixture::SetProfileFuel(float fuel) {

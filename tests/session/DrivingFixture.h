@@ -38,7 +38,6 @@ protected:
     // The log without the state, nitro and ball-hit records.
     std::vector<std::uint16_t> FlowTypes() const;
     std::vector<std::int32_t> Counts() const;
-    engine::GameObject* Named(const std::string& name) const;
     static float ProfileFuel();
     static void SetProfileFuel(float fuel);
 
