@@ -3,6 +3,7 @@
 #include "content/BootScene.h"
 #include "content/CameraRigContent.h"
 #include "content/DialogTemplates.h"
+#include "content/DrivingScene.h"
 #include "content/GaragePlaceholder.h"
 #include "content/InputContent.h"
 #include "content/LanguageContent.h"
@@ -39,6 +40,7 @@ void RegisterAll() {
     RegisterGaragePlaceholder();
     RegisterSceneFlowContent();
     RegisterSessionContent();
+    RegisterDrivingSceneContent();
     RegisterSoccerArena();
     RegisterInputContent();
     RegisterTrackPlaceholders();

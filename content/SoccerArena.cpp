@@ -1,6 +1,7 @@
 #include "content/SoccerArena.h"
 
 #include "content/DialogTemplates.h"
+#include "content/DrivingScene.h"
 #include "content/SessionContent.h"
 #include "content/TestArena.h"
 #include "engine/GameObject.h"
@@ -82,9 +83,9 @@ void AddJumper(GameObject* car) {
 void RegisterSoccerArena() {
     auto scene = [](bool capture) {
         BuildTestArena();
-        BuildSessionObjects();
-        BuildSoccerArenaGoals(capture);
         BuildSceneGuiManager();
+        BuildDrivingScene();
+        BuildSoccerArenaGoals(capture);
     };
     engine::SceneRegistry::Add("SoccerArena", [scene] { scene(false); });
     engine::SceneRegistry::Add("SoccerArenaCapture", [scene] { scene(true); });

@@ -19,6 +19,10 @@ public:
     // another key changes nothing.
     static void SetMode(const std::string& modeName);
 
+    // Shows the last full replay again. So far the calls are only counted.
+    static void RestartFullReplay();
+    static int restartFullReplayCalls;
+
     // The live session that goal replays clone their cars and ball from.
     static GameSession* currentSession();
 
