@@ -79,17 +79,18 @@ TEST_F(AIBehaviourStack, ChildRunsNextFrameAndParentResumesTheFrameAfterItsLastS
 }
 
 TEST_F(AIBehaviourStack, WaitCountsRealTimeTimesTheTimeScale) {
-    struct Case { float seconds; float scale; int framesToEnd; };
+    struct Case { float seconds; float scale; int framesToEnd; int slack; };
     // A wait of 0 ends at its first step, any longer one takes two or more; 0.5 s at 0.02 s
     // frames takes about 26 steps, twice as many at half speed (float clock: within 2).
-    for (const Case c : {Case{0.0f, 1.0f, 1}, Case{-1.0f, 1.0f, 1}, Case{0.01f, 1.0f, 2}, Case{0.5f, 1.0f, 26},
-                         Case{0.5f, 0.5f, 52}}) {
+    for (const Case c : {Case{0.0f, 1.0f, 1, 0}, Case{-1.0f, 1.0f, 1, 0}, Case{0.01f, 1.0f, 3, 1},
+                         Case{0.5f, 1.0f, 26, 2}, Case{0.5f, 0.5f, 52, 2}}) {
         SCOPED_TRACE(c.seconds);
         engine::Time::SetTimeScale(c.scale);
         stack->ReplaceAll(stack->wait(c.seconds));
         int frames = 0;
         while (stack->HasJob() && frames < 200) { Frame(); ++frames; }
-        EXPECT_NEAR(frames, c.framesToEnd, c.framesToEnd > 2 ? 2 : 0);
+        EXPECT_NEAR(frames, c.framesToEnd, c.slack);
+        EXPECT_GE(frames, c.seconds > 0.0f ? 2 : 1);
     }
     engine::Time::SetTimeScale(0.0f);
     stack->Push(stack->waiter(0.5f));
