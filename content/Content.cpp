@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/AICarsContent.h"
 #include "content/BootScene.h"
 #include "content/CameraRigContent.h"
 #include "content/DialogTemplates.h"
@@ -39,6 +40,7 @@ void RegisterAll() {
     RegisterSceneFlowContent();
     RegisterSessionContent();
     RegisterSoccerArena();
+    RegisterAICarsContent();
     RegisterInputContent();
     RegisterTrackPlaceholders();
     RegisterLanguageContent();
