@@ -13,7 +13,9 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "multiplayer/NetworkRigidbody.h"
+#include "multiplayer/DataCompressor.h"
 #include "replay/CarEventActions.h"
+#include "replay/StateActions.h"
 #include "replay/GameSessionPlayer.h"
 #include "session/GameSession.h"
 #include "session/arena/NetworkBall.h"
@@ -246,6 +248,34 @@ TEST_F(DriverBehaviours, ShortBehavioursSetTheirInputsAndJumpsRecordTheirVectors
     const engine::Value one[] = {0.1f};
     ASSERT_NE(driver->Push("brake", one), nullptr);
     EXPECT_EQ(driver->Head->GetArgsString(), "(0.1)");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DriverBehaviours, ReversingHardTurnsPackSaturatedKeepingTheirSign) {
+    Manual();
+    Pose(car, Vector3(0, 0.5f, 0));
+    for (float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(side);
+        driver->curveStep = Vector3(side * 2.0f, 0.5f, -20.0f);   // behind, turning hard
+        driver->Push(driver->reverseTillMatchTarget());
+        driver->StepStack();
+        ASSERT_GT(std::fabs(control->steerInput), 1.0f);
+        EXPECT_EQ(control->motorInput, -0.7f);
+        std::uint8_t motor, steer, brake, handbrake;
+        DataCompressor::DecodeFromInt(CarStateAction::PackInputs(control->motorInput, control->steerInput,
+                                                                 control->brakeInput, control->handbrakeInput),
+                                      motor, steer, brake, handbrake);
+        EXPECT_EQ(DataCompressor::DecompressFloat(motor), 0.0f);
+        EXPECT_NEAR(DataCompressor::DecompressSFloat(steer), std::copysign(1.0f, control->steerInput), 0.01f);
+        driver->ReplaceAll(AIRoutine());
+    }
+    // In range nothing changes.
+    const std::int32_t packed = CarStateAction::PackInputs(0.4f, -0.3f, 0.6f, 1.0f);
+    EXPECT_EQ(packed, DataCompressor::MakeInt(DataCompressor::Compress(0.4f), DataCompressor::CompressS(-0.3f),
+                                              DataCompressor::Compress(0.6f), DataCompressor::Compress(1.0f)));
 }
 
 } // namespace
