@@ -46,7 +46,11 @@ AICar::AICar(const AICar& other)
 void AICar::OnCreate() {
     ::AIBehaviour::OnCreate();
     soccerballLayer = engine::LayerMask::NameToLayer("soccerball");
-    if (auto* rigid = gameObject()->GetComponent<NetworkRigidbody>(); rigid && !rigid->ai) rigid->ai = this;
+    // The car's network component knows its driver (a copied link may name the original's).
+    if (auto* rigid = gameObject()->GetComponent<NetworkRigidbody>();
+        rigid && (!rigid->ai || rigid->ai->gameObject() != gameObject())) {
+        rigid->ai = this;
+    }
 }
 
 void AICar::OnStart() {
