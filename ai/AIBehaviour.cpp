@@ -16,8 +16,9 @@ namespace {
 
 // Idle nodes; main thread only. Nodes keep their argument capacity.
 std::vector<std::unique_ptr<AIBehaviourNode>>& NodePool() {
-    static std::vector<std::unique_ptr<AIBehaviourNode>> pool;
-    return pool;
+    // Never destroyed: nodes released during exit still find it.
+    static auto* pool = new std::vector<std::unique_ptr<AIBehaviourNode>>();
+    return *pool;
 }
 
 AIBehaviourNode* TakeNode() {

@@ -13,7 +13,8 @@ constexpr std::size_t kClass = 64;
 constexpr std::size_t kClasses = 64;
 
 std::vector<void*>& FreeList(std::size_t size) {
-    static std::vector<void*> lists[kClasses];
+    // Never destroyed: frames freed during exit still find their list.
+    static auto* lists = new std::vector<void*>[kClasses];
     return lists[(size + kClass - 1) / kClass];
 }
 
