@@ -7,6 +7,7 @@
 #include "SoccerDriverFixture.h"
 #include "ai/AICar.h"
 #include "car/vehicle/CarControl.h"
+#include "engine/DebugDraw.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "multiplayer/NetworkRigidbody.h"
@@ -368,6 +369,25 @@ TEST_F(SoccerDriver, QueriesAndOpponentChoice) {
     other->OnFrame();
     EXPECT_EQ(other->chaseCar, 0);
     EXPECT_FLOAT_EQ(other->leaderRemainingTime, 0.98f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SoccerDriver, EditorDrawingShowsPathPointsAndTheGoalLine) {
+    MakeBall(Vector3(0, 0, 20));
+    Pose(car, Vector3(0, 0, 0));
+    Analyse(driver);
+    driver->calculateAttackPath();
+    engine::DebugDraw::Clear();
+    driver->DrawGizmos();
+    const auto lines = engine::DebugDraw::Lines();
+    // Three strokes per point sphere (look-ahead and four control points), a line to each,
+    // the path's pieces and the line to the enemy goal.
+    EXPECT_EQ(lines.size(), 3u * 5u + 5u + static_cast<std::size_t>(driver->CurveSeqmentsCount) + 1u);
+    EXPECT_EQ(lines.back().color, engine::Color::blue());
+    ExpectNear(lines.back().to, FootballGoal::BlueGoal->transform()->position());
 }
 
 } // namespace
