@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/AICarsContent.h"
 #include "content/BootScene.h"
 #include "content/CameraRigContent.h"
 #include "content/DialogTemplates.h"
@@ -42,6 +43,7 @@ void RegisterAll() {
     RegisterSessionContent();
     RegisterDrivingSceneContent();
     RegisterSoccerArena();
+    RegisterAICarsContent();
     RegisterInputContent();
     RegisterTrackPlaceholders();
     RegisterLanguageContent();

@@ -1,0 +1,126 @@
+// Soccer computer drivers: four driven cars and a ball at 0.02 s against the same cars under
+// scripted inputs (the difference is the drivers' cost), one driver's frame alone, and heap
+// allocations per frame once warm.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "ai/AICar.h"
+#include "car/vehicle/CarControl.h"
+#include "content/AICarsContent.h"
+#include "content/PhysicsLayers.h"
+#include "content/SessionContent.h"
+#include "content/SoccerArena.h"
+#include "content/TestArena.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Quaternion.h"
+#include "engine/Time.h"
+#include "multiplayer/NetworkRigidbody.h"
+#include "replay/GameManager.h"
+#include "replay/GameSessionPlayer.h"
+#include "replay/ObjectActions.h"
+#include "session/GameSession.h"
+#include "startup/QualityManager.h"
+#include "support/AllocationProbe.h"
+
+namespace {
+
+constexpr double kStep = 0.02;
+
+struct SoccerScene {
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
+    GameSession* session = nullptr;
+    std::vector<NetworkRigidbody*> cars;
+
+    explicit SoccerScene(bool drivers) {
+        engine::Engine::Init(clock);
+        QualityManager::SetMeasuredForTests(150);
+        engine::Time::SetFixedDeltaTime(static_cast<float>(kStep));
+        content::RegisterPhysicsLayers();
+        content::RegisterSessionContent();
+        content::RegisterAICarsContent();
+        content::BuildTestArena();
+        content::BuildSessionObjects();
+        content::BuildSoccerArenaGoals();
+        session = GameSession::Instance.get();
+        Frames(2);
+        const engine::Vector3 spots[] = {{-15, 0.5f, -40}, {15, 0.5f, -60}, {-15, 0.5f, 40}, {15, 0.5f, 60}};
+        for (int i = 0; i < 4; ++i) {
+            auto p = std::make_shared<GameSessionPlayer>(false, i + 1, "P" + std::to_string(i + 1));
+            p->team = i < 2 ? FootballTeam::Red : FootballTeam::Blue;
+            session->AddPlayers({p});
+            auto rot = engine::Quaternion::Euler(engine::Vector3(0, i < 2 ? 0.0f : 180.0f, 0));
+            auto action = session->CreateCar(i + 1, i + 1, true, drivers ? "AIcars/Jetfire" : "Dodge_Challenger",
+                                             spots[i], rot, drivers, "");
+            cars.push_back(action->rigid.get());
+        }
+        session->CreateBall(1, 100, true);
+        session->goCounterDone = true;
+        Frames(400);   // past the kick-off wait and the guard
+    }
+    ~SoccerScene() {
+        GameManager::IsFullReplay = false;
+        QualityManager::ResetForTests();
+        engine::Engine::Shutdown();
+    }
+    void Script(int frame) {
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            if (auto* c = cars[i]->gameObject()->GetComponent<CarControl>()) {
+                c->motorInput = 1.0f;
+                c->steerInput = (frame / 50 + static_cast<int>(i)) % 2 ? 0.5f : -0.5f;
+            }
+        }
+    }
+    void Frames(int n, bool script = false) {
+        for (int i = 0; i < n; ++i) {
+            if (script) Script(i);
+            clock->Advance(kStep);
+            engine::Engine::Step();
+        }
+    }
+};
+
+void Frame(benchmark::State& state, bool drivers) {
+    SoccerScene scene(drivers);
+    constexpr int kCounted = 500;
+    const std::size_t records = scene.session->actions.size();
+    const long long before = AllocationProbe::TotalAllocations();
+    scene.Frames(kCounted, !drivers);
+    state.counters["allocs_per_frame"] = static_cast<double>(AllocationProbe::TotalAllocations() - before) / kCounted;
+    // Jumps are recorded events: each one makes its record.
+    state.counters["records_in_counted"] = static_cast<double>(scene.session->actions.size() - records);
+    int frame = 0;
+    for (auto _ : state) {
+        if (!drivers) scene.Script(frame++);
+        scene.clock->Advance(kStep);
+        engine::Engine::Step();
+    }
+}
+
+void BM_FourDriversAndBall(benchmark::State& state) { Frame(state, true); }
+void BM_FourScriptedCarsAndBall(benchmark::State& state) { Frame(state, false); }
+BENCHMARK(BM_FourDriversAndBall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FourScriptedCarsAndBall)->Unit(benchmark::kMicrosecond);
+
+// One driver's frame (analysis and stack step) on a frozen scene.
+void BM_AICarFrame(benchmark::State& state) {
+    SoccerScene scene(true);
+    AICar* driver = scene.cars[0]->gameObject()->GetComponent<AICar>();
+    driver->SetEnabled(false);
+    for (int i = 0; i < 100; ++i) driver->OnFrame();
+    const long long before = AllocationProbe::TotalAllocations();
+    long long frames = 0;
+    for (auto _ : state) {
+        driver->OnFrame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(AllocationProbe::TotalAllocations() - before) / static_cast<double>(frames) : 0.0;
+}
+BENCHMARK(BM_AICarFrame);
+
+} // namespace
+
+BENCHMARK_MAIN();
