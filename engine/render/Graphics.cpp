@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRasterizer.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenBuffer.h"
@@ -101,7 +102,8 @@ void Graphics::DrawMeshNow(const Mesh& mesh, const Matrix4x4& matrix, const Mate
                                             : Matrix4x4::identity();
         const Matrix4x4 mvp = vp * matrix;
         for (int s = 0; s < std::max(1, mesh.subMeshCount()); ++s)
-            MeshRasterizer::DrawMesh(*t->target, t->depth, t->pixelRect, mvp, mesh, s, material, pass);
+            if (t->backend) t->backend->DrawMesh(mvp, mesh, s, material, pass);
+            else MeshRasterizer::DrawMesh(*t->target, t->depth, t->pixelRect, mvp, mesh, s, material, pass);
         return;
     }
     RenderTexture& dst = Target(nullptr);

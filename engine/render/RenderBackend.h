@@ -1,0 +1,34 @@
+#pragma once
+// Where a camera's clear and meshes go. Without a backend the CPU rasteriser draws straight
+// into the target's pixels; a GPU backend draws between Begin and End and writes the pixels
+// (and depth) of the pixel rectangle back into the target at End, so passes, blits and
+// captures that run afterwards read what the GPU drew.
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/Matrix4x4.h"
+#include "engine/Rect.h"
+
+namespace engine {
+
+class Material;
+class Mesh;
+class Texture;
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+
+    // keepColour / keepDepth: the target's current contents must show where nothing is drawn.
+    virtual void Begin(Texture& target, std::vector<float>* depth, const Rect& pixelRect, bool keepColour,
+                       bool keepDepth) = 0;
+    virtual void Clear(bool colour, Color background, bool depth) = 0;
+    virtual void DrawMesh(const Matrix4x4& mvp, const Mesh& mesh, int subMesh, const Material& material, int pass) = 0;
+    virtual void End() = 0;
+
+    // The backend cameras draw with; null for the CPU rasteriser. Not owned.
+    static RenderBackend* Current();
+    static void SetCurrent(RenderBackend* backend);
+};
+
+} // namespace engine

@@ -1,0 +1,151 @@
+#include "engine/render/gl/GlPrograms.h"
+
+#include <epoxy/gl.h>
+
+#include <map>
+
+#include "engine/Log.h"
+
+namespace engine::gl {
+namespace {
+
+// Vertex attributes: 0 position, 1 normal, 2 texture coordinates, 3 colour.
+constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vNormal;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vNormal = aNormal;
+    gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+// Main texture x material colour x vertex colour, as the CPU backend's standard pass.
+// The diffuse and coloured twins shade as the CPU backend does today: lights are data only.
+constexpr const char* kUnlitFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vNormal;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = clamp(vColor * texture(uTex, vUv) * uColor, 0.0, 1.0);
+}
+)";
+
+// A full-target copy: the quad's positions are the clip-space corners.
+constexpr const char* kBlitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = vec4(aPos.xy, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kBlitFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTex, vUv);
+}
+)";
+
+unsigned Compile(unsigned type, const char* source) {
+    unsigned s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof(log), nullptr, log);
+        Logger::LogError(std::string("GL: shader does not compile: ") + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+bool Link(const char* vertex, const char* fragment, Program& out) {
+    unsigned vs = Compile(GL_VERTEX_SHADER, vertex);
+    unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return false;
+    }
+    unsigned p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof(log), nullptr, log);
+        Logger::LogError(std::string("GL: program does not link: ") + log);
+        glDeleteProgram(p);
+        return false;
+    }
+    out.id = p;
+    out.mvp = glGetUniformLocation(p, "uMvp");
+    out.color = glGetUniformLocation(p, "uColor");
+    out.tex = glGetUniformLocation(p, "uTex");
+    return true;
+}
+
+} // namespace
+
+bool TwinOf(const std::string& shaderName, ProgramKind& kind) {
+    static const std::map<std::string, ProgramKind> twins = {
+        {"Unlit/Transparent Colored", ProgramKind::Unlit},
+        {"Unlit/Transparent Colored_8Bit", ProgramKind::Unlit},
+        {"Unlit/Transparent", ProgramKind::Unlit},
+        {"Unlit/Texture", ProgramKind::Unlit},
+        {"Unlit/Color", ProgramKind::Unlit},
+        {"Diffuse", ProgramKind::Diffuse},
+        {"Mobile/Diffuse", ProgramKind::Diffuse},
+        {"Mobile/Unlit (Supports Lightmap)", ProgramKind::Unlit},
+        {"Transparent/Diffuse", ProgramKind::Diffuse},
+        {"Particles/Additive", ProgramKind::Unlit},
+        {"Particles/Alpha Blended", ProgramKind::Unlit},
+        {"Hidden/Internal-Colored", ProgramKind::Colored},
+        // Drawn on a mesh the copy is the standard pass; full-target copies use the blit program.
+        {"Hidden/BlitCopy", ProgramKind::Unlit},
+    };
+    auto it = twins.find(shaderName);
+    if (it == twins.end()) return false;
+    kind = it->second;
+    return true;
+}
+
+bool CompilePrograms(Program (&out)[static_cast<int>(ProgramKind::Count)]) {
+    bool ok = Link(kMeshVertex, kUnlitFragment, out[static_cast<int>(ProgramKind::Unlit)]) &&
+              Link(kMeshVertex, kUnlitFragment, out[static_cast<int>(ProgramKind::Diffuse)]) &&
+              Link(kMeshVertex, kUnlitFragment, out[static_cast<int>(ProgramKind::Colored)]) &&
+              Link(kBlitVertex, kBlitFragment, out[static_cast<int>(ProgramKind::Blit)]);
+    if (!ok) DeletePrograms(out);
+    return ok;
+}
+
+void DeletePrograms(Program (&programs)[static_cast<int>(ProgramKind::Count)]) {
+    for (auto& p : programs) {
+        if (p.id) glDeleteProgram(p.id);
+        p = Program{};
+    }
+}
+
+} // namespace engine::gl

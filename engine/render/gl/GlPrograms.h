@@ -1,0 +1,24 @@
+#pragma once
+// The GLSL twins of the shaders the engine registers by name, and the programs the GL
+// backend compiles from them. Needs a current GL 3.3 core context.
+#include <string>
+
+namespace engine::gl {
+
+enum class ProgramKind { Unlit, Diffuse, Colored, Blit, Count };
+
+// The twin of a registered shader name; false for names without one.
+bool TwinOf(const std::string& shaderName, ProgramKind& kind);
+
+struct Program {
+    unsigned id = 0;
+    int mvp = -1;
+    int color = -1;
+    int tex = -1;
+};
+
+// Compiles every program; false (the compiler's log logged) when one fails.
+bool CompilePrograms(Program (&out)[static_cast<int>(ProgramKind::Count)]);
+void DeletePrograms(Program (&programs)[static_cast<int>(ProgramKind::Count)]);
+
+} // namespace engine::gl
