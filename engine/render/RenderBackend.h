@@ -14,6 +14,7 @@ namespace engine {
 class Material;
 class Mesh;
 class Texture;
+class UIDrawList;
 
 class RenderBackend {
 public:
@@ -25,6 +26,9 @@ public:
     virtual void Clear(bool colour, Color background, bool depth) = 0;
     virtual void DrawMesh(const Matrix4x4& mvp, const Mesh& mesh, int subMesh, const Material& material, int pass) = 0;
     virtual void End() = 0;
+    // Draws a UI draw list over the target's pixels within viewport (target pixels) and
+    // writes them back; false when this backend leaves UI lists to the CPU renderer.
+    virtual bool DrawUiList(const UIDrawList& list, Texture& target, const Rect& viewport) { return false; }
 
     // The backend cameras draw with; null for the CPU rasteriser. Not owned.
     static RenderBackend* Current();

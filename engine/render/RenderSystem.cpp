@@ -215,7 +215,8 @@ void RenderSystem::RenderCamera(Camera& cam) {
         Graphics::CopyRegion(*src, local, dest, static_cast<int>(px.x), static_cast<int>(px.y));
         RenderTexture::ReleaseTemporary(src);
     }
-    dest.Touch();
+    // A GPU backend marked what it wrote; touching again would only make it upload it back.
+    if (!RenderBackend::Current()) dest.Touch();
     S().current = previous;
 }
 

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "content/UiTestScene.h"
 #include "engine/GameObject.h"
+#include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
@@ -161,6 +163,27 @@ TEST_F(GlRenderTest, SceneMatchesTheCpuRasteriser) {
     // The corner viewport cleared its own rectangle only.
     EXPECT_EQ(At(gpu, 320, 5, 5), Color32(Color(0.3f, 0.0f, 0.0f, 1)));
     EXPECT_EQ(At(gpu, 320, 300, 170), Color32(Color(0.1f, 0.1f, 0.15f, 1.0f)));
+}
+
+// The UI test screen (a clipped panel, a label, a button) drawn as batched quads on the GPU.
+TEST_F(GlRenderTest, UiPanelMatchesTheCpuRenderer) {
+    Screen::SetSize(1280, 720);
+    content::RegisterUiTestScene();
+    SceneManager::LoadScene("UiTestScene");
+    RunFrames(2);
+    const auto cpu = Frame(false);
+    renderer->ResetStats();
+    const auto gpu = Frame(true);
+    EXPECT_GE(renderer->stats().draws, 2);
+    EXPECT_EQ(renderer->stats().meshUploads, 0);
+    Difference d = Compare(cpu, gpu);
+    EXPECT_LE(d.over, static_cast<int>(cpu.size() * kPixelShare)) << "worst channel difference " << d.worst;
+    using L = content::UiTestScreenLayout;
+    EXPECT_EQ(At(gpu, 1280, L::kPanelX - L::kPanelW / 2 + 4, L::kPanelY), At(cpu, 1280, L::kPanelX - L::kPanelW / 2 + 4, L::kPanelY));
+    // An unchanged screen sends no picture up again.
+    renderer->ResetStats();
+    Frame(true);
+    EXPECT_EQ(renderer->stats().textureUploads, 0);
 }
 
 TEST_F(GlRenderTest, UnchangedMeshesStayUploadedAndChangedOnesGoUpAgain) {

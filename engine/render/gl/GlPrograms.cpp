@@ -61,6 +61,41 @@ void main() {
 }
 )";
 
+// UI quads in target pixels; alpha fades in over the soft clip edges as the CPU renderer does.
+constexpr const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform vec2 uTargetSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos.xy / uTargetSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform vec4 uClipRect;
+uniform vec2 uClipSoftness;
+uniform int uOpaque;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTex, vUv) * vColor;
+    float f = 1.0;
+    vec2 p = gl_FragCoord.xy;
+    if (uClipSoftness.x > 0.0) f = min(f, min(p.x - uClipRect.x, uClipRect.z - p.x) / uClipSoftness.x);
+    if (uClipSoftness.y > 0.0) f = min(f, min(p.y - uClipRect.y, uClipRect.w - p.y) / uClipSoftness.y);
+    c.a *= clamp(f, 0.0, 1.0);
+    if (uOpaque != 0) c.a = 1.0;
+    fragColor = c;
+}
+)";
+
 unsigned Compile(unsigned type, const char* source) {
     unsigned s = glCreateShader(type);
     glShaderSource(s, 1, &source, nullptr);
@@ -104,6 +139,10 @@ bool Link(const char* vertex, const char* fragment, Program& out) {
     out.mvp = glGetUniformLocation(p, "uMvp");
     out.color = glGetUniformLocation(p, "uColor");
     out.tex = glGetUniformLocation(p, "uTex");
+    out.clipRect = glGetUniformLocation(p, "uClipRect");
+    out.clipSoftness = glGetUniformLocation(p, "uClipSoftness");
+    out.opaque = glGetUniformLocation(p, "uOpaque");
+    out.targetSize = glGetUniformLocation(p, "uTargetSize");
     return true;
 }
 
@@ -136,7 +175,8 @@ bool CompilePrograms(Program (&out)[static_cast<int>(ProgramKind::Count)]) {
     bool ok = Link(kMeshVertex, kUnlitFragment, out[static_cast<int>(ProgramKind::Unlit)]) &&
               Link(kMeshVertex, kUnlitFragment, out[static_cast<int>(ProgramKind::Diffuse)]) &&
               Link(kMeshVertex, kUnlitFragment, out[static_cast<int>(ProgramKind::Colored)]) &&
-              Link(kBlitVertex, kBlitFragment, out[static_cast<int>(ProgramKind::Blit)]);
+              Link(kBlitVertex, kBlitFragment, out[static_cast<int>(ProgramKind::Blit)]) &&
+              Link(kUiVertex, kUiFragment, out[static_cast<int>(ProgramKind::Ui)]);
     if (!ok) DeletePrograms(out);
     return ok;
 }

@@ -5,7 +5,7 @@
 
 namespace engine::gl {
 
-enum class ProgramKind { Unlit, Diffuse, Colored, Blit, Count };
+enum class ProgramKind { Unlit, Diffuse, Colored, Blit, Ui, Count };
 
 // The twin of a registered shader name; false for names without one.
 bool TwinOf(const std::string& shaderName, ProgramKind& kind);
@@ -15,6 +15,10 @@ struct Program {
     int mvp = -1;
     int color = -1;
     int tex = -1;
+    int clipRect = -1;      // UI: x, y, xMax, yMax in target pixels
+    int clipSoftness = -1;  // UI: fade widths (0: hard)
+    int opaque = -1;        // UI: alpha written as 1
+    int targetSize = -1;    // UI: target pixels
 };
 
 // Compiles every program; false (the compiler's log logged) when one fails.

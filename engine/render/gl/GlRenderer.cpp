@@ -17,6 +17,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GlPrograms.h"
+#include "engine/ui/UIDrawList.h"
 
 namespace engine::gl {
 namespace {
@@ -103,6 +104,9 @@ struct GlRenderer::Impl {
     GLuint white = 0, clear = 0;
     GLuint quadVao = 0, quadVbo = 0;
     GLuint presentTexture = 0;
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    std::vector<float> uiStaging;
+    std::vector<GLuint> uiIndices;
     std::unordered_map<std::uint64_t, MeshEntry> meshes;
     std::unordered_map<std::uint64_t, TextureEntry> textures;
     std::unordered_map<std::uint64_t, TargetEntry> targets;
@@ -114,6 +118,8 @@ struct GlRenderer::Impl {
     std::vector<float>* depth = nullptr;
     TargetEntry* entry = nullptr;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool colourChanged = false, depthCleared = false, drew = false;
+    bool wholeMatches = false;   // at Begin the GPU's picture equalled the target's pixels everywhere
     std::vector<float> vertexStaging;
     std::vector<GLuint> indexStaging;
     std::vector<Color32> pixelStaging;
@@ -132,7 +138,9 @@ struct GlRenderer::Impl {
 TargetEntry& GlRenderer::Impl::TargetFor(const Texture& t, bool withDepth) {
     TargetEntry& e = targets[t.GetInstanceID()];
     const bool sizeChanged = e.width != t.width() || e.height != t.height();
-    if (e.fbo && !sizeChanged && (e.depth != 0) == withDepth) return e;
+    // A target keeps its depth picture while passes without depth draw on it.
+    if (e.fbo && !sizeChanged && (e.depth != 0 || !withDepth)) return e;
+    withDepth = withDepth || e.depth != 0;
     if (!e.fbo) glGenFramebuffers(1, &e.fbo);
     if (!e.color) glGenTextures(1, &e.color);
     glBindTexture(GL_TEXTURE_2D, e.color);
@@ -148,10 +156,6 @@ TargetEntry& GlRenderer::Impl::TargetFor(const Texture& t, bool withDepth) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, e.depth, 0);
-    } else if (e.depth) {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
-        glDeleteTextures(1, &e.depth);
-        e.depth = 0;
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         LogOnce("GL: framebuffer for '" + t.name() + "' is incomplete");
@@ -294,7 +298,10 @@ void GlRenderer::Impl::DeleteAll() {
     if (presentTexture) glDeleteTextures(1, &presentTexture);
     if (quadVao) glDeleteVertexArrays(1, &quadVao);
     if (quadVbo) glDeleteBuffers(1, &quadVbo);
-    white = clear = presentTexture = quadVao = quadVbo = 0;
+    if (uiVao) glDeleteVertexArrays(1, &uiVao);
+    if (uiVbo) glDeleteBuffers(1, &uiVbo);
+    if (uiIbo) glDeleteBuffers(1, &uiIbo);
+    white = clear = presentTexture = quadVao = quadVbo = uiVao = uiVbo = uiIbo = 0;
     DeletePrograms(programs);
 }
 
@@ -350,6 +357,7 @@ void GlRenderer::Begin(Texture& target, std::vector<float>* depth, const Rect& p
     m.entry->lastUsed = Time::frameCount();
     m.target = &target;
     m.depth = depth;
+    m.colourChanged = m.depthCleared = m.drew = false;
     m.x0 = std::max(0, static_cast<int>(px.x));
     m.y0 = std::max(0, static_cast<int>(px.y));
     m.x1 = std::min(target.width(), static_cast<int>(px.xMax()));
@@ -359,8 +367,10 @@ void GlRenderer::Begin(Texture& target, std::vector<float>* depth, const Rect& p
         glBindTexture(GL_TEXTURE_2D, m.entry->color);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, target.width(), target.height(), GL_RGBA, GL_UNSIGNED_BYTE, target.pixels().data());
+        m.entry->syncedVersion = target.version();
         ++m.stats.targetUploads;
     }
+    m.wholeMatches = m.entry->syncedVersion == target.version();
     if (keepDepth && depth) {
         glBindTexture(GL_TEXTURE_2D, m.entry->depth);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, target.width(), target.height(), GL_DEPTH_COMPONENT, GL_FLOAT, depth->data());
@@ -379,12 +389,14 @@ void GlRenderer::Clear(bool colour, Color background, bool depth) {
     if (colour) {
         const Color32 c = background;   // as the CPU clear stores it
         glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+        m.colourChanged = true;
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         bits |= GL_COLOR_BUFFER_BIT;
     }
     if (depth && m.depth) {
         glDepthMask(GL_TRUE);
         glClearDepth(1.0);
+        m.depthCleared = true;
         bits |= GL_DEPTH_BUFFER_BIT;
     }
     if (bits) glClear(bits);
@@ -445,6 +457,7 @@ void GlRenderer::DrawMesh(const Matrix4x4& mvp, const Mesh& mesh, int subMesh, c
     glBindVertexArray(e->vao);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
     ++m.stats.draws;
+    m.drew = m.colourChanged = true;
     (void)pass;
 }
 
@@ -453,8 +466,9 @@ void GlRenderer::End() {
     if (!m.target) return;
     glBindVertexArray(0);
     const int w = m.x1 - m.x0, h = m.y1 - m.y0;
-    if (w > 0 && h > 0) {
-        const int tw = m.target->width();
+    const int tw = m.target->width();
+    // Only what changed comes back: a camera that drew nothing over kept colours reads none.
+    if (w > 0 && h > 0 && m.colourChanged) {
         m.pixelStaging.resize(static_cast<std::size_t>(w) * h);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(m.x0, m.y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, m.pixelStaging.data());
@@ -462,21 +476,130 @@ void GlRenderer::End() {
         for (int y = 0; y < h; ++y)
             std::copy_n(m.pixelStaging.begin() + static_cast<std::ptrdiff_t>(y) * w, w,
                         px.begin() + static_cast<std::ptrdiff_t>(m.y0 + y) * tw + m.x0);
-        if (m.depth) {
-            m.depthStaging.resize(static_cast<std::size_t>(w) * h);
-            glReadPixels(m.x0, m.y0, w, h, GL_DEPTH_COMPONENT, GL_FLOAT, m.depthStaging.data());
-            for (int y = 0; y < h; ++y)
-                std::copy_n(m.depthStaging.begin() + static_cast<std::ptrdiff_t>(y) * w, w,
-                            m.depth->begin() + static_cast<std::ptrdiff_t>(m.y0 + y) * tw + m.x0);
-        }
     }
-    m.target->Touch();
-    m.entry->syncedVersion = m.target->version();
+    if (w > 0 && h > 0 && m.depth && !m.drew && m.depthCleared) {
+        for (int y = 0; y < h; ++y)
+            std::fill_n(m.depth->begin() + static_cast<std::ptrdiff_t>(m.y0 + y) * tw + m.x0, w, 1.0f);
+    } else if (w > 0 && h > 0 && m.depth && m.drew) {
+        m.depthStaging.resize(static_cast<std::size_t>(w) * h);
+        glReadPixels(m.x0, m.y0, w, h, GL_DEPTH_COMPONENT, GL_FLOAT, m.depthStaging.data());
+        for (int y = 0; y < h; ++y)
+            std::copy_n(m.depthStaging.begin() + static_cast<std::ptrdiff_t>(y) * w, w,
+                        m.depth->begin() + static_cast<std::ptrdiff_t>(m.y0 + y) * tw + m.x0);
+    }
+    if (m.colourChanged) {
+        // The GPU's picture equals the pixels everywhere only if it did outside the rectangle.
+        const bool all = m.x0 == 0 && m.y0 == 0 && m.x1 == tw && m.y1 == m.target->height();
+        m.target->Touch();
+        m.entry->syncedVersion = (m.wholeMatches || all) ? m.target->version() : 0;
+    }
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m.target = nullptr;
     m.depth = nullptr;
     m.entry = nullptr;
+}
+
+namespace {
+
+// Pixels whose centres are inside [minX, maxX) x [minY, maxY), as the CPU UI renderer counts.
+void Covered(const Rect& r, int& x0, int& y0, int& x1, int& y1) {
+    x0 = static_cast<int>(std::ceil(r.x - 0.5f));
+    y0 = static_cast<int>(std::ceil(r.y - 0.5f));
+    x1 = static_cast<int>(std::ceil(r.xMax() - 0.5f));
+    y1 = static_cast<int>(std::ceil(r.yMax() - 0.5f));
+}
+
+void UiBlend(BlendMode mode) {
+    glEnable(GL_BLEND);
+    switch (mode) {
+        case BlendMode::Opaque: glBlendFuncSeparate(GL_ONE, GL_ZERO, GL_ONE, GL_ZERO); break;
+        case BlendMode::AlphaBlend: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+        case BlendMode::Additive: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE); break;
+        case BlendMode::Multiply: glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE); break;
+    }
+}
+
+} // namespace
+
+bool GlRenderer::DrawUiList(const UIDrawList& list, Texture& target, const Rect& viewport) {
+    Impl& m = *impl_;
+    if (!m.ready) return false;
+    const Rect full(0, 0, static_cast<float>(target.width()), static_cast<float>(target.height()));
+    const Rect area = viewport.width > 0.0f && viewport.height > 0.0f ? viewport : full;
+    Begin(target, nullptr, area, true, false);
+    if (!m.target) return false;
+    int vx0, vy0, vx1, vy1;
+    Covered(area, vx0, vy0, vx1, vy1);
+    vx0 = std::max(vx0, 0);
+    vy0 = std::max(vy0, 0);
+    vx1 = std::min(vx1, target.width());
+    vy1 = std::min(vy1, target.height());
+
+    // Quads TR, BR, BL, TL as two triangles; vertices in the mesh layout (colour as floats).
+    m.uiStaging.assign(list.vertices.size() * kFloatsPerVertex, 0.0f);
+    for (std::size_t i = 0; i < list.vertices.size(); ++i) {
+        const UIVertex& v = list.vertices[i];
+        float* o = m.uiStaging.data() + i * kFloatsPerVertex;
+        o[0] = v.position.x; o[1] = v.position.y; o[2] = v.position.z;
+        o[6] = v.uv.x; o[7] = v.uv.y;
+        o[8] = v.color.r / 255.0f; o[9] = v.color.g / 255.0f; o[10] = v.color.b / 255.0f; o[11] = v.color.a / 255.0f;
+    }
+    m.uiIndices.clear();
+    for (GLuint q = 0; q + 3 < list.vertices.size(); q += 4)
+        for (GLuint k : {0u, 1u, 2u, 2u, 3u, 0u}) m.uiIndices.push_back(q + k);
+    if (!m.uiVao) {
+        glGenVertexArrays(1, &m.uiVao);
+        glGenBuffers(1, &m.uiVbo);
+        glGenBuffers(1, &m.uiIbo);
+        glBindVertexArray(m.uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.uiVbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.uiIbo);
+        const GLsizei stride = kFloatsPerVertex * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
+    }
+    glBindVertexArray(m.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.uiStaging.size() * sizeof(float)), m.uiStaging.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.uiIndices.size() * sizeof(GLuint)), m.uiIndices.data(), GL_STREAM_DRAW);
+
+    glViewport(0, 0, target.width(), target.height());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    const Program& p = m.programs[static_cast<int>(ProgramKind::Ui)];
+    glUseProgram(p.id);
+    glUniform2f(p.targetSize, static_cast<float>(target.width()), static_cast<float>(target.height()));
+    glUniform1i(p.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (const UIDrawBatch& batch : list.batches) {
+        int x0 = vx0, y0 = vy0, x1 = vx1, y1 = vy1;
+        if (batch.clipped) {
+            int cx0, cy0, cx1, cy1;
+            Covered(batch.clipRect, cx0, cy0, cx1, cy1);
+            x0 = std::max(x0, cx0); y0 = std::max(y0, cy0); x1 = std::min(x1, cx1); y1 = std::min(y1, cy1);
+        }
+        const int first = std::max(0, batch.firstVertex) / 4 * 6;
+        const int end = std::min<int>(batch.firstVertex + batch.vertexCount, static_cast<int>(list.vertices.size())) / 4 * 6;
+        if (x0 >= x1 || y0 >= y1 || end <= first) continue;
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        UiBlend(batch.blend);
+        const bool soft = batch.clipped && (batch.clipSoftness.x > 0.0f || batch.clipSoftness.y > 0.0f);
+        glUniform4f(p.clipRect, batch.clipRect.x, batch.clipRect.y, batch.clipRect.xMax(), batch.clipRect.yMax());
+        glUniform2f(p.clipSoftness, soft ? batch.clipSoftness.x : 0.0f, soft ? batch.clipSoftness.y : 0.0f);
+        glUniform1i(p.opaque, batch.blend == BlendMode::Opaque ? 1 : 0);
+        const Texture* tex = batch.texture;
+        glBindTexture(GL_TEXTURE_2D, tex && tex->width() > 0 && tex->height() > 0 ? m.TextureFor(tex) : m.white);
+        glDrawElements(GL_TRIANGLES, end - first, GL_UNSIGNED_INT, reinterpret_cast<const void*>(static_cast<std::size_t>(first) * sizeof(GLuint)));
+        ++m.stats.draws;
+        m.colourChanged = true;
+    }
+    End();
+    return true;
 }
 
 void GlRenderer::DrawToDefaultFramebuffer(const Texture& picture, int width, int height) {

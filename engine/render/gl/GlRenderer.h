@@ -27,6 +27,8 @@ public:
     void Clear(bool colour, Color background, bool depth) override;
     void DrawMesh(const Matrix4x4& mvp, const Mesh& mesh, int subMesh, const Material& material, int pass) override;
     void End() override;
+    // Batched quads with their clip rectangles as scissors (soft edges in the shader).
+    bool DrawUiList(const UIDrawList& list, Texture& target, const Rect& viewport) override;
 
     // Draws a picture over the whole default framebuffer of width x height pixels.
     void DrawToDefaultFramebuffer(const Texture& picture, int width, int height);
