@@ -9,6 +9,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
+#include "engine/TransformMatrix.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -46,6 +48,19 @@ Difference Compare(const std::vector<Color32>& a, const std::vector<Color32>& b)
     }
     return d;
 }
+
+// Draws its mesh itself during the camera's render, as particle renderers do.
+class SelfDrawn : public Renderer {
+public:
+    std::shared_ptr<Mesh> mesh;
+    Bounds bounds() const override { return Bounds(transform()->position(), Vector3(4, 4, 4)); }
+    bool drawsItself() const override { return true; }
+
+protected:
+    void OnRenderPass(Camera*) override {
+        if (mesh && sharedMaterial()) Graphics::DrawMeshNow(*mesh, LocalToWorldMatrix(*transform()), *sharedMaterial());
+    }
+};
 
 class GlRenderTest : public EngineFixture {
 protected:
@@ -184,6 +199,29 @@ TEST_F(GlRenderTest, UiPanelMatchesTheCpuRenderer) {
     renderer->ResetStats();
     Frame(true);
     EXPECT_EQ(renderer->stats().textureUploads, 0);
+}
+
+TEST_F(GlRenderTest, ParticleShadersDrawnDuringTheRenderMatchTheCpu) {
+    MakeCamera(Vector3(0, 0, -5), Color(0.2f, 0.2f, 0.3f, 1));
+    Object(std::make_shared<Mesh>(Mesh::Quad()), "Unlit/Color", Color(0.1f, 0.5f, 0.1f, 1), Vector3(0, 0, 1), Vector3(3, 3, 1));
+    const char* shaders[] = {"Particles/Additive", "Particles/Alpha Blended"};
+    for (int i = 0; i < 2; ++i) {
+        auto* go = GameObject::Create("Sparks");
+        go->transform()->SetPosition(Vector3(i ? 0.6f : -0.6f, 0.2f, 0));
+        auto* r = go->AddComponent<SelfDrawn>();
+        r->mesh = std::make_shared<Mesh>(Mesh::Quad());
+        r->mesh->colors.assign(4, Color(1.0f, 0.6f, 0.2f, 0.6f));
+        auto m = std::make_shared<Material>(Shader::Find(shaders[i]));
+        m->SetMainTexture(Checker(8));
+        r->SetSharedMaterial(m);
+    }
+    const auto cpu = Frame(false);
+    renderer->ResetStats();
+    const auto gpu = Frame(true);
+    EXPECT_EQ(renderer->stats().draws, 3);
+    Difference d = Compare(cpu, gpu);
+    EXPECT_LE(d.over, static_cast<int>(cpu.size() * kPixelShare)) << "worst channel difference " << d.worst;
+    EXPECT_NE(At(gpu, 320, 160 - 20, 95), At(gpu, 320, 160 + 20, 95));
 }
 
 TEST_F(GlRenderTest, UnchangedMeshesStayUploadedAndChangedOnesGoUpAgain) {
