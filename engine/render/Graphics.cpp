@@ -102,8 +102,8 @@ void Graphics::DrawMeshNow(const Mesh& mesh, const Matrix4x4& matrix, const Mate
                                             : Matrix4x4::identity();
         const Matrix4x4 mvp = vp * matrix;
         for (int s = 0; s < std::max(1, mesh.subMeshCount()); ++s)
-            if (t->backend) t->backend->DrawMesh(mvp, mesh, s, material, pass);
-            else MeshRasterizer::DrawMesh(*t->target, t->depth, t->pixelRect, mvp, mesh, s, material, pass);
+            if (t->backend) t->backend->DrawMesh(mvp, matrix, 0, mesh, s, material, pass);
+            else MeshRasterizer::DrawMesh(*t->target, t->depth, t->pixelRect, mvp, mesh, s, material, pass, &matrix);
         return;
     }
     RenderTexture& dst = Target(nullptr);
@@ -116,7 +116,7 @@ void Graphics::DrawMeshNow(const Mesh& mesh, const Matrix4x4& matrix, const Mate
     std::vector<float>* depth = dst.depth() > 0 ? &dst.depthBuffer() : nullptr;
     for (int s = 0; s < std::max(1, mesh.subMeshCount()); ++s)
         MeshRasterizer::DrawMesh(dst, depth, Rect(0, 0, static_cast<float>(dst.width()), static_cast<float>(dst.height())),
-                                 vp * matrix, mesh, s, material, pass);
+                                 vp * matrix, mesh, s, material, pass, &matrix);
 }
 
 } // namespace engine

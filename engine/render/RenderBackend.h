@@ -24,7 +24,9 @@ public:
     virtual void Begin(Texture& target, std::vector<float>* depth, const Rect& pixelRect, bool keepColour,
                        bool keepDepth) = 0;
     virtual void Clear(bool colour, Color background, bool depth) = 0;
-    virtual void DrawMesh(const Matrix4x4& mvp, const Mesh& mesh, int subMesh, const Material& material, int pass) = 0;
+    // model and layer light the lit shaders (Lighting.h).
+    virtual void DrawMesh(const Matrix4x4& mvp, const Matrix4x4& model, int layer, const Mesh& mesh, int subMesh,
+                          const Material& material, int pass) = 0;
     virtual void End() = 0;
     // Draws a UI draw list over the target's pixels within viewport (target pixels) and
     // writes them back; false when this backend leaves UI lists to the CPU renderer.

@@ -82,13 +82,15 @@ void DrawMeshes(Camera& cam, Texture& target, std::vector<float>* depth, const R
             if (c->IsBehaviour() && static_cast<Behaviour*>(c.get())->isActiveAndEnabled())
                 static_cast<Behaviour*>(c.get())->OnRenderPass(&cam);
         if (drawsItself) continue;
-        Matrix4x4 mvp = vp * LocalToWorldMatrix(*r->transform());
+        const Matrix4x4 model = LocalToWorldMatrix(*r->transform());
+        const Matrix4x4 mvp = vp * model;
+        const int layer = r->gameObject()->layer();
         const Mesh& mesh = *filter->sharedMesh;
         for (int s = 0; s < mesh.subMeshCount(); ++s) {
             auto& mat = r->sharedMaterials[std::min<std::size_t>(s, r->sharedMaterials.size() - 1)];
             if (!mat) continue;
-            if (gpu) gpu->DrawMesh(mvp, mesh, s, *mat, mat->currentPass());
-            else MeshRasterizer::DrawMesh(target, depth, px, mvp, mesh, s, *mat, mat->currentPass());
+            if (gpu) gpu->DrawMesh(mvp, model, layer, mesh, s, *mat, mat->currentPass());
+            else MeshRasterizer::DrawMesh(target, depth, px, mvp, mesh, s, *mat, mat->currentPass(), &model, layer);
         }
     }
 }

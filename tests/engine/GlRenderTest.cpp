@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "content/UiTestScene.h"
@@ -11,6 +12,7 @@
 #include "engine/Transform.h"
 #include "engine/TransformMatrix.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -158,6 +160,19 @@ TEST_F(GlRenderTest, SceneMatchesTheCpuRasteriser) {
     auto rtShared = std::shared_ptr<Texture>(&rt, [](Texture*) {});
     Object(quad, "Unlit/Texture", Color::white(), Vector3(2.4f, 2.0f, 0), Vector3(1.2f, 1.2f, 1), rtShared);
 
+    // A sun from the upper left and a warm point light by the box.
+    auto* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(40, 60, 0));
+    auto* sunLight = sun->AddComponent<Light>();
+    sunLight->type = LightType::Directional;
+    sunLight->intensity = 0.7f;
+    auto* lamp = GameObject::Create("Lamp");
+    lamp->transform()->SetPosition(Vector3(-2.5f, 2, -1.5f));
+    auto* lampLight = lamp->AddComponent<Light>();
+    lampLight->type = LightType::Point;
+    lampLight->color = Color(1.0f, 0.8f, 0.5f, 1);
+    lampLight->range = 4.0f;
+
     Camera* corner = MakeCamera(Vector3(0, 6, -1), Color(0.3f, 0.0f, 0.0f, 1));
     corner->transform()->SetRotation(Quaternion::Euler(80, 0, 0));
     corner->rect = Rect(0.0f, 0.0f, 0.3f, 0.3f);
@@ -222,6 +237,41 @@ TEST_F(GlRenderTest, ParticleShadersDrawnDuringTheRenderMatchTheCpu) {
     Difference d = Compare(cpu, gpu);
     EXPECT_LE(d.over, static_cast<int>(cpu.size() * kPixelShare)) << "worst channel difference " << d.worst;
     EXPECT_NE(At(gpu, 320, 160 - 20, 95), At(gpu, 320, 160 + 20, 95));
+}
+
+// Diffuse shaders: ambient plus each light by its angle, point lights fading out at their
+// range; unlit while the scene has no lights. Both backends.
+TEST_F(GlRenderTest, DiffuseShadersUseTheScenesLights) {
+    MakeCamera(Vector3(0, 0, -5), Color::black());
+    Object(std::make_shared<Mesh>(Mesh::Quad()), "Diffuse", Color::white(), Vector3::zero(), Vector3(4, 4, 1));
+    auto centre = [&](bool gpu) { return At(Frame(gpu), 320, 160, 90); };
+    EXPECT_EQ(centre(false), Color32(255, 255, 255, 255));
+    EXPECT_EQ(centre(true), Color32(255, 255, 255, 255));
+
+    // Travelling along +z: straight at the quad's front.
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    sun->intensity = 0.5f;
+    auto* lamp = GameObject::Create("Lamp")->AddComponent<Light>();
+    lamp->type = LightType::Point;
+    lamp->range = 1.0f;
+    lamp->transform()->SetPosition(Vector3(0, 0, -3));   // out of range
+    const Color32 lit(Color(0.7f, 0.7f, 0.7f, 1));
+    for (bool gpu : {false, true}) {
+        Color32 c = centre(gpu);
+        EXPECT_NEAR(c.r, lit.r, 1) << (gpu ? "gpu" : "cpu");
+        EXPECT_EQ(c.a, 255);
+    }
+    // Turned to travel along the quad: ambient only.
+    sun->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    for (bool gpu : {false, true}) EXPECT_NEAR(centre(gpu).r, 51, 1) << (gpu ? "gpu" : "cpu");
+    // Lit per vertex: the lamp half a unit in front of the centre reaches the corners, 2.87
+    // away, at a low angle and faded by their distance.
+    lamp->range = 4.0f;
+    lamp->transform()->SetPosition(Vector3(0, 0, -0.5f));
+    const float d2 = 2 * 2 + 2 * 2 + 0.5f * 0.5f;
+    const float corner = 0.2f + (1.0f - d2 / 16.0f) * (0.5f / std::sqrt(d2));
+    for (bool gpu : {false, true}) EXPECT_NEAR(centre(gpu).r, Color32::ToByte(corner), 1) << (gpu ? "gpu" : "cpu");
 }
 
 TEST_F(GlRenderTest, UnchangedMeshesStayUploadedAndChangedOnesGoUpAgain) {

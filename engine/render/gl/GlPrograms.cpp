@@ -27,8 +27,52 @@ void main() {
 }
 )";
 
+// The lit twin: the vertex colour times the light reaching the vertex, as Lighting.cpp does.
+constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uMvp;
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+uniform int uLightCount;
+uniform vec4 uLightPosition[4];
+uniform vec4 uLightColor[4];
+uniform float uLightRange[4];
+uniform float uAmbient;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vNormal;
+void main() {
+    vUv = aUv;
+    vNormal = aNormal;
+    vec4 light = vec4(1.0);
+    if (uLightCount > 0) {
+        vec3 n = (uNormalMatrix * vec4(aNormal, 0.0)).xyz;
+        n = length(n) > 1e-5 ? normalize(n) : vec3(0.0);
+        vec3 p = (uModel * vec4(aPos, 1.0)).xyz;
+        vec3 sum = vec3(uAmbient);
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 toLight;
+            float fade = 1.0;
+            if (uLightPosition[i].w == 0.0) {
+                toLight = -normalize(uLightPosition[i].xyz);
+            } else {
+                vec3 d = uLightPosition[i].xyz - p;
+                fade = clamp(1.0 - dot(d, d) / (uLightRange[i] * uLightRange[i]), 0.0, 1.0);
+                toLight = length(d) > 1e-5 ? normalize(d) : vec3(0.0);
+            }
+            sum += uLightColor[i].rgb * max(0.0, dot(n, toLight)) * fade;
+        }
+        light = vec4(sum, 1.0);
+    }
+    vColor = aColor * light;
+    gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
 // Main texture x material colour x vertex colour, as the CPU backend's standard pass.
-// The diffuse and coloured twins shade as the CPU backend does today: lights are data only.
 constexpr const char* kUnlitFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -143,6 +187,13 @@ bool Link(const char* vertex, const char* fragment, Program& out) {
     out.clipSoftness = glGetUniformLocation(p, "uClipSoftness");
     out.opaque = glGetUniformLocation(p, "uOpaque");
     out.targetSize = glGetUniformLocation(p, "uTargetSize");
+    out.model = glGetUniformLocation(p, "uModel");
+    out.normalMatrix = glGetUniformLocation(p, "uNormalMatrix");
+    out.lightCount = glGetUniformLocation(p, "uLightCount");
+    out.lightPosition = glGetUniformLocation(p, "uLightPosition");
+    out.lightColor = glGetUniformLocation(p, "uLightColor");
+    out.lightRange = glGetUniformLocation(p, "uLightRange");
+    out.ambient = glGetUniformLocation(p, "uAmbient");
     return true;
 }
 
@@ -173,7 +224,7 @@ bool TwinOf(const std::string& shaderName, ProgramKind& kind) {
 
 bool CompilePrograms(Program (&out)[static_cast<int>(ProgramKind::Count)]) {
     bool ok = Link(kMeshVertex, kUnlitFragment, out[static_cast<int>(ProgramKind::Unlit)]) &&
-              Link(kMeshVertex, kUnlitFragment, out[static_cast<int>(ProgramKind::Diffuse)]) &&
+              Link(kLitVertex, kUnlitFragment, out[static_cast<int>(ProgramKind::Diffuse)]) &&
               Link(kMeshVertex, kUnlitFragment, out[static_cast<int>(ProgramKind::Colored)]) &&
               Link(kBlitVertex, kBlitFragment, out[static_cast<int>(ProgramKind::Blit)]) &&
               Link(kUiVertex, kUiFragment, out[static_cast<int>(ProgramKind::Ui)]);

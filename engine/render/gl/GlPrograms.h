@@ -19,6 +19,13 @@ struct Program {
     int clipSoftness = -1;  // UI: fade widths (0: hard)
     int opaque = -1;        // UI: alpha written as 1
     int targetSize = -1;    // UI: target pixels
+    int model = -1;         // lit: model and normal matrices, lights (Lighting.h)
+    int normalMatrix = -1;
+    int lightCount = -1;
+    int lightPosition = -1;
+    int lightColor = -1;
+    int lightRange = -1;
+    int ambient = -1;
 };
 
 // Compiles every program; false (the compiler's log logged) when one fails.

@@ -12,6 +12,7 @@
 
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Shader.h"
@@ -402,7 +403,8 @@ void GlRenderer::Clear(bool colour, Color background, bool depth) {
     if (bits) glClear(bits);
 }
 
-void GlRenderer::DrawMesh(const Matrix4x4& mvp, const Mesh& mesh, int subMesh, const Material& material, int pass) {
+void GlRenderer::DrawMesh(const Matrix4x4& mvp, const Matrix4x4& model, int layer, const Mesh& mesh, int subMesh,
+                          const Material& material, int pass) {
     Impl& m = *impl_;
     if (!m.target || mesh.vertexCount() == 0) return;
     const Shader* shader = material.shader().get();
@@ -412,6 +414,9 @@ void GlRenderer::DrawMesh(const Matrix4x4& mvp, const Mesh& mesh, int subMesh, c
     if (shader && !TwinOf(shader->name(), kind) && !desc.passes.empty())
         m.LogOnce("GL: shader '" + shader->name() + "' has no GLSL twin; drawn unlit");
     if (kind == ProgramKind::Blit) kind = ProgramKind::Unlit;
+    // The lit program lights what the shader's description says is lit.
+    if (kind == ProgramKind::Diffuse && !desc.lit) kind = ProgramKind::Unlit;
+    if (desc.lit) kind = ProgramKind::Diffuse;
     MeshEntry* e = m.MeshFor(mesh);
     if (subMesh < 0 || subMesh >= static_cast<int>(e->subMeshes.size())) return;
     const auto [offset, count] = e->subMeshes[static_cast<std::size_t>(subMesh)];
@@ -450,6 +455,17 @@ void GlRenderer::DrawMesh(const Matrix4x4& mvp, const Mesh& mesh, int subMesh, c
     glUniformMatrix4fv(p.mvp, 1, GL_FALSE, &mvp.m00);
     const Color c = material.color();
     glUniform4f(p.color, c.r, c.g, c.b, c.a);
+    if (kind == ProgramKind::Diffuse) {
+        const LightSet lights = GatherLights(layer);
+        const Matrix4x4 normals = NormalMatrix(model);
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, &model.m00);
+        glUniformMatrix4fv(p.normalMatrix, 1, GL_FALSE, &normals.m00);
+        glUniform1i(p.lightCount, lights.count);
+        glUniform4fv(p.lightPosition, LightSet::kMaxLights, &lights.position[0].x);
+        glUniform4fv(p.lightColor, LightSet::kMaxLights, &lights.color[0].r);
+        glUniform1fv(p.lightRange, LightSet::kMaxLights, lights.range);
+        glUniform1f(p.ambient, LightSet::kAmbient);
+    }
     glActiveTexture(GL_TEXTURE0);
     const GLuint tex = m.TextureFor(material.mainTexture().get());
     glBindTexture(GL_TEXTURE_2D, tex);

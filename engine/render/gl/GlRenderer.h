@@ -25,7 +25,8 @@ public:
 
     void Begin(Texture& target, std::vector<float>* depth, const Rect& pixelRect, bool keepColour, bool keepDepth) override;
     void Clear(bool colour, Color background, bool depth) override;
-    void DrawMesh(const Matrix4x4& mvp, const Mesh& mesh, int subMesh, const Material& material, int pass) override;
+    void DrawMesh(const Matrix4x4& mvp, const Matrix4x4& model, int layer, const Mesh& mesh, int subMesh,
+                  const Material& material, int pass) override;
     void End() override;
     // Batched quads with their clip rectangles as scissors (soft edges in the shader).
     bool DrawUiList(const UIDrawList& list, Texture& target, const Rect& viewport) override;
