@@ -1,11 +1,18 @@
 #include "engine/render/RenderSystem.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <set>
+#include <string>
+#include <typeinfo>
 
 #include "engine/TransformMatrix.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -93,6 +100,17 @@ void DrawMeshes(Camera& cam, Texture& target, std::vector<float>* depth, const R
             else MeshRasterizer::DrawMesh(target, depth, px, mvp, mesh, s, *mat, mat->currentPass(), &model, layer);
         }
     }
+}
+
+// Image effects are CPU code: under a GPU backend they run on the picture read back from
+// it, and the next draw sends the result up again. Said once per kind of effect.
+void NoteCpuEffect(const ImageEffect& effect) {
+    static std::set<std::string> noted;
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeid(effect).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : typeid(effect).name();
+    std::free(readable);
+    if (noted.insert(name).second) Logger::Log("RenderSystem: image effect " + name + " runs on the CPU over the GPU's picture");
 }
 
 std::vector<ImageEffect*> EffectsOf(Camera& cam) {
@@ -209,6 +227,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
         S().passes.Raise(cam, *src, local);
         S().target = previousTarget;
         for (ImageEffect* e : effects) {
+            if (RenderBackend::Current()) NoteCpuEffect(*e);
             RenderTexture* dst = RenderTexture::GetTemporary(w, h, 0);
             e->OnImageEffect(src, dst);
             RenderTexture::ReleaseTemporary(src);

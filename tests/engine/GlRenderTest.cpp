@@ -12,6 +12,7 @@
 #include "engine/Transform.h"
 #include "engine/TransformMatrix.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/ImageEffects.h"
 #include "engine/render/Light.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -272,6 +273,21 @@ TEST_F(GlRenderTest, DiffuseShadersUseTheScenesLights) {
     const float d2 = 2 * 2 + 2 * 2 + 0.5f * 0.5f;
     const float corner = 0.2f + (1.0f - d2 / 16.0f) * (0.5f / std::sqrt(d2));
     for (bool gpu : {false, true}) EXPECT_NEAR(centre(gpu).r, Color32::ToByte(corner), 1) << (gpu ? "gpu" : "cpu");
+}
+
+// Image effects run on the CPU over the picture read back from the GPU.
+TEST_F(GlRenderTest, ImageEffectsRunOnTheGpusPicture) {
+    Camera* cam = MakeCamera(Vector3(0, 0, -5), Color::black());
+    Object(std::make_shared<Mesh>(Mesh::Quad()), "Unlit/Color", Color(0.8f, 0.2f, 0.2f, 1), Vector3::zero(), Vector3(2, 2, 1));
+    auto* blur = cam->gameObject()->AddComponent<RadialBlur>();
+    blur->blurStrength = 0.0f;
+    const auto cpu = Frame(false);
+    const auto gpu = Frame(true);
+    Frame(true);
+    Difference d = Compare(cpu, gpu);
+    EXPECT_LE(d.over, static_cast<int>(cpu.size() * kPixelShare)) << "worst channel difference " << d.worst;
+    EXPECT_EQ(At(gpu, 320, 160, 90), At(cpu, 320, 160, 90));
+    EXPECT_EQ(log.CountContaining("image effect engine::RadialBlur runs on the CPU"), 1);
 }
 
 TEST_F(GlRenderTest, UnchangedMeshesStayUploadedAndChangedOnesGoUpAgain) {
