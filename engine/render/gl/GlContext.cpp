@@ -23,7 +23,8 @@ GlContext::~GlContext() {
     if (eglGetCurrentContext() == static_cast<EGLContext>(context_))
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_) eglDestroyContext(display, static_cast<EGLContext>(context_));
-    eglTerminate(display);
+    // The display stays initialised: it is the process's one surfaceless display, and
+    // terminating it unloads Mesa's driver, which leaves some of its allocations behind.
 }
 
 std::unique_ptr<GlContext> GlContext::CreateHeadless() {
