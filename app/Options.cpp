@@ -10,7 +10,7 @@
 namespace app {
 
 const char* Usage() {
-    return "usage: brimhalt [--headless] [--frames N] [--data DIR] [--screenshot FILE] [--servers FILE]\n";
+    return "usage: brimhalt [--headless] [--cpu-renderer] [--frames N] [--data DIR] [--screenshot FILE] [--servers FILE]\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
@@ -27,6 +27,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
         std::string v;
         if (arg == "--headless") {
             out.headless = true;
+        } else if (arg == "--cpu-renderer") {
+            out.cpuRenderer = true;
         } else if (arg == "--frames") {
             if (!value(v)) return false;
             char* end = nullptr;

@@ -6,6 +6,7 @@ namespace app {
 
 struct Options {
     bool headless = false;
+    bool cpuRenderer = false;  // the window draws with the CPU rasteriser, not OpenGL
     long frames = -1;          // -1: until quit
     std::string dataDir;
     std::string screenshot;    // PNG of the screen after the last frame; "" for none

@@ -1,4 +1,4 @@
-// brimhalt [--headless] [--frames N] [--data DIR] [--screenshot FILE] [--servers FILE]
+// brimhalt [--headless] [--cpu-renderer] [--frames N] [--data DIR] [--screenshot FILE] [--servers FILE]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,9 +35,11 @@ int main(int argc, char** argv) {
         engine::Engine::Init(std::make_shared<engine::SystemClock>());
     }
 
-    // Without a display the game runs on as if headless, on the real clock.
+    // Without a display the game runs on as if headless, on the real clock. The window draws
+    // with OpenGL unless told to use the CPU rasteriser (or no context can be made).
     engine::DesktopBackend window;
-    if (!options.headless) window.Open("Brimhalt", 1280, 720);
+    if (!options.headless)
+        window.Open("Brimhalt", 1280, 720, options.cpuRenderer ? engine::DesktopRenderer::Cpu : engine::DesktopRenderer::OpenGL);
     // Sound plays with a window; headless runs stay silent.
     engine::AudioOutput sound;
     if (!options.headless) sound.Open();

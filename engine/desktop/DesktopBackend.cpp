@@ -15,8 +15,10 @@
 #include "engine/KeyCode.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenBuffer.h"
+#include "engine/render/gl/GlRenderer.h"
 
 namespace engine {
 namespace {
@@ -111,6 +113,8 @@ struct DesktopBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    SDL_GLContext glContext = nullptr;
+    std::unique_ptr<gl::GlRenderer> gl;
     int textureWidth = 0;
     int textureHeight = 0;
     bool software = false;
@@ -126,13 +130,52 @@ struct DesktopBackend::Impl {
     void PublishJoystickNames();
     int PadIndex(SDL_JoystickID id) const;
     bool EnsureTexture(int width, int height);
+    bool OpenGlWindow(const std::string& title, int width, int height, std::string& reason);
+    void CloseGl();
 };
+
+bool DesktopBackend::Impl::OpenGlWindow(const std::string& title, int width, int height, std::string& reason) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL);
+    if (window) glContext = SDL_GL_CreateContext(window);
+    if (!glContext) {
+        reason = SDL_GetError();
+        CloseGl();
+        return false;
+    }
+    gl = std::make_unique<gl::GlRenderer>();
+    if (!gl->Init()) {
+        reason = "OpenGL 3.3 core does not run the renderer";
+        CloseGl();
+        return false;
+    }
+    // The frame loop paces itself.
+    SDL_GL_SetSwapInterval(0);
+    RenderBackend::SetCurrent(gl.get());
+    return true;
+}
+
+void DesktopBackend::Impl::CloseGl() {
+    if (gl) {
+        if (RenderBackend::Current() == gl.get()) RenderBackend::SetCurrent(nullptr);
+        gl->Shutdown();
+        gl.reset();
+    }
+    if (glContext) SDL_GL_DeleteContext(glContext);
+    glContext = nullptr;
+    if (window) SDL_DestroyWindow(window);
+    window = nullptr;
+}
 
 DesktopBackend::DesktopBackend() : impl_(std::make_unique<Impl>()) {}
 
 DesktopBackend::~DesktopBackend() { Close(); }
 
-bool DesktopBackend::Open(const std::string& title, int width, int height) {
+bool DesktopBackend::Open(const std::string& title, int width, int height, DesktopRenderer renderer) {
     if (impl_->window) return true;
     if (BackendOpen()) {
         Logger::LogWarning("DesktopBackend: a window is already open");
@@ -149,16 +192,20 @@ bool DesktopBackend::Open(const std::string& title, int width, int height) {
     }
     width = std::max(width, 1);
     height = std::max(height, 1);
-    impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                     SDL_WINDOW_RESIZABLE);
-    if (impl_->window) {
+    std::string reason;
+    if (renderer == DesktopRenderer::OpenGL && !impl_->OpenGlWindow(title, width, height, reason))
+        Logger::LogWarning("DesktopBackend: no OpenGL context (" + reason + "), drawing with the CPU rasteriser");
+    if (!impl_->glContext)
+        impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                         SDL_WINDOW_RESIZABLE);
+    if (impl_->window && !impl_->glContext) {
         impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED);
         if (!impl_->renderer) {
             impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
             impl_->software = impl_->renderer != nullptr;
         }
     }
-    if (!impl_->renderer) {
+    if (!impl_->renderer && !impl_->glContext) {
         Logger::LogWarning(std::string("DesktopBackend: cannot open a window (") + SDL_GetError() + ")");
         if (impl_->window) SDL_DestroyWindow(impl_->window);
         impl_->window = nullptr;
@@ -182,8 +229,9 @@ void DesktopBackend::Close() {
     impl_->pads.clear();
     Input::SetJoystickNames({});
     if (impl_->texture) SDL_DestroyTexture(impl_->texture);
-    SDL_DestroyRenderer(impl_->renderer);
-    SDL_DestroyWindow(impl_->window);
+    if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+    impl_->CloseGl();
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
     impl_->texture = nullptr;
     impl_->renderer = nullptr;
     impl_->window = nullptr;
@@ -196,6 +244,7 @@ bool DesktopBackend::isOpen() const { return impl_->window != nullptr; }
 int DesktopBackend::presentedWidth() const { return impl_->textureWidth; }
 int DesktopBackend::presentedHeight() const { return impl_->textureHeight; }
 bool DesktopBackend::softwareRenderer() const { return impl_->software; }
+bool DesktopBackend::openGL() const { return impl_->gl != nullptr; }
 
 void DesktopBackend::PumpEvents() {
     if (!impl_->window) return;
@@ -364,6 +413,15 @@ void DesktopBackend::Present() {
     const RenderTexture& screen = ScreenBuffer::Get();
     const int w = screen.width(), h = screen.height();
     if (screen.pixels().size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return;
+    if (impl_->gl) {
+        int dw = w, dh = h;
+        SDL_GL_GetDrawableSize(impl_->window, &dw, &dh);
+        impl_->gl->DrawToDefaultFramebuffer(screen, dw, dh);
+        SDL_GL_SwapWindow(impl_->window);
+        impl_->textureWidth = w;
+        impl_->textureHeight = h;
+        return;
+    }
     if (!impl_->EnsureTexture(w, h)) return;
     // The screen's rows run from the bottom; SDL's from the top.
     const std::size_t rowBytes = static_cast<std::size_t>(w) * sizeof(Color32);

@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRasterizer.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenBuffer.h"
@@ -101,7 +102,8 @@ void Graphics::DrawMeshNow(const Mesh& mesh, const Matrix4x4& matrix, const Mate
                                             : Matrix4x4::identity();
         const Matrix4x4 mvp = vp * matrix;
         for (int s = 0; s < std::max(1, mesh.subMeshCount()); ++s)
-            MeshRasterizer::DrawMesh(*t->target, t->depth, t->pixelRect, mvp, mesh, s, material, pass);
+            if (t->backend) t->backend->DrawMesh(mvp, matrix, 0, mesh, s, material, pass);
+            else MeshRasterizer::DrawMesh(*t->target, t->depth, t->pixelRect, mvp, mesh, s, material, pass, &matrix);
         return;
     }
     RenderTexture& dst = Target(nullptr);
@@ -114,7 +116,7 @@ void Graphics::DrawMeshNow(const Mesh& mesh, const Matrix4x4& matrix, const Mate
     std::vector<float>* depth = dst.depth() > 0 ? &dst.depthBuffer() : nullptr;
     for (int s = 0; s < std::max(1, mesh.subMeshCount()); ++s)
         MeshRasterizer::DrawMesh(dst, depth, Rect(0, 0, static_cast<float>(dst.width()), static_cast<float>(dst.height())),
-                                 vp * matrix, mesh, s, material, pass);
+                                 vp * matrix, mesh, s, material, pass, &matrix);
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Shader.h"
@@ -108,13 +109,16 @@ void DrawTriangle(Texture& target, std::vector<float>* depth, const Rect& vp, co
 } // namespace
 
 void MeshRasterizer::DrawMesh(Texture& target, std::vector<float>* depth, const Rect& vp, const Matrix4x4& mvp,
-                              const Mesh& mesh, int subMesh, const Material& material, int pass) {
+                              const Mesh& mesh, int subMesh, const Material& material, int pass, const Matrix4x4* model,
+                              int layer) {
     const auto& tris = mesh.GetTriangles(subMesh);
     const int n = mesh.vertexCount();
     if (depth && depth->size() != target.pixels().size()) depth = nullptr;
     const Shader* shader = material.shader().get();
     ShaderDesc fallback;
     const ShaderDesc& desc = shader ? shader->desc() : fallback;
+    const LightSet lights = desc.lit && model ? GatherLights(layer) : LightSet{};
+    const Matrix4x4 normalMatrix = lights.count > 0 ? NormalMatrix(*model) : Matrix4x4::identity();
     for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
         ClipVertex in[3];
         bool bad = false;
@@ -126,6 +130,8 @@ void MeshRasterizer::DrawMesh(Texture& target, std::vector<float>* depth, const 
             in[k].uv = i < static_cast<int>(mesh.uv.size()) ? mesh.uv[i] : Vector2();
             in[k].color = i < static_cast<int>(mesh.colors.size()) ? mesh.colors[i] : Color::white();
             in[k].normal = i < static_cast<int>(mesh.normals.size()) ? mesh.normals[i] : Vector3();
+            if (lights.count > 0)
+                in[k].color = in[k].color * LightVertex(lights, model->MultiplyPoint3x4(p), normalMatrix.MultiplyVector(in[k].normal));
         }
         if (bad) continue;
         ClipVertex poly[4];

@@ -14,9 +14,11 @@ class Texture;
 
 class MeshRasterizer {
 public:
-    // depth may be null (no depth test); viewport in target pixels.
+    // depth may be null (no depth test); viewport in target pixels. Lit shaders need the
+    // model matrix and the object's layer (for the lights' culling masks).
     static void DrawMesh(Texture& target, std::vector<float>* depth, const Rect& viewport, const Matrix4x4& mvp,
-                         const Mesh& mesh, int subMesh, const Material& material, int pass);
+                         const Mesh& mesh, int subMesh, const Material& material, int pass,
+                         const Matrix4x4* model = nullptr, int layer = 0);
 };
 
 } // namespace engine

@@ -1,11 +1,18 @@
 #include "engine/render/RenderSystem.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <set>
+#include <string>
+#include <typeinfo>
 
 #include "engine/TransformMatrix.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -16,6 +23,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRasterizer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenBuffer.h"
 #include "engine/render/ScreenCapture.h"
@@ -59,7 +67,7 @@ bool BoundsVisible(const Camera& cam, const Bounds& b) {
     return true;
 }
 
-void DrawMeshes(Camera& cam, Texture& target, std::vector<float>* depth, const Rect& px) {
+void DrawMeshes(Camera& cam, Texture& target, std::vector<float>* depth, const Rect& px, RenderBackend* gpu) {
     Matrix4x4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
     std::vector<Renderer*> list;
     list.reserve(Renderer::All().size());
@@ -81,13 +89,28 @@ void DrawMeshes(Camera& cam, Texture& target, std::vector<float>* depth, const R
             if (c->IsBehaviour() && static_cast<Behaviour*>(c.get())->isActiveAndEnabled())
                 static_cast<Behaviour*>(c.get())->OnRenderPass(&cam);
         if (drawsItself) continue;
-        Matrix4x4 mvp = vp * LocalToWorldMatrix(*r->transform());
+        const Matrix4x4 model = LocalToWorldMatrix(*r->transform());
+        const Matrix4x4 mvp = vp * model;
+        const int layer = r->gameObject()->layer();
         const Mesh& mesh = *filter->sharedMesh;
         for (int s = 0; s < mesh.subMeshCount(); ++s) {
             auto& mat = r->sharedMaterials[std::min<std::size_t>(s, r->sharedMaterials.size() - 1)];
-            if (mat) MeshRasterizer::DrawMesh(target, depth, px, mvp, mesh, s, *mat, mat->currentPass());
+            if (!mat) continue;
+            if (gpu) gpu->DrawMesh(mvp, model, layer, mesh, s, *mat, mat->currentPass());
+            else MeshRasterizer::DrawMesh(target, depth, px, mvp, mesh, s, *mat, mat->currentPass(), &model, layer);
         }
     }
+}
+
+// Image effects are CPU code: under a GPU backend they run on the picture read back from
+// it, and the next draw sends the result up again. Said once per kind of effect.
+void NoteCpuEffect(const ImageEffect& effect) {
+    static std::set<std::string> noted;
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeid(effect).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : typeid(effect).name();
+    std::free(readable);
+    if (noted.insert(name).second) Logger::Log("RenderSystem: image effect " + name + " runs on the CPU over the GPU's picture");
 }
 
 std::vector<ImageEffect*> EffectsOf(Camera& cam) {
@@ -110,6 +133,24 @@ void Clear(Camera& cam, Texture& target, std::vector<float>* depth, const Rect& 
         if (colour) std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(row + x0), pixels.begin() + static_cast<std::ptrdiff_t>(row + x1), bg);
         if (withDepth) std::fill(depth->begin() + static_cast<std::ptrdiff_t>(row + x0), depth->begin() + static_cast<std::ptrdiff_t>(row + x1), 1.0f);
     }
+}
+
+// Clear and meshes: by the GPU backend when there is one (its pixels written back into the
+// target before the passes run), else by the CPU rasteriser.
+void DrawScene(Camera& cam, Texture& target, std::vector<float>* depth, const Rect& px, RenderSystem::DrawTarget& drawTarget) {
+    RenderBackend* gpu = RenderBackend::Current();
+    if (!gpu) {
+        Clear(cam, target, depth, px);
+        DrawMeshes(cam, target, depth, px, nullptr);
+        return;
+    }
+    const bool keepColour = cam.clearFlags == CameraClearFlags::Depth || cam.clearFlags == CameraClearFlags::Nothing;
+    gpu->Begin(target, depth, px, keepColour, cam.clearFlags == CameraClearFlags::Nothing);
+    if (cam.clearFlags != CameraClearFlags::Nothing) gpu->Clear(!keepColour, cam.backgroundColor, true);
+    drawTarget.backend = gpu;
+    DrawMeshes(cam, target, depth, px, gpu);
+    drawTarget.backend = nullptr;
+    gpu->End();
 }
 
 } // namespace
@@ -170,10 +211,9 @@ void RenderSystem::RenderCamera(Camera& cam) {
     auto effects = EffectsOf(cam);
     if (effects.empty()) {
         std::vector<float>* depth = dest.depth() > 0 ? &dest.depthBuffer() : nullptr;
-        const DrawTarget drawTarget{&dest, depth, px};
+        DrawTarget drawTarget{&dest, depth, px};
         S().target = &drawTarget;
-        Clear(cam, dest, depth, px);
-        DrawMeshes(cam, dest, depth, px);
+        DrawScene(cam, dest, depth, px, drawTarget);
         S().passes.Raise(cam, dest, px);
         S().target = previousTarget;
     } else {
@@ -181,13 +221,13 @@ void RenderSystem::RenderCamera(Camera& cam) {
         RenderTexture* src = RenderTexture::GetTemporary(w, h, 24);
         Graphics::CopyRegion(dest, Rect(px.x, px.y, px.width, px.height), *src, 0, 0);
         Rect local(0, 0, px.width, px.height);
-        const DrawTarget drawTarget{src, &src->depthBuffer(), local};
+        DrawTarget drawTarget{src, &src->depthBuffer(), local};
         S().target = &drawTarget;
-        Clear(cam, *src, &src->depthBuffer(), local);
-        DrawMeshes(cam, *src, &src->depthBuffer(), local);
+        DrawScene(cam, *src, &src->depthBuffer(), local, drawTarget);
         S().passes.Raise(cam, *src, local);
         S().target = previousTarget;
         for (ImageEffect* e : effects) {
+            if (RenderBackend::Current()) NoteCpuEffect(*e);
             RenderTexture* dst = RenderTexture::GetTemporary(w, h, 0);
             e->OnImageEffect(src, dst);
             RenderTexture::ReleaseTemporary(src);
@@ -196,7 +236,8 @@ void RenderSystem::RenderCamera(Camera& cam) {
         Graphics::CopyRegion(*src, local, dest, static_cast<int>(px.x), static_cast<int>(px.y));
         RenderTexture::ReleaseTemporary(src);
     }
-    dest.Touch();
+    // A GPU backend marked what it wrote; touching again would only make it upload it back.
+    if (!RenderBackend::Current()) dest.Touch();
     S().current = previous;
 }
 

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Camera;
+class RenderBackend;
 class Texture;
 
 class RenderSystem {
@@ -25,6 +26,7 @@ public:
         Texture* target = nullptr;
         std::vector<float>* depth = nullptr;
         Rect pixelRect;
+        RenderBackend* backend = nullptr;   // set while a GPU backend draws the meshes
     };
     static const DrawTarget* CurrentTarget();
     static Event<Camera&, Texture&, const Rect&>& Passes();

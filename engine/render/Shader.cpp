@@ -15,6 +15,7 @@ std::map<std::string, std::shared_ptr<Shader>>& Registry();
 void AddBuiltins(std::map<std::string, std::shared_ptr<Shader>>& r) {
     auto add = [&r](const char* name, BlendMode blend, CullMode cull, int queue) {
         ShaderDesc d;
+        d.lit = std::string(name).find("Diffuse") != std::string::npos;
         d.blend = blend;
         d.cull = cull;
         d.depthWrite = blend == BlendMode::Opaque;

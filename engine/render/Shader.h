@@ -35,6 +35,7 @@ struct ShaderDesc {
     CullMode cull = CullMode::Back;
     bool depthWrite = true;
     int renderQueue = 2000;
+    bool lit = false;                    // vertex colours are lit by the scene's lights (Lighting.h)
     std::vector<std::string> properties; // names the shader declares ("_MainTex", "_Color" ...)
 };
 

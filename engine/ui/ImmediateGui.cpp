@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenBuffer.h"
 #include "engine/render/RenderTexture.h"
@@ -194,7 +195,8 @@ void ImmediateGui::RunPass() {
     RunEvent(repaint);
     if (!S().list.vertices.empty() && RenderSystem::enabled()) {
         RenderTexture& screen = ScreenBuffer::Get();
-        UICpuRenderer::Render(S().list, screen);
+        RenderBackend* gpu = RenderBackend::Current();
+        if (!gpu || !gpu->DrawUiList(S().list, screen, Rect())) UICpuRenderer::Render(S().list, screen);
         screen.Touch();
     }
 }

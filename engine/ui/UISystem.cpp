@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/ui/UICpuRenderer.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIPanel.h"
@@ -123,6 +124,7 @@ void UISystem::DrawCamera(Camera& camera, Texture& target, const Rect& pixelRect
     UIDrawList& list = S().list;
     BuildDrawList(camera, pixelRect, list);
     if (list.vertices.empty()) return;
+    if (RenderBackend* gpu = RenderBackend::Current(); gpu && gpu->DrawUiList(list, target, pixelRect)) return;
     UICpuRenderer::Render(list, target, pixelRect);
 }
 
