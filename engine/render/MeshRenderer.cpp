@@ -25,7 +25,8 @@ std::shared_ptr<Mesh> MeshFilter::mesh() {
 
 Renderer::Renderer() = default;
 Renderer::Renderer(const Renderer& other)
-    : Behaviour(other), sharedMaterials(other.sharedMaterials), castShadows(other.castShadows),
+    : Behaviour(other), sharedMaterials(other.sharedMaterials), lightmapIndex(other.lightmapIndex),
+      lightmapScaleOffset(other.lightmapScaleOffset), castShadows(other.castShadows),
       receiveShadows(other.receiveShadows), sortingOrder(other.sortingOrder) {}
 Renderer::~Renderer() { std::erase(Registry(), this); }
 
@@ -38,6 +39,7 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     if (sharedMaterials.empty()) sharedMaterials.push_back(std::move(m));
     else sharedMaterials[0] = std::move(m);
     ownMaterial_ = false;
+    ownMaterials_ = false;
 }
 
 std::shared_ptr<Material> Renderer::material() {
@@ -48,8 +50,23 @@ std::shared_ptr<Material> Renderer::material() {
         copy->SetName(shared->name() + " (Instance)");
         sharedMaterials[0] = copy;
         ownMaterial_ = true;
+        if (sharedMaterials.size() == 1) ownMaterials_ = true;
     }
     return sharedMaterials[0];
+}
+
+std::vector<std::shared_ptr<Material>> Renderer::materials() {
+    if (!ownMaterials_) {
+        for (std::size_t i = 0; i < sharedMaterials.size(); ++i) {
+            if (!sharedMaterials[i] || (i == 0 && ownMaterial_)) continue;
+            auto copy = std::make_shared<Material>(*sharedMaterials[i]);
+            copy->SetName(sharedMaterials[i]->name() + " (Instance)");
+            sharedMaterials[i] = copy;
+        }
+        ownMaterials_ = true;
+        ownMaterial_ = !sharedMaterials.empty();
+    }
+    return sharedMaterials;
 }
 
 Bounds Renderer::bounds() const {

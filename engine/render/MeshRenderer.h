@@ -5,6 +5,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Bounds.h"
+#include "engine/Vector4.h"
 
 namespace engine {
 
@@ -33,6 +34,13 @@ public:
     std::shared_ptr<Material> material();
     void SetMaterial(std::shared_ptr<Material> m) { SetSharedMaterial(std::move(m)); }
 
+    // Own copies of every material slot, made on first use.
+    std::vector<std::shared_ptr<Material>> materials();
+
+    // Lightmap slot (-1: none) and the scale (xy) and offset (zw) into it.
+    int lightmapIndex = -1;
+    Vector4 lightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
+
     bool castShadows = true;
     bool receiveShadows = true;
     int sortingOrder = 0;
@@ -55,6 +63,7 @@ protected:
 private:
     bool visible_ = false;
     bool ownMaterial_ = false;
+    bool ownMaterials_ = false;
 };
 
 class MeshRenderer : public Renderer {

@@ -1,0 +1,118 @@
+#include "world/MotionBlurEdge.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/Mathf.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/Vector4.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+
+using engine::Color;
+using engine::Vector4;
+
+namespace {
+
+const std::string kShaderName = "Hidden/MotionBlurEdge";
+const std::string kMainTex = "_MainTex";
+const std::string kAccumOrig = "_AccumOrig";
+const std::string kCenterPos = "_CenterPos";
+const std::string kCurve = "_TransitionCurve";
+const std::string kEdge = "_EdgeRadius";
+const std::string kWindows = "_WindowsCorrection";
+const std::string kDebug = "MOTIONBLUREDGE_DEBUG";
+const std::string kNormal = "MOTIONBLUREDGE_NORMAL";
+
+Color Mix(Color a, Color b, float t) { return a + (b - a) * t; }
+
+} // namespace
+
+void MotionBlurEdge::OnCreate() {
+    myTransform = transform();
+    if (!shader && engine::Shader::Exists(kShaderName)) shader = engine::Shader::Find(kShaderName);
+}
+
+void MotionBlurEdge::OnPhysicsStep() {
+    if (maxSpeed < 0.0f) maxSpeed = 0.0f;
+    minSpeed = std::clamp(minSpeed, 0.0f, maxSpeed);
+    engine::Transform* t = myTransform ? myTransform.get() : transform();
+    const engine::Vector3 p = t->position();
+    const float step = engine::Time::deltaTime();
+    speed = step > 0.0f ? std::fabs(engine::Vector3::Dot(t->forward(), p - lastPos)) / step : 0.0f;
+    lastPos = p;
+    speedFactor = minSpeed == maxSpeed ? 0.0f : engine::Mathf::Clamp01((speed - minSpeed) / (maxSpeed - minSpeed));
+}
+
+void MotionBlurEdge::OnImageEffect(engine::RenderTexture* source, engine::RenderTexture* destination) {
+    engine::Material* m = material();
+    if (!m) {
+        engine::Graphics::Blit(source, destination);
+        return;
+    }
+    const int w = source->width(), h = source->height();
+    if (!accumTexture || accumTexture->width() != w || accumTexture->height() != h) {
+        accumTexture = std::make_shared<engine::RenderTexture>(w, h, 0);
+        accumTexture->SetName("MotionBlurEdge accumulation");
+        engine::Graphics::Blit(source, accumTexture.get());
+    }
+    if (debugView) {
+        m->EnableKeyword(kDebug);
+        m->DisableKeyword(kNormal);
+    } else {
+        m->EnableKeyword(kNormal);
+        m->DisableKeyword(kDebug);
+    }
+    endRadius = std::clamp(endRadius, 0.01f, 10.0f);
+    startRadius = std::clamp(startRadius, 0.01f, 10.0f);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const float start = startRadius * fh * 0.5f;
+    const float k = 1.0f / (endRadius * fh * 0.5f - start);
+    engine::Shader::SetGlobalVector(kWindows, Vector4(fw, fh, 0.0f, 0.0f));
+    m->SetTexture(kMainTex, accumTexture);
+    m->SetFloat(kAccumOrig, 1.0f - speedFactor * blurAmount);
+    m->SetVector(kCenterPos, Vector4((centerOffsetX + 0.5f) * fw, (centerOffsetY + 0.5f) * fh, k, start * k));
+    m->SetFloat(kCurve, transitionCurve);
+    m->SetFloat(kEdge, start);
+    // The pass reads the accumulation as it was before it (the blit shades into new pixels).
+    engine::Graphics::Blit(source, accumTexture.get(), *m, 0);
+    engine::Graphics::Blit(accumTexture.get(), destination);
+}
+
+void MotionBlurEdge::OnDeactivated() {
+    accumTexture.reset();
+    ShaderImageEffect::OnDeactivated();
+}
+
+Color MotionBlurEdge::Shade(const engine::ShaderInput& in) {
+    const Color src = in.source ? in.source->Sample(in.u, in.v, engine::FilterMode::Point) : Color::clear();
+    if (!in.material) return src;
+    const auto accumTex = in.material->GetTexture(kMainTex);
+    const Color accum = accumTex ? accumTex->Sample(in.u, in.v, engine::FilterMode::Point) : src;
+    const Vector4 win = engine::Shader::GetGlobalVector(kWindows);
+    const Vector4 c = in.material->GetVector(kCenterPos);
+    const float dx = in.u * win.x - c.x, dy = in.v * win.y - c.y;
+    const float r = std::sqrt(dx * dx + dy * dy);
+    // Equal radii make k infinite: a hard edge at the start radius.
+    float ramp = std::isfinite(c.z) && std::isfinite(c.w) ? engine::Mathf::Clamp01(r * c.z - c.w)
+                                                          : (r > in.material->GetFloat(kEdge) ? 1.0f : 0.0f);
+    if (std::isnan(ramp)) ramp = 0.0f;
+    float weight = engine::Mathf::Clamp01(std::pow(ramp, in.material->GetFloat(kCurve)));
+    if (std::isnan(weight)) weight = 0.0f;
+    if (in.material->IsKeywordEnabled(kDebug)) return Color(weight, weight, weight, 1.0f);
+    const Color blended = Mix(accum, src, in.material->GetFloat(kAccumOrig));
+    return Mix(src, blended, weight);
+}
+
+void MotionBlurEdge::RegisterShader() {
+    engine::ShaderDesc d;
+    d.passes = {&MotionBlurEdge::Shade};
+    d.cull = engine::CullMode::Off;
+    d.depthWrite = false;
+    d.properties = {kMainTex, kAccumOrig, kCenterPos, kCurve};
+    engine::Shader::Register(kShaderName, d);
+}
