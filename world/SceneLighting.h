@@ -13,7 +13,7 @@
 #include "engine/Vector4.h"
 #include "engine/render/RenderSettings.h"
 
-namespace engine { class Collider; class Material; class Matrix4x4; class MeshRenderer; class Transform; }
+namespace engine { class Collider; class Material; struct Matrix4x4; class MeshRenderer; class Transform; }
 
 // Puts the scene cubemap into "_Cube" of every material under its object.
 class CubemapSetter : public engine::Behaviour {

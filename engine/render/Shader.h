@@ -15,7 +15,7 @@
 namespace engine {
 
 class Material;
-class Matrix4x4;
+struct Matrix4x4;
 class Texture;
 
 enum class BlendMode { Opaque, AlphaBlend, Additive, Multiply };
