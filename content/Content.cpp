@@ -3,6 +3,7 @@
 #include "content/BootScene.h"
 #include "content/CameraRigContent.h"
 #include "content/DialogTemplates.h"
+#include "content/EffectsTestScene.h"
 #include "content/GaragePlaceholder.h"
 #include "content/InputContent.h"
 #include "content/LanguageContent.h"
@@ -45,6 +46,7 @@ void RegisterAll() {
     RegisterMenuContent();
     RegisterCameraRigContent();
     RegisterParticleEffects();
+    RegisterEffectsTestScene();
 }
 
 std::string FirstScene() {

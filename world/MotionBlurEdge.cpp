@@ -30,6 +30,20 @@ const std::string kNormal = "MOTIONBLUREDGE_NORMAL";
 
 Color Mix(Color a, Color b, float t) { return a + (b - a) * t; }
 
+MotionBlurEdge::Pass PassOf(const engine::Material& m) {
+    MotionBlurEdge::Pass p;
+    const Vector4 c = m.GetVector(kCenterPos);
+    p.centerX = c.x;
+    p.centerY = c.y;
+    p.k = c.z;
+    p.startK = c.w;
+    p.startPixels = m.GetFloat(kEdge);
+    p.curve = m.GetFloat(kCurve);
+    p.accumOrig = m.GetFloat(kAccumOrig);
+    p.debug = m.IsKeywordEnabled(kDebug);
+    return p;
+}
+
 } // namespace
 
 void MotionBlurEdge::OnCreate() {
@@ -78,8 +92,18 @@ void MotionBlurEdge::OnImageEffect(engine::RenderTexture* source, engine::Render
     m->SetVector(kCenterPos, Vector4((centerOffsetX + 0.5f) * fw, (centerOffsetY + 0.5f) * fh, k, start * k));
     m->SetFloat(kCurve, transitionCurve);
     m->SetFloat(kEdge, start);
-    // The pass reads the accumulation as it was before it (the blit shades into new pixels).
-    engine::Graphics::Blit(source, accumTexture.get(), *m, 0);
+    // The material's pass, run here on the CPU picture: each pixel reads only its own
+    // accumulation pixel before writing it, so the buffer is updated in place.
+    const Pass pass = PassOf(*m);
+    const auto& in = source->pixels();
+    auto& accum = accumTexture->mutablePixels();
+    for (int y = 0; y < h; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+            accum[i] = Pixel(pass, in[i], accum[i], static_cast<float>(x) + 0.5f, py);
+        }
+    }
     engine::Graphics::Blit(accumTexture.get(), destination);
 }
 
@@ -88,24 +112,27 @@ void MotionBlurEdge::OnDeactivated() {
     ShaderImageEffect::OnDeactivated();
 }
 
+Color MotionBlurEdge::Pixel(const Pass& pass, Color source, Color accum, float x, float y) {
+    const float dx = x - pass.centerX, dy = y - pass.centerY;
+    const float r = std::sqrt(dx * dx + dy * dy);
+    // Equal radii make k infinite: a hard edge at the start radius.
+    float ramp = std::isfinite(pass.k) && std::isfinite(pass.startK) ? engine::Mathf::Clamp01(r * pass.k - pass.startK)
+                                                                     : (r > pass.startPixels ? 1.0f : 0.0f);
+    if (std::isnan(ramp)) ramp = 0.0f;
+    float weight = engine::Mathf::Clamp01(std::pow(ramp, pass.curve));
+    if (std::isnan(weight)) weight = 0.0f;
+    if (pass.debug) return Color(weight, weight, weight, 1.0f);
+    const Color blended = Mix(accum, source, pass.accumOrig);
+    return Mix(source, blended, weight);
+}
+
 Color MotionBlurEdge::Shade(const engine::ShaderInput& in) {
     const Color src = in.source ? in.source->Sample(in.u, in.v, engine::FilterMode::Point) : Color::clear();
     if (!in.material) return src;
     const auto accumTex = in.material->GetTexture(kMainTex);
     const Color accum = accumTex ? accumTex->Sample(in.u, in.v, engine::FilterMode::Point) : src;
     const Vector4 win = engine::Shader::GetGlobalVector(kWindows);
-    const Vector4 c = in.material->GetVector(kCenterPos);
-    const float dx = in.u * win.x - c.x, dy = in.v * win.y - c.y;
-    const float r = std::sqrt(dx * dx + dy * dy);
-    // Equal radii make k infinite: a hard edge at the start radius.
-    float ramp = std::isfinite(c.z) && std::isfinite(c.w) ? engine::Mathf::Clamp01(r * c.z - c.w)
-                                                          : (r > in.material->GetFloat(kEdge) ? 1.0f : 0.0f);
-    if (std::isnan(ramp)) ramp = 0.0f;
-    float weight = engine::Mathf::Clamp01(std::pow(ramp, in.material->GetFloat(kCurve)));
-    if (std::isnan(weight)) weight = 0.0f;
-    if (in.material->IsKeywordEnabled(kDebug)) return Color(weight, weight, weight, 1.0f);
-    const Color blended = Mix(accum, src, in.material->GetFloat(kAccumOrig));
-    return Mix(src, blended, weight);
+    return Pixel(PassOf(*in.material), src, accum, in.u * win.x, in.v * win.y);
 }
 
 void MotionBlurEdge::RegisterShader() {

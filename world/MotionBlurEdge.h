@@ -25,6 +25,15 @@ public:
     engine::Ref<engine::Transform> myTransform;
     std::shared_ptr<engine::RenderTexture> accumTexture;
 
+    // One pixel of the pass at pixel position (x, y): the source inside the start radius,
+    // beyond it source and accumulation mixed, faded in along the ramp.
+    struct Pass {
+        float centerX = 0.0f, centerY = 0.0f, k = 0.0f, startK = 0.0f;
+        float startPixels = 0.0f;     // the start radius in pixels (for equal radii)
+        float curve = 1.0f, accumOrig = 1.0f;
+        bool debug = false;
+    };
+    static engine::Color Pixel(const Pass& pass, engine::Color source, engine::Color accum, float x, float y);
     // The effect's shader pass (registered as "Hidden/MotionBlurEdge").
     static engine::Color Shade(const engine::ShaderInput& in);
     static void RegisterShader();

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Bloom.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/ImageEffects.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
@@ -129,6 +130,23 @@ TEST_F(MotionBlurEdgeTest, BlursTheEdgesWithTheFramesBefore) {
     Fill(src, Color32(10, 20, 30, 255));
     blur->OnImageEffect(&src, &dst);
     EXPECT_EQ(dst.pixels(), src.pixels());
+}
+
+TEST_F(MotionBlurEdgeTest, TheRegisteredShaderMatchesTheCpuPass) {
+    RenderTexture src(40, 30), dst(40, 30), viaShader(40, 30), before(40, 30);
+    for (std::size_t i = 0; i < src.pixels().size(); ++i)
+        src.mutablePixels()[i] = Color32(static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i * 3), 90, 255);
+    blur->speedFactor = 0.7f;
+    blur->transitionCurve = 2.0f;
+    blur->centerOffsetX = 0.1f;
+    blur->OnImageEffect(&src, &dst);
+    before.mutablePixels() = blur->accumTexture->pixels();
+    Fill(src, Color32(250, 10, 10, 255));
+    blur->OnImageEffect(&src, &dst);
+    engine::Material* m = blur->material();
+    m->SetTexture("_MainTex", std::make_shared<RenderTexture>(before));
+    engine::Graphics::Blit(&src, &viaShader, *m, 0);
+    EXPECT_EQ(viaShader.pixels(), dst.pixels());
 }
 
 TEST_F(MotionBlurEdgeTest, AResizeRestartsFromTheCurrentPicture) {
