@@ -97,11 +97,13 @@ void MotionBlurEdge::OnImageEffect(engine::RenderTexture* source, engine::Render
     const Pass pass = PassOf(*m);
     const auto& in = source->pixels();
     auto& accum = accumTexture->mutablePixels();
+    const bool blends = pass.accumOrig != 1.0f || pass.debug;
     for (int y = 0; y < h; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
         for (int x = 0; x < w; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
-            accum[i] = Pixel(pass, in[i], accum[i], static_cast<float>(x) + 0.5f, py);
+            // Without blur every pixel is the source.
+            accum[i] = blends ? engine::Color32(Pixel(pass, in[i], accum[i], static_cast<float>(x) + 0.5f, py)) : in[i];
         }
     }
     engine::Graphics::Blit(accumTexture.get(), destination);
@@ -119,7 +121,7 @@ Color MotionBlurEdge::Pixel(const Pass& pass, Color source, Color accum, float x
     float ramp = std::isfinite(pass.k) && std::isfinite(pass.startK) ? engine::Mathf::Clamp01(r * pass.k - pass.startK)
                                                                      : (r > pass.startPixels ? 1.0f : 0.0f);
     if (std::isnan(ramp)) ramp = 0.0f;
-    float weight = engine::Mathf::Clamp01(std::pow(ramp, pass.curve));
+    float weight = engine::Mathf::Clamp01(pass.curve == 1.0f ? ramp : std::pow(ramp, pass.curve));
     if (std::isnan(weight)) weight = 0.0f;
     if (pass.debug) return Color(weight, weight, weight, 1.0f);
     const Color blended = Mix(accum, source, pass.accumOrig);
