@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/Asset.h"
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -100,8 +101,9 @@ protected:
     void OnFrame() override;
 };
 
-// Light-beam mesh settings (an asset; nothing reads them at run time).
-struct LightbeamSettings {
+// Light-beam mesh settings, a settings asset; nothing reads them at run time.
+class LightbeamSettings : public engine::Asset {
+public:
     float RadiusTop = 1.0f;
     float RadiusBottom = 5.0f;
     float Length = 10.0f;
