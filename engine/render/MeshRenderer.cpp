@@ -38,34 +38,25 @@ const std::vector<Renderer*>& Renderer::All() { return Registry(); }
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     if (sharedMaterials.empty()) sharedMaterials.push_back(std::move(m));
     else sharedMaterials[0] = std::move(m);
-    ownMaterial_ = false;
-    ownMaterials_ = false;
 }
 
-std::shared_ptr<Material> Renderer::material() {
-    if (!ownMaterial_) {
-        auto shared = sharedMaterial();
-        if (!shared) return nullptr;
-        auto copy = std::make_shared<Material>(*shared);
-        copy->SetName(shared->name() + " (Instance)");
-        sharedMaterials[0] = copy;
-        ownMaterial_ = true;
-        if (sharedMaterials.size() == 1) ownMaterials_ = true;
-    }
-    return sharedMaterials[0];
+std::shared_ptr<Material> Renderer::OwnCopy(std::size_t slot) {
+    auto& shared = sharedMaterials[slot];
+    if (!shared) return nullptr;
+    for (auto& own : ownCopies_)
+        if (own.lock() == shared) return shared;
+    auto copy = std::make_shared<Material>(*shared);
+    copy->SetName(shared->name() + " (Instance)");
+    shared = copy;
+    std::erase_if(ownCopies_, [](const std::weak_ptr<Material>& w) { return w.expired(); });
+    ownCopies_.push_back(copy);
+    return copy;
 }
+
+std::shared_ptr<Material> Renderer::material() { return sharedMaterials.empty() ? nullptr : OwnCopy(0); }
 
 std::vector<std::shared_ptr<Material>> Renderer::materials() {
-    if (!ownMaterials_) {
-        for (std::size_t i = 0; i < sharedMaterials.size(); ++i) {
-            if (!sharedMaterials[i] || (i == 0 && ownMaterial_)) continue;
-            auto copy = std::make_shared<Material>(*sharedMaterials[i]);
-            copy->SetName(sharedMaterials[i]->name() + " (Instance)");
-            sharedMaterials[i] = copy;
-        }
-        ownMaterials_ = true;
-        ownMaterial_ = !sharedMaterials.empty();
-    }
+    for (std::size_t i = 0; i < sharedMaterials.size(); ++i) OwnCopy(i);
     return sharedMaterials;
 }
 

@@ -100,6 +100,13 @@ TEST_F(SceneLightingTest, AssignCubemapFillsEveryReflectiveMaterial) {
     EXPECT_EQ(debug.Total(), 0);
     setter->AssignCubemap();
     EXPECT_EQ(car->sharedMaterials[0]->GetTexture("_Cube"), cube);
+    // A repaint puts a shared material in a slot: the next call copies it, the shared one stays clean.
+    auto paint = std::make_shared<Material>(engine::Shader::Find("Test/Reflective"));
+    car->sharedMaterials[0] = paint;
+    setter->AssignCubemap();
+    EXPECT_NE(car->sharedMaterials[0], paint);
+    EXPECT_EQ(car->sharedMaterials[0]->GetTexture("_Cube"), cube);
+    EXPECT_EQ(paint->GetTexture("_Cube"), nullptr);
 }
 
 TEST_F(SceneLightingTest, AssignCubemapWithoutACubemapWarns) {
