@@ -39,6 +39,10 @@ protected:
         params = GameObject::Create("SceneParameters")->AddComponent<SceneParameters>();
         cube = std::make_shared<engine::Cubemap>(4);
     }
+    void TearDown() override {
+        for (const char* name : {"NightMap", "NightProbes", "NightCube"}) engine::Resources::RegisterAsset(name, {});
+        EngineFixture::TearDown();
+    }
     engine::Renderer* Body(const char* name, GameObject* parent, bool reflective) {
         GameObject* g = GameObject::Create(name);
         if (parent) g->transform()->SetParent(parent->transform(), false);
@@ -54,9 +58,9 @@ protected:
         night = std::make_shared<engine::Texture2D>(8, 8);
         probes = std::make_shared<engine::LightProbes>();
         nightCube = std::make_shared<engine::Cubemap>(8);
-        engine::Resources::RegisterAsset("NightMap", [this] { return night; });
-        engine::Resources::RegisterAsset("NightProbes", [this] { return probes; });
-        engine::Resources::RegisterAsset("NightCube", [this] { return nightCube; });
+        engine::Resources::RegisterAsset("NightMap", [t = night] { return t; });
+        engine::Resources::RegisterAsset("NightProbes", [p = probes] { return p; });
+        engine::Resources::RegisterAsset("NightCube", [c = nightCube] { return c; });
     }
     ChangeLightmap* Changer(int index) {
         GameObject* g = GameObject::Create("Changer");
