@@ -5,6 +5,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
@@ -74,6 +78,24 @@ TEST_F(TextureAnimatorsTest, AnimTextureUVStepsAtItsFrameRateAndWraps) {
     anim->reset();
     EXPECT_EQ(anim->index, 0);
     EXPECT_TRUE(debug.Has("reset tex"));
+}
+
+TEST_F(TextureAnimatorsTest, AnimTextureUVRunsOnlyWhileSeen) {
+    engine::RenderTexture target(16, 16, 24);
+    GameObject* eye = GameObject::Create("Eye");
+    eye->transform()->SetPosition(engine::Vector3(0, 0, -10));
+    eye->AddComponent<engine::Camera>()->targetTexture = &target;
+    engine::Renderer* r = Quad();
+    r->gameObject()->AddComponent<engine::MeshFilter>()->sharedMesh = std::make_shared<engine::Mesh>(engine::Mesh::Quad());
+    auto* anim = r->gameObject()->AddComponent<AnimTextureUV>();
+    RunFrames(2, kFrame);
+    EXPECT_TRUE(anim->enabled());
+    r->transform()->SetPosition(engine::Vector3(0, 0, -30));     // behind the camera
+    RunFrames(2, kFrame);
+    EXPECT_FALSE(anim->enabled());
+    r->transform()->SetPosition(engine::Vector3::zero());
+    RunFrames(2, kFrame);
+    EXPECT_TRUE(anim->enabled());
 }
 
 TEST_F(TextureAnimatorsTest, SpriteSheetShowsFramesByElapsedTime) {
