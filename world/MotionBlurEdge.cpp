@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/Mathf.h"
@@ -14,6 +15,7 @@
 #include "engine/render/Shader.h"
 
 using engine::Color;
+using engine::Color32;
 using engine::Vector4;
 
 namespace {
@@ -28,7 +30,10 @@ const std::string kWindows = "_WindowsCorrection";
 const std::string kDebug = "MOTIONBLUREDGE_DEBUG";
 const std::string kNormal = "MOTIONBLUREDGE_NORMAL";
 
-Color Mix(Color a, Color b, float t) { return a + (b - a) * t; }
+std::uint8_t Channel(std::uint8_t source, std::uint8_t accum, float t) {
+    const float v = static_cast<float>(source) + (static_cast<float>(accum) - static_cast<float>(source)) * t;
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+}
 
 MotionBlurEdge::Pass PassOf(const engine::Material& m) {
     MotionBlurEdge::Pass p;
@@ -103,7 +108,7 @@ void MotionBlurEdge::OnImageEffect(engine::RenderTexture* source, engine::Render
         for (int x = 0; x < w; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
             // Without blur every pixel is the source.
-            accum[i] = blends ? engine::Color32(Pixel(pass, in[i], accum[i], static_cast<float>(x) + 0.5f, py)) : in[i];
+            accum[i] = blends ? Pixel(pass, in[i], accum[i], static_cast<float>(x) + 0.5f, py) : in[i];
         }
     }
     engine::Graphics::Blit(accumTexture.get(), destination);
@@ -114,18 +119,25 @@ void MotionBlurEdge::OnDeactivated() {
     ShaderImageEffect::OnDeactivated();
 }
 
-Color MotionBlurEdge::Pixel(const Pass& pass, Color source, Color accum, float x, float y) {
+float MotionBlurEdge::Weight(const Pass& pass, float x, float y) {
     const float dx = x - pass.centerX, dy = y - pass.centerY;
     const float r = std::sqrt(dx * dx + dy * dy);
     // Equal radii make k infinite: a hard edge at the start radius.
     float ramp = std::isfinite(pass.k) && std::isfinite(pass.startK) ? engine::Mathf::Clamp01(r * pass.k - pass.startK)
                                                                      : (r > pass.startPixels ? 1.0f : 0.0f);
     if (std::isnan(ramp)) ramp = 0.0f;
-    float weight = engine::Mathf::Clamp01(pass.curve == 1.0f ? ramp : std::pow(ramp, pass.curve));
-    if (std::isnan(weight)) weight = 0.0f;
-    if (pass.debug) return Color(weight, weight, weight, 1.0f);
-    const Color blended = Mix(accum, source, pass.accumOrig);
-    return Mix(source, blended, weight);
+    const float weight = engine::Mathf::Clamp01(pass.curve == 1.0f ? ramp : std::pow(ramp, pass.curve));
+    return std::isnan(weight) ? 0.0f : weight;
+}
+
+Color32 MotionBlurEdge::Pixel(const Pass& pass, Color32 source, Color32 accum, float x, float y) {
+    const float weight = Weight(pass, x, y);
+    if (pass.debug) return Color32(Color(weight, weight, weight, 1.0f));
+    // source mixed with (accumulation mixed with source by _AccumOrig) by the weight.
+    const float t = (1.0f - pass.accumOrig) * weight;
+    if (t == 0.0f) return source;
+    return Color32(Channel(source.r, accum.r, t), Channel(source.g, accum.g, t), Channel(source.b, accum.b, t),
+                   Channel(source.a, accum.a, t));
 }
 
 Color MotionBlurEdge::Shade(const engine::ShaderInput& in) {
@@ -134,7 +146,7 @@ Color MotionBlurEdge::Shade(const engine::ShaderInput& in) {
     const auto accumTex = in.material->GetTexture(kMainTex);
     const Color accum = accumTex ? accumTex->Sample(in.u, in.v, engine::FilterMode::Point) : src;
     const Vector4 win = engine::Shader::GetGlobalVector(kWindows);
-    return Pixel(PassOf(*in.material), src, accum, in.u * win.x, in.v * win.y);
+    return Pixel(PassOf(*in.material), Color32(src), Color32(accum), in.u * win.x, in.v * win.y);
 }
 
 void MotionBlurEdge::RegisterShader() {

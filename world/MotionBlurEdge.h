@@ -6,7 +6,7 @@
 #include "engine/Vector3.h"
 #include "world/ShaderImageEffect.h"
 
-namespace engine { class RenderTexture; class Transform; struct ShaderInput; struct Color; }
+namespace engine { class RenderTexture; class Transform; struct ShaderInput; struct Color; struct Color32; }
 
 class MotionBlurEdge : public ShaderImageEffect {
 public:
@@ -33,7 +33,9 @@ public:
         float curve = 1.0f, accumOrig = 1.0f;
         bool debug = false;
     };
-    static engine::Color Pixel(const Pass& pass, engine::Color source, engine::Color accum, float x, float y);
+    static engine::Color32 Pixel(const Pass& pass, engine::Color32 source, engine::Color32 accum, float x, float y);
+    // The fade-in of the mix at (x, y): 0 inside the start radius, 1 beyond the end radius.
+    static float Weight(const Pass& pass, float x, float y);
     // The effect's shader pass (registered as "Hidden/MotionBlurEdge").
     static engine::Color Shade(const engine::ShaderInput& in);
     static void RegisterShader();
