@@ -5,6 +5,7 @@
 #include "content/CameraRigContent.h"
 #include "content/DialogTemplates.h"
 #include "content/DrivingScene.h"
+#include "content/EffectsTestScene.h"
 #include "content/GaragePlaceholder.h"
 #include "content/InputContent.h"
 #include "content/LanguageContent.h"
@@ -51,6 +52,7 @@ void RegisterAll() {
     RegisterCameraRigContent();
     RegisterParticleEffects();
     RegisterLeaderboardContent();
+    RegisterEffectsTestScene();
 }
 
 std::string FirstScene() {

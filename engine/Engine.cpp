@@ -14,6 +14,8 @@
 #include "engine/Routine.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shader.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -64,6 +66,9 @@ void Engine::Init(std::shared_ptr<RealClock> clock) {
     if (clock) Time::SetRealClock(std::move(clock));
     Time::Reset();
     Input::ResetForTests();
+    Shader::ResetGlobals();
+    RenderSettings::ResetForTests();
+    LightmapSettings::ResetForTests();
     PresentationLayer::Install();
     PresentationLayer::Reset();
     E().quitRequested = false;

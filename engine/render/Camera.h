@@ -18,6 +18,7 @@ namespace engine {
 class RenderTexture;
 class Texture;
 
+enum class DepthTextureMode { None = 0, Depth = 1 };
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 class Camera : public Behaviour {
@@ -38,6 +39,7 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.192156866f, 0.301960796f, 0.474509805f, 0.0f};
     Ref<RenderTexture> targetTexture;
+    DepthTextureMode depthTextureMode = DepthTextureMode::None;
 
     // Width over height of the pixel rectangle unless set.
     float aspect() const;

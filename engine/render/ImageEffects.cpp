@@ -160,8 +160,12 @@ void SunShafts::OnImageEffect(RenderTexture* source, RenderTexture* destination)
     }
     auto rays = RadialSmear(bright, w, h, sun, Mathf::Clamp01(sunShaftBlurRadius * 0.1f), 8);
     for (std::size_t i = 0; i < orig.size(); ++i) {
-        Color g = rays[i] * sunColor * sunShaftIntensity;
-        orig[i] = Clamp01(Color(orig[i].r + g.r, orig[i].g + g.g, orig[i].b + g.b, orig[i].a));
+        Color g = Clamp01(rays[i] * sunColor * sunShaftIntensity);
+        const Color o = orig[i];
+        if (screenBlendMode == SunShaftsScreenBlendMode::Screen)
+            orig[i] = Clamp01(Color(1 - (1 - o.r) * (1 - g.r), 1 - (1 - o.g) * (1 - g.g), 1 - (1 - o.b) * (1 - g.b), o.a));
+        else
+            orig[i] = Clamp01(Color(o.r + g.r, o.g + g.g, o.b + g.b, o.a));
     }
     Write(*destination, orig);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The camera effects the game uses, each with its parameters, done on the CPU picture.
+#include <memory>
 #include <vector>
 
 #include "engine/Color.h"
@@ -11,6 +12,7 @@
 namespace engine {
 
 class Renderer;
+class Shader;
 class Transform;
 
 // Blends each frame with the ones before; objects may register to be blurred only while moving.
@@ -69,9 +71,14 @@ public:
     void OnImageEffect(RenderTexture* source, RenderTexture* destination) override;
 };
 
-// Light streaks from a sun position through the bright parts of the picture.
+// Light streaks from a sun position through the bright parts of the picture, laid over it
+// by a screen blend (1 - (1 - a)(1 - b)) or added.
 class SunShafts : public ImageEffect {
 public:
+    enum class SunShaftsScreenBlendMode { Screen = 0, Add = 1 };
+    SunShaftsScreenBlendMode screenBlendMode = SunShaftsScreenBlendMode::Screen;
+    std::shared_ptr<Shader> sunShaftsShader;     // composite
+    std::shared_ptr<Shader> simpleClearShader;
     Ref<Transform> sunTransform;
     Color sunColor = Color::white();
     float sunShaftIntensity = 1.15f;

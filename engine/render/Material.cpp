@@ -11,7 +11,8 @@ Material::Material(std::shared_ptr<Shader> shader) : shader_(std::move(shader)) 
 
 Material::Material(const Material& other)
     : Asset(other), shader_(other.shader_), floats_(other.floats_), colors_(other.colors_), vectors_(other.vectors_),
-      textures_(other.textures_), offsets_(other.offsets_), scales_(other.scales_), renderQueue_(other.renderQueue_) {}
+      textures_(other.textures_), offsets_(other.offsets_), scales_(other.scales_), keywords_(other.keywords_),
+      renderQueue_(other.renderQueue_) {}
 
 float Material::GetFloat(const std::string& name) const {
     auto it = floats_.find(name);

@@ -1,6 +1,7 @@
 #pragma once
 // A shader with named property values (colours, floats, vectors, textures).
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,11 @@ public:
     // Set on this material or declared by its shader.
     bool HasProperty(const std::string& name) const;
 
+    // Shader variant switches by name.
+    void EnableKeyword(const std::string& keyword) { keywords_.insert(keyword); }
+    void DisableKeyword(const std::string& keyword) { keywords_.erase(keyword); }
+    bool IsKeywordEnabled(const std::string& keyword) const { return keywords_.count(keyword) != 0; }
+
     void CopyPropertiesFromMaterial(const Material& other);
     int passCount() const;
     int renderQueue() const;
@@ -65,6 +71,7 @@ private:
     std::map<std::string, std::shared_ptr<Texture>> textures_;
     std::map<std::string, Vector2> offsets_;
     std::map<std::string, Vector2> scales_;
+    std::set<std::string> keywords_;
     int renderQueue_ = -1;
     int pass_ = 0;
 };

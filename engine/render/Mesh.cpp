@@ -75,6 +75,8 @@ void Mesh::Clear() {
     uv.clear();
     uv2.clear();
     colors.clear();
+    boneWeights.clear();
+    bindposes.clear();
     subMeshes_.resize(1);
     subMeshes_[0].clear();
     bounds_ = Bounds();

@@ -7,9 +7,16 @@
 #include "engine/Asset.h"
 #include "engine/Bounds.h"
 #include "engine/Color.h"
+#include "engine/Matrix4x4.h"
 #include "engine/Vector4.h"
 
 namespace engine {
+
+// Up to four bones that move a vertex, with their weights.
+struct BoneWeight {
+    int boneIndex0 = 0, boneIndex1 = 0, boneIndex2 = 0, boneIndex3 = 0;
+    float weight0 = 0.0f, weight1 = 0.0f, weight2 = 0.0f, weight3 = 0.0f;
+};
 
 class Mesh : public Asset {
 public:
@@ -19,6 +26,9 @@ public:
     std::vector<Vector2> uv;
     std::vector<Vector2> uv2;
     std::vector<Color> colors;
+    // Skinning: one weight per vertex, one bind pose (world-to-bone at binding) per bone.
+    std::vector<BoneWeight> boneWeights;
+    std::vector<Matrix4x4> bindposes;
 
     int vertexCount() const { return static_cast<int>(vertices.size()); }
     int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
@@ -40,6 +50,8 @@ public:
     // Empties every array but keeps its storage, so refilling does not allocate.
     void Clear();
     void MarkDynamic() {}
+    // Prepares the mesh for drawing; keeps the vertex order (skinning and callers index it).
+    void Optimize() {}
     // Indices that point past the vertices: logged, and the triangle is skipped when drawn.
     bool Validate() const;
 

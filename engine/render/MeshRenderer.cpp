@@ -25,7 +25,8 @@ std::shared_ptr<Mesh> MeshFilter::mesh() {
 
 Renderer::Renderer() = default;
 Renderer::Renderer(const Renderer& other)
-    : Behaviour(other), sharedMaterials(other.sharedMaterials), castShadows(other.castShadows),
+    : Behaviour(other), sharedMaterials(other.sharedMaterials), lightmapIndex(other.lightmapIndex),
+      lightmapScaleOffset(other.lightmapScaleOffset), castShadows(other.castShadows),
       receiveShadows(other.receiveShadows), sortingOrder(other.sortingOrder) {}
 Renderer::~Renderer() { std::erase(Registry(), this); }
 
@@ -37,19 +38,26 @@ const std::vector<Renderer*>& Renderer::All() { return Registry(); }
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     if (sharedMaterials.empty()) sharedMaterials.push_back(std::move(m));
     else sharedMaterials[0] = std::move(m);
-    ownMaterial_ = false;
 }
 
-std::shared_ptr<Material> Renderer::material() {
-    if (!ownMaterial_) {
-        auto shared = sharedMaterial();
-        if (!shared) return nullptr;
-        auto copy = std::make_shared<Material>(*shared);
-        copy->SetName(shared->name() + " (Instance)");
-        sharedMaterials[0] = copy;
-        ownMaterial_ = true;
-    }
-    return sharedMaterials[0];
+std::shared_ptr<Material> Renderer::OwnCopy(std::size_t slot) {
+    auto& shared = sharedMaterials[slot];
+    if (!shared) return nullptr;
+    for (auto& own : ownCopies_)
+        if (own.lock() == shared) return shared;
+    auto copy = std::make_shared<Material>(*shared);
+    copy->SetName(shared->name() + " (Instance)");
+    shared = copy;
+    std::erase_if(ownCopies_, [](const std::weak_ptr<Material>& w) { return w.expired(); });
+    ownCopies_.push_back(copy);
+    return copy;
+}
+
+std::shared_ptr<Material> Renderer::material() { return sharedMaterials.empty() ? nullptr : OwnCopy(0); }
+
+std::vector<std::shared_ptr<Material>> Renderer::materials() {
+    for (std::size_t i = 0; i < sharedMaterials.size(); ++i) OwnCopy(i);
+    return sharedMaterials;
 }
 
 Bounds Renderer::bounds() const {

@@ -5,6 +5,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Bounds.h"
+#include "engine/Vector4.h"
 
 namespace engine {
 
@@ -29,9 +30,17 @@ public:
     std::vector<std::shared_ptr<Material>> sharedMaterials;
     std::shared_ptr<Material> sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
     void SetSharedMaterial(std::shared_ptr<Material> m);
-    // The renderer's own copy of its first material, made on first use.
+    // The renderer's own copy of its first material, made on first use (and again when the
+    // slot was given another material since).
     std::shared_ptr<Material> material();
     void SetMaterial(std::shared_ptr<Material> m) { SetSharedMaterial(std::move(m)); }
+
+    // Own copies of every material slot, made for each slot not yet holding one.
+    std::vector<std::shared_ptr<Material>> materials();
+
+    // Lightmap slot (-1: none) and the scale (xy) and offset (zw) into it.
+    int lightmapIndex = -1;
+    Vector4 lightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
 
     bool castShadows = true;
     bool receiveShadows = true;
@@ -54,7 +63,9 @@ protected:
 
 private:
     bool visible_ = false;
-    bool ownMaterial_ = false;
+    // The copies this renderer made (held weakly: a slot counts as own while it holds one).
+    std::shared_ptr<Material> OwnCopy(std::size_t slot);
+    std::vector<std::weak_ptr<Material>> ownCopies_;
 };
 
 class MeshRenderer : public Renderer {

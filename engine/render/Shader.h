@@ -10,10 +10,12 @@
 #include "engine/Asset.h"
 #include "engine/Color.h"
 #include "engine/Vector3.h"
+#include "engine/Vector4.h"
 
 namespace engine {
 
 class Material;
+struct Matrix4x4;
 class Texture;
 
 enum class BlendMode { Opaque, AlphaBlend, Additive, Multiply };
@@ -62,6 +64,14 @@ public:
     // Levels of detail and global shader values.
     static int globalMaximumLOD;
     static void WarmupAllShaders() {}
+    // Values every shader may read by name (zero when never set); ResetGlobals clears them.
+    static void SetGlobalFloat(const std::string& name, float value);
+    static void SetGlobalVector(const std::string& name, Vector4 value);
+    static void SetGlobalMatrix(const std::string& name, const Matrix4x4& value);
+    static float GetGlobalFloat(const std::string& name);
+    static Vector4 GetGlobalVector(const std::string& name);
+    static Matrix4x4 GetGlobalMatrix(const std::string& name);
+    static void ResetGlobals();
 
 private:
     ShaderDesc desc_;

@@ -43,11 +43,10 @@ public:
     };
 
     // The base's sharedMaterials are the materials (the first draws), castShadows,
-    // receiveShadows and sortingOrder its own.
+    // receiveShadows, sortingOrder, lightmapIndex and lightmapScaleOffset its own.
     bool useLightProbes = false;
     engine::Ref<engine::Transform> lightProbeAnchor;
     float cameraVelocityScale = 0.0f;
-    int lightmapIndex = 0;
     float scaleInLightmap = 0.0f;
     int sortingLayerID = 0;
     engine::Ref<engine::GameObject> staticBatchRoot;
@@ -56,7 +55,6 @@ public:
     float velocityScale = 0.0f;
     float maxParticleSize = 0.0f;
     UVAnimation uVAnimation;
-    engine::Vector4 lightmapTilingOffset;
     int numUVFrames = 0;
     std::vector<engine::Rect> uVFrames;
     std::vector<int> subsetIndices;

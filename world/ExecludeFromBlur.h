@@ -1,0 +1,5 @@
+#pragma once
+// Marker for the motion-blur set-up; nothing looks for it.
+#include "engine/Behaviour.h"
+
+class ExecludeFromBlur : public engine::Behaviour {};
