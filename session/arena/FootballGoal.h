@@ -76,13 +76,13 @@ public:
 
     // Goal detection for a collider in the trigger (entry, or a stay 25 s after the last goal).
     void Detect(engine::Collider* other);
+    void OnZoneEnter(engine::Collider* other) override;
+    void OnZoneStay(engine::Collider* other) override;
 
 protected:
     void OnCreate() override;
     void OnStart() override;
     void OnDestroyed() override;
-    void OnZoneEnter(engine::Collider* other) override;
-    void OnZoneStay(engine::Collider* other) override;
     void RemapReferences(const engine::ReferenceMap& map) override;
 
 private:
