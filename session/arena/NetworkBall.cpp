@@ -128,7 +128,17 @@ void NetworkBall::OnCreate() {
     }
 }
 
-void NetworkBall::OnStart() { session = GameSession::Instance; }
+void NetworkBall::OnStart() {
+    session = GameSession::Instance;
+    BindOwner();
+}
+
+void NetworkBall::BindOwner() {
+    auto* view = gameObject()->GetComponent<platform::NetworkView>();
+    if (!view) return;
+    if (view->view.ownerActor == 0 && view->view.viewId >= 1000) view->view.ownerActor = view->view.viewId / 1000;
+    photonOwner = view->view.ownerActor;
+}
 
 void NetworkBall::OnNetworkCreated() {
     if (IsOwned()) return;
@@ -184,6 +194,7 @@ void NetworkBall::switchToBall(NetworkBall* ball, bool showSpeed) {
 // ---- the state stream
 
 void NetworkBall::SerializeState(platform::RoomStream& stream) {
+    BindOwner();
     GameSession* s = Session();
     if (stream.IsWriting()) {
         const Vector3 p = transform()->position();
@@ -257,6 +268,7 @@ void NetworkBall::Receive(platform::RoomStream& stream) {
 // ---- frames and steps
 
 void NetworkBall::OnFrame() {
+    BindOwner();
     GameSession* s = Session();
     const float dt = engine::Time::deltaTime();
     const bool mine = IsSessionBall();
@@ -337,9 +349,9 @@ void NetworkBall::OnHit(const engine::Collision& collision) {
     GameSession* s = Session();
     engine::Rigidbody* carBody = car->rigidbody();
     const Vector3 carVel = carBody ? carBody->velocity() : Vector3::zero();
-    // The engine's relative velocity is the ball's minus the car's; the car drives in when
-    // its velocity agrees with the car's minus the ball's.
-    const bool drivesIn = Vector3::Dot(carVel, collision.relativeVelocity * -1.0f) > 0.0f;
+    // The claim's relative velocity is the car's minus the ball's: what the engine hands the
+    // ball's side (the other body's velocity minus this one's, before the solve).
+    const bool drivesIn = Vector3::Dot(carVel, collision.relativeVelocity) > 0.0f;
     const bool online = s && s->isOnline();
     if (IsOwned()) {
         const bool local = s && s->rInput && s->rInput->currentCarObject.get() == root;

@@ -108,6 +108,8 @@ public:
     void ShowSide();
     // The hit test of a car contact: v the velocity now, u the one after the last step.
     static bool IsProperHit(engine::Vector3 v, engine::Vector3 u);
+    // After the local player's own hit: a shot at the own goal turned away from every goal.
+    void SaveTest();
 
     void OnStateStream(platform::RoomStream& stream) override { SerializeState(stream); }
     virtual void SerializeState(platform::RoomStream& stream);
@@ -123,7 +125,8 @@ protected:
 
 private:
     GameSession* Session();
+    // A view id of the actor's range (actor x 1000 + n) names its owner.
+    void BindOwner();
     void Receive(platform::RoomStream& stream);
     void Follow(NetworkBall* leader, float dt);
-    void SaveTest();
 };
