@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "SessionFixture.h"
+#include "car/vehicle/CarControl.h"
 #include "content/SoccerArena.h"
+#include "replay/ObjectActions.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/animation/MeshAnimator.h"
@@ -356,6 +358,49 @@ TEST_F(CaptureTriggers, CaptureStateTable) {
     red->Board->SetText("x");
     red->boardShow();
     EXPECT_EQ(red->Board->text(), "x");
+}
+
+} // namespace
+
+namespace {
+
+using engine::Vector3;
+
+// Headless: the player car at full throttle drives the ball from 10 m out into the red goal.
+class DrivenGoal : public GoalTriggers {};
+
+TEST_F(DrivenGoal, TheCarDrivesTheBallInAndTheRestingBallScoresOnce) {
+    auto create = session->CreateCar(1, 17, true, "Dodge_Challenger", {0, 0.5f, -72},
+                                     engine::Quaternion::Euler(0, 180, 0), false, "paint");
+    NetworkRigidbody* driver = create->rigid.get();
+    ASSERT_NE(driver, nullptr);
+    Place({0, 2, -80});
+    Step(5);
+    int steps = 0;
+    for (; steps < 1500 && Goals() == 0; ++steps) {
+        // Full throttle until the ball is on its way, then the brakes.
+        const bool push = ball->transform()->position().z > -84.0f;
+        driver->carControl->motorInput = push ? 1.0f : 0.0f;
+        driver->carControl->brakeInput = push ? 0.0f : 1.0f;
+        driver->carControl->handbrakeInput = push ? 0.0f : 1.0f;
+        driver->carControl->steerInput = 0.0f;
+        Step();
+    }
+    ASSERT_EQ(Goals(), 1) << "after " << steps << " steps the ball is at z "
+                          << ball->transform()->position().z;
+    EXPECT_EQ(LastGoal()->ByPlayerId, 1);
+    EXPECT_EQ(LastGoal()->GoalTeam, 1);
+    driver->carControl->motorInput = 0.0f;
+    driver->carControl->brakeInput = 1.0f;
+    driver->carControl->handbrakeInput = 1.0f;
+    // Lying in the goal for 20 s: still one.
+    RunGameSeconds(20.0, 0.02);
+    EXPECT_EQ(Goals(), 1);
+    EXPECT_LT(ball->transform()->position().z, -90.0f);
+    // Held hidden there, as after a goal: nothing at 25 s either.
+    ball->SetVisible(false);
+    RunGameSeconds(6.0, 0.02);
+    EXPECT_EQ(Goals(), 1);
 }
 
 } // namespace
