@@ -170,6 +170,21 @@ GameObject* MakeExplosion() {
     return g;
 }
 
+// The session's corners span the pitch from floor to ceiling; the centre spawn faces +z.
+void PlaceSessionMarks() {
+    // The scene being built is not live yet: walk every object.
+    for (GameObject* g : engine::AllGameObjectsIncludingTemplates()) {
+        if (!g) continue;
+        engine::Transform* t = g->transform();
+        if (g->name() == "MinObj") t->SetPosition(Vector3(-kHalfWidth, 0.0f, -kHalfLength));
+        else if (g->name() == "MaxObj") t->SetPosition(Vector3(kHalfWidth, kPitchHeight, kHalfLength));
+        else if (g->name() == "centerSpawn") {
+            t->SetPosition(Vector3(0.0f, kBallRadius, 0.0f));
+            t->SetRotation(engine::Quaternion::identity());
+        }
+    }
+}
+
 } // namespace
 
 void BuildSoccerPitch(bool capture, bool withFloor) {
@@ -264,13 +279,7 @@ void RegisterSoccerArena() {
     auto scene = [](bool capture) {
         BuildSoccerPitch(capture);
         BuildSessionObjects();
-        // The session's corners: the pitch from floor to ceiling.
-        if (GameObject* min = GameObject::Find("MinObj")) min->transform()->SetPosition(Vector3(-kHalfWidth, 0.0f, -kHalfLength));
-        if (GameObject* max = GameObject::Find("MaxObj")) max->transform()->SetPosition(Vector3(kHalfWidth, kPitchHeight, kHalfLength));
-        if (GameObject* centre = GameObject::Find("centerSpawn")) {
-            centre->transform()->SetPosition(Vector3(0.0f, kBallRadius, 0.0f));
-            centre->transform()->SetRotation(engine::Quaternion::identity());
-        }
+        PlaceSessionMarks();
         BuildSoccerArenaGoals(capture);
         BuildSoccerArenaExtras();
         BuildSceneGuiManager();
