@@ -3,9 +3,11 @@
 #include "content/BootScene.h"
 #include "content/CameraRigContent.h"
 #include "content/DialogTemplates.h"
+#include "content/DrivingScene.h"
 #include "content/GaragePlaceholder.h"
 #include "content/InputContent.h"
 #include "content/LanguageContent.h"
+#include "content/LeaderboardContent.h"
 #include "content/LocalizedContent.h"
 #include "content/MenuContent.h"
 #include "content/ParticleEffects.h"
@@ -38,6 +40,7 @@ void RegisterAll() {
     RegisterGaragePlaceholder();
     RegisterSceneFlowContent();
     RegisterSessionContent();
+    RegisterDrivingSceneContent();
     RegisterSoccerArena();
     RegisterInputContent();
     RegisterTrackPlaceholders();
@@ -45,6 +48,7 @@ void RegisterAll() {
     RegisterMenuContent();
     RegisterCameraRigContent();
     RegisterParticleEffects();
+    RegisterLeaderboardContent();
 }
 
 std::string FirstScene() {

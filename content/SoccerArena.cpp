@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/DialogTemplates.h"
+#include "content/DrivingScene.h"
 #include "content/PhysicsLayers.h"
 #include "content/SessionContent.h"
 #include "engine/GameObject.h"
@@ -170,21 +171,6 @@ GameObject* MakeExplosion() {
     return g;
 }
 
-// The session's corners span the pitch from floor to ceiling; the centre spawn faces +z.
-void PlaceSessionMarks() {
-    // The scene being built is not live yet: walk every object.
-    for (GameObject* g : engine::AllGameObjectsIncludingTemplates()) {
-        if (!g) continue;
-        engine::Transform* t = g->transform();
-        if (g->name() == "MinObj") t->SetPosition(Vector3(-kHalfWidth, 0.0f, -kHalfLength));
-        else if (g->name() == "MaxObj") t->SetPosition(Vector3(kHalfWidth, kPitchHeight, kHalfLength));
-        else if (g->name() == "centerSpawn") {
-            t->SetPosition(Vector3(0.0f, kBallRadius, 0.0f));
-            t->SetRotation(engine::Quaternion::identity());
-        }
-    }
-}
-
 } // namespace
 
 void BuildSoccerPitch(bool capture, bool withFloor) {
@@ -278,11 +264,15 @@ void RegisterSoccerArena() {
     engine::Resources::RegisterTemplate("HitWallSpark", [] { return GameObject::Create("HitWallSpark"); });
     auto scene = [](bool capture) {
         BuildSoccerPitch(capture);
-        BuildSessionObjects();
-        PlaceSessionMarks();
+        BuildSceneGuiManager();
+        DrivingSceneLayout layout;
+        layout.carSpawn = Vector3(0.0f, 0.5f, -kHalfLength / 2.0f);
+        layout.centreSpawn = Vector3(0.0f, kBallRadius, 0.0f);
+        layout.arenaMin = Vector3(-kHalfWidth, 0.0f, -kHalfLength);
+        layout.arenaMax = Vector3(kHalfWidth, kPitchHeight, kHalfLength);
+        BuildDrivingScene(layout);
         BuildSoccerArenaGoals(capture);
         BuildSoccerArenaExtras();
-        BuildSceneGuiManager();
     };
     engine::SceneRegistry::Add("SoccerArena", [scene] { scene(false); });
     engine::SceneRegistry::Add("SoccerArenaCapture", [scene] { scene(true); });

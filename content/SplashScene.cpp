@@ -9,6 +9,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/render/Shader.h"
+#include "paint/ServerPrefs.h"
 #include "startup/AINamesConfig.h"
 #include "startup/DownloadAdInfo.h"
 #include "startup/GetToken.h"
@@ -54,6 +55,7 @@ void BuildSplash() {
     Manager<NetworkChecker>("NetworkChecker")->gameObject()->AddComponent<GetToken>();
     Manager<PlayerHeartbeat>("PlayerHeartbeat");
     Manager<DownloadAdInfo>("DownloadAdInfo");
+    Manager<ServerPrefs>("ServerPrefs");
 }
 
 engine::GameObject* BuildUpdateGui() {

@@ -5,6 +5,7 @@
 
 #include "ai/RacingLine.h"
 #include "content/DialogTemplates.h"
+#include "content/DrivingScene.h"
 #include "content/PhysicsLayers.h"
 #include "content/TestArena.h"
 #include "engine/GameObject.h"
@@ -160,6 +161,11 @@ void RegisterTestTrackScene() {
     engine::SceneRegistry::Add("TestTrack", [] {
         BuildTestTrack();
         BuildSceneGuiManager();
+        DrivingSceneLayout layout;
+        layout.carSpawn = TestTrackStartPosition();
+        layout.carSpawnRotation = TestTrackStartRotation();
+        layout.centreSpawn = TestTrackStartPosition() + Vector3(0.0f, 1.5f, 12.0f);
+        BuildDrivingScene(layout);
     });
 }
 

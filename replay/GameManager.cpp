@@ -9,6 +9,13 @@ float GameManager::lastTime = 0.0f;
 GameSession::Mode GameManager::mode = GameSession::Mode::None;
 GameSession::GameType GameManager::gameType = GameSession::GameType::None;
 
+int GameManager::restartFullReplayCalls = 0;
+
+void GameManager::RestartFullReplay() {
+    ++restartFullReplayCalls;
+    Debug::Log("RestartFullReplay");
+}
+
 GameSession* GameManager::currentSession() { return GameSession::Instance.get(); }
 
 void GameManager::SetMode(const std::string& modeName) {

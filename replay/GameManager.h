@@ -1,6 +1,7 @@
 #pragma once
 // The persistent session manager. So far its global replay state and the live session.
 #include <string>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "session/GameSession.h"
@@ -18,6 +19,19 @@ public:
     // another key changes nothing.
     static void SetMode(const std::string& modeName);
 
+    // Shows the last full replay again. So far the calls are only counted.
+    static void RestartFullReplay();
+    static int restartFullReplayCalls;
+
     // The live session that goal replays clone their cars and ball from.
     static GameSession* currentSession();
+
+    // A player's favourite replay by its checksum; so far the calls are recorded.
+    struct FullReplayCall {
+        std::string profileId;
+        int replayHash = 0;
+        bool allowLike = false;
+    };
+    static inline std::vector<FullReplayCall> fullReplayCalls;
+    static void ShowFullReplay(const std::string& profileId, int replayHash, bool allowLike);
 };

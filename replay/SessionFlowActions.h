@@ -95,9 +95,12 @@ public:
     GameSession::Mode _mode = GameSession::Mode::None;   // as read, for the set-up
     GameSession::GameType _gameType = GameSession::GameType::None;
 
+    engine::Ref<GameSession> startedSession;   // the session it started (memory only)
+
     const char* TypeName() const override { return "SessionInitializeAction"; }
     using GameAction::Apply;
     engine::Routine Apply(GameSession* session, bool invokedByUser) override;
+    void Start(GameSession* session, bool forward) override;
     int GetMemSize() const override;
     void Write(BinaryWriter& writer) const override;
     void Read(BinaryReader& reader) override;

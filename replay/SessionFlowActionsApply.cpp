@@ -98,8 +98,7 @@ void ShowGameOverAction::Start(GameSession* session, bool forward) {
             session->rInput->NosOff();
             session->rInput->enableControls(false);
         }
-        if (session->isOnline()) session->showMultiGameOver();
-        else session->showGameOver();
+        session->ShowModeGameOver();
         ResetCarInputs(session);
         if (session->isOnline()) session->RegisterStats();
         engine::Resources::UnloadUnusedAssets();
@@ -111,6 +110,7 @@ void ShowGameOverAction::Start(GameSession* session, bool forward) {
         p->DrawCount = 0;
         p->WinCount = 0;
     }
+    session->UndoModeGameOver();
     if (session->timeLeftLabel) session->timeLeftLabel->gameObject()->SetActive(true);
     session->isGameOver = false;
     if (NetworkBall* ball = session->myBall.get()) {
@@ -225,14 +225,4 @@ void AddExtraTimeAction::Start(GameSession* session, bool) {
     }
 }
 
-// ---- SessionInitializeAction
-
-engine::Routine SessionInitializeAction::Apply(GameSession* session, bool) {
-    // The reset and the mode's set-up come with the set-up records.
-    if (session) {
-        session->mode = Mode;
-        session->gameType = GameType;
-        session->IsWatcher = IsWatcher;
-    }
-    co_return;
-}
+// SessionInitializeAction's apply and start run the mode set-ups: session/modes/.

@@ -40,6 +40,10 @@ constexpr float kEaseRate = 2.0f;
 
 GameSession::GameSession() : room(std::make_shared<GameSessionRoom>()) {
     RegisterMessage("slowMotion", &GameSession::slowMotion);
+    RegisterMessage("SessionStart", &GameSession::SessionStart);
+    RegisterMessage("ResetLevel", &GameSession::ResetLevel);
+    RegisterMessage("NoFuelOk", &GameSession::NoFuelOk);
+    RegisterRoutine("disableXpAnimation", &GameSession::disableXpAnimation);
 }
 
 float GameSession::timeScale() { return engine::Time::timeScale(); }
@@ -162,6 +166,7 @@ void GameSession::SetPlayerCar(engine::GameObject* car) {
         Debug::LogError("same player car");
         return;
     }
+    if (playerCar) IncludeToBlur(playerCar.get());
     if (rigidPlayer) rigidPlayer->ShowName();
     playerCar = car;
     if (!car) {
@@ -172,6 +177,7 @@ void GameSession::SetPlayerCar(engine::GameObject* car) {
     }
     carControl = car->GetComponent<CarControl>();
     rigidPlayer = car->GetComponent<NetworkRigidbody>();
+    ExecludeFromBlur(car);
     if (rigidPlayer) rigidPlayer->HideName();
     carCam = car->GetComponent<CarCameras>();
     if (SoccerCamera* camera = SoccerCamera::Instance.get()) camera->Follow(car);

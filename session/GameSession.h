@@ -6,9 +6,11 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Event.h"
 #include "engine/Quaternion.h"
 #include "engine/Ref.h"
 #include "engine/Vector3.h"
@@ -37,6 +39,7 @@ class JumpValue;
 class ScoreCard;
 class UITextureDynamic;
 namespace engine { class AudioSource; class UILabel; }
+class GameData;
 
 class GameSession : public engine::Behaviour, public platform::InRoomCallbacks, public platform::MatchmakingCallbacks {
 public:
@@ -330,6 +333,68 @@ public:
                         bool isGoldenGoal, bool poolGoal, bool longGoal);
     // The snapshot's team scores; a side without a session player on it gets 0.
     void calculateTeamScores(std::int32_t& red, std::int32_t& blue) const;
+
+    // --- single-player modes, start sequence, game over and restart, HUD glue
+    // Set-up routines of the session initialisation, run on the session object.
+    engine::Routine setFreeMode();
+    engine::Routine setTimetrialMode();
+    engine::Routine setMultiplayerMode();
+    engine::Routine startSingleAI();
+    engine::Routine startCaptureTheFieldLogic();
+    // Starts a mode's set-up, first stopping the one a re-applied initialisation left running.
+    void RunModeRoutine(engine::Routine routine);
+    engine::RoutineHandle modeRoutine;
+    engine::EventToken xpAddedToken;   // one subscription to the profile's experience event
+    float trialLastTick = 0.0f;
+    bool trialHalfTime = false;
+    // Start sequence.
+    void StartFlyBy();
+    void StartGame();
+    void StartFreeMode();
+    void playAudio(const std::string& clipName);
+    engine::Routine MoveToCar();
+    engine::Routine HidePathSprite();
+    engine::Routine gameStart_Show3();
+    engine::Routine gameStart_Show2();
+    engine::Routine gameStart_Show1();
+    engine::Routine gameStart_ShowGo();
+    engine::Routine gameStart_Hide321Go();
+    engine::Routine _ShowGo();
+    engine::Routine Hide321Go();
+    engine::RoutineHandle flyByRoutine;
+    // Game over and restart.
+    void FillWinState();
+    // The game-over screen of the mode (HUD hidden first), and its undoing backwards.
+    void ShowModeGameOver();
+    void UndoModeGameOver();
+    void ResetLevel();
+    void NoFuelOk();
+    void resetSameLevel();
+    void Restart();
+    void ResetMyCars();
+    void Clear();
+    // Least forms until the teams and goals topics fill them.
+    void checkHighestScoreState(GameSessionPlayer& player);
+    std::int32_t CalculatePlayerTeamRank();
+    bool IsPlayerTeamWinner();
+    void resetCTFMode();
+    // A team spawn pose for the player; false when the scene has no spawn point.
+    bool GetFootballCarPos(const std::shared_ptr<GameSessionPlayer>& player, engine::Vector3& position,
+                           engine::Quaternion& rotation);
+    // The log trimmed for a replay window or a restart.
+    static void CleanUpActions(ActionList& list, float startTime, float endTime);
+    void CleanSessionActions();
+    // HUD glue.
+    bool ShowTutorial();
+    void SkipTutorial();
+    void onXPAdded(GameData* sender, const std::variant<std::monostate, int, float>& value);
+    engine::Routine disableXpAnimation();
+    static void IncludeToBlur(engine::GameObject* root);
+    static void ExecludeFromBlur(engine::GameObject* root);
+    bool IsInsideX(engine::Vector3 p) const;
+    bool IsInsideY(engine::Vector3 p) const;
+    bool IsInsideZ(engine::Vector3 p) const;
+    bool IsInside(engine::Vector3 p) const;
 
     // Room callbacks, answered by the room-state topic.
     virtual void OnRoomPlayerJoined(const platform::RoomPlayer& player) {}

@@ -13,7 +13,11 @@ bool ChatManager::JoinChannel(const std::string& channelName) {
     return true;
 }
 
+bool ChatManager::enableChat = true;
+bool ChatManager::showChat = true;
+
 void ChatManager::ResetForTests() {
+    enableChat = showChat = true;
     MyCountry.clear();
     JoinedChannels.clear();
     RequestedChannels.clear();

@@ -9,6 +9,9 @@ public:
     static std::vector<std::string> JoinedChannels;
     // Subscriptions asked of the chat service, in order.
     static std::vector<std::string> RequestedChannels;
+    // Whether the in-race chat may be used and shown (single-player set-ups clear both).
+    static bool enableChat;
+    static bool showChat;
 
     // True at once when already joined; otherwise asks for the channel and says whether
     // the request went out.

@@ -28,7 +28,25 @@ constexpr int kKeepFrames = 15;
 
 } // namespace
 
-RenderTexture::RenderTexture(int width, int height, int depth) : depth_(depth) { SetSize(width, height); }
+std::string RenderTextureFormatName(RenderTextureFormat format) {
+    switch (format) {
+    case RenderTextureFormat::Default: return "Default";
+    case RenderTextureFormat::ARGB32: return "ARGB32";
+    case RenderTextureFormat::Depth: return "Depth";
+    case RenderTextureFormat::ARGBHalf: return "ARGBHalf";
+    case RenderTextureFormat::RGB565: return "RGB565";
+    case RenderTextureFormat::ARGB4444: return "ARGB4444";
+    case RenderTextureFormat::R8: return "R8";
+    case RenderTextureFormat::RHalf: return "RHalf";
+    case RenderTextureFormat::RFloat: return "RFloat";
+    }
+    return std::to_string(static_cast<int>(format));
+}
+
+RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format)
+    : depth_(depth), format_(format) {
+    SetSize(width, height);
+}
 
 RenderTexture::~RenderTexture() {
     if (S().active == this) S().active = nullptr;
@@ -48,15 +66,16 @@ void RenderTexture::Clear(Color color, bool clearDepth) {
 RenderTexture* RenderTexture::active() { return S().active; }
 void RenderTexture::SetActive(RenderTexture* target) { S().active = target; }
 
-RenderTexture* RenderTexture::GetTemporary(int width, int height, int depth) {
+RenderTexture* RenderTexture::GetTemporary(int width, int height, int depth, RenderTextureFormat format) {
     for (auto& e : S().pool) {
-        if (!e.borrowed && e.target->width() == width && e.target->height() == height && e.target->depth() == depth) {
+        if (!e.borrowed && e.target->width() == width && e.target->height() == height && e.target->depth() == depth &&
+            e.target->format() == format) {
             e.borrowed = true;
             return e.target.get();
         }
     }
     PoolEntry e;
-    e.target = std::make_unique<RenderTexture>(width, height, depth);
+    e.target = std::make_unique<RenderTexture>(width, height, depth, format);
     e.target->SetName("TempBuffer");
     e.target->Create();
     e.borrowed = true;
@@ -83,6 +102,9 @@ void RenderTexture::CollectTemporaries() {
 }
 
 int RenderTexture::temporaryCount() { return static_cast<int>(S().pool.size()); }
+
+// The CPU backend rasterises with the conventions of its projections already.
+Matrix4x4 RenderTexture::ProjectionIntoTexture(const Matrix4x4& projection) { return projection; }
 
 void RenderTexture::ResetPool() {
     S().pool.clear();

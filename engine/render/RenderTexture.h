@@ -2,18 +2,25 @@
 // A render target with CPU pixels (and a depth buffer when asked for), plus a pool of
 // temporary targets that image effects borrow for one frame.
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/Matrix4x4.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 
+// Pixel formats of render targets. The CPU backend stores every one as RGBA bytes.
+enum class RenderTextureFormat { Default, ARGB32, Depth, ARGBHalf, RGB565, ARGB4444, R8, RHalf, RFloat };
+std::string RenderTextureFormatName(RenderTextureFormat format);
+
 class RenderTexture : public Texture {
 public:
-    RenderTexture(int width, int height, int depth = 0);
+    RenderTexture(int width, int height, int depth = 0, RenderTextureFormat format = RenderTextureFormat::Default);
     ~RenderTexture() override;
 
     int depth() const { return depth_; }
+    RenderTextureFormat format() const { return format_; }
     bool Create() { created_ = true; return true; }
     void Release() { created_ = false; }
     bool IsCreated() const { return created_; }
@@ -29,15 +36,21 @@ public:
     static void SetActive(RenderTexture* target);
 
     // A pooled target of that size, free until released; unreleased ones stay borrowed.
-    static RenderTexture* GetTemporary(int width, int height, int depth = 0);
+    static RenderTexture* GetTemporary(int width, int height, int depth = 0,
+                                       RenderTextureFormat format = RenderTextureFormat::Default);
     static void ReleaseTemporary(RenderTexture* target);
     // Frees pooled targets that nobody borrowed for a few frames (the frame loop calls it).
     static void CollectTemporaries();
     static int temporaryCount();
     static void ResetPool();
 
+    // A projection (z in -1..1, rows from the bottom) converted for drawing into a render
+    // target; every backend draws into textures through this one conversion.
+    static Matrix4x4 ProjectionIntoTexture(const Matrix4x4& projection);
+
 private:
     int depth_ = 0;
+    RenderTextureFormat format_ = RenderTextureFormat::Default;
     bool created_ = false;
     std::vector<float> depthBuffer_;
 };

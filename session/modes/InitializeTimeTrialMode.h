@@ -1,15 +1,35 @@
 #pragma once
-// The time-trial mode's set-up component. So far what the session's score label needs.
+// The time trial's set-up on the session object: player, ball and car, the tutorial, its
+// clock, score panel, start and game-over screen. Inert while disabled.
+#include <vector>
+
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 
+class GameSession;
 namespace engine { class UILabel; }
 
 class InitializeTimeTrialMode : public engine::Behaviour {
 public:
-    static inline engine::Ref<InitializeTimeTrialMode> instance;
+    static engine::Ref<InitializeTimeTrialMode> instance;
+
+    engine::Ref<GameSession> session;
+    engine::Ref<engine::UILabel> timeLeftLabel;
+    float DefaultTime = 30.0f;
+    engine::Ref<engine::GameObject> continueButton;
     engine::Ref<engine::UILabel> ScoreLabel;
+    std::vector<engine::Ref<engine::GameObject>> timetrialTutorials;
+
+    void InitCar();
+    void InitCameraFlyBy();
+    void StartTimetrialMode();
+    void ResetTimer();
+    void showGameOver();
+    // The game-over record going backwards: the clock back, the game-over screen away.
+    void HideGameOver();
+    void Top10() {}
 
 protected:
-    void OnCreate() override { instance = this; }
+    void OnCreate() override;
+    void OnStart() override;
 };

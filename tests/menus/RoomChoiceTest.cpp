@@ -115,10 +115,10 @@ TEST_F(RoomChoiceTest, APingWithoutAnswerGivesUpAfterFiveSeconds) {
 TEST_F(RoomChoiceTest, ACodeCallerGetsTheRoomAtOnceWithItsPassword) {
     PlayerPrefsWrapper::SetString("gameType", "multiplayer");
     PlayerPrefsWrapper::SetString("gameDifficulty", "Hard");
-    auto items = Screen<PhotonTrackButton>(6);   // the catalogue has five
-    ASSERT_EQ(PhotonTrackButton::all().size(), 5u);
-    EXPECT_FALSE(items[5]->gameObject()->activeSelf());
-    for (auto* item : PhotonTrackButton::all()) EXPECT_NE(item, items[5]);
+    auto items = Screen<PhotonTrackButton>(7);   // the catalogue has six
+    ASSERT_EQ(PhotonTrackButton::all().size(), 6u);
+    EXPECT_FALSE(items[6]->gameObject()->activeSelf());
+    for (auto* item : PhotonTrackButton::all()) EXPECT_NE(item, items[6]);
 
     engine::GameObject::Find("password")->GetComponent<engine::UIInput>()->SetText("s3cret");
     auto* first = PhotonTrackButton::all().front();

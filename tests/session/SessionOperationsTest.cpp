@@ -35,6 +35,7 @@ struct OpCase {
     const char* name;
     std::function<void(GameSession&)> run;
     std::uint16_t typeId;
+    int countdown = 0;   // records of the countdown the operation starts at once
 };
 
 std::vector<OpCase> Table() {
@@ -53,7 +54,7 @@ std::vector<OpCase> Table() {
         {"NosOff", [](GameSession& s) { s.NosOff(-1); }, 11},
         {"PauseGame", [](GameSession& s) { s.PauseGame(); }, 23},
         {"SessionInit", [](GameSession& s) { s.SessionInit("Arena", GameSession::Mode::SingleAI, GameSession::GameType::Single, 46000.5, false); }, 21},
-        {"SessionStart", [](GameSession& s) { s.SessionStart(); }, 22},
+        {"SessionStart", [](GameSession& s) { s.SessionStart(); }, 22, 1},
         {"SetMyPlayer", [](GameSession& s) { s.SetMyPlayer(1); }, 16},
         {"SetTime", [](GameSession& s) { s.SetTime(60.0f); }, 24},
         {"ShowCount", [](GameSession& s) { s.ShowCount(3); }, 10},
@@ -72,8 +73,8 @@ TEST_F(Operations, EachStampsAppendsAndApplies) {
         session->currentTime = clock;
         const std::size_t before = session->actions.size();
         c.run(*session);
-        ASSERT_EQ(session->actions.size(), before + 1) << c.name;
-        const ActionPtr& last = session->actions.back();
+        ASSERT_EQ(session->actions.size(), before + 1 + static_cast<std::size_t>(c.countdown)) << c.name;
+        const ActionPtr& last = *std::next(session->actions.begin(), static_cast<std::ptrdiff_t>(before));
         EXPECT_EQ(last->TypeId, c.typeId) << c.name;
         EXPECT_EQ(last->TimeStart, clock) << c.name;
         EXPECT_EQ(last->TimeEnd, clock) << c.name;

@@ -16,6 +16,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Projector.h"
+#include "replay/GameManager.h"
+#include "session/GameSession.h"
 #include "session/arena/ArenaMarkers.h"
 #include "session/arena/BFGManager.h"
 #include "session/arena/BallSpawnPoint.h"
@@ -36,8 +38,16 @@ protected:
         content::RegisterPhysicsLayers();
         content::RegisterSessionContent();
         content::RegisterSoccerArena();
+        // The time trial keeps the cannons (other modes' initialisation removes them).
+        GameManager::mode = GameSession::Mode::SingleBFG;
+        GameManager::gameType = GameSession::GameType::Single;
         engine::SceneManager::LoadScene("SoccerArena");
         RunFrames(2);
+    }
+    void TearDown() override {
+        GameManager::mode = GameSession::Mode::None;
+        GameManager::gameType = GameSession::GameType::None;
+        EngineFixture::TearDown();
     }
     static Vector3 At(const char* name) { return engine::GameObject::Find(name)->transform()->position(); }
 };

@@ -9,6 +9,8 @@ void RegisterEndpoints(Router& router, StateStore& state) {
     RegisterPlayerEndpoints(router, state);
     RegisterStoreEndpoints(router, state);
     RegisterInboxEndpoints(router, state);
+    RegisterBackupEndpoints(router, state);
+    RegisterLeaderboardEndpoints(router, state);
 }
 
 } // namespace devserver

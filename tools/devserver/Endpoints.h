@@ -24,5 +24,7 @@ void RegisterGameDataEndpoints(Router& router, StateStore& state);
 void RegisterPlayerEndpoints(Router& router, StateStore& state);
 void RegisterStoreEndpoints(Router& router, StateStore& state);
 void RegisterInboxEndpoints(Router& router, StateStore& state);
+void RegisterBackupEndpoints(Router& router, StateStore& state);
+void RegisterLeaderboardEndpoints(Router& router, StateStore& state);
 
 } // namespace devserver

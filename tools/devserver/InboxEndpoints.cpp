@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "rankings/ProfileInfo.h"
 #include "social/IMJson.h"
 #include "tools/devserver/Endpoints.h"
+#include "tools/devserver/InboxProfile.h"
 #include "tools/devserver/InboxService.h"
 #include "tools/devserver/Replies.h"
 #include "tools/devserver/Router.h"
@@ -63,10 +65,16 @@ DevResponse Profile(const StateStore& state, const DevRequest& request) {
     const std::string missing = MissingField(request.form, {"userID", "myID"});
     if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
     const std::string withBundle = request.form.Get("userID");
-    const std::string id = withBundle.substr(0, withBundle.find(kIdSeparator));
+    auto reply = InboxProfile(state, withBundle.substr(0, withBundle.find(kIdSeparator)));
+    return reply ? *reply : ErrorReply("error", "no such player");
+}
+
+} // namespace
+
+std::optional<DevResponse> InboxProfile(const StateStore& state, const std::string& id) {
     const auto users = Users(state);
     auto it = users.find(id);
-    if (it == users.end() || !it->is_object()) return ErrorReply("error", "no such player");
+    if (it == users.end() || !it->is_object()) return std::nullopt;
     ProfileInfo info;
     info.name = Str(*it, "name");
     info.country = Str(*it, "country");
@@ -74,8 +82,6 @@ DevResponse Profile(const StateStore& state, const DevRequest& request) {
     if (auto level = it->find("level"); level != it->end() && level->is_number_integer()) info.level = level->get<int>();
     return DevResponse::Json(WriteIMRecord(info));
 }
-
-} // namespace
 
 void RegisterInboxEndpoints(Router& router, StateStore& state) {
     state.EnsureDefault(kInboxUsersFile, "{}\n");

@@ -53,6 +53,11 @@ DevResponse PlayerInfo(const StateStore& state, const DevRequest& request) {
         if (it != names.end() && it->is_string() && !it->get<std::string>().empty()) {
             ordered j;
             j["name"] = it->get<std::string>();
+            j["avatar_url"] = "";
+            j["country_code"] = "";
+            j["replay_thumbnail"] = "";
+            j["replay_hash"] = 0;
+            j["replay_like"] = 0;
             j["error"] = "";
             return DevResponse::Json(j.dump());
         }

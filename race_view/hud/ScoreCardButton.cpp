@@ -1,0 +1,19 @@
+#include "race_view/hud/ScoreCardButton.h"
+
+#include "car/input/RelayGUIInput.h"
+#include "race_view/hud/ScoreCard.h"
+
+engine::Ref<ScoreCardButton> ScoreCardButton::instance;
+
+ScoreCardButton::ScoreCardButton() { RegisterMessage("OnClick", &ScoreCardButton::OnClick); }
+
+void ScoreCardButton::OnCreate() { instance = this; }
+
+void ScoreCardButton::Show() {
+    if (ScoreCard* card = ScoreCard::Instance.get()) card->Show();
+    if (RelayGUIInput* relay = RelayGUIInput::instance.get()) relay->NosOff();
+}
+
+void ScoreCardButton::Hide() {
+    if (ScoreCard* card = ScoreCard::Instance.get()) card->Hide();
+}

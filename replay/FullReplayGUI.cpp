@@ -1,0 +1,3 @@
+#include "replay/FullReplayGUI.h"
+
+engine::Ref<FullReplayGUI> FullReplayGUI::Instance;

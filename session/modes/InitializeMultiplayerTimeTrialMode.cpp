@@ -1,0 +1,3 @@
+#include "session/modes/InitializeMultiplayerTimeTrialMode.h"
+
+engine::Ref<InitializeMultiplayerTimeTrialMode> InitializeMultiplayerTimeTrialMode::instance;

@@ -1,0 +1,157 @@
+// The leaderboard endpoints: every board in one "GetScore5" reply, the current competition
+// and the public player profiles, each from a data file of the stand-in's folder.
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tools/devserver/Endpoints.h"
+#include "tools/devserver/InboxProfile.h"
+#include "tools/devserver/Replies.h"
+#include "tools/devserver/Router.h"
+#include "tools/devserver/StateStore.h"
+
+namespace devserver {
+
+namespace {
+
+using ordered = nlohmann::ordered_json;
+
+const std::string kScoresFile = "leaderboard_scores.json";            // this game's boards
+const std::string kSiblingScoresFile = "leaderboard_scores_sibling.json";
+const std::string kCompetitionFile = "competition.json";              // empty times: this week
+const std::string kProfilesFile = "profiles.json";                     // {"player id": profile}
+const std::string kSiblingBundle = "com.tavrosk.helvane";
+const std::string kIdSeparator = "_#$_";
+
+const char* const kBoards[] = {"easy_scores", "medium_scores", "hard_scores", "multi_scores", "overall_scores",
+                               "country_scores", "day_scores", "week_scores", "month_scores", "competition_scores",
+                               "like_scores", "goal_scores", "friends_scores", "week_friends_scores",
+                               "week_country_scores"};
+
+std::string DefaultScores(const std::string& prefix) {
+    const char* names[] = {"Nadia", "Orrin", "Tamsin", "Yusuf", "Brannock", "Leilani", "Kasimir", "Odette"};
+    const char* countries[] = {"US", "DE", "GB", "EG", "FR", "SA", "AE", "IR"};
+    ordered j;
+    j["succeed"] = true;
+    for (const char* rank : {"rank", "easy_rank", "medium_rank", "hard_rank", "multi_rank", "country_rank", "day_rank",
+                             "week_score", "week_rank", "month_rank", "competition_rank", "like_rank", "goal_rank",
+                             "friends_rank", "week_friends_rank", "week_country_rank"})
+        j[rank] = 0;
+    j["country_code"] = "";
+    int board = 0;
+    for (const char* key : kBoards) {
+        auto rows = ordered::array();
+        for (int i = 0; i < 8; ++i) {
+            const int who = (i + board) % 8;
+            rows.push_back({{"name", prefix + names[who]},
+                            {"score", 5000 - 450 * i - 10 * board},
+                            {"guid", "sample-" + std::to_string(who)},
+                            {"facebookID", ""},
+                            {"country_code", countries[who]}});
+        }
+        j[key] = rows;
+        ++board;
+    }
+    return j.dump(2) + "\n";
+}
+
+const std::string kDefaultCompetition = R"({
+  "Detail": {"ID": 1, "Name": "Weekly drift cup", "Start": "", "End": "", "ImageURL": "", "Type": "weekly",
+             "NumberOfWinners": 3, "Rewards": [], "Message": "You have won this on competition"},
+  "list": [1],
+  "Top": [],
+  "Rank": 0,
+  "Score": 0
+}
+)";
+
+long long NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// This week's Monday 00:00 UTC, in epoch milliseconds.
+long long WeekStartMs() {
+    using namespace std::chrono;
+    const auto today = floor<days>(system_clock::now());
+    const weekday day{sys_days(today)};
+    const auto monday = sys_days(today) - days(day.iso_encoding() - 1);
+    return duration_cast<milliseconds>(monday.time_since_epoch()).count();
+}
+
+nlohmann::json LoadObject(const StateStore& state, const std::string& name, const std::string& defaults) {
+    auto j = nlohmann::json::parse(state.Load(name, defaults, &StateStore::IsJsonObject), nullptr, false);
+    return j.is_object() ? j : nlohmann::json::object();
+}
+
+DevResponse Scores(const StateStore& state, const DevRequest& request) {
+    const std::string missing = MissingField(request.form, {"userID", "bundle"});
+    if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
+    const bool sibling = request.form.Get("bundle") == kSiblingBundle;
+    const auto j = sibling ? LoadObject(state, kSiblingScoresFile, DefaultScores("H-"))
+                           : LoadObject(state, kScoresFile, DefaultScores(""));
+    return DevResponse::Json(j.dump());   // one line: the game reads the first
+}
+
+DevResponse Competition(const StateStore& state, const DevRequest& request) {
+    const std::string missing = MissingField(request.form, {"userID", "bundle"});
+    if (!missing.empty()) return ErrorReply("Error", "missing field " + missing);
+    auto j = LoadObject(state, kCompetitionFile, kDefaultCompetition);
+    auto& detail = j["Detail"];
+    if (!detail.is_object()) detail = nlohmann::json::object();
+    const long long start = WeekStartMs();
+    if (!detail.contains("Start") || detail["Start"] == "") detail["Start"] = std::to_string(start);
+    if (!detail.contains("End") || detail["End"] == "") detail["End"] = std::to_string(start + 7LL * 86400000);
+    if (request.form.Has("id")) {
+        const std::string id = request.form.Get("id");
+        try {
+            detail["ID"] = std::stoi(id);
+        } catch (const std::exception&) {
+            return ErrorReply("Error", "bad id");
+        }
+    }
+    j["Now"] = std::to_string(NowMs());
+    j["Error"] = "";
+    return DevResponse::Json(j.dump());
+}
+
+DevResponse Profile(const StateStore& state, const DevRequest& request) {
+    const std::string missing = MissingField(request.form, {"userID", "myID"});
+    if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
+    const std::string withBundle = request.form.Get("userID");
+    const std::string plain = withBundle.substr(0, withBundle.find(kIdSeparator));
+    const auto profiles = LoadObject(state, kProfilesFile, "{}\n");
+    for (const std::string& key : {withBundle, plain}) {
+        auto it = profiles.find(key);
+        if (it != profiles.end() && it->is_object()) {
+            auto j = *it;
+            j["error"] = "";
+            return DevResponse::Json(j.dump());
+        }
+    }
+    // A player the inbox has met keeps the name and country it knows.
+    if (auto known = InboxProfile(state, plain)) return *known;
+    ordered j;
+    j["name"] = plain.rfind("sample-", 0) == 0 ? "Sample driver" : "Player";
+    j["cars_owned"] = ordered::array();
+    for (const char* field : {"level", "coins", "gems", "xp", "football_score", "football_goal_count", "football_win",
+                              "football_lose", "football_draw", "replay_hash", "replay_like"})
+        j[field] = 0;
+    j["replay_thumbnail"] = "";
+    j["error"] = "";
+    return DevResponse::Json(j.dump());
+}
+
+} // namespace
+
+void RegisterLeaderboardEndpoints(Router& router, StateStore& state) {
+    state.EnsureDefault(kScoresFile, DefaultScores(""));
+    state.EnsureDefault(kSiblingScoresFile, DefaultScores("H-"));
+    state.EnsureDefault(kCompetitionFile, kDefaultCompetition);
+    state.EnsureDefault(kProfilesFile, "{}\n");
+    router.Add(kServerBase + "GetScore5", [&state](const DevRequest& r) { return Scores(state, r); });
+    router.Add(kServerBase + "get_competition_2.jsp", [&state](const DevRequest& r) { return Competition(state, r); });
+    router.Add(kServerBase + "profile_info_jq.jsp", [&state](const DevRequest& r) { return Profile(state, r); });
+}
+
+} // namespace devserver
