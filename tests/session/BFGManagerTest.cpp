@@ -157,3 +157,30 @@ TEST_F(Cannons, GlowsOneSecondApartHideTwoSecondsAfterTheFirst) {
 }
 
 } // namespace
+
+namespace {
+
+using engine::Vector3;
+
+using BallThrows = Cannons;
+
+TEST_F(BallThrows, TheDeveloperThrowWaitsForTheStartThenRethrows) {
+    engine::GameObject* thrower = engine::GameObject::Create("BallTest");
+    thrower->transform()->SetPosition({0, 10, 40});
+    auto* test = thrower->AddComponent<BallTest>();
+    test->RethrowTime = 2.0f;
+    test->force = {0, 0, -3000};
+    session->started = false;
+    RunGameSeconds(2.0, 0.02);
+    EXPECT_GT(Vector3::Distance(ball->transform()->position(), {0, 10, 40}), 1.0f);   // not before the start
+    session->started = true;
+    RunGameSeconds(1.01, 0.02);
+    EXPECT_LT(ball->rigidbody->velocity().z, -1.0f);
+    // Each throw starts again at the point.
+    ball->rigidbody->SetPosition({0, 2, 0});
+    ball->transform()->SetPosition({0, 2, 0});
+    RunGameSeconds(2.0, 0.02);
+    EXPECT_GT(ball->transform()->position().z, 30.0f);
+}
+
+} // namespace
