@@ -12,3 +12,5 @@ bool MobileSettings::isNewCameraSystem() { return engine::PlayerPrefs::GetString
 bool MobileSettings::isMotionBlur() { return PlayerPrefsWrapper::GetString("MotionBlur", "true") == "true"; }
 
 void MobileSettings::SetisMotionBlur(bool enabled) { PlayerPrefsWrapper::SetString("MotionBlur", enabled ? "true" : "false"); }
+
+bool MobileSettings::isBallSoundEnabled() { return engine::PlayerPrefs::GetString("EnableBallSound", "true") == "true"; }

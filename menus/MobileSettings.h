@@ -9,4 +9,6 @@ public:
     // The current profile's "MotionBlur" (default "true") equals "true".
     static bool isMotionBlur();
     static void SetisMotionBlur(bool enabled);
+    // The device preference "EnableBallSound" (default "true") equals "true".
+    static bool isBallSoundEnabled();
 };

@@ -324,6 +324,16 @@ public:
     FootballTeam GetGoalTeam(const FootballGoal* goal) const;
     void updateCTF_TopGoalsScore();
 
+    // --- goal triggers' hand-off and team scores (GameSessionGoalTriggers.cpp)
+    // The goal the arena's trigger saw: finds the scorer and records the goal (offline).
+    engine::Routine TriggerGoal(FootballGoal* goal, std::int32_t byCarId, float hitTime, bool poolGoal, bool longGoal);
+    void GotFootballGoal(std::int32_t goalTeam, std::int32_t byPlayerId, std::int32_t goalTime, float hitTime,
+                         std::int32_t extraTimeAdded, bool poolShotGoal, bool longGoal);
+    void GotCaptureGoal(std::int32_t goalId, std::int32_t byPlayerId, std::int32_t goalTime, float hitTime,
+                        bool isGoldenGoal, bool poolGoal, bool longGoal);
+    // The snapshot's team scores; a side without a session player on it gets 0.
+    void calculateTeamScores(std::int32_t& red, std::int32_t& blue) const;
+
     // --- single-player modes, start sequence, game over and restart, HUD glue
     // Set-up routines of the session initialisation, run on the session object.
     engine::Routine setFreeMode();

@@ -65,7 +65,16 @@ void GameSession::recordBallState(NetworkBall* ball) {
     if (!ball || !recordable()) return;
     engine::Transform* transform = ball->transform();
     if (!Moved(ball->lastrecordedPos, transform->position())) return;
-    auto* record = TakeRecord<BallStateAction>(freeBallActions, actions);
+    // A second sample at one clock (a hit after the step's sample) replaces the first: a
+    // replay can stand the ball at only one place per moment.
+    BallStateAction* record = nullptr;
+    for (auto it = actions.rbegin(); it != actions.rend() && (*it)->TimeStart == currentTime; ++it) {
+        if ((*it)->TypeId == 2) {
+            record = static_cast<BallStateAction*>(it->get());
+            break;
+        }
+    }
+    if (!record) record = TakeRecord<BallStateAction>(freeBallActions, actions);
     record->TimeStart = currentTime;
     record->TimeEnd = currentTime + kSampleSpan;
     record->Position = transform->position();

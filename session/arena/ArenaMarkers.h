@@ -1,0 +1,36 @@
+#pragma once
+// Small arena components: the wall hit effect, the team entrances and the soccer scene mark.
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/Ref.h"
+#include "engine/Vector3.h"
+#include "replay/FootballTeam.h"
+
+class HitWallEffect : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> Effect;   // template
+    float Period = 1.0f;
+    engine::Ref<engine::GameObject> effectObj;
+    int ghostLayer = -1;
+    int soccerBallLayer = -1;
+
+    // A copy of Effect at the position, up along the normal, destroyed after Period.
+    void ShowEffect(engine::Vector3 position, engine::Vector3 normal);
+
+protected:
+    void OnStart() override;
+    void OnHit(const engine::Collision& collision) override;
+    void OnHitStay(const engine::Collision& collision) override;
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(effectObj); }
+};
+
+class FootballEntrance : public engine::Behaviour {
+public:
+    FootballTeam Team = FootballTeam::None;
+
+protected:
+    void OnZoneEnter(engine::Collider* other) override;
+};
+
+class FootballGameController : public engine::Behaviour {};
