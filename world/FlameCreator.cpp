@@ -1,0 +1,15 @@
+#include "world/FlameCreator.h"
+
+#include "core/Debug.h"
+#include "world/ObjectFlameCreator.h"
+
+void FlameCreator::OnStart() { Debug::LogError("Is this used??", this); }
+
+void FlameCreator::SetOnFire(bool value) {
+    if (value == _onFire) return;
+    for (ObjectFlameCreator* creator : GetComponentsInChildren<ObjectFlameCreator>(true)) {
+        creator->onFire = value;
+        creator->creationDist = creationDist;
+    }
+    _onFire = value;
+}
