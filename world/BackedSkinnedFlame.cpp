@@ -31,9 +31,10 @@ void BackedSkinnedFlame::CollectChildren() {
     for (int i = 0; i < own->childCount(); ++i) children.emplace_back(own->GetChild(i));
 }
 
-void BackedSkinnedFlame::OnCreate() { flameInstance = this; }
-
-void BackedSkinnedFlame::OnStart() {
+// Pieces start unlit when the chain is created, before the first piece can be laid (a
+// chain is created and lit in the same frame).
+void BackedSkinnedFlame::OnCreate() {
+    flameInstance = this;
     for (auto& piece : children)
         if (engine::Transform* t = piece.get()) t->SetLocalScale(Vector3::zero());
 }

@@ -28,7 +28,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnStart() override;
     void OnFrame() override;
     void RemapReferences(const engine::ReferenceMap& map) override;
 };
