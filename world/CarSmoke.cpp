@@ -135,15 +135,18 @@ void CarSmoke::ApplySmoke(float t) {
 }
 
 void CarSmoke::ApplySmokeRPC(float t, std::optional<std::span<const std::uint8_t>> data) {
+    bool received = false;
     if (data) {
-        auto received = ZDUtiles::DeserializeColor(*data);
-        if (received && !AllFinite(*received))
+        auto palette = ZDUtiles::DeserializeColor(*data);
+        if (palette && !AllFinite(*palette)) {
+            // Dropped whole: the show keeps the palette it had.
             Debug::LogError("Smoke palette holds a colour that is not finite; dropped", this);
-        else
-            colors = std::move(received);
-    } else if (!colors) {
-        colors = LoadColors();
+        } else {
+            colors = std::move(palette);
+            received = true;
+        }
     }
+    if (!received && !colors) colors = LoadColors();
     init();
     CarVisuals* v = visual.get();
     if (!v) {
