@@ -2,6 +2,7 @@
 
 #include "content/BootScene.h"
 #include "content/CameraRigContent.h"
+#include "content/CarEffects.h"
 #include "content/DialogTemplates.h"
 #include "content/GaragePlaceholder.h"
 #include "content/InputContent.h"
@@ -45,6 +46,7 @@ void RegisterAll() {
     RegisterMenuContent();
     RegisterCameraRigContent();
     RegisterParticleEffects();
+    RegisterCarEffects();
 }
 
 std::string FirstScene() {

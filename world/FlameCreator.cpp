@@ -1,5 +1,6 @@
 #include "world/FlameCreator.h"
 
+#include "car/vehicle/CarControl.h"
 #include "core/Debug.h"
 #include "world/ObjectFlameCreator.h"
 
@@ -12,4 +13,9 @@ void FlameCreator::SetOnFire(bool value) {
         creator->creationDist = creationDist;
     }
     _onFire = value;
+}
+
+void FlameCreator::RemapReferences(const engine::ReferenceMap& map) {
+    map.Remap(carControl);
+    map.Remap(roundParticlePrefab);
 }

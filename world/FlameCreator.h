@@ -21,6 +21,7 @@ public:
 
 protected:
     void OnStart() override;
+    void RemapReferences(const engine::ReferenceMap& map) override;
 
 private:
     bool _onFire = false;
