@@ -3,6 +3,7 @@
 #include "content/AICarsContent.h"
 #include "content/BootScene.h"
 #include "content/CameraRigContent.h"
+#include "content/CarEffects.h"
 #include "content/DialogTemplates.h"
 #include "content/DrivingScene.h"
 #include "content/EffectsTestScene.h"
@@ -53,6 +54,7 @@ void RegisterAll() {
     RegisterParticleEffects();
     RegisterLeaderboardContent();
     RegisterEffectsTestScene();
+    RegisterCarEffects();
 }
 
 std::string FirstScene() {

@@ -1,6 +1,7 @@
 #include "content/SessionContent.h"
 
 #include "car/input/RelayGUIInput.h"
+#include "content/CarEffects.h"
 #include "content/DialogTemplates.h"
 #include "content/ParticleEffects.h"
 #include "content/PhysicsLayers.h"
@@ -53,6 +54,7 @@ GameObject* MakeSessionCar() {
     Child(car, "Startupobjects");
     AddJumper(car);
     AddNosGroundProjector(car);
+    AddCarEffects(car);
     return car;
 }
 

@@ -2,6 +2,7 @@
 
 #include "car/vehicle/SkidManager.h"
 #include "car/vehicle/Skidmarks.h"
+#include "content/CarEffects.h"
 #include "content/DialogTemplates.h"
 #include "content/PhysicsLayers.h"
 #include "engine/GameObject.h"
@@ -57,6 +58,7 @@ engine::GameObject* BuildTestArena(const TestArenaOptions& options) {
     Slab(root->transform(), "WallEast", kLayerWall, engine::Vector3(h + 0.5f, 2, 0), engine::Vector3(1, 4, 2 * h));
     Slab(root->transform(), "WallWest", kLayerWall, engine::Vector3(-h - 0.5f, 2, 0), engine::Vector3(1, 4, 2 * h));
     if (options.skidMarks) AddSkidMarks(root->transform());
+    if (options.ramp) AddTestRamp(root->transform());
     return root;
 }
 

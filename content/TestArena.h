@@ -9,6 +9,8 @@ constexpr float kTestArenaHalfSize = 1000.0f;
 struct TestArenaOptions {
     // The skid-mark meshes "Skidmarks" and "SkidmarksGrass" and their "SkidManager".
     bool skidMarks = false;
+    // A jump ramp ahead of the origin (CarEffects.h).
+    bool ramp = false;
 };
 
 engine::GameObject* BuildTestArena(const TestArenaOptions& options = {});

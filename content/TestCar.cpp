@@ -5,6 +5,7 @@
 #include "car/vehicle/Halvori4WheelCollider.h"
 #include "car/vehicle/UlvekCarControl.h"
 #include "content/CameraRigContent.h"
+#include "content/CarEffects.h"
 #include "content/PhysicsLayers.h"
 #include "content/TestCarAssists.h"
 #include "content/TestCarVisuals.h"
@@ -80,6 +81,7 @@ engine::GameObject* MakeCar(const TestCarOptions& options, bool hold) {
     if (options.visualsAndSound) AddTestCarVisualsAndSound(car);
     if (options.assists) AddTestCarAssists(car);
     if (options.physicsPresets) AddTestCarPresets(car);
+    if (options.effects) AddCarEffects(car);
     AddCarCameras(car);
     return car;
 }

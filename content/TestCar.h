@@ -13,6 +13,7 @@ struct TestCarOptions {
     bool visualsAndSound = false;   // add the visible wheels, effects and sounds (TestCarVisuals.h)
     bool assists = false;           // add the bars, roll assist, gravity, level box and counters (TestCarAssists.h)
     bool physicsPresets = false;    // add the handling presets (TestCarAssists.h)
+    bool effects = false;           // add sparks, flames, jump effect, horn, lights, distance detail (CarEffects.h)
 };
 
 // Built and activated at the pose; the car's wheels reach the ground from y = 0.5 on a flat floor.

@@ -119,4 +119,18 @@ void Graphics::DrawMeshNow(const Mesh& mesh, const Matrix4x4& matrix, const Mate
                                  vp * matrix, mesh, s, material, pass, &matrix);
 }
 
+namespace {
+std::vector<Graphics::QueuedMesh>& Queue() {
+    static std::vector<Graphics::QueuedMesh> queue;
+    return queue;
+}
+} // namespace
+
+void Graphics::DrawMesh(const Mesh& mesh, const Matrix4x4& matrix, const Material& material, int layer) {
+    Queue().push_back(QueuedMesh{&mesh, matrix, &material, layer});
+}
+
+const std::vector<Graphics::QueuedMesh>& Graphics::QueuedMeshes() { return Queue(); }
+void Graphics::ClearQueuedMeshes() { Queue().clear(); }
+
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// A projector: the material it would project and its enabled flag. Nothing is drawn yet.
+// A projector: the material it would project, its reach and its enabled flag. Nothing is
+// projected yet.
 #include <memory>
 
 #include "engine/Behaviour.h"
@@ -11,6 +12,7 @@ class Material;
 class Projector : public Behaviour {
 public:
     std::shared_ptr<Material> material;
+    float farClipPlane = 100.0f;
 };
 
 } // namespace engine

@@ -67,6 +67,40 @@ bool BoundsVisible(const Camera& cam, const Bounds& b) {
     return true;
 }
 
+int QueueOf(const Material* m) { return m ? m->renderQueue() : 2000; }
+
+void DrawRenderer(Camera& cam, Renderer* r, const Matrix4x4& vp, Texture& target, std::vector<float>* depth,
+                  const Rect& px, RenderBackend* gpu) {
+    auto* filter = r->GetComponent<MeshFilter>();
+    const bool drawsItself = r->drawsItself();
+    if (!drawsItself && (!filter || !filter->sharedMesh || r->sharedMaterials.empty())) return;
+    if (!BoundsVisible(cam, r->bounds())) return;
+    // A renderer that draws itself does so from its own OnRenderPass.
+    for (auto& c : r->gameObject()->components())
+        if (c->IsBehaviour() && static_cast<Behaviour*>(c.get())->isActiveAndEnabled())
+            static_cast<Behaviour*>(c.get())->OnRenderPass(&cam);
+    if (drawsItself) return;
+    const Matrix4x4 model = LocalToWorldMatrix(*r->transform());
+    const Matrix4x4 mvp = vp * model;
+    const int layer = r->gameObject()->layer();
+    const Mesh& mesh = *filter->sharedMesh;
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        auto& mat = r->sharedMaterials[std::min<std::size_t>(s, r->sharedMaterials.size() - 1)];
+        if (!mat) continue;
+        if (gpu) gpu->DrawMesh(mvp, model, layer, mesh, s, *mat, mat->currentPass());
+        else MeshRasterizer::DrawMesh(target, depth, px, mvp, mesh, s, *mat, mat->currentPass(), &model, layer);
+    }
+}
+
+void DrawQueued(const Graphics::QueuedMesh& q, const Matrix4x4& vp, Texture& target, std::vector<float>* depth,
+                const Rect& px, RenderBackend* gpu) {
+    const Matrix4x4 mvp = vp * q.matrix;
+    for (int s = 0; s < std::max(1, q.mesh->subMeshCount()); ++s) {
+        if (gpu) gpu->DrawMesh(mvp, q.matrix, q.layer, *q.mesh, s, *q.material, q.material->currentPass());
+        else MeshRasterizer::DrawMesh(target, depth, px, mvp, *q.mesh, s, *q.material, q.material->currentPass(), &q.matrix, q.layer);
+    }
+}
+
 void DrawMeshes(Camera& cam, Texture& target, std::vector<float>* depth, const Rect& px, RenderBackend* gpu) {
     Matrix4x4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
     std::vector<Renderer*> list;
@@ -75,31 +109,25 @@ void DrawMeshes(Camera& cam, Texture& target, std::vector<float>* depth, const R
         if (r->isActiveAndEnabled() && InMask(r->gameObject()->layer(), cam.cullingMask)) list.push_back(r);
     // Opaque first, then by queue.
     std::stable_sort(list.begin(), list.end(), [](Renderer* a, Renderer* b) {
-        auto qa = a->sharedMaterial() ? a->sharedMaterial()->renderQueue() : 2000;
-        auto qb = b->sharedMaterial() ? b->sharedMaterial()->renderQueue() : 2000;
-        return qa < qb;
+        return QueueOf(a->sharedMaterial().get()) < QueueOf(b->sharedMaterial().get());
     });
+    // Queued meshes of the camera's layers, by queue, in the order they were queued; kept
+    // storage so a frame's draws allocate nothing once warm.
+    static std::vector<const Graphics::QueuedMesh*> queued;
+    queued.clear();
+    for (const Graphics::QueuedMesh& q : Graphics::QueuedMeshes())
+        if (q.mesh && q.material && InMask(q.layer, cam.cullingMask)) queued.push_back(&q);
+    std::stable_sort(queued.begin(), queued.end(), [](const Graphics::QueuedMesh* a, const Graphics::QueuedMesh* b) {
+        return QueueOf(a->material) < QueueOf(b->material);
+    });
+    std::size_t next = 0;
     for (Renderer* r : list) {
-        auto* filter = r->GetComponent<MeshFilter>();
-        const bool drawsItself = r->drawsItself();
-        if (!drawsItself && (!filter || !filter->sharedMesh || r->sharedMaterials.empty())) continue;
-        if (!BoundsVisible(cam, r->bounds())) continue;
-        // A renderer that draws itself does so from its own OnRenderPass.
-        for (auto& c : r->gameObject()->components())
-            if (c->IsBehaviour() && static_cast<Behaviour*>(c.get())->isActiveAndEnabled())
-                static_cast<Behaviour*>(c.get())->OnRenderPass(&cam);
-        if (drawsItself) continue;
-        const Matrix4x4 model = LocalToWorldMatrix(*r->transform());
-        const Matrix4x4 mvp = vp * model;
-        const int layer = r->gameObject()->layer();
-        const Mesh& mesh = *filter->sharedMesh;
-        for (int s = 0; s < mesh.subMeshCount(); ++s) {
-            auto& mat = r->sharedMaterials[std::min<std::size_t>(s, r->sharedMaterials.size() - 1)];
-            if (!mat) continue;
-            if (gpu) gpu->DrawMesh(mvp, model, layer, mesh, s, *mat, mat->currentPass());
-            else MeshRasterizer::DrawMesh(target, depth, px, mvp, mesh, s, *mat, mat->currentPass(), &model, layer);
-        }
+        const int queue = QueueOf(r->sharedMaterial().get());
+        for (; next < queued.size() && QueueOf(queued[next]->material) < queue; ++next)
+            DrawQueued(*queued[next], vp, target, depth, px, gpu);
+        DrawRenderer(cam, r, vp, target, depth, px, gpu);
     }
+    for (; next < queued.size(); ++next) DrawQueued(*queued[next], vp, target, depth, px, gpu);
 }
 
 // Image effects are CPU code: under a GPU backend they run on the picture read back from
@@ -165,6 +193,7 @@ void RenderSystem::Install() {
     S().hooks.push_back(Engine::AddHook(EnginePhase::EndOfFrame, [] {
         ScreenCapture::ServeEndOfFrame();
         RenderTexture::CollectTemporaries();
+        Graphics::ClearQueuedMeshes();
     }));
 }
 

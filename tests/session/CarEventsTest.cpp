@@ -179,6 +179,9 @@ TEST_F(CarEvents, GroundedJumpShakesTwiceAndResetsOnLanding) {
     SoccerCamera* camera = SoccerCamera::Instance.get();
     session->Jump(7, {0, 12000, 0}, {0, 0, 0});
     EXPECT_EQ(car->jumpCount, 1);
+    ASSERT_TRUE(jumper->heatwave);
+    bool wasHeat = jumper->heatwave->activeSelf();
+    int heatShows = wasHeat ? 1 : 0;
     bool wasShaking = false;
     int shakes = 0;
     bool airborne = false;
@@ -187,6 +190,8 @@ TEST_F(CarEvents, GroundedJumpShakesTwiceAndResetsOnLanding) {
         Step();
         if (camera->shouldCamShake && !wasShaking) ++shakes;
         wasShaking = camera->shouldCamShake;
+        if (jumper->heatwave->activeSelf() && !wasHeat) ++heatShows;
+        wasHeat = jumper->heatwave->activeSelf();
         airborne = airborne || car->isJumping;
         if (car->jumpCount == 0 && afterLanding < 0) afterLanding = 0;
         if (afterLanding >= 0) ++afterLanding;
@@ -195,8 +200,8 @@ TEST_F(CarEvents, GroundedJumpShakesTwiceAndResetsOnLanding) {
     EXPECT_TRUE(airborne);
     EXPECT_FALSE(car->isJumping);
     EXPECT_NE(profile->jumpOnTime, -1.0f);   // take-off reported
-    EXPECT_EQ(jumper->jumpOnCalls, 1);
-    EXPECT_FALSE(jumper->jumping);
+    EXPECT_EQ(heatShows, 1);
+    EXPECT_FALSE(jumper->heatwave->activeSelf());
     EXPECT_EQ(shakes, 2);
     GameData::ClearProfiles();
     ProfileServices::ResetToDefaults();

@@ -124,18 +124,20 @@ TEST_F(NetworkCar, ThePlayerCarShakesWithATenthAboveForty) {
     AddPlayer(1, FootballTeam::Red);
     NetworkRigidbody* car = MakeCar(1, -1, true);
     NetworkRigidbody* other = MakeCar(1, -2, false, {20, 0.5f, 0});
-    struct Case { float speed; int shakes; };
-    for (const Case& c : {Case{40.0f, 0}, Case{40.5f, 1}, Case{200.0f, 2}}) {
+    struct Case { float speed; bool shakes; };
+    for (const Case& c : {Case{40.0f, false}, Case{40.5f, true}, Case{200.0f, true}}) {
         car->rigidbody()->SetVelocity({c.speed, 0, 0});
+        if (session->shake) session->shake->elapsedShakeTime = 2.0f;
         car->DoShake();
         ASSERT_TRUE(session->shake);
-        EXPECT_EQ(session->shake->shakes, c.shakes) << c.speed;
+        EXPECT_EQ(session->shake->elapsedShakeTime == 0.0f, c.shakes) << c.speed;
     }
     EXPECT_FLOAT_EQ(session->shake->shakeTime, 0.2f);
-    EXPECT_EQ(session->shake->lastAmount, 0.1f);
+    EXPECT_EQ(session->shake->shakeAmount.x, 0.1f);
+    session->shake->elapsedShakeTime = 2.0f;
     other->rigidbody()->SetVelocity({100, 0, 0});
     other->DoShake();
-    EXPECT_EQ(session->shake->shakes, 2);
+    EXPECT_EQ(session->shake->elapsedShakeTime, 2.0f);
 }
 
 TEST_F(NetworkCar, LookupsByOwnerAndTeamArrows) {

@@ -1,0 +1,38 @@
+#include "world/puncherTyre.h"
+
+#include "engine/Transform.h"
+#include "engine/animation/Animation.h"
+#include "world/particles/ParticleEmitter.h"
+#include "world/sparkMesh.h"
+
+engine::Animation* puncherTyre::animation() {
+    if (!_animation) _animation = GetComponent<engine::Animation>();
+    return _animation.get();
+}
+
+void puncherTyre::OnFrame() {
+    engine::Animation* anim = animation();
+    if (anim && anim->clip) {
+        const std::string& name = anim->clip->name();
+        if (!anim->IsPlaying(name)) anim->Play(name);
+        if (engine::AnimationState* state = anim->GetState(name)) {
+            state->SetNormalizedTime(heat.heatValue / 255.0f);
+            state->speed = 0.0f;
+        }
+    }
+    engine::Transform* w = wheel.get();
+    engine::Transform* t = tyre.get();
+    if (w && t) {
+        t->SetPosition(w->position());
+        t->SetRotation(w->rotation());
+    }
+}
+
+void puncherTyre::RemapReferences(const engine::ReferenceMap& map) {
+    map.Remap(wheel);
+    map.Remap(tyre);
+    map.Remap(heatVisual);
+    map.Remap(alloy);
+    map.Remap(sparks);
+    map.Remap(sparksParticles);
+}
