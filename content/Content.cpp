@@ -8,6 +8,7 @@
 #include "content/LanguageContent.h"
 #include "content/LocalizedContent.h"
 #include "content/MenuContent.h"
+#include "content/PaintShaders.h"
 #include "content/ParticleEffects.h"
 #include "content/PhysicsLayers.h"
 #include "content/SceneFlowContent.h"
@@ -45,6 +46,7 @@ void RegisterAll() {
     RegisterMenuContent();
     RegisterCameraRigContent();
     RegisterParticleEffects();
+    RegisterPaintShaders();
 }
 
 std::string FirstScene() {
