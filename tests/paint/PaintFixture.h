@@ -47,6 +47,7 @@ protected:
     static engine::Color32 TexelOf(const engine::Texture& t, engine::Vector2 uv);
     static int MaxDifference(engine::Color32 a, engine::Color32 b);
 
+    DebugLogCapture debugLog;
     std::shared_ptr<engine::Texture2D> grey = Solid(512, 512, engine::Color(128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1));
     engine::Color body{1.0f, 0.5f, 0.25f, 1.0f};
     std::vector<std::string> pictures;
