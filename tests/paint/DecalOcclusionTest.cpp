@@ -86,7 +86,9 @@ TEST_F(DecalOcclusionTest, OwnDepthTexturesPaintTheSameAndGoBackAfterwards) {
     own->useOneDepth = false;
     auto d = Decal(own, "green", Vector3(0, 0, -0.5f), engine::Quaternion::identity());
     own->Decals = {d};
+    own->Init();
     own->calculateTextures();
+    ASSERT_EQ(own->decalableTextures.size(), 1u);
     ASSERT_TRUE(d->db);
     EXPECT_EQ(d->db->name(), "texture_projector_decal");
     EXPECT_EQ(d->db->width(), 256);
@@ -115,12 +117,12 @@ protected:
     std::string Text(TextureProjector* car) {
         std::vector<std::shared_ptr<TextureDecal>> d = {
             Decal(car, "red", Vector3(-0.3f, 0, -0.5f), engine::Quaternion::identity()),
-            Decal(car, "blue", Vector3(0, 0.1f, -0.5f), engine::Quaternion::identity(), Vector3(0.6f, 0.6f, 1)),
+            Decal(car, "blue", Vector3(0, 0.1f, -0.5f), engine::Quaternion::identity(), Vector3(0.6f, 1.2f, 1)),
             Decal(car, "red", Vector3(0.4f, -0.2f, -0.5f), engine::Quaternion::identity(), Vector3(0.8f, 0.8f, 1))};
         d[2]->mirror = true;
         d[0]->colored = true;
         d[0]->color = Color(0.2f, 0.9f, 0.4f, 0.8f);
-        car->Decals = d;
+        car->Decals = d;   // heights already fitted to the pictures, as the editor stores them
         return car->Snapshot().GetString();
     }
 
