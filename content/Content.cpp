@@ -9,6 +9,7 @@
 #include "content/LocalizedContent.h"
 #include "content/MenuContent.h"
 #include "content/PaintShaders.h"
+#include "content/PaintableCar.h"
 #include "content/ParticleEffects.h"
 #include "content/PhysicsLayers.h"
 #include "content/SceneFlowContent.h"
@@ -47,6 +48,7 @@ void RegisterAll() {
     RegisterCameraRigContent();
     RegisterParticleEffects();
     RegisterPaintShaders();
+    RegisterPaintableCarContent();
 }
 
 std::string FirstScene() {

@@ -17,6 +17,7 @@
 #include "engine/ui/UILabel.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "paint/TextureProjector.h"
+#include "content/PaintableCar.h"
 #include "session/GameSession.h"
 #include "session/arena/NetworkBall.h"
 
@@ -53,6 +54,7 @@ GameObject* MakeSessionCar() {
     Child(car, "Startupobjects");
     AddJumper(car);
     AddNosGroundProjector(car);
+    AddPaintableBody(car);
     return car;
 }
 

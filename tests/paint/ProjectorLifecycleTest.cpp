@@ -5,6 +5,7 @@
 #include "PaintFixture.h"
 #include "core/BinaryIO.h"
 #include "core/PlayerPrefsWrapper.h"
+#include "engine/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "paint/DecalableMesh.h"
@@ -184,6 +185,23 @@ TEST_F(ProjectorLifecycleTest, StoredTextsLiveUnderTheCarModel) {
     EXPECT_EQ(TextureProjector::GetLocalTexture("Jetfire"), "xyz");
     EXPECT_EQ(TextureProjector::GetBasic(), "");
     EXPECT_FALSE(TextureProjector::GetBasicSnap());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectorLifecycleTest, TexturesOfAnEarlierEngineRunAreForgottenQuietly) {
+    auto* car = Car(grey);
+    car->Set("", 1.0f);
+    car->Release();
+    ASSERT_EQ(TextureProjector::rt_pool.waiting().size(), 1u);
+    engine::Engine::Shutdown();
+    engine::Engine::Init(clock);
+    auto* t = TextureProjector::rt_pool.Get(1024, 1024, 0, engine::RenderTextureFormat::Default);
+    ASSERT_TRUE(t);
+    EXPECT_FALSE(debugLog.Contains("Free RenderTexture is null"));
+    TextureProjector::rt_pool.Destroy(t);
 }
 
 } // namespace
