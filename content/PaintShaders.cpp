@@ -16,47 +16,50 @@ constexpr float kDepthSlack = 0.02f;
 
 Vector4 Point(engine::Vector3 p) { return Vector4(p.x, p.y, p.z, 1.0f); }
 
-float Distance(const engine::Material& m, const Vector4& viewPos) {
-    return engine::Mathf::Clamp01(-viewPos.z * m.GetFloat("far_inv"));
-}
-
-// Depth: the nearest surface's distance along the box's forward, in red.
+// Depth: the nearest surface's distance along the box's forward, in red. The distance is
+// affine in the position, so the vertex stage computes it and the rasteriser interpolates it.
 engine::ShaderDesc DepthShader() {
     engine::ShaderDesc d;
     d.cull = engine::CullMode::Off;
     d.properties = {"far_inv", "MV", "MVP", "_paintThrought"};
     d.vertex = [](const engine::VertexInput& in) {
+        const engine::Material& m = *in.material;
         engine::VertexOutput out;
-        out.clip = in.material->GetMatrix("MVP") * Point(in.position);
-        out.varyings[0] = in.material->GetMatrix("MV") * Point(in.position);
+        out.clip = m.GetMatrix("MVP") * Point(in.position);
+        const Vector4 view = m.GetMatrix("MV") * Point(in.position);
+        out.varyings[0] = Vector4(-view.z * m.GetFloat("far_inv"), m.GetInt("_paintThrought") == 1 ? 1.0f : 0.0f, 0, 0);
         return out;
     };
     d.passes = {[](const engine::ShaderInput& in) {
-        if (in.material->GetInt("_paintThrought") == 1) {
+        if (in.varyings[0].y > 0.5f) {
             in.discard = true;
             return Color::clear();
         }
-        return Color(Distance(*in.material, in.varyings[0]), 0.0f, 0.0f, 1.0f);
+        return Color(engine::Mathf::Clamp01(in.varyings[0].x), 0.0f, 0.0f, 1.0f);
     }};
     return d;
 }
 
 // Decal: drawn at the mesh's texture coordinates; each texel looks up the picture where its
-// surface point falls in the box, unless a nearer surface hides it.
+// surface point falls in the box, unless a nearer surface hides it. The box's clip position
+// and the distance are affine in the position (an orthographic box), so the vertex stage
+// gives them and texels outside the box cost no property look-up.
 Color DecalTexel(const engine::ShaderInput& in, bool colored) {
+    const Vector4 clip = in.varyings[0];
+    const float x = clip.x, y = clip.y, z = clip.z;
+    if (x < -1.0f || x > 1.0f || y < -1.0f || y > 1.0f || z < -1.0f || z > 1.0f) {
+        in.discard = true;
+        return Color::clear();
+    }
     const engine::Material& m = *in.material;
-    const Vector4 p = in.varyings[0];
-    const Vector4 clip = m.GetMatrix("MVP") * p;
-    const float w = clip.w != 0.0f ? clip.w : 1.0f;
-    const float x = clip.x / w, y = clip.y / w, z = clip.z / w;
     const auto picture = m.mainTexture();
-    if (!picture || x < -1.0f || x > 1.0f || y < -1.0f || y > 1.0f || z < -1.0f || z > 1.0f) {
+    if (!picture) {
         in.discard = true;
         return Color::clear();
     }
     if (const auto depth = m.GetTexture("_DBTex")) {
         const float nearest = depth->Sample((x + 1.0f) * 0.5f, (y + 1.0f) * 0.5f, engine::FilterMode::Point).r;
-        if (Distance(m, m.GetMatrix("MV") * p) > nearest + kDepthSlack) {
+        if (engine::Mathf::Clamp01(in.varyings[1].x) > nearest + kDepthSlack) {
             in.discard = true;
             return Color::clear();
         }
@@ -77,9 +80,14 @@ engine::ShaderDesc DecalShader() {
     d.properties = {"_MainTex", "_OrginalText", "far_inv", "MV", "MVP", "_DBTex", "_Outline", "_PixelSize",
                     "_Color", "_UVScale", "_IsMirror"};
     d.vertex = [](const engine::VertexInput& in) {
+        const engine::Material& m = *in.material;
         engine::VertexOutput out;
         out.clip = Vector4(in.uv.x * 2.0f - 1.0f, in.uv.y * 2.0f - 1.0f, 0.0f, 1.0f);
-        out.varyings[0] = Point(in.position);
+        const Vector4 box = m.GetMatrix("MVP") * Point(in.position);
+        const float w = box.w != 0.0f ? box.w : 1.0f;
+        out.varyings[0] = Vector4(box.x / w, box.y / w, box.z / w, 1.0f);
+        const Vector4 view = m.GetMatrix("MV") * Point(in.position);
+        out.varyings[1] = Vector4(-view.z * m.GetFloat("far_inv"), 0, 0, 0);
         return out;
     };
     d.passes = {[](const engine::ShaderInput& in) { return DecalTexel(in, false); },
