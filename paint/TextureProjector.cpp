@@ -126,6 +126,9 @@ engine::RenderTexture* TextureProjector::PooledTarget(const DecalableTexture& t)
 void TextureProjector::Init() {
     if (initialized) return;
     initialized = true;
+    // A car made before the paint shaders were registered finds them now.
+    if (!depthShader) depthShader = engine::Shader::Find("TTT/TextureProjectorD");
+    if (!decalShader) decalShader = engine::Shader::Find("TTT/TextureProjector");
     auto make = [](std::shared_ptr<engine::Material>& m, const char* shader) {
         if (!m) m = std::make_shared<engine::Material>(engine::Shader::Find(shader));
     };
@@ -427,7 +430,7 @@ std::shared_ptr<engine::Material> TextureProjector::DepthMaterial(const std::str
 
 void TextureProjector::drawDepth(TextureDecal& d) {
     d.isDepthCalculated = true;
-    if (d.paintThrough) return;
+    if (d.paintThrough || !depthShader) return;
     if (engine::RenderTexture* target = engine::RenderTexture::active())
         target->Clear(engine::Color(1.0f, 0.0f, 0.0f, 1.0f), true, 1.0f);
     const float farInv = 1.0f / d.localScale.z;
@@ -461,7 +464,7 @@ void TextureProjector::drawDecal(DecalableTexture& t, int decalIndex, TextureDec
                                  engine::Color colour, float far_inv, bool flipY, bool mirrored, bool colored) {
     cachedRendered.clear();
     engine::Texture2D* image = decal.GetImage();
-    if (!image) return;
+    if (!image || !decalShader) return;
     image->wrapMode = engine::TextureWrapMode::Clamp;
     for (int i = 0; i < static_cast<int>(t.meshes.size()); ++i) {
         const ProjectableMesh& pm = *t.meshes[i];
