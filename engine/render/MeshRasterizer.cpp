@@ -92,7 +92,7 @@ void DrawTriangle(Texture& target, std::vector<float>* depth, const Rect& vp, co
                 for (int k = 0; k < 2; ++k) in.varyings[k] = (a.varw[k] * w0 + b.varw[k] * w1 + c.varw[k] * w2) * wInv;
             Color col = shader ? shader->Shade(pass, in) : Shader::Unlit(in);
             if (in.discard) continue;
-            px[idx] = Shader::BlendPixel(col, px[idx], desc.blend);
+            px[idx] = desc.blend == BlendMode::Opaque ? Color32(col) : Shader::BlendPixel(col, px[idx], desc.blend);
             if (depth && desc.depthWrite) (*depth)[idx] = z;
         }
     }
