@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/PaintableCar.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
@@ -26,7 +27,6 @@
 #include "garage/ShutterClass.h"
 #include "garage/SilderShutter.h"
 #include "paint/TextureProjector.h"
-#include "content/PaintableCar.h"
 #include "replay/ObjectActions.h"
 #include "ui/UIGridSelected.h"
 

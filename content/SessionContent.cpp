@@ -2,6 +2,7 @@
 
 #include "car/input/RelayGUIInput.h"
 #include "content/DialogTemplates.h"
+#include "content/PaintableCar.h"
 #include "content/ParticleEffects.h"
 #include "content/PhysicsLayers.h"
 #include "content/SoccerArena.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/UILabel.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "paint/TextureProjector.h"
-#include "content/PaintableCar.h"
 #include "session/GameSession.h"
 #include "session/arena/NetworkBall.h"
 
