@@ -13,6 +13,8 @@
 #include "content/LeaderboardContent.h"
 #include "content/LocalizedContent.h"
 #include "content/MenuContent.h"
+#include "content/PaintShaders.h"
+#include "content/PaintableCar.h"
 #include "content/ParticleEffects.h"
 #include "content/PhysicsLayers.h"
 #include "content/SceneFlowContent.h"
@@ -55,6 +57,8 @@ void RegisterAll() {
     RegisterLeaderboardContent();
     RegisterEffectsTestScene();
     RegisterCarEffects();
+    RegisterPaintShaders();
+    RegisterPaintableCarContent();
 }
 
 std::string FirstScene() {

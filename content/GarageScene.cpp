@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/PaintableCar.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
@@ -84,6 +85,7 @@ GameObject* BuildModel(const GarageCar& car, const std::string& name, int detail
     for (float x : {-0.85f, 0.85f})
         for (float z : {-1.35f, 1.35f}) Box(root, "Wheel", {x, 0.35f, z}, {0.3f, 0.7f, 0.7f}, {0.05f, 0.05f, 0.05f, 1}, "wheel");
     Child(root, "Startupobjects");
+    AddPaintableBody(root);
     return root;
 }
 

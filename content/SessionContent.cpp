@@ -3,6 +3,7 @@
 #include "car/input/RelayGUIInput.h"
 #include "content/CarEffects.h"
 #include "content/DialogTemplates.h"
+#include "content/PaintableCar.h"
 #include "content/ParticleEffects.h"
 #include "content/PhysicsLayers.h"
 #include "content/SoccerArena.h"
@@ -55,6 +56,7 @@ GameObject* MakeSessionCar() {
     AddJumper(car);
     AddNosGroundProjector(car);
     AddCarEffects(car);
+    AddPaintableBody(car);
     return car;
 }
 

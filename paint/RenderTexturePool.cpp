@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Debug.h"
+#include "engine/Engine.h"
 
 namespace {
 
@@ -24,7 +25,14 @@ auto Holding(const engine::RenderTexture* texture) {
 
 } // namespace
 
+void RenderTexturePool::ForgetEarlierRuns() {
+    if (generation_ == engine::Engine::Generation()) return;
+    generation_ = engine::Engine::Generation();
+    free.clear();
+}
+
 engine::RenderTexture* RenderTexturePool::Get(int width, int height, int depth, engine::RenderTextureFormat format) {
+    ForgetEarlierRuns();
     for (std::size_t i = 0; i < free.size();) {
         engine::RenderTexture* t = free[i].get();
         if (!t) {
@@ -52,6 +60,7 @@ engine::RenderTexture* RenderTexturePool::Get(int width, int height, int depth, 
 }
 
 void RenderTexturePool::Release(engine::RenderTexture* texture) {
+    ForgetEarlierRuns();
     if (!texture) return;
     if (std::any_of(free.begin(), free.end(), Holding(texture))) {
         Debug::LogError("<color=blue>================= RenderTexture " + texture->name() + " Already released</color>");
@@ -63,12 +72,14 @@ void RenderTexturePool::Release(engine::RenderTexture* texture) {
 }
 
 void RenderTexturePool::Destroy(engine::RenderTexture* texture) {
+    ForgetEarlierRuns();
     if (!texture) return;
     if (auto it = std::find_if(free.begin(), free.end(), Holding(texture)); it != free.end()) free.erase(it);
     engine::RenderTexture::ReleaseTemporary(texture);
 }
 
 void RenderTexturePool::Collect() {
+    ForgetEarlierRuns();
     for (auto& waiting : free)
         if (waiting) engine::RenderTexture::ReleaseTemporary(waiting.get());
     free.clear();

@@ -3,6 +3,7 @@
 // size. Every texture is one of the engine's temporaries; one waiting here stays borrowed from
 // the engine (so its frame-based collection leaves it alone) until Destroy or Collect hands it
 // back. Main thread only.
+#include <cstdint>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -21,5 +22,9 @@ public:
     const std::vector<engine::Ref<engine::RenderTexture>>& waiting() const { return free; }
 
 private:
+    // Textures of an earlier engine run ended with it: forgotten, not reported as lost.
+    void ForgetEarlierRuns();
+
     std::vector<engine::Ref<engine::RenderTexture>> free;
+    std::uint64_t generation_ = 0;
 };

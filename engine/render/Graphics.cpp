@@ -21,10 +21,12 @@ RenderTexture& Target(RenderTexture* destination) {
     return ScreenBuffer::Get();
 }
 
+// Shades every pixel of dst from source and lays it on by the shader's blend; source must not be dst.
 void ShadeInto(const Texture& source, RenderTexture& dst, const Material* material, int pass) {
     const int w = dst.width(), h = dst.height();
     const Shader* shader = material ? material->shader().get() : nullptr;
-    std::vector<Color32> out(static_cast<std::size_t>(w) * h);
+    const BlendMode blend = shader ? shader->desc().blend : BlendMode::Opaque;
+    auto& out = dst.mutablePixels();
     ShaderInput in;
     in.material = material;
     in.source = &source;
@@ -32,11 +34,13 @@ void ShadeInto(const Texture& source, RenderTexture& dst, const Material* materi
         in.v = (y + 0.5f) / h;
         for (int x = 0; x < w; ++x) {
             in.u = (x + 0.5f) / w;
+            in.discard = false;
             Color c = shader ? shader->Shade(pass, in) : source.Sample(in.u, in.v);
-            out[static_cast<std::size_t>(y) * w + x] = c;
+            if (in.discard) continue;
+            Color32& px = out[static_cast<std::size_t>(y) * w + x];
+            px = blend == BlendMode::Opaque ? Color32(c) : Shader::BlendPixel(c, px, blend);
         }
     }
-    dst.mutablePixels().swap(out);
 }
 
 } // namespace
@@ -65,8 +69,13 @@ void Graphics::Blit(const Texture* source, RenderTexture* destination, const Mat
         }
         return;
     }
+    if (material.passCount() == 1 && source != &dst) {
+        ShadeInto(*source, dst, &material, 0);
+        return;
+    }
     const Texture* from = source;
     RenderTexture scratch(dst.width(), dst.height());
+    scratch.mutablePixels() = dst.pixels();
     for (int p = 0; p < material.passCount(); ++p) {
         ShadeInto(*from, scratch, &material, p);
         dst.mutablePixels() = scratch.pixels();

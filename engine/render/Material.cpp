@@ -11,6 +11,7 @@ Material::Material(std::shared_ptr<Shader> shader) : shader_(std::move(shader)) 
 
 Material::Material(const Material& other)
     : Asset(other), shader_(other.shader_), floats_(other.floats_), colors_(other.colors_), vectors_(other.vectors_),
+      matrices_(other.matrices_),
       textures_(other.textures_), offsets_(other.offsets_), scales_(other.scales_), keywords_(other.keywords_),
       renderQueue_(other.renderQueue_) {}
 
@@ -30,6 +31,11 @@ Vector4 Material::GetVector(const std::string& name) const {
     return it == vectors_.end() ? Vector4() : it->second;
 }
 
+Matrix4x4 Material::GetMatrix(const std::string& name) const {
+    auto it = matrices_.find(name);
+    return it == matrices_.end() ? Matrix4x4::identity() : it->second;
+}
+
 std::shared_ptr<Texture> Material::GetTexture(const std::string& name) const {
     auto it = textures_.find(name);
     return it == textures_.end() ? nullptr : it->second;
@@ -46,7 +52,7 @@ Vector2 Material::GetTextureScale(const std::string& name) const {
 }
 
 bool Material::HasProperty(const std::string& name) const {
-    return floats_.count(name) || colors_.count(name) || vectors_.count(name) || textures_.count(name) ||
+    return floats_.count(name) || colors_.count(name) || vectors_.count(name) || matrices_.count(name) || textures_.count(name) ||
            (shader_ && shader_->HasProperty(name));
 }
 
@@ -54,6 +60,7 @@ void Material::CopyPropertiesFromMaterial(const Material& o) {
     floats_ = o.floats_;
     colors_ = o.colors_;
     vectors_ = o.vectors_;
+    matrices_ = o.matrices_;
     textures_ = o.textures_;
     offsets_ = o.offsets_;
     scales_ = o.scales_;

@@ -7,6 +7,7 @@
 
 #include "engine/Asset.h"
 #include "engine/Color.h"
+#include "engine/Matrix4x4.h"
 #include "engine/Vector2.h"
 #include "engine/Vector4.h"
 
@@ -41,6 +42,8 @@ public:
     Color GetColor(const std::string& name) const;   // white for "_Color" when unset, else clear
     void SetVector(const std::string& name, Vector4 v) { vectors_[name] = v; }
     Vector4 GetVector(const std::string& name) const;
+    void SetMatrix(const std::string& name, const Matrix4x4& m) { matrices_[name] = m; }
+    Matrix4x4 GetMatrix(const std::string& name) const;   // identity when unset
     void SetTexture(const std::string& name, std::shared_ptr<Texture> t) { textures_[name] = std::move(t); }
     std::shared_ptr<Texture> GetTexture(const std::string& name) const;
     void SetTextureOffset(const std::string& name, Vector2 v) { offsets_[name] = v; }
@@ -68,6 +71,7 @@ private:
     std::map<std::string, float> floats_;
     std::map<std::string, Color> colors_;
     std::map<std::string, Vector4> vectors_;
+    std::map<std::string, Matrix4x4> matrices_;
     std::map<std::string, std::shared_ptr<Texture>> textures_;
     std::map<std::string, Vector2> offsets_;
     std::map<std::string, Vector2> scales_;

@@ -17,11 +17,13 @@ struct ClipVertex {
     Vector2 uv;
     Color color;
     Vector3 normal;
+    Vector4 var[2];
 };
 
 ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, float t) {
     return {Vector4::LerpUnclamped(a.pos, b.pos, t), Vector2::LerpUnclamped(a.uv, b.uv, t),
-            Color::LerpUnclamped(a.color, b.color, t), Vector3::LerpUnclamped(a.normal, b.normal, t)};
+            Color::LerpUnclamped(a.color, b.color, t), Vector3::LerpUnclamped(a.normal, b.normal, t),
+            {Vector4::LerpUnclamped(a.var[0], b.var[0], t), Vector4::LerpUnclamped(a.var[1], b.var[1], t)}};
 }
 
 // Keeps the part of the polygon in front of the near plane (z > -w).
@@ -37,24 +39,12 @@ int ClipNear(const ClipVertex* in, int n, ClipVertex* out) {
     return m;
 }
 
-Color32 Blend(Color src, Color32 dst, BlendMode mode) {
-    src.r = Mathf::Clamp01(src.r); src.g = Mathf::Clamp01(src.g); src.b = Mathf::Clamp01(src.b); src.a = Mathf::Clamp01(src.a);
-    Color d = dst;
-    switch (mode) {
-        case BlendMode::Opaque: return src;
-        case BlendMode::AlphaBlend: return Color::LerpUnclamped(d, src, src.a);
-        case BlendMode::Additive: return Color(Mathf::Clamp01(d.r + src.r * src.a), Mathf::Clamp01(d.g + src.g * src.a),
-                                               Mathf::Clamp01(d.b + src.b * src.a), d.a);
-        case BlendMode::Multiply: return d * src;
-    }
-    return src;
-}
-
 struct Screen3 {
     float x, y, z, invW;
     Vector2 uvw;    // uv / w
     Color cw;       // colour / w
     Vector3 nw;
+    Vector4 varw[2];
 };
 
 void DrawTriangle(Texture& target, std::vector<float>* depth, const Rect& vp, const Screen3& a, const Screen3& b,
@@ -99,8 +89,11 @@ void DrawTriangle(Texture& target, std::vector<float>* depth, const Rect& vp, co
             in.v = (w0 * a.uvw.y + w1 * b.uvw.y + w2 * c.uvw.y) * wInv;
             in.vertexColor = (a.cw * w0 + b.cw * w1 + c.cw * w2) * wInv;
             in.normal = (a.nw * w0 + b.nw * w1 + c.nw * w2) * wInv;
+            if (desc.vertex)
+                for (int k = 0; k < 2; ++k) in.varyings[k] = (a.varw[k] * w0 + b.varw[k] * w1 + c.varw[k] * w2) * wInv;
             Color col = shader ? shader->Shade(pass, in) : Shader::Unlit(in);
-            px[idx] = Blend(col, px[idx], desc.blend);
+            if (in.discard) continue;
+            px[idx] = desc.blend == BlendMode::Opaque ? Color32(col) : Shader::BlendPixel(col, px[idx], desc.blend);
             if (depth && desc.depthWrite) (*depth)[idx] = z;
         }
     }
@@ -126,12 +119,25 @@ void MeshRasterizer::DrawMesh(Texture& target, std::vector<float>* depth, const 
             int i = tris[t + k];
             if (i < 0 || i >= n) { bad = true; break; }
             Vector3 p = mesh.vertices[i];
-            in[k].pos = mvp * Vector4(p.x, p.y, p.z, 1.0f);
             in[k].uv = i < static_cast<int>(mesh.uv.size()) ? mesh.uv[i] : Vector2();
             in[k].color = i < static_cast<int>(mesh.colors.size()) ? mesh.colors[i] : Color::white();
             in[k].normal = i < static_cast<int>(mesh.normals.size()) ? mesh.normals[i] : Vector3();
             if (lights.count > 0)
                 in[k].color = in[k].color * LightVertex(lights, model->MultiplyPoint3x4(p), normalMatrix.MultiplyVector(in[k].normal));
+            if (desc.vertex) {
+                VertexInput vin;
+                vin.material = &material;
+                vin.position = p;
+                vin.uv = in[k].uv;
+                vin.normal = in[k].normal;
+                vin.mvp = mvp;
+                VertexOutput out = desc.vertex(vin);
+                in[k].pos = out.clip;
+                in[k].var[0] = out.varyings[0];
+                in[k].var[1] = out.varyings[1];
+            } else {
+                in[k].pos = mvp * Vector4(p.x, p.y, p.z, 1.0f);
+            }
         }
         if (bad) continue;
         ClipVertex poly[4];
@@ -148,6 +154,8 @@ void MeshRasterizer::DrawMesh(Texture& target, std::vector<float>* depth, const 
             s[k].uvw = poly[k].uv * iw;
             s[k].cw = poly[k].color * iw;
             s[k].nw = poly[k].normal * iw;
+            s[k].varw[0] = poly[k].var[0] * iw;
+            s[k].varw[1] = poly[k].var[1] * iw;
         }
         for (int k = 1; k + 1 < m; ++k) DrawTriangle(target, depth, vp, s[0], s[k], s[k + 1], material, shader, pass, desc);
     }

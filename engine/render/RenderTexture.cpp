@@ -57,9 +57,9 @@ void RenderTexture::SetSize(int width, int height) {
     if (depth_ > 0) depthBuffer_.assign(pixels_.size(), 1.0f);
 }
 
-void RenderTexture::Clear(Color color, bool clearDepth) {
+void RenderTexture::Clear(Color color, bool clearDepth, float depthValue) {
     std::fill(pixels_.begin(), pixels_.end(), Color32(color));
-    if (clearDepth && depth_ > 0) std::fill(depthBuffer_.begin(), depthBuffer_.end(), 1.0f);
+    if (clearDepth && depth_ > 0) std::fill(depthBuffer_.begin(), depthBuffer_.end(), depthValue);
     Touch();
 }
 
@@ -104,6 +104,8 @@ void RenderTexture::CollectTemporaries() {
 int RenderTexture::temporaryCount() { return static_cast<int>(S().pool.size()); }
 
 // The CPU backend rasterises with the conventions of its projections already.
+bool RenderTexture::SupportsFormat(RenderTextureFormat) { return true; }
+
 Matrix4x4 RenderTexture::ProjectionIntoTexture(const Matrix4x4& projection) { return projection; }
 
 void RenderTexture::ResetPool() {

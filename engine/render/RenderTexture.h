@@ -27,7 +27,7 @@ public:
     void DiscardContents() {}
     // New size; contents cleared.
     void SetSize(int width, int height);
-    void Clear(Color color, bool clearDepth = true);
+    void Clear(Color color, bool clearDepth = true, float depthValue = 1.0f);
 
     std::vector<float>& depthBuffer() { return depthBuffer_; }
 
@@ -43,6 +43,9 @@ public:
     static void CollectTemporaries();
     static int temporaryCount();
     static void ResetPool();
+
+    // Whether targets of this format can be made (every one on the CPU backend).
+    static bool SupportsFormat(RenderTextureFormat format);
 
     // A projection (z in -1..1, rows from the bottom) converted for drawing into a render
     // target; every backend draws into textures through this one conversion.

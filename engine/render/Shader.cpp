@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/Log.h"
+#include "engine/Mathf.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 
@@ -73,6 +74,26 @@ Color Shader::Shade(int pass, const ShaderInput& in) const {
     if (desc_.passes.empty()) return Unlit(in);
     int p = std::clamp(pass, 0, static_cast<int>(desc_.passes.size()) - 1);
     return desc_.passes[p] ? desc_.passes[p](in) : Unlit(in);
+}
+
+Color32 Shader::BlendPixel(Color src, Color32 dst, BlendMode mode) {
+    src.r = Mathf::Clamp01(src.r); src.g = Mathf::Clamp01(src.g); src.b = Mathf::Clamp01(src.b); src.a = Mathf::Clamp01(src.a);
+    Color d = dst;
+    switch (mode) {
+        case BlendMode::Opaque: return src;
+        case BlendMode::AlphaBlend: return Color::LerpUnclamped(d, src, src.a);
+        case BlendMode::Additive: return Color(Mathf::Clamp01(d.r + src.r * src.a), Mathf::Clamp01(d.g + src.g * src.a),
+                                               Mathf::Clamp01(d.b + src.b * src.a), d.a);
+        case BlendMode::Multiply: return d * src;
+        case BlendMode::Over: {
+            const float keep = d.a * (1.0f - src.a);
+            const float a = src.a + keep;
+            if (a <= 0.0f) return Color(src.r, src.g, src.b, 0.0f);
+            return Color((src.r * src.a + d.r * keep) / a, (src.g * src.a + d.g * keep) / a,
+                         (src.b * src.a + d.b * keep) / a, a);
+        }
+    }
+    return src;
 }
 
 Color Shader::Unlit(const ShaderInput& in) {

@@ -9,6 +9,8 @@
 
 #include "engine/Asset.h"
 #include "engine/Color.h"
+#include "engine/Matrix4x4.h"
+#include "engine/Vector2.h"
 #include "engine/Vector3.h"
 #include "engine/Vector4.h"
 
@@ -18,7 +20,9 @@ class Material;
 struct Matrix4x4;
 class Texture;
 
-enum class BlendMode { Opaque, AlphaBlend, Additive, Multiply };
+// Over: straight-alpha "over" (alpha sa + da(1 - sa), colour weighted to match); over an
+// opaque target it is AlphaBlend.
+enum class BlendMode { Opaque, AlphaBlend, Additive, Multiply, Over };
 enum class CullMode { Off, Back, Front };
 
 struct ShaderInput {
@@ -27,12 +31,33 @@ struct ShaderInput {
     float u = 0.0f, v = 0.0f;            // texture coordinates
     Color vertexColor = Color::white();
     Vector3 normal;
+    // Values a vertex stage gave, interpolated across the triangle.
+    Vector4 varyings[2];
+    // Set by a pass to write nothing (no colour, no depth).
+    mutable bool discard = false;
 };
 
 using ShaderPass = std::function<Color(const ShaderInput&)>;
 
+struct VertexInput {
+    const Material* material = nullptr;
+    Vector3 position;                    // object space
+    Vector2 uv;
+    Vector3 normal;
+    Matrix4x4 mvp;                       // what the draw call was given
+};
+
+struct VertexOutput {
+    Vector4 clip;
+    Vector4 varyings[2];
+};
+
+// Without one a vertex goes to mvp x position.
+using ShaderVertex = std::function<VertexOutput(const VertexInput&)>;
+
 struct ShaderDesc {
     std::vector<ShaderPass> passes;      // empty: the standard unlit pass
+    ShaderVertex vertex;                 // empty: mvp x position
     BlendMode blend = BlendMode::Opaque;
     CullMode cull = CullMode::Back;
     bool depthWrite = true;
@@ -57,6 +82,9 @@ public:
     bool HasProperty(const std::string& name) const;
     // Runs pass (clamped to the passes there are).
     Color Shade(int pass, const ShaderInput& in) const;
+
+    // A shaded colour laid onto a pixel by a blend mode.
+    static Color32 BlendPixel(Color src, Color32 dst, BlendMode mode);
 
     // The standard pass: main texture (or the blit source) x colour x vertex colour.
     static Color Unlit(const ShaderInput& in);

@@ -82,6 +82,7 @@ inline void BlendPixel(Color32& dst, Color32 tex, Color32 col, int clipAlpha, Bl
         case BlendMode::Multiply:
             dst.r = Mul8(dst.r, r); dst.g = Mul8(dst.g, g); dst.b = Mul8(dst.b, b);
             return;
+        case BlendMode::Over:   // UI targets are opaque: the same as AlphaBlend
         case BlendMode::AlphaBlend:
             if (a == 0) return;
             if (a == 255) { dst = Color32(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b), 255); return; }

@@ -1,0 +1,54 @@
+#pragma once
+// A small paintable car for the projector's tests: flat body panels with their own UV
+// rectangles, body textures, decal pictures registered under "theme1/HD/", and references
+// computed from the geometry.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/GameObject.h"
+#include "engine/Quaternion.h"
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
+#include "engine/render/Texture2D.h"
+#include "paint/TextureProjector.h"
+#include "support/EngineFixture.h"
+
+namespace engine {
+class Mesh;
+}
+
+class PaintFixture : public EngineFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A panel: the rectangle spanned by corner + s*side + t*upward (s, t in 0..1), shown at
+    // the UV rectangle uvMin..uvMax (s along u, t along v).
+    struct Panel {
+        engine::Vector3 corner, side, upward;
+        engine::Vector2 uvMin{0, 0}, uvMax{1, 1};
+    };
+    static std::shared_ptr<engine::Mesh> PanelMesh(const std::vector<Panel>& panels);
+    static std::shared_ptr<engine::Texture2D> Solid(int width, int height, engine::Color colour);
+    // Four opaque blocks: bottom-left, bottom-right, top-left, top-right.
+    static std::shared_ptr<engine::Texture2D> Blocks(int size, const engine::Color (&colours)[4]);
+    void Picture(const std::string& name, std::shared_ptr<engine::Texture2D> picture);
+
+    // A car object with a projector; a body object under it shows mesh with texture.
+    TextureProjector* MakeCar(const std::string& name = "Car");
+    engine::GameObject* AddBody(TextureProjector* car, const std::string& name, std::shared_ptr<engine::Mesh> mesh,
+                                std::shared_ptr<engine::Texture> texture, bool paintThrough = false);
+    engine::GameObject* AddBlocker(TextureProjector* car, std::shared_ptr<engine::Mesh> mesh);
+    std::shared_ptr<TextureDecal> Decal(TextureProjector* car, const std::string& image, engine::Vector3 position,
+                                        engine::Quaternion rotation, engine::Vector3 scale = {1, 1, 1});
+
+    static engine::Color32 TexelOf(const engine::Texture& t, engine::Vector2 uv);
+    static int MaxDifference(engine::Color32 a, engine::Color32 b);
+
+    DebugLogCapture debugLog;
+    std::shared_ptr<engine::Texture2D> grey = Solid(512, 512, engine::Color(128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1));
+    engine::Color body{1.0f, 0.5f, 0.25f, 1.0f};
+    std::vector<std::string> pictures;
+};
