@@ -436,6 +436,12 @@ void GlRenderer::DrawMesh(const Matrix4x4& mvp, const Matrix4x4& model, int laye
             glEnable(GL_BLEND);
             glBlendFunc(GL_DST_COLOR, GL_ZERO);
             break;
+        case BlendMode::Over:
+            // Fixed-function blending cannot reweight the colour by the result's alpha; this is
+            // exact over opaque targets and close over translucent ones.
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
     }
     if (desc.cull == CullMode::Off) {
         glDisable(GL_CULL_FACE);
@@ -533,6 +539,9 @@ void UiBlend(BlendMode mode) {
         case BlendMode::AlphaBlend: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
         case BlendMode::Additive: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE); break;
         case BlendMode::Multiply: glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE); break;
+        case BlendMode::Over:   // UI targets are opaque: the same as AlphaBlend
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
     }
 }
 
