@@ -18,6 +18,7 @@
 #include "replay/GameSessionPlayer.h"
 #include "replay/ObjectActions.h"
 #include "session/GameSession.h"
+#include "session/arena/FootballGoal.h"
 #include "session/arena/NetworkBall.h"
 #include "startup/QualityManager.h"
 
@@ -43,6 +44,9 @@ void SoccerDriverFixture::SetUp() {
     content::BuildTestArena();
     content::BuildSessionObjects();
     content::BuildSoccerArenaGoals();
+    // The hand-worked paths of these tests take the goals on the ground at z -60 and +60.
+    for (const auto& goal : FootballGoal::all)
+        if (goal) goal->transform()->SetPosition(engine::Vector3(0.0f, 0.0f, goal->transform()->position().z < 0.0f ? -60.0f : 60.0f));
     session = GameSession::Instance.get();
     Step(2);
 }
