@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "tools/devserver/DevLog.h"
+#include "tools/devserver/LoopbackListen.h"
 #include "tools/devserver/Router.h"
 
 namespace devserver {
@@ -160,21 +161,7 @@ HttpServer::HttpServer(const Router& router, HttpLimits limits) : impl_(std::mak
 HttpServer::~HttpServer() { Stop(); }
 
 bool HttpServer::Start(int port, std::string& error) {
-    if (port < 0 || port > 65535) {
-        error = "port out of range";
-        return false;
-    }
-    beast::error_code ec;
-    const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port));
-    impl_->acceptor.open(endpoint.protocol(), ec);
-    if (!ec) impl_->acceptor.set_option(asio::socket_base::reuse_address(true), ec);
-    if (!ec) impl_->acceptor.bind(endpoint, ec);
-    if (!ec) impl_->acceptor.listen(asio::socket_base::max_listen_connections, ec);
-    if (ec) {
-        error = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + ec.message();
-        impl_->acceptor.close(ec);
-        return false;
-    }
+    if (!ListenOnLoopback(impl_->acceptor, port, "", error)) return false;
     impl_->port = impl_->acceptor.local_endpoint().port();
     impl_->Accept();
     impl_->thread = std::thread([this] { impl_->io.run(); });

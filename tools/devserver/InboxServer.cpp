@@ -1,4 +1,5 @@
 #include "tools/devserver/InboxServer.h"
+#include "tools/devserver/LoopbackListen.h"
 
 #if defined(__SANITIZE_THREAD__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wtsan"   // Asio's fences in a thread-sanitizer build
@@ -157,17 +158,7 @@ bool InboxServer::Start(int port, std::string& error) {
         return false;
     }
     impl_->service.Load();
-    beast::error_code ec;
-    const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port));
-    impl_->acceptor.open(endpoint.protocol(), ec);
-    if (!ec) impl_->acceptor.set_option(asio::socket_base::reuse_address(true), ec);
-    if (!ec) impl_->acceptor.bind(endpoint, ec);
-    if (!ec) impl_->acceptor.listen(asio::socket_base::max_listen_connections, ec);
-    if (ec) {
-        error = "cannot listen for the inbox on 127.0.0.1:" + std::to_string(port) + ": " + ec.message();
-        impl_->acceptor.close(ec);
-        return false;
-    }
+    if (!ListenOnLoopback(impl_->acceptor, port, " for the inbox", error)) return false;
     impl_->port = impl_->acceptor.local_endpoint().port();
     impl_->Accept();
     impl_->thread = std::thread([this] { impl_->io.run(); });
