@@ -26,5 +26,7 @@ engine::GameObject* BuildDrivingSessionObject();
 void RegisterDrivingSceneContent();
 // The time a session and a time trial run (seconds).
 constexpr float kTrialTime = 30.0f;
+// Rows of each board of the score card.
+constexpr int kScoreCardRows = 3;
 
 } // namespace content
