@@ -2,6 +2,7 @@
 
 #include "car/input/RelayGUIInput.h"
 #include "content/DialogTemplates.h"
+#include "content/DrivingScene.h"
 #include "content/ParticleEffects.h"
 #include "content/PhysicsLayers.h"
 #include "content/SoccerArena.h"
@@ -53,6 +54,7 @@ GameObject* MakeSessionCar() {
     Child(car, "Startupobjects");
     AddJumper(car);
     AddNosGroundProjector(car);
+    AddRaceCarDial(car);
     return car;
 }
 

@@ -27,6 +27,9 @@
 #include "race_view/hud/SpeedoMeter.h"
 #include "race_view/hud/progressBarGUI.h"
 #include "race_view/hud/speedMeterGUI.h"
+#include "content/DrivingScene.h"
+#include "content/SessionContent.h"
+#include "engine/Resources.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -314,6 +317,32 @@ TEST_F(Speedo, AComputerCarGetsThePlateAndLosesTheComponent) {
     EXPECT_EQ(plates->links[0].area, "Ostvale");
     EXPECT_EQ(plates->links[0].code, "F");
     EXPECT_EQ(plates->links[0].number, "21997");
+}
+
+} // namespace
+
+namespace {
+
+class SessionCarDial : public EngineFixture {};
+
+TEST_F(SessionCarDial, TheSessionCarFeedsItsDialAndGlows) {
+    Debug::Enable = true;
+    content::RegisterSessionContent();
+    engine::GameObject* car = engine::Instantiate(engine::Resources::LoadTemplate("Dodge_Challenger"));
+    ASSERT_TRUE(car);
+    RunFrames(2);
+    auto* dial = car->GetComponentInChildren<speedMeterGUI>(true);
+    ASSERT_TRUE(dial);
+    EXPECT_EQ(car->GetComponent<AttachSpeedo>()->speedoMeter.get(), dial);
+    EXPECT_EQ(dial->transform()->parent()->gameObject()->name(), "Speedo");
+    EXPECT_TRUE(dial->transform()->parent()->gameObject()->GetComponent<SpeedoHUD>());
+    EXPECT_EQ(dial->objects.leftRPMBar->transform()->childCount(), content::kDialSegments);
+    EXPECT_FALSE(log.Has("Speedo script is null..."));
+    auto* glow = car->GetComponentInChildren<NosAnimation>(true);
+    ASSERT_TRUE(glow);
+    glow->PlayNosAnimationOpen();
+    EXPECT_EQ(glow->plays, 1);
+    EXPECT_TRUE(glow->nos->IsPlaying("Rocket") || glow->nos->GetState("Rocket"));
 }
 
 } // namespace
