@@ -30,6 +30,8 @@
 #include "content/DrivingScene.h"
 #include "content/SessionContent.h"
 #include "engine/Resources.h"
+#include "platform/RoomClient.h"
+#include "platform/RoomHub.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -343,6 +345,44 @@ TEST_F(SessionCarDial, TheSessionCarFeedsItsDialAndGlows) {
     glow->PlayNosAnimationOpen();
     EXPECT_EQ(glow->plays, 1);
     EXPECT_TRUE(glow->nos->IsPlaying("Rocket") || glow->nos->GetState("Rocket"));
+}
+
+} // namespace
+
+namespace {
+
+class SpeedoOnline : public EngineFixture {
+protected:
+    void TearDown() override {
+        platform::RoomClient::SetGame(nullptr);
+        client.reset();
+        hub.reset();
+        EngineFixture::TearDown();
+    }
+    std::unique_ptr<platform::RoomHub> hub;
+    std::unique_ptr<platform::RoomClient> client;
+};
+
+TEST_F(SpeedoOnline, AnotherPlayersCarLeavesItsDialAlone) {
+    hub = std::make_unique<platform::RoomHub>();
+    client = std::make_unique<platform::RoomClient>(hub->Connector());
+    client->ConnectToRegion("eu");
+    for (int i = 0; i < 4; ++i) client->Service();
+    platform::RoomClient::SetGame(client.get());
+    ASSERT_TRUE(client->IsConnected());
+
+    auto* car = engine::GameObject::Create("Remote");
+    car->SetActive(false);
+    car->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+    auto* dial = engine::GameObject::Create("Speedo")->AddComponent<speedMeterGUI>();
+    dial->transform()->SetParent(car->transform(), false);
+    auto* attach = car->AddComponent<AttachSpeedo>();   // no network view: not this player's car
+    car->SetActive(true);
+    RunFrames(1);
+    car->GetComponent<engine::Rigidbody>()->SetVelocity({0.0f, 0.0f, 10.0f});
+    RunFrames(2);
+    EXPECT_FALSE(attach->enabled());
+    EXPECT_EQ(dial->speedValue, 0);
 }
 
 } // namespace
