@@ -120,9 +120,10 @@ RankBoard* Board(GameObject* parent, const char* name, std::vector<engine::Ref<R
 }
 
 // The results card: two boards, the statistics block and four buttons; shown on request.
-void BuildScoreCard(GameObject* hud, GameObject* main) {
+void BuildScoreCard(GameObject* hud, GameObject* main, GameObject* hudMenu) {
     GameObject* root = Child(hud, "ScoreCard");
     auto* card = root->AddComponent<ScoreCard>();
+    card->hudMenu = hudMenu;
     card->gui = Child(root, "Panel", false);
     card->gui_back_camera = Child(root, "BackCamera", false);
     card->gui_back_camera->AddComponent<engine::Camera>()->depth = 6.0f;
@@ -192,7 +193,7 @@ void BuildHudPieces(GameObject* hud, GUIManager* gui, GameObject* main) {
     gui->proModeButton = Child(hud, "ProMode Button", false);
     gui->teamButton = Child(hud, "Team Button", false);
     Label(gui->teamButton.get(), "Label");
-    BuildScoreCard(hud, main);
+    BuildScoreCard(hud, main, hudMenu);
 }
 
 void BuildHud(GameObject* main, GameSession* session) {
