@@ -2,7 +2,6 @@
 
 #include "car/input/RelayGUIInput.h"
 #include "content/DialogTemplates.h"
-#include "content/DrivingScene.h"
 #include "content/ParticleEffects.h"
 #include "content/PhysicsLayers.h"
 #include "content/SoccerArena.h"
@@ -54,7 +53,6 @@ GameObject* MakeSessionCar() {
     Child(car, "Startupobjects");
     AddJumper(car);
     AddNosGroundProjector(car);
-    AddRaceCarDial(car);
     return car;
 }
 

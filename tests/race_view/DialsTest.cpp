@@ -28,7 +28,6 @@
 #include "race_view/hud/progressBarGUI.h"
 #include "race_view/hud/speedMeterGUI.h"
 #include "content/DrivingScene.h"
-#include "content/SessionContent.h"
 #include "engine/Resources.h"
 #include "platform/RoomClient.h"
 #include "platform/RoomHub.h"
@@ -327,11 +326,14 @@ namespace {
 
 class SessionCarDial : public EngineFixture {};
 
-TEST_F(SessionCarDial, TheSessionCarFeedsItsDialAndGlows) {
+TEST_F(SessionCarDial, ARaceCarFindsItsDialAndGlows) {
     Debug::Enable = true;
-    content::RegisterSessionContent();
-    engine::GameObject* car = engine::Instantiate(engine::Resources::LoadTemplate("Dodge_Challenger"));
-    ASSERT_TRUE(car);
+    engine::GameObject* car = engine::GameObject::Create("Car");
+    car->SetActive(false);
+    car->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+    content::AddRaceCarDial(car);
+    car->GetComponentInChildren<engine::Camera>(true)->SetEnabled(false);
+    car->SetActive(true);
     RunFrames(2);
     auto* dial = car->GetComponentInChildren<speedMeterGUI>(true);
     ASSERT_TRUE(dial);
