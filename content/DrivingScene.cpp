@@ -1,5 +1,9 @@
 #include "content/DrivingScene.h"
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "car/input/RelayGUIInput.h"
 #include "car/vehicle/CarMain.h"
 #include "content/CameraRigContent.h"
@@ -12,7 +16,14 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/UISprite.h"
+#include "engine/ui/UITexture.h"
+#include "race_view/hud/EveryplayManager.h"
 #include "race_view/hud/HudGUIManager.h"
+#include "race_view/hud/RankBoard.h"
+#include "race_view/hud/ScoreCard.h"
+#include "race_view/hud/ScoreCardButton.h"
 #include "race_view/hud/TakeThings.h"
 #include "replay/FullReplayGUI.h"
 #include "session/GameSession.h"
@@ -20,6 +31,9 @@
 #include "session/modes/InitializeTimeTrialMode.h"
 #include "session/modes/SetGameMode.h"
 #include "session/arena/GoToFirstScene.h"
+#include "ui/UILabelAnimated.h"
+#include "ui/UILabelFade.h"
+#include "ui/UITextureDynamic.h"
 
 namespace content {
 namespace {
@@ -60,6 +74,126 @@ void AddGoSounds(GameObject* go) {
         auto* source = go->AddComponent<engine::AudioSource>();
         source->clip = engine::AudioClip::Create(clip, 4410, 1, 44100);
     }
+}
+
+
+UITextureDynamic* Picture(GameObject* parent, const char* name, const char* file, bool active = true) {
+    auto* picture = Child(parent, name, active)->AddComponent<UITextureDynamic>();
+    if (file) picture->SetFile(file);
+    return picture;
+}
+
+// One row of a rank board: backgrounds, picture, badge, flag, labels and the coins.
+RankItem* RankRow(GameObject* board, int index) {
+    const std::string name = "Row" + std::to_string(index);
+    GameObject* object = Child(board, name.c_str());
+    auto* row = object->AddComponent<RankItem>();
+    row->bgTexture = Picture(object, "bg", nullptr);
+    row->bgTexture_me = Picture(object, "bg_me", nullptr);
+    row->avatar = Child(object, "avatar")->AddComponent<engine::UITexture>();
+    row->vipTexture = Picture(object, "vip", nullptr);
+    row->flagTexture = Picture(object, "flag", nullptr);
+    row->goalTexture = Picture(object, "goal_icon", nullptr);
+    row->rankLabel = Label(object, "rank");
+    row->nameLabel = Label(object, "name");
+    row->goalCountLabel = Label(object, "goals");
+    row->countLabel = Label(object, "count");
+    row->scoreLabel = Label(object, "score");
+    row->coinsLabel = Label(object, "coins");
+    row->coinsIcon = Picture(object, "coin_icon", nullptr);
+    object->AddComponent<engine::BoxCollider>();
+    return row;
+}
+
+RankBoard* Board(GameObject* parent, const char* name, std::vector<engine::Ref<RankItem>>& allRows) {
+    GameObject* object = Child(parent, name);
+    Picture(object, "header", nullptr);
+    Label(object, "Club_Name");
+    Label(object, "Club_Rank");
+    auto* board = object->AddComponent<RankBoard>();
+    board->winImage = Picture(object, "win", nullptr, true);
+    for (int i = 0; i < kScoreCardRows; ++i) {
+        board->rankRows.emplace_back(RankRow(object, i));
+        allRows.emplace_back(board->rankRows.back());
+    }
+    return board;
+}
+
+// The results card: two boards, the statistics block and four buttons; shown on request.
+void BuildScoreCard(GameObject* hud, GameObject* main, GameObject* hudMenu) {
+    GameObject* root = Child(hud, "ScoreCard");
+    auto* card = root->AddComponent<ScoreCard>();
+    card->hudMenu = hudMenu;
+    card->gui = Child(root, "Panel", false);
+    card->gui_back_camera = Child(root, "BackCamera", false);
+    card->gui_back_camera->AddComponent<engine::Camera>()->depth = 6.0f;
+    card->collider = card->gui->AddComponent<engine::BoxCollider>();
+    GameObject* panel = card->gui.get();
+    card->rankBoardRed = Board(panel, "RedBoard", card->allRows);
+    card->rankBoardBlue = Board(panel, "BlueBoard", card->allRows);
+    GameObject* stats = Child(panel, "Statistics");
+    engine::Ref<engine::UILabel>* values[] = {&card->goal, &card->win, &card->lose, &card->draw, &card->high,
+                                              &card->hattrick, &card->saved, &card->shame, &card->pool,
+                                              &card->overtime, &card->longGoal, &card->hitCount, &card->aerialHitCount};
+    const char* valueNames[] = {"goal", "win", "lose", "draw", "high", "hattrick", "saved", "shame", "pool",
+                                "overtime", "longGoal", "hitCount", "aerialHitCount"};
+    for (std::size_t i = 0; i < std::size(values); ++i) *values[i] = Label(stats, valueNames[i]);
+    engine::Ref<engine::UILabel>* limits[] = {&card->goalOutOf, &card->hattrickOutOf, &card->savedOutOf,
+                                              &card->shameOutOf, &card->poolOutOf, &card->overtimeOutOf,
+                                              &card->longGoalOutOf, &card->hitCountOutOf, &card->aerialHitCountOutOf};
+    const char* limitNames[] = {"goalOutOf", "hattrickOutOf", "savedOutOf", "shameOutOf", "poolOutOf",
+                                "overtimeOutOf", "longGoalOutOf", "hitCountOutOf", "aerialHitCountOutOf"};
+    for (std::size_t i = 0; i < std::size(limits); ++i) *limits[i] = Label(stats, limitNames[i]);
+    card->restartButton = MessageButton(panel, "Restart", root, "sendRestartGameRPC", false);
+    card->exitButton = MessageButton(panel, "ExitButton", GameObject::Find("Exit"), "OnExit", false);
+    card->freeNosButton = MessageButton(panel, "FreeNos", root, "FreeNosAd", false);
+    card->saveReplay = MessageButton(panel, "SaveReplay", main, "OnSaveReplay", true);
+    GameObject* close = MessageButton(panel, "Close", root, "Hide", true);
+    (void)close;
+    GameObject* button = Child(hud, "ScoreCard Button");
+    button->AddComponent<ScoreCardButton>();
+    button->AddComponent<engine::BoxCollider>();
+}
+
+// The HUD's named top objects, the record button, the pause and HUD menus and the animations.
+void BuildHudPieces(GameObject* hud, GUIManager* gui, GameObject* main) {
+    GameObject* speedo = Child(hud, "Speedometer");
+    GameObject* rank1 = Child(hud, "Anchor - Ranklabel");
+    GameObject* rank2 = Child(hud, "Anchor - Ranklabel2");
+    GameObject* inbox = Child(hud, "inboxButton");
+    GameObject* pauseAnchor = Child(hud, "Anchor - Pause");
+    GameObject* pause = Child(pauseAnchor, "pause");
+    GameObject* record = gui->everyplaybutton.get();
+    auto* front = record->AddComponent<EveryplayManager>();
+    front->Image = Child(record, "Icon")->AddComponent<engine::UISprite>();
+    front->Image->SetSpriteName("Recordicon");
+    front->Label = Label(record, "Label");
+    record->AddComponent<engine::BoxCollider>();
+    engine::Transform* cameraTransform = hud->transform()->Find("Camera Button");
+    GameObject* cameraButton = cameraTransform ? cameraTransform->gameObject() : nullptr;
+    for (GameObject* object : {speedo, cameraButton, rank1, rank2, record, inbox, pause}) {
+        if (object) gui->restoreObjects.emplace_back(object);
+    }
+    if (cameraButton) {
+        if (engine::Transform* label = cameraButton->transform()->Find("Label")) {
+            label->gameObject()->AddComponent<UILabelAnimated>();
+            label->gameObject()->AddComponent<UILabelFade>();
+        }
+    }
+    GameObject* pauseMenu = Child(hud, "Anchor - Pause Menu", false);
+    MessageButton(pauseMenu, "Resume Button", hud, "Resume", true);
+    MessageButton(pauseMenu, "Main Menu Button", GameObject::Find("Exit"), "OnExit", true);
+    GameObject* hudMenu = Child(hud, "Anchor - HUD Menu");
+    gui->leaderboardMenuObject = Child(hudMenu, "Leaderboard Menu");
+    gui->matchHistoryButton = Child(hudMenu, "MatchHistory Button");
+    gui->likesAnimation = Child(hud, "LikesAnimation", false);
+    gui->likeLabel = Label(gui->likesAnimation.get(), "LikeSender");
+    gui->hangoutChat = Child(hud, "HangoutChat", false);
+    gui->spectatorChat = Child(hud, "SpectatorChat", false);
+    gui->proModeButton = Child(hud, "ProMode Button", false);
+    gui->teamButton = Child(hud, "Team Button", false);
+    Label(gui->teamButton.get(), "Label");
+    BuildScoreCard(hud, main, hudMenu);
 }
 
 void BuildHud(GameObject* main, GameSession* session) {
@@ -124,6 +258,7 @@ void BuildHud(GameObject* main, GameSession* session) {
     trial->continueButton = MessageButton(hud, "Continue", main, "ResetLevel", false);
     trial->timetrialTutorials = {Child(hud, "TutorialEasy", false)};
 
+    BuildHudPieces(hud, gui, main);
     hud->SetActive(true);
 }
 

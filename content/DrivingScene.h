@@ -26,5 +26,11 @@ engine::GameObject* BuildDrivingSessionObject();
 void RegisterDrivingSceneContent();
 // The time a session and a time trial run (seconds).
 constexpr float kTrialTime = 30.0f;
+// Rows of each board of the score card; segments of each rpm bar of a car's dial.
+constexpr int kScoreCardRows = 3;
+constexpr int kDialSegments = 20;
+// A race car's dial ("Speedo": its camera in a corner, two bars, both counters and needles,
+// fed by the car's AttachSpeedo) and its nitro glow.
+void AddRaceCarDial(engine::GameObject* car);
 
 } // namespace content

@@ -15,7 +15,7 @@
 #include "engine/ui/UITexture.h"
 #include "garage/CarIcon.h"
 #include "multiplayer/JoinWatchButton.h"
-#include "race_view/ButtonMessageParam.h"
+#include "race_view/hud/ButtonMessageParam.h"
 #include "rankings/CompetitionBoard.h"
 #include "rankings/FriendsViewProfile.h"
 #include "rankings/LeaderBoardChange.h"

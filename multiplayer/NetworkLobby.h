@@ -56,6 +56,8 @@ public:
     // Starts both on this controller.
     void StartServerTimeAndCountry();
     static void ResetServerTimeForTests();
+    // The game's client is connected to the room service.
+    static bool IsMultiplayer();
 
     // --- level flow (the least the menu commands and the online loader need)
     std::string state;             // the lobby's named state

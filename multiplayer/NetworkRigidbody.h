@@ -17,7 +17,7 @@
 class CarControl;
 class GameSession;
 class GameSessionPlayer;
-namespace engine { class Rigidbody; }
+namespace engine { class Rigidbody; class Texture; }
 
 class NetworkRigidbody : public platform::NetworkBehaviour {
 public:
@@ -86,6 +86,10 @@ public:
     std::int32_t likes = 0;
     std::int32_t hitBallCount = 0;
     std::int32_t aerialHitBallCount = 0;
+    // The owner's face picture as the rank boards show it, decoded once; bytes that did not
+    // decode are not tried again for this car.
+    std::shared_ptr<engine::Texture> faceImage;
+    bool faceImageRejected = false;
     engine::Vector3 lastrecordedPos{};
     float totalNosTime = 0.0f;
     float nosOnTime = 0.0f;

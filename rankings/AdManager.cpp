@@ -16,3 +16,4 @@ void AdManager::OnDestroyed() {
 }
 
 void AdManager::ShowPlayGameAd() { ++showPlayGameAdCalls; }
+void AdManager::ShowNosRewardAd() { ++showNosRewardAdCalls; }

@@ -16,6 +16,9 @@ public:
     // Offers a rewarded video before a match (counted until the adverts are built).
     static void ShowPlayGameAd();
     static inline int showPlayGameAdCalls = 0;
+    // The rewarded video that gives free nitro (counted until the adverts are built).
+    static void ShowNosRewardAd();
+    static inline int showNosRewardAdCalls = 0;
 
 protected:
     void OnCreate() override;

@@ -18,7 +18,7 @@
 #include "multiplayer/JoinWatchButton.h"
 #include "profile/AvatarManager.h"
 #include "profile/GoogleAvatar.h"
-#include "race_view/ButtonMessageParam.h"
+#include "race_view/hud/ButtonMessageParam.h"
 #include "rankings/FriendsViewProfile.h"
 #include "rankings/LeaderBoardView2.h"
 #include "social/FacebookManager.h"

@@ -1,6 +1,8 @@
 // What the match-flow records do to a session: countdown, clock, extra time, pause, game over.
 #include "replay/SessionFlowActions.h"
 
+#include "race_view/hud/HudGUIManager.h"
+
 #include "car/input/RelayGUIInput.h"
 #include "car/vehicle/CarControl.h"
 #include "core/Debug.h"
@@ -12,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "menus/Settings.h"
 #include "multiplayer/NetworkRigidbody.h"
+#include "race_view/hud/HudGUIManager.h"
 #include "replay/GameManager.h"
 #include "replay/GameSessionPlayer.h"
 #include "session/arena/NetworkBall.h"
@@ -177,6 +180,7 @@ bool PauseGameAction::TogglePause(GameSession* session) {
 
 void PauseGameAction::Start(GameSession* session, bool) {
     if (!session) return;
+    const bool wasPaused = session->gamePaused;
     const bool paused = TogglePause(session);
     if (engine::GameObject* camera = session->mainCamera.get()) {
         engine::Transform* parent = camera->transform()->parent();
@@ -187,6 +191,9 @@ void PauseGameAction::Start(GameSession* session, bool) {
     }
     if (paused) session->StopWarning();
     if (session->rInput) session->rInput->NosOff();
+    if (session->gamePaused != wasPaused) {
+        if (GUIManager* hud = GUIManager::instance()) hud->ShowHidePauseMenu(session->gamePaused);
+    }
 }
 
 // ---- SetTimeAction

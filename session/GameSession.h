@@ -36,6 +36,7 @@ class Shake;
 class CarMain;
 class GravityPull;
 class JumpValue;
+class RankBoard;
 class ScoreCard;
 class UITextureDynamic;
 namespace engine { class AudioSource; class UILabel; }
@@ -428,6 +429,11 @@ public:
     void OnJoinRoomFailed(int code, const std::string& message) override { OnRoomJoinFailed(code, message); }
     void OnJoinRandomFailed(int code, const std::string& message) override { OnRandomJoinFailed(code, message); }
     void OnLeftRoom() override { OnRoomLeft(); }
+
+    // Rank boards and rewards: two given boards filled by team from the room snapshot, and
+    // the local player's coin reward.
+    void RefreshRankBoards(RankBoard* redBoard, RankBoard* blueBoard);
+    std::int32_t CalculateMultiplayerRewardedCoins();
 
     // Frames run and physics steps recorded; the tests' window on the easing and sampling.
     int recordTicks = 0;

@@ -7,7 +7,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/Value.h"
-#include "race_view/ButtonMessageParam.h"
+#include "race_view/hud/ButtonMessageParam.h"
 
 class Message;
 

@@ -18,7 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "profile/GameData.h"
-#include "race_view/EveryplayManager.h"
+#include "race_view/hud/EveryplayManager.h"
 #include "race_view/cameras/Director.h"
 #include "race_view/hud/progressBarGUI.h"
 #include "replay/GameManager.h"
@@ -202,7 +202,7 @@ void RelayGUIInput::ToggleDirectorMode() {
 }
 
 void RelayGUIInput::ToggleRecording() {
-    if (EveryplayManager::instance) EveryplayManager::instance->OnClick();
+    if (EveryplayManager* front = EveryplayManager::Instance()) front->OnClick();
 }
 
 void RelayGUIInput::CreateBall() {

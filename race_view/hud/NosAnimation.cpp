@@ -1,6 +1,23 @@
 #include "race_view/hud/NosAnimation.h"
 
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/animation/Animation.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+
+void NosAnimation::SetGlow(engine::GameObject* object) {
+    _glow = object;
+    glow_renderer = object ? object->GetComponent<engine::Renderer>() : nullptr;
+}
+
+void NosAnimation::OnStart() { SetGlow(_glow.get()); }
+
 void NosAnimation::PlayNosAnimationOpen() {
+    if (!nos) return;
+    if (!nos->IsPlaying("Rocket")) nos->Play("Rocket");
     open = true;
     ++plays;
     t = 0.0f;
@@ -9,9 +26,27 @@ void NosAnimation::PlayNosAnimationOpen() {
 }
 
 void NosAnimation::PlayNosAnimationClose() {
+    if (!nos) return;
+    nos->Play("Rocketclose");
     open = false;
     ++plays;
     t = 0.0f;
     min = 2.0f;
     max = 0.0f;
+}
+
+float NosAnimation::Multiplier() const { return min + (max - min) * std::clamp(t, 0.0f, 1.0f); }
+
+void NosAnimation::OnFrame() {
+    if (!_glow) return;
+    if (glow_renderer) {
+        if (auto material = glow_renderer->material()) material->SetFloat("_Multiplier", Multiplier());
+    }
+    t += engine::Time::deltaTime();
+}
+
+void NosAnimation::RemapReferences(const engine::ReferenceMap& map) {
+    map.Remap(nos);
+    map.Remap(glow_renderer);
+    map.Remap(_glow);
 }

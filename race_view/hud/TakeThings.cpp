@@ -1,6 +1,8 @@
 #include "race_view/hud/TakeThings.h"
 
 #include "car/input/CarControls.h"
+#include "car/vehicle/CarMain.h"
+#include "race_view/hud/HudGUIManager.h"
 #include "core/ZDUtiles.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -10,8 +12,38 @@
 #include "race_view/cameras/SoccerCamera.h"
 #include "replay/GameManager.h"
 #include "session/GameSession.h"
+#include "ui/UILabelAnimated.h"
+#include "ui/UILabelFade.h"
 
 engine::Ref<TakeThings> TakeThings::instance;
+
+TakeThings::TakeThings() {
+    RegisterMessage("SelectBallCam", &TakeThings::SelectBallCam);
+    RegisterMessage("ToggleBallCam", &TakeThings::ToggleBallCam);
+    RegisterMessage("NextCamera", &TakeThings::NextCamera);
+}
+
+void TakeThings::ToggleBallCam() {
+    SoccerCamera* camera = SoccerCamera::Instance.get();
+    if (camera && camera->Current() == CamType::BallCam) setCam(camera->currentOfList);
+    else setCam(CamType::BallCam);
+}
+
+void TakeThings::NextCamera() {
+    if (SoccerCamera* camera = SoccerCamera::Instance.get()) setCam(camera->GetNext());
+}
+
+void TakeThings::RemapReferences(const engine::ReferenceMap& map) {
+    map.Remap(GUI);
+    map.Remap(CarControlTemplate);
+    map.Remap(CarControlsObj);
+    map.Remap(Cam);
+    map.Remap(CameraButton);
+    map.Remap(BallCamButton);
+    map.Remap(mainSession);
+    map.Remap(carMain);
+    map.Remap(GoldenGoal);
+}
 
 void TakeThings::OnCreate() {
     instance = this;
@@ -33,10 +65,9 @@ void TakeThings::setCam(CamType camType) {
     if (camera) {
         if (camType != CamType::BallCam) camera->currentOfList = camType;
         camera->SetCurrent(camType);
-        if (CameraButton) {
-            if (auto* label = ZDUtiles::findChildByName<engine::UILabel>(CameraButton.get(), "Label", false)) {
-                label->SetText(camera->GetCameraName());
-            }
+        if (engine::GameObject* label = CameraButton ? ZDUtiles::findChildByName(CameraButton.get(), "Label") : nullptr) {
+            if (auto* animated = label->GetComponent<UILabelAnimated>()) animated->Text(camera->GetCameraName());
+            if (auto* fade = label->GetComponent<UILabelFade>()) fade->StartFade();
         }
     }
     if (BallCamButton) {

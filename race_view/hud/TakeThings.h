@@ -27,7 +27,13 @@ public:
 
     void setCam(CamType camType);
     void SelectBallCam() { setCam(CamType::BallCam); }
+    // From the ball camera back to the last camera chosen, else to the ball camera.
+    void ToggleBallCam();
+    void NextCamera();
+
+    TakeThings();
 
 protected:
     void OnCreate() override;
+    void RemapReferences(const engine::ReferenceMap& map) override;
 };

@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "profile/GameData.h"
+#include "race_view/cameras/ChangeTarget.h"
 #include "race_view/hud/HudGUIManager.h"
 #include "replay/FullReplayGUI.h"
 #include "replay/GameManager.h"
@@ -85,7 +86,7 @@ void SessionInitializeAction::Start(GameSession* s, bool forward) {
     }
     if (GUIManager* hud = GUIManager::instance()) {
         hud->showGUI(false);
-        SetActive(hud->ChangeTargetButton.get(), false);
+        if (hud->ChangeTargetButton) SetActive(hud->ChangeTargetButton->gameObject(), false);
     }
     TeamSelection::Initialize(s);
     if (GameType == GameSession::GameType::Multiplayer) s->ShowTutorial();

@@ -18,7 +18,7 @@
 #include "engine/physics/ConstantForce.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "profile/GameData.h"
-#include "race_view/EveryplayManager.h"
+#include "race_view/hud/EveryplayManager.h"
 #include "race_view/cameras/Director.h"
 #include "replay/CarEventActions.h"
 #include "replay/GameManager.h"
@@ -56,7 +56,6 @@ protected:
         GameManager::IsFullReplay = false;
         GameManager::isWatcher = false;
         Director::IsVisible = false;
-        EveryplayManager::instance = nullptr;
         motionsStick::inputForces.clear();
         XInput::ResetForTests();
     }

@@ -174,14 +174,11 @@ TEST_F(Nitro, TheBallButtonSpawnsAtTheFirstSpawnPointOnce) {
 }
 
 TEST_F(Nitro, ResetAndRecordingButtonsReachTheirComponents) {
-    struct Front : EveryplayManager {
-        int clicks = 0;
-        void OnClick() override { ++clicks; }
-    } front;
     relay->ToggleRecording();   // no recording front: nothing
-    EveryplayManager::instance = &front;
+    EXPECT_FALSE(log.Contains("Clicked"));
+    engine::GameObject::Create("EveryPlay Button")->AddComponent<EveryplayManager>();
     relay->ToggleRecording();
-    EXPECT_EQ(front.clicks, 1);
+    EXPECT_EQ(log.CountContaining("Clicked"), 1);
 
     relay->ResetCarButton();   // no car reset on the session: nothing
     auto* reset = session->gameObject()->AddComponent<CarMain>();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LeaderboardFixture.h"
-#include "race_view/ButtonMessageParam.h"
+#include "race_view/hud/ButtonMessageParam.h"
 #include "social/FacebookManager.h"
 
 namespace {

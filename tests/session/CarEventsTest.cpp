@@ -9,6 +9,7 @@
 #include "content/CameraRigContent.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/animation/Animation.h"
 #include "engine/physics/Rigidbody.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "profile/GameData.h"
@@ -38,6 +39,7 @@ protected:
         physics = object->AddComponent<CarPhysicsController>();
         sound = object->AddComponent<CarSound>();
         glow = object->AddComponent<NosAnimation>();
+        glow->nos = object->AddComponent<engine::Animation>();
         nos = engine::GameObject::Create("NOS");
         nos->transform()->SetParent(object->transform(), false);
         nos->SetActive(false);

@@ -28,7 +28,7 @@
 #include "profile/GameData.h"
 #include "profile/GoogleAvatar.h"
 #include "profile/OfferManager.h"
-#include "race_view/EveryplayManager.h"
+#include "race_view/hud/EveryplayManager.h"
 #include "rankings/AdManager.h"
 #include "social/InvitePage.h"
 #include "social/ShareButton.h"

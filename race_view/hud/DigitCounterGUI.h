@@ -1,0 +1,48 @@
+#pragma once
+// Digit counters of a dial: the children "digit1" (ones), "digit2" (tens), ... take the sprite
+// of the source object's child whose index is that decimal digit.
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Ref.h"
+
+namespace engine { class GameObject; }
+
+// Shows a number on the owner's "digitN" children from the source's ten digit sprites.
+struct DigitNumber {
+    std::vector<std::string> temp;   // the digit children's names, ones first
+    void Show(engine::GameObject* owner, engine::GameObject* source, int value) const;
+};
+
+struct speedoNumber : DigitNumber {
+    speedoNumber() { temp = {"digit1", "digit2", "digit3"}; }
+};
+
+struct rpmNumber : DigitNumber {
+    rpmNumber() { temp = {"digit1", "digit2", "digit3", "digit4"}; }
+};
+
+class speedoCounterGUI : public engine::Behaviour {
+public:
+    speedoNumber currentNumber;
+    engine::Ref<engine::GameObject> sourceObject;
+    int speedValue = 100;   // kept within 0..999
+    float lastSpeedValue = 0.0f;
+
+protected:
+    void OnFrame() override;
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(sourceObject); }
+};
+
+class rpmCounterGUI : public engine::Behaviour {
+public:
+    rpmNumber currentNumber;
+    engine::Ref<engine::GameObject> sourceObject;
+    int rpmValue = 100;   // kept within 0..9999
+    float lastSpeedValue = 0.0f;
+
+protected:
+    void OnFrame() override;
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(sourceObject); }
+};
