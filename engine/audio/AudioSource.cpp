@@ -10,13 +10,15 @@
 
 namespace engine {
 namespace {
+// Never destroyed: sources may still leave them from an engine shut down at exit, after the
+// function-local statics made later than the shutdown's registration are gone.
 std::vector<AudioSource*>& Sources() {
-    static std::vector<AudioSource*> s;
-    return s;
+    static auto* s = new std::vector<AudioSource*>;
+    return *s;
 }
 std::vector<AudioListener*>& Listeners() {
-    static std::vector<AudioListener*> l;
-    return l;
+    static auto* l = new std::vector<AudioListener*>;
+    return *l;
 }
 
 std::uint64_t NextVoiceId() {

@@ -202,12 +202,18 @@ void DrawTriangle(const UIVertex& a, const UIVertex& b, const UIVertex& c, Color
                   const Sampler& s, const ClipFade& fade, BlendMode mode, bool strictB) {
     float area = (b.position.x - a.position.x) * (c.position.y - a.position.y) -
                  (c.position.x - a.position.x) * (b.position.y - a.position.y);
-    if (area == 0.0f) return;
+    if (area == 0.0f || !std::isfinite(area)) return;   // degenerate, or non-finite geometry
     float minX = std::min({a.position.x, b.position.x, c.position.x}), maxX = std::max({a.position.x, b.position.x, c.position.x});
     float minY = std::min({a.position.y, b.position.y, c.position.y}), maxY = std::max({a.position.y, b.position.y, c.position.y});
-    // A generous box: the edge tests decide which pixels are inside.
-    Bounds2 box{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)), static_cast<int>(std::ceil(maxX)) + 1,
-                static_cast<int>(std::ceil(maxY)) + 1};
+    // A generous box: the edge tests decide which pixels are inside. Bounds are clamped to the
+    // limit before they become ints, so far off-screen geometry cannot overflow the conversion.
+    const auto pixel = [](float v, int lo, int hi) {
+        if (!(v > static_cast<float>(lo))) return lo;
+        if (!(v < static_cast<float>(hi))) return hi;
+        return static_cast<int>(v);
+    };
+    Bounds2 box{pixel(std::floor(minX), limit.x0, limit.x1), pixel(std::floor(minY), limit.y0, limit.y1),
+                pixel(std::ceil(maxX) + 1.0f, limit.x0, limit.x1), pixel(std::ceil(maxY) + 1.0f, limit.y0, limit.y1)};
     Bounds2 bb = Intersect(box, limit);
     const float inv = 1.0f / area;
     for (int y = bb.y0; y < bb.y1; ++y) {

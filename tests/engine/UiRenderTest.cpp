@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenBuffer.h"
@@ -133,3 +134,24 @@ TEST_F(UiRenderTest, HigherDepthDrawsOnTopAndCustomCornersMapTheTexture) {
 }
 
 } // namespace
+
+// Far off-screen and non-finite quads (a widget on a car seen from behind the camera) are
+// clamped or skipped, never converted out of range; the quads after them still draw.
+TEST(UiCpuRendererTest, FarAndNonFiniteQuadsAreSafe) {
+    RenderTexture target(8, 8);
+    target.Clear(Color::black());
+    UIDrawList list;
+    list.SetState(nullptr, BlendMode::AlphaBlend, false, Rect(), Vector2());
+    list.AddRect(Rect(2.4e9f, 2.4e9f, 10, 10), Rect(0, 0, 1, 1), Color32(255, 0, 0, 255));
+    list.AddRect(Rect(-3e9f, -3e9f, 10, 10), Rect(0, 0, 1, 1), Color32(255, 0, 0, 255));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    list.AddRect(Rect(nan, 0, 4, 4), Rect(0, 0, 1, 1), Color32(255, 0, 0, 255));
+    list.AddRect(Rect(0, 0, std::numeric_limits<float>::infinity(), 4), Rect(0, 0, 1, 1), Color32(255, 0, 0, 255));
+    list.AddRect(Rect(0, 4, 4, 4), Rect(0, 0, 1, 1), Color32(0, 255, 0, 255));
+    UICpuRenderer::Render(list, target);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool green = x < 4 && y >= 4;
+            EXPECT_EQ(At(target, x, y), green ? Color32(0, 255, 0, 255) : Color32(0, 0, 0, 255)) << x << "," << y;
+        }
+}
