@@ -114,10 +114,18 @@ Bounds2 Intersect(const Bounds2& a, const Bounds2& b) {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
-Bounds2 PixelsCovered(float minX, float minY, float maxX, float maxY) {
+// A float pixel bound clamped into [lo, hi] before it becomes an int, so far off-screen or
+// infinite geometry cannot overflow the conversion (NaN gives lo).
+int ToPixel(float v, int lo, int hi) {
+    if (!(v > static_cast<float>(lo))) return lo;
+    if (!(v < static_cast<float>(hi))) return hi;
+    return static_cast<int>(v);
+}
+
+Bounds2 PixelsCovered(float minX, float minY, float maxX, float maxY, const Bounds2& limit) {
     // A pixel is drawn when its centre is inside.
-    return {static_cast<int>(std::ceil(minX - 0.5f)), static_cast<int>(std::ceil(minY - 0.5f)),
-            static_cast<int>(std::ceil(maxX - 0.5f)), static_cast<int>(std::ceil(maxY - 0.5f))};
+    return {ToPixel(std::ceil(minX - 0.5f), limit.x0, limit.x1), ToPixel(std::ceil(minY - 0.5f), limit.y0, limit.y1),
+            ToPixel(std::ceil(maxX - 0.5f), limit.x0, limit.x1), ToPixel(std::ceil(maxY - 0.5f), limit.y0, limit.y1)};
 }
 
 bool AxisAligned(const UIVertex* q) {
@@ -134,8 +142,8 @@ void DrawAxisQuad(const UIVertex* q, Color32* dst, int stride, const Bounds2& li
     float ul = q[2].uv.x, ur = q[0].uv.x, vb = q[1].uv.y, vt = q[0].uv.y;
     if (xl > xr) { std::swap(xl, xr); std::swap(ul, ur); }
     if (yb > yt) { std::swap(yb, yt); std::swap(vb, vt); }
-    if (xr - xl <= 0.0f || yt - yb <= 0.0f) return;
-    Bounds2 b = Intersect(PixelsCovered(xl, yb, xr, yt), limit);
+    if (!(xr - xl > 0.0f) || !(yt - yb > 0.0f)) return;   // empty, or NaN
+    Bounds2 b = Intersect(PixelsCovered(xl, yb, xr, yt, limit), limit);
     if (b.x0 >= b.x1 || b.y0 >= b.y1) return;
     const float du = (ur - ul) / (xr - xl), dv = (vt - vb) / (yt - yb);
     const Color32 col = q[0].color;
@@ -205,15 +213,9 @@ void DrawTriangle(const UIVertex& a, const UIVertex& b, const UIVertex& c, Color
     if (area == 0.0f || !std::isfinite(area)) return;   // degenerate, or non-finite geometry
     float minX = std::min({a.position.x, b.position.x, c.position.x}), maxX = std::max({a.position.x, b.position.x, c.position.x});
     float minY = std::min({a.position.y, b.position.y, c.position.y}), maxY = std::max({a.position.y, b.position.y, c.position.y});
-    // A generous box: the edge tests decide which pixels are inside. Bounds are clamped to the
-    // limit before they become ints, so far off-screen geometry cannot overflow the conversion.
-    const auto pixel = [](float v, int lo, int hi) {
-        if (!(v > static_cast<float>(lo))) return lo;
-        if (!(v < static_cast<float>(hi))) return hi;
-        return static_cast<int>(v);
-    };
-    Bounds2 box{pixel(std::floor(minX), limit.x0, limit.x1), pixel(std::floor(minY), limit.y0, limit.y1),
-                pixel(std::ceil(maxX) + 1.0f, limit.x0, limit.x1), pixel(std::ceil(maxY) + 1.0f, limit.y0, limit.y1)};
+    // A generous box: the edge tests decide which pixels are inside.
+    Bounds2 box{ToPixel(std::floor(minX), limit.x0, limit.x1), ToPixel(std::floor(minY), limit.y0, limit.y1),
+                ToPixel(std::ceil(maxX) + 1.0f, limit.x0, limit.x1), ToPixel(std::ceil(maxY) + 1.0f, limit.y0, limit.y1)};
     Bounds2 bb = Intersect(box, limit);
     const float inv = 1.0f / area;
     for (int y = bb.y0; y < bb.y1; ++y) {
@@ -245,13 +247,14 @@ void UICpuRenderer::Render(const UIDrawList& list, Texture& target, const Rect& 
     const int stride = target.width();
     Bounds2 full{0, 0, target.width(), target.height()};
     if (viewport.width > 0.0f && viewport.height > 0.0f)
-        full = Intersect(full, PixelsCovered(viewport.x, viewport.y, viewport.xMax(), viewport.yMax()));
+        full = Intersect(full, PixelsCovered(viewport.x, viewport.y, viewport.xMax(), viewport.yMax(), full));
     for (const UIDrawBatch& batch : list.batches) {
         Sampler sampler(batch.texture);
         Bounds2 limit = full;
         ClipFade fade;
         if (batch.clipped) {
-            limit = Intersect(limit, PixelsCovered(batch.clipRect.x, batch.clipRect.y, batch.clipRect.xMax(), batch.clipRect.yMax()));
+            limit = Intersect(limit, PixelsCovered(batch.clipRect.x, batch.clipRect.y, batch.clipRect.xMax(),
+                                                   batch.clipRect.yMax(), limit));
             fade.soft = batch.clipSoftness.x > 0.0f || batch.clipSoftness.y > 0.0f;
             fade.r = batch.clipRect;
             fade.s = batch.clipSoftness;
