@@ -136,7 +136,8 @@ TEST_F(UiRenderTest, HigherDepthDrawsOnTopAndCustomCornersMapTheTexture) {
 } // namespace
 
 // Far off-screen and non-finite quads (a widget on a car seen from behind the camera) are
-// clamped or skipped, never converted out of range; the quads after them still draw.
+// clamped or skipped, never converted out of range: off-screen ones and NaN draw nothing, an
+// infinitely wide one covers its rows; the quads after them still draw.
 TEST(UiCpuRendererTest, FarAndNonFiniteQuadsAreSafe) {
     RenderTexture target(8, 8);
     target.Clear(Color::black());
@@ -151,7 +152,7 @@ TEST(UiCpuRendererTest, FarAndNonFiniteQuadsAreSafe) {
     UICpuRenderer::Render(list, target);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
-            const bool green = x < 4 && y >= 4;
-            EXPECT_EQ(At(target, x, y), green ? Color32(0, 255, 0, 255) : Color32(0, 0, 0, 255)) << x << "," << y;
+            const Color32 expected = y < 4 ? Color32(255, 0, 0, 255) : x < 4 ? Color32(0, 255, 0, 255) : Color32(0, 0, 0, 255);
+            EXPECT_EQ(At(target, x, y), expected) << x << "," << y;
         }
 }
