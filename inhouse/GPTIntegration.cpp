@@ -4,7 +4,6 @@
 
 #include "core/QVStandardExtUtiles.h"
 #include "core/TextUtf8.h"
-#include "engine/Log.h"
 #include "inhouse/InhouseTimerUtil.h"
 
 namespace QVStandardExt {
@@ -38,11 +37,6 @@ GPTIntegration::Message TextMessage(const std::string& role, const std::string& 
     return message;
 }
 
-std::optional<std::string> Unreadable() {
-    engine::Logger::LogError("Request failed: unreadable reply");
-    return std::nullopt;
-}
-
 } // namespace
 
 engine::RoutineHandle GPTIntegration::GetArabicMarking(const std::string& text, const std::string& prompt,
@@ -69,15 +63,15 @@ std::string GPTIntegration::CreateRequestBody(const std::string& inputText, cons
 
 std::optional<std::string> GPTIntegration::ProcessResponse(const std::string& response) {
     const Json reply = Json::parse(response, nullptr, false);
-    if (!reply.is_object()) return Unreadable();
+    if (!reply.is_object()) return MarkingRequest::UnreadableReply();
     auto choices = reply.find("choices");
-    if (choices == reply.end() || !choices->is_array() || choices->empty()) return Unreadable();
+    if (choices == reply.end() || !choices->is_array() || choices->empty()) return MarkingRequest::UnreadableReply();
     const Json& first = (*choices)[0];
-    if (!first.is_object()) return Unreadable();
+    if (!first.is_object()) return MarkingRequest::UnreadableReply();
     auto message = first.find("message");
-    if (message == first.end() || !message->is_object()) return Unreadable();
+    if (message == first.end() || !message->is_object()) return MarkingRequest::UnreadableReply();
     auto content = message->find("content");
-    if (content == message->end() || !content->is_string()) return Unreadable();
+    if (content == message->end() || !content->is_string()) return MarkingRequest::UnreadableReply();
     return UTILES::Trim(content->get<std::string>());
 }
 

@@ -4,7 +4,6 @@
 
 #include "core/QVStandardExtUtiles.h"
 #include "core/TextUtf8.h"
-#include "engine/Log.h"
 #include "inhouse/InhouseTimerUtil.h"
 
 namespace QVStandardExt {
@@ -24,17 +23,12 @@ Json ToJson(const GeminiIntegration::GeminiRequest& request) {
     return Json{{"system_instruction", ToJson(request.system_instruction)}, {"contents", std::move(contents)}};
 }
 
-std::optional<std::string> Unreadable() {
-    engine::Logger::LogError("Request failed: unreadable reply");
-    return std::nullopt;
-}
-
 } // namespace
 
 std::string GeminiIntegration::ApiUrl() {
     std::string reason;
-    const auto address = MarkingRequest::Endpoint(platform::LanguageModelSettings::Service::Gemini, reason);
-    return address ? *address + kPath : std::string();
+    const auto service = MarkingRequest::Service(platform::LanguageModelSettings::Service::Gemini, reason);
+    return service ? service->address + kPath : std::string();
 }
 
 engine::RoutineHandle GeminiIntegration::GetArabicMarking(const std::string& text, const std::string& prompt,
@@ -63,17 +57,17 @@ std::string GeminiIntegration::CreateRequestBody(const std::string& inputText, c
 
 std::optional<std::string> GeminiIntegration::ProcessResponse(const std::string& response) {
     const Json reply = Json::parse(response, nullptr, false);
-    if (!reply.is_object()) return Unreadable();
+    if (!reply.is_object()) return MarkingRequest::UnreadableReply();
     auto candidates = reply.find("candidates");
-    if (candidates == reply.end() || !candidates->is_array() || candidates->empty()) return Unreadable();
+    if (candidates == reply.end() || !candidates->is_array() || candidates->empty()) return MarkingRequest::UnreadableReply();
     const Json& first = (*candidates)[0];
-    if (!first.is_object()) return Unreadable();
+    if (!first.is_object()) return MarkingRequest::UnreadableReply();
     auto content = first.find("content");
-    if (content == first.end() || !content->is_object()) return Unreadable();
+    if (content == first.end() || !content->is_object()) return MarkingRequest::UnreadableReply();
     auto parts = content->find("parts");
-    if (parts == content->end() || !parts->is_array() || parts->empty() || !(*parts)[0].is_object()) return Unreadable();
+    if (parts == content->end() || !parts->is_array() || parts->empty() || !(*parts)[0].is_object()) return MarkingRequest::UnreadableReply();
     auto text = (*parts)[0].find("text");
-    if (text == (*parts)[0].end() || !text->is_string()) return Unreadable();
+    if (text == (*parts)[0].end() || !text->is_string()) return MarkingRequest::UnreadableReply();
     return UTILES::Trim(text->get<std::string>());
 }
 

@@ -51,13 +51,18 @@ std::string MarkingRequest::CheckAddress(const std::string& url) {
     return "the service address must use https";
 }
 
-std::optional<std::string> MarkingRequest::Endpoint(LanguageModelSettings::Service service, std::string& reason) {
-    // The path is appended by the caller; the address is checked with it in place.
-    const auto settings = LanguageModelSettings::Get(service, reason);
+std::optional<platform::LanguageModelService> MarkingRequest::Service(LanguageModelSettings::Service service,
+                                                                      std::string& reason) {
+    auto settings = LanguageModelSettings::Get(service, reason);
     if (!settings) return std::nullopt;
     reason = CheckAddress(settings->address);
     if (!reason.empty()) return std::nullopt;
-    return settings->address;
+    return settings;
+}
+
+std::optional<std::string> MarkingRequest::UnreadableReply() {
+    engine::Logger::LogError("Request failed: unreadable reply");
+    return std::nullopt;
 }
 
 std::string MarkingRequest::Redact(std::string text) {
@@ -70,17 +75,12 @@ std::string MarkingRequest::Redact(std::string text) {
 
 engine::Routine MarkingRequest::Run(MarkingCall call) {
     std::string reason;
-    const auto settings = LanguageModelSettings::Get(call.service, reason);
+    const auto settings = Service(call.service, reason);
     if (!settings) {
         Fail(reason);
         co_return;
     }
     const std::string url = settings->address + call.path;
-    reason = CheckAddress(url);
-    if (!reason.empty()) {
-        Fail(reason);
-        co_return;
-    }
     AbortOnExit guard{engine::WebRequest::PostRaw(url, std::move(call.body), "application/json")};
     engine::WebRequest& request = *guard.request;
     for (const auto& [name, value] : call.headers) request.SetRequestHeader(name, ReplaceAll(value, "{key}", settings->key));

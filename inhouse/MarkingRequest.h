@@ -36,10 +36,13 @@ class MarkingRequest {
 public:
     static constexpr std::size_t kMaxReplyBytes = 4u << 20;
 
-    // The endpoint of the service, or none with the reason (settings or address refused).
-    static std::optional<std::string> Endpoint(platform::LanguageModelSettings::Service service, std::string& reason);
+    // The service's settings once its address passes the rule, or none with the reason.
+    static std::optional<platform::LanguageModelService> Service(platform::LanguageModelSettings::Service service,
+                                                                 std::string& reason);
     // "https", or "http" to a loopback host; no user part. "" when allowed, else the reason.
     static std::string CheckAddress(const std::string& url);
+    // What a client's reply reader gives for a reply without an answer: none, logged.
+    static std::optional<std::string> UnreadableReply();
     // Every configured key replaced by "[key]".
     static std::string Redact(std::string text);
     // Sends the call and hands the answer to getText on success; every failure is logged
