@@ -378,7 +378,6 @@ std::shared_ptr<WebRequest> WebRequest::PostRaw(std::string url, std::string bod
     auto request = std::make_shared<WebRequest>(std::move(url), Method::Post, WebForm{}, false);
     request->raw_ = true;
     request->rawBody_ = std::move(body);
-    request->contentType_ = contentType;
     request->SetRequestHeader("Content-Type", contentType);
     return request;
 }

@@ -77,7 +77,6 @@ public:
     // Set before Send; on by default. Off, a 3xx answer is an HTTP error.
     void SetFollowRedirects(bool follow) { followRedirects_ = follow; }
     const std::string& rawBody() const { return rawBody_; }
-    const std::string& contentType() const { return contentType_; }
     bool followRedirects() const { return followRedirects_; }
     double connectTimeout() const { return connectTimeout_; }
     double timeout() const { return timeout_; }
@@ -117,7 +116,6 @@ private:
     bool picture_ = false;
     bool raw_ = false;
     std::string rawBody_;
-    std::string contentType_;
     std::vector<std::pair<std::string, std::string>> headers_;
     bool badHeader_ = false;
     bool followRedirects_ = true;
