@@ -1,5 +1,6 @@
 // The stand-in and the game as separate processes, the way scripts/run starts them.
 #include <gtest/gtest.h>
+#include "support/SourceDir.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -65,7 +66,7 @@ int StoredInt(const fs::path& prefs, const char* key) {
 
 // The flag of a language chosen on an earlier start of the shipped version.
 void StoreLanguageChosen(const fs::path& data) {
-    const auto config = nlohmann::json::parse(Read(fs::path(BRIMHALT_SOURCE_DIR) / "content/resources/GameConfig.json"));
+    const auto config = nlohmann::json::parse(Read(fs::path(SourceDir()) / "content/resources/GameConfig.json"));
     nlohmann::json prefs;
     prefs["LanguageSelected" + config["mBundleVersion"].get<std::string>()] = {{"int", 1}};
     std::ofstream(data / "prefs.json") << prefs.dump();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/SourceDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -107,7 +108,7 @@ TEST_F(ApplicationTest, CommandLineSetsTheDataFolder) {
 TEST_F(ApplicationTest, ContentFolderFromEnvironmentOrSourceTree) {
     ScopedEnv env;
     env.Set("BRIMHALT_CONTENT", std::nullopt);
-    EXPECT_EQ(Application::dataPath(), std::string(BRIMHALT_SOURCE_DIR) + "/content");
+    EXPECT_EQ(Application::dataPath(), SourceDir() + "/content");
     env.Set("BRIMHALT_CONTENT", "/opt/brimhalt/content");
     EXPECT_EQ(Application::dataPath(), "/opt/brimhalt/content");
 }

@@ -2,6 +2,7 @@
 // baked at 1024 x 1024, against a picture looked at and committed. BRIMHALT_WRITE_DECAL_GOLDEN=1
 // writes the picture again.
 #include <gtest/gtest.h>
+#include "support/SourceDir.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -16,7 +17,7 @@ namespace {
 using engine::Color;
 using engine::Vector3;
 
-const std::string kGolden = std::string(BRIMHALT_SOURCE_DIR) + "/tests/paint/golden/decal_bake.png";
+const std::string kGolden = SourceDir() + "/tests/paint/golden/decal_bake.png";
 
 // A letter "F" in dark blue on a clear ground: reading direction shows.
 std::shared_ptr<engine::Texture2D> Letter() {

@@ -2,6 +2,7 @@
 // hostile input, equality and the computer cars' presets. The golden streams are written
 // from the format's tables by golden/make_golden.py.
 #include <gtest/gtest.h>
+#include "support/SourceDir.h"
 
 #include <climits>
 #include <cmath>
@@ -21,7 +22,7 @@
 
 namespace {
 
-std::string GoldenPath(const std::string& name) { return std::string(BRIMHALT_SOURCE_DIR) + "/tests/paint/golden/" + name; }
+std::string GoldenPath(const std::string& name) { return SourceDir() + "/tests/paint/golden/" + name; }
 
 std::vector<std::uint8_t> GoldenBytes(const std::string& name) {
     std::ifstream in(GoldenPath(name + ".bin"), std::ios::binary);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/SourceDir.h"
 
 #include <algorithm>
 #include <set>
@@ -14,7 +15,7 @@ using profiletest::ToHex;
 namespace {
 
 std::vector<std::uint8_t> Golden(const std::string& name) {
-    auto bytes = ReadFileBytes(std::string(BRIMHALT_SOURCE_DIR) + "/tests/profile/golden/" + name);
+    auto bytes = ReadFileBytes(SourceDir() + "/tests/profile/golden/" + name);
     EXPECT_FALSE(bytes.empty()) << name;
     return bytes;
 }

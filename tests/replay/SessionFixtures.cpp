@@ -1,4 +1,5 @@
 #include "SessionFixtures.h"
+#include "support/SourceDir.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -255,7 +256,7 @@ GameSessionData BuildGoldenSession() {
     return data;
 }
 
-std::string DataPath(const std::string& file) { return std::string(BRIMHALT_SOURCE_DIR) + "/tests/replay/data/" + file; }
+std::string DataPath(const std::string& file) { return SourceDir() + "/tests/replay/data/" + file; }
 
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

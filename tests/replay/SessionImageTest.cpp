@@ -1,6 +1,7 @@
 // The session image as a whole: exact bytes, the golden fixture, the type-id table and
 // refusal of broken images.
 #include <gtest/gtest.h>
+#include "support/SourceDir.h"
 
 #include <cstring>
 #include <map>
@@ -375,7 +376,7 @@ std::vector<SeedFile> SeedFiles() {
 }
 
 TEST_F(SessionImageTest, SeedCorpusFilesMatchTheirBuilders) {
-    const std::string dir = std::string(BRIMHALT_SOURCE_DIR) + "/fuzz/corpus/session_image/";
+    const std::string dir = SourceDir() + "/fuzz/corpus/session_image/";
     for (const auto& seed : SeedFiles()) {
         if (fixtures::Regenerating()) fixtures::WriteFile(dir + seed.name, seed.bytes);
         EXPECT_EQ(fixtures::ReadFile(dir + seed.name), seed.bytes) << seed.name;

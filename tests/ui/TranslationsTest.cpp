@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/SourceDir.h"
 
 #include <fstream>
 #include <sstream>
@@ -244,7 +245,7 @@ TEST_F(Translations, SwitchStoresFirstThenTellsActiveContainersThenPictures) {
 
 TEST_F(Translations, ShippedTableReads) {
     RemoveTable();
-    engine::Resources::SetFolder(std::string(BRIMHALT_SOURCE_DIR) + "/content/resources");
+    engine::Resources::SetFolder(SourceDir() + "/content/resources");
     EXPECT_EQ(Tr::Get("Play", LanguageCode::ES), "Jugar");
     EXPECT_EQ(Tr::Get("Settings", LanguageCode::EN), "Settings");
     EXPECT_EQ(Tr::Get("Welcome\\nDriver", LanguageCode::EN), "Welcome\\nDriver");
