@@ -1,4 +1,5 @@
 #include "content/SoccerArena.h"
+#include "content/SoccerArenaSpawns.h"
 
 #include <cmath>
 #include <vector>
@@ -270,7 +271,7 @@ void RegisterSoccerArena() {
         layout.centreSpawn = Vector3(0.0f, kBallRadius, 0.0f);
         layout.arenaMin = Vector3(-kHalfWidth, 0.0f, -kHalfLength);
         layout.arenaMax = Vector3(kHalfWidth, kPitchHeight, kHalfLength);
-        BuildDrivingScene(layout);
+        BuildSoccerArenaSpawns(BuildDrivingScene(layout));
         BuildSoccerArenaGoals(capture);
         BuildSoccerArenaExtras();
     };

@@ -44,6 +44,7 @@ GameSession::GameSession() : room(std::make_shared<GameSessionRoom>()) {
     RegisterMessage("ResetLevel", &GameSession::ResetLevel);
     RegisterMessage("NoFuelOk", &GameSession::NoFuelOk);
     RegisterRoutine("disableXpAnimation", &GameSession::disableXpAnimation);
+    RegisterTeamAndDriverMessages();
 }
 
 float GameSession::timeScale() { return engine::Time::timeScale(); }
@@ -261,6 +262,7 @@ void GameSession::OnCreate() {
     if (!view) view = gameObject()->AddComponent<platform::NetworkView>();
     view->view.viewId = kSessionViewId;
     view->view.group = kSessionGroup;
+    ListenToScoreAndDriverCalls(view->view);
     SetRoom();
     FillPhotonPlayers();
 }

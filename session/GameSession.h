@@ -40,6 +40,7 @@ class RankBoard;
 class ScoreCard;
 class UITextureDynamic;
 namespace engine { class AudioSource; class UILabel; }
+namespace platform { class RoomView; }
 class GameData;
 
 class GameSession : public engine::Behaviour, public platform::InRoomCallbacks, public platform::MatchmakingCallbacks {
@@ -374,14 +375,14 @@ public:
     void Restart();
     void ResetMyCars();
     void Clear();
-    // Least forms until the teams and goals topics fill them.
+    // Top scorer of the player's team (score above 0): the highest-score state.
     void checkHighestScoreState(GameSessionPlayer& player);
+    // Team mates with a strictly higher state score than the local player (0: the best).
     std::int32_t CalculatePlayerTeamRank();
+    // The local player's side has more goals; false on a draw or without a team.
     bool IsPlayerTeamWinner();
+    // Least form until the capture topic fills it.
     void resetCTFMode();
-    // A team spawn pose for the player; false when the scene has no spawn point.
-    bool GetFootballCarPos(const std::shared_ptr<GameSessionPlayer>& player, engine::Vector3& position,
-                           engine::Quaternion& rotation);
     // The log trimmed for a replay window or a restart.
     static void CleanUpActions(ActionList& list, float startTime, float endTime);
     void CleanSessionActions();
@@ -434,6 +435,72 @@ public:
     // the local player's coin reward.
     void RefreshRankBoards(RankBoard* redBoard, RankBoard* blueBoard);
     std::int32_t CalculateMultiplayerRewardedCoins();
+
+    // --- teams, ranks and scores (GameSessionTeams.cpp)
+    using PlayerList = std::vector<std::shared_ptr<GameSessionPlayer>>;
+    void UpdateStatsScore() { updateTeamRank(); }
+    void callUpdateTeamRank() { updateTeamRank(); }
+    void UpdateScoreBoard(std::int32_t blueScore, std::int32_t redScore);
+    // Every player, ascending by score (stable); the last is the best.
+    PlayerList GetRanking() const;
+    std::int32_t GetRealBlueCount() const;
+    std::int32_t GetRealRedCount() const;
+    // The receiver of "SetPlayerScore": twelve counters in their slots after the player id.
+    void SetPlayerScoreCall(std::int32_t sender, std::int32_t playerId, const std::vector<std::int32_t>& counters);
+    // Who may raise a player's counters: the master, that player's machine, or anyone with
+    // all counters 0 (a restart's).
+    bool AcceptsPlayerScoreFrom(std::int32_t sender, std::int32_t playerId,
+                                const std::vector<std::int32_t>& counters) const;
+    engine::Routine syncMyScore();
+    void switchToWinnerCam();
+    // A team spawn pose for the player over `list` (the player list when null); false when
+    // there is no spawn point or the player has no team.
+    bool GetFootballCarPos(const std::shared_ptr<GameSessionPlayer>& player, engine::Vector3& position,
+                           engine::Quaternion& rotation, const PlayerList* list = nullptr);
+    // A random place on the pitch facing the centre.
+    void GetRandomTransform(engine::Vector3& position, engine::Quaternion& rotation);
+    // Crowding re-draws at most this often; the last draw stands.
+    static constexpr int kMaxSpawnDraws = 100;
+    void fixMaster();
+    engine::Routine AutoRestart();
+
+    // --- computer drivers (GameSessionAI.cpp)
+    bool hasEnemy() const { return maxBlueTeamCount > 0 && maxRedTeamCount > 0; }
+    PlayerList GetAIPlayers() const;
+    static std::string getRandomNameFromList(std::vector<std::string>* names, bool remove);
+    void checkGameBalance();
+    void createAI(FootballTeam team, std::int32_t count);
+    void destroyAI(const PlayerList& teamList, std::int32_t count);
+    engine::Routine createAIRPC(platform::RoomPlayer owner, std::string aiName, std::string carModel, FootballTeam team,
+                                std::int32_t viewID, engine::Vector3 pos, engine::Quaternion rot, std::string file);
+    void destroyAIRPC(const std::vector<std::int32_t>& playerIds);
+    void sendAIData();
+    // One computer driver of a "setAIData" list.
+    struct AIData {
+        std::string aiName;
+        std::string carModel;
+        FootballTeam team = FootballTeam::None;
+        std::int32_t viewID = 0;
+        engine::Vector3 pos{};
+        engine::Quaternion rot = engine::Quaternion::identity();
+        std::string customizationFile;
+    };
+    engine::Routine setAIData(platform::RoomPlayer owner, std::vector<AIData> drivers);
+    // Only the master sends driver lists.
+    bool AcceptsAIDataFrom(std::int32_t sender) const;
+    // The session view's "SetPlayerScore" and "setAIData" handlers.
+    void ListenToScoreAndDriverCalls(platform::RoomView& view);
+    void sendRestartGameRPC();
+    engine::Routine StartAIMode();
+    engine::RoutineHandle singleAIClock;
+
+    // --- spawning (GameSessionSpawning.cpp)
+    // The local ball and car of the two-against-two mode.
+    void InitCar();
+    // Every car to its team spawn, then a team refresh; always true.
+    bool SpawnCars();
+    // Messages and routines reached by name.
+    void RegisterTeamAndDriverMessages();
 
     // Frames run and physics steps recorded; the tests' window on the easing and sampling.
     int recordTicks = 0;

@@ -327,17 +327,5 @@ void GameSession::Clear() {
 
 // ---- least forms until the teams and goals topics fill them
 
-void GameSession::checkHighestScoreState(GameSessionPlayer&) {}
-
-std::int32_t GameSession::CalculatePlayerTeamRank() { return 0; }
-
-bool GameSession::IsPlayerTeamWinner() { return false; }
-
 void GameSession::resetCTFMode() {}
 
-bool GameSession::GetFootballCarPos(const std::shared_ptr<GameSessionPlayer>&, engine::Vector3& position,
-                                    engine::Quaternion& rotation) {
-    position = engine::Vector3::zero();
-    rotation = engine::Quaternion::identity();
-    return false;
-}

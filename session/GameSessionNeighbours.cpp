@@ -3,12 +3,6 @@
 #include "core/Debug.h"
 #include "session/GameSession.h"
 
-void GameSession::updateTeamRank() {}
-
-void GameSession::showMultiGameOver() {}
-
-void GameSession::updateAI() {}
-
 void GameSession::updateMultiplayer() {}
 
 void GameSession::SetRoom() {}

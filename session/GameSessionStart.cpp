@@ -204,7 +204,7 @@ void GameSession::StartGame() {
         case Mode::SingleBFG:
             if (auto* trial = gameObject()->GetComponent<InitializeTimeTrialMode>()) trial->StartTimetrialMode();
             break;
-        case Mode::SingleAI: Debug::Log("StartAIMode"); break;
+        case Mode::SingleAI: StartRoutine(StartAIMode()); break;
         case Mode::Multiplayer:
             if (auto* online = gameObject()->GetComponent<InitializeMultiplayerTimeTrialMode>()) online->StartMultiplayerMode();
             break;

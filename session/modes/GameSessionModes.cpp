@@ -113,11 +113,6 @@ engine::Routine GameSession::setMultiplayerMode() {
     co_return;
 }
 
-engine::Routine GameSession::startSingleAI() {
-    Debug::Log("startSingleAI");
-    co_return;
-}
-
 engine::Routine GameSession::startCaptureTheFieldLogic() {
     Debug::Log("startCaptureTheFieldLogic");
     co_return;

@@ -22,7 +22,8 @@ protected:
     void Script() {
         auto at = [this](float t) { session->currentTime = t; };
         at(0.0f);
-        session->SessionInit("SessionArena", GameSession::Mode::SingleAI, GameSession::GameType::Single, 46000.0, false);
+        // A mode whose offline set-up records nothing of its own.
+        session->SessionInit("SessionArena", GameSession::Mode::Multiplayer, GameSession::GameType::Single, 46000.0, false);
         AddPlayer(1, FootballTeam::Red, "Ann");
         AddPlayer(2, FootballTeam::Blue, "Bob");
         session->SetMyPlayer(1);

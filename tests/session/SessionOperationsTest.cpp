@@ -53,7 +53,7 @@ std::vector<OpCase> Table() {
         {"Nos", [](GameSession& s) { s.Nos(-1); }, 9},
         {"NosOff", [](GameSession& s) { s.NosOff(-1); }, 11},
         {"PauseGame", [](GameSession& s) { s.PauseGame(); }, 23},
-        {"SessionInit", [](GameSession& s) { s.SessionInit("Arena", GameSession::Mode::SingleAI, GameSession::GameType::Single, 46000.5, false); }, 21},
+        {"SessionInit", [](GameSession& s) { s.SessionInit("Arena", GameSession::Mode::Multiplayer, GameSession::GameType::Single, 46000.5, false); }, 21},
         {"SessionStart", [](GameSession& s) { s.SessionStart(); }, 22, 1},
         {"SetMyPlayer", [](GameSession& s) { s.SetMyPlayer(1); }, 16},
         {"SetTime", [](GameSession& s) { s.SetTime(60.0f); }, 24},
