@@ -362,7 +362,9 @@ engine::Routine GameSession::startSingleAI() {
     for (const auto& car : cars) {
         if (car) car->teleported = true;
     }
-    while (!started) co_await engine::NextFrame();
+    // The clock runs from "Go": ticks during the countdown would be undone, unrecorded, by the
+    // timer reset at the start of play.
+    while (!started || !goCounterDone) co_await engine::NextFrame();
 
     for (;;) {
         const float now = engine::Time::time();
