@@ -1,39 +1,47 @@
-// The offline two-against-two match on the soccer arena, four computer drivers, headless.
+// The offline two-against-two match on the soccer arena: four computer drivers, headless,
+// to game over; two matches from one seed record the same log.
 #include <gtest/gtest.h>
-#include <map>
-#include "core/Debug.h"
 
+#include "core/Debug.h"
+#include "replay/GameManager.h"
 #include "replay/GameSessionRoom.h"
+#include "replay/SessionFlowActions.h"
 #include "session/GameSession.h"
-#include "session/arena/NetworkBall.h"
-#include "multiplayer/NetworkRigidbody.h"
-#include "engine/Transform.h"
 #include "support/LogCapture.h"
 #include "support/SoccerMatch.h"
 
 namespace {
 
-TEST(TwoVersusTwoMatch, RunsToGameOverWithGoals) {
-    LogCapture log;
-    SoccerMatch match(7);
-    Debug::Enable = true;
-    ASSERT_TRUE(match.Start());
-    for (int k = 0; k < 30; ++k) {
-        match.Step(500);
-        auto* b = match.session->myBall.get();
-        std::printf("t %.1f left %.0f ball %s", match.session->currentTime, match.session->timeLeft,
-                    b ? "" : "none");
-        if (b) { auto p = b->transform()->position(); std::printf("(%.1f %.1f %.1f)", p.x, p.y, p.z); }
-        for (auto& c : match.session->cars) { auto p = c->transform()->position(); std::printf(" car%d(%.1f %.1f %.1f)", c->sessionId, p.x, p.y, p.z); }
-        std::printf("\n");
+constexpr int kSeed = 7;
+constexpr int kMatchFrames = 40000;   // 300 s of clock plus the countdown and goal sequences
+
+int Count(const GameSession& s, std::uint16_t typeId) {
+    int n = 0;
+    for (const auto& a : s.actions) n += a->TypeId == typeId ? 1 : 0;
+    return n;
+}
+
+TEST(TwoVersusTwoMatch, FourDriversPlayToGameOverAndTheSameSeedRecordsTheSameMatch) {
+    std::vector<std::uint8_t> first;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        LogCapture log;
+        SoccerMatch match(kSeed);
+        Debug::Enable = true;
+        ASSERT_TRUE(match.Start());
+        GameSession& s = *match.session;
+        EXPECT_EQ(GameManager::mode, GameSession::Mode::SingleAI);
+        ASSERT_FALSE(s.actions.empty());
+        ASSERT_EQ(s.actions.front()->TypeId, 21);   // the mode's initialisation comes first
+        EXPECT_EQ(static_cast<const SessionInitializeAction&>(*s.actions.front()).Mode, GameSession::Mode::SingleAI);
+        ASSERT_TRUE(match.RunToGameOver(kMatchFrames));
+        EXPECT_EQ(Count(s, 20), 1);                 // one game over
+        EXPECT_GE(Count(s, 25), 1);                 // at least one goal
+        EXPECT_LE(s.timeLeft, 0.0f);
+        const std::vector<std::uint8_t> image = match.Image();
+        if (run == 0) first = image;
+        else EXPECT_TRUE(image == first) << "the second match recorded another log";
     }
-    ASSERT_TRUE(match.RunToGameOver(40000));
-    std::map<std::string,int> m; for (auto& e : log.Entries()) m[e.message.substr(0,60)]++;
-    for (auto& [k,v] : m) std::printf("LOG %d %s\n", v, k.c_str());
-    std::map<int,int> types; for (auto& a : match.session->actions) types[a->TypeId]++;
-    for (auto& [k,v] : types) std::printf("TYPE %d %d\n", k, v);
-    EXPECT_GT(match.session->room->RedTeamScore + match.session->room->BlueTeamScore, 0);
-    std::printf("red %d blue %d frames %lld\n", match.session->room->RedTeamScore, match.session->room->BlueTeamScore, match.frames);
 }
 
 } // namespace

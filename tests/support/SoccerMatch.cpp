@@ -49,6 +49,7 @@ SoccerMatch::SoccerMatch(int seed) {
 
 SoccerMatch::~SoccerMatch() {
     engine::Engine::Shutdown();
+    engine::RenderSystem::SetEnabled(true);
     engine::Time::SetTimeScale(1.0f);
     GameManager::mode = GameSession::Mode::None;
     GameManager::gameType = GameSession::GameType::None;
