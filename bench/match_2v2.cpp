@@ -1,0 +1,154 @@
+// The offline two-against-two match on "SoccerArena": four computer-driven cars, the ball,
+// recording, a 0.02 s step a frame, nothing drawn. The whole match from its start to game
+// over (countdown, goal sequences and replays included) as match seconds per wall second and
+// its heap allocations; 60 s of play after warm-up as microseconds and allocations per step;
+// and, measured in the same run, a plain-Bullet baseline of four boxes on four spring rays
+// each plus a sphere, with the ratio of the two.
+#include <benchmark/benchmark.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "core/Debug.h"
+#include "replay/GameSessionRoom.h"
+#include "session/GameSession.h"
+#include "support/AllocationProbe.h"
+#include "support/SoccerMatch.h"
+
+namespace {
+
+constexpr double kStep = SoccerMatch::kStep;
+constexpr int kSeed = 7;
+constexpr int kMatchFrames = 40000;
+constexpr int kWarmUp = 1000;      // 20 s into the match
+constexpr int kCounted = 3000;     // 60 s
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// Plain Bullet: four car-sized boxes, four downward rays each with a spring force at every
+// hit, and a 2 m ball of 30 kg.
+struct Baseline {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btBoxShape groundShape{btVector3(1000, 0.5f, 1000)};
+    btBoxShape carShape{btVector3(0.9f, 0.3f, 2.1f)};
+    btSphereShape ballShape{2.0f};
+    btCollisionObject ground;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+    Baseline() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        ground.setCollisionShape(&groundShape);
+        ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+        world.addCollisionObject(&ground);
+        btVector3 inertia;
+        carShape.calculateLocalInertia(1500.0f, inertia);
+        for (int i = 0; i < 4; ++i) {
+            btRigidBody::btRigidBodyConstructionInfo info(1500.0f, nullptr, &carShape, inertia);
+            info.m_startWorldTransform.setOrigin(btVector3(static_cast<float>(i % 2) * 30.0f, 1.0f, static_cast<float>(i / 2) * 30.0f));
+            Add(info);
+        }
+        btVector3 ballInertia;
+        ballShape.calculateLocalInertia(30.0f, ballInertia);
+        btRigidBody::btRigidBodyConstructionInfo ball(30.0f, nullptr, &ballShape, ballInertia);
+        ball.m_startWorldTransform.setOrigin(btVector3(15.0f, 2.0f, 15.0f));
+        Add(ball);
+        bodies.back()->setLinearVelocity(btVector3(3.0f, 0.0f, 1.0f));
+    }
+    ~Baseline() {
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+        world.removeCollisionObject(&ground);
+    }
+    void Add(const btRigidBody::btRigidBodyConstructionInfo& info) {
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        bodies.back()->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(bodies.back().get());
+    }
+    void Step() {
+        static const btVector3 mounts[4] = {{-0.8f, -0.3f, 1.3f}, {0.8f, -0.3f, 1.3f}, {-0.8f, -0.3f, -1.3f}, {0.8f, -0.3f, -1.3f}};
+        for (std::size_t i = 0; i + 1 < bodies.size(); ++i) {
+            btRigidBody* b = bodies[i].get();
+            const btTransform& t = b->getWorldTransform();
+            for (const btVector3& m : mounts) {
+                const btVector3 from = t * m;
+                const btVector3 to = from - t.getBasis().getColumn(1) * 0.6f;
+                btCollisionWorld::ClosestRayResultCallback ray(from, to);
+                world.rayTest(from, to, ray);
+                if (!ray.hasHit()) continue;
+                const float compression = (1.0f - ray.m_closestHitFraction) * 0.6f;
+                const btVector3 v = b->getVelocityInLocalPoint(ray.m_hitPointWorld - t.getOrigin());
+                b->applyForce(ray.m_hitNormalWorld * (compression * 60000.0f - v.y() * 3000.0f), ray.m_hitPointWorld - t.getOrigin());
+            }
+        }
+        world.stepSimulation(static_cast<float>(kStep), 0, static_cast<float>(kStep));
+    }
+};
+
+double BaselineMicrosPerStep() {
+    Baseline baseline;
+    for (int i = 0; i < 300; ++i) baseline.Step();
+    const auto start = Clock::now();
+    for (int i = 0; i < kCounted; ++i) baseline.Step();
+    return Seconds(start) * 1e6 / kCounted;
+}
+
+// The whole match, once per iteration.
+void BM_Match2v2(benchmark::State& state) {
+    double matchSeconds = 0.0, wall = 0.0, frames = 0.0, allocations = 0.0, goals = 0.0;
+    for (auto _ : state) {
+        SoccerMatch match(kSeed);
+        Debug::Enable = false;
+        const long long before = AllocationProbe::TotalAllocations();
+        const auto start = Clock::now();
+        if (!match.Start() || !match.RunToGameOver(kMatchFrames)) {
+            state.SkipWithError("the match did not reach game over");
+            return;
+        }
+        wall += Seconds(start);
+        allocations += static_cast<double>(AllocationProbe::TotalAllocations() - before);
+        matchSeconds += match.frames * kStep;
+        frames += static_cast<double>(match.frames);
+        goals += match.session->room->RedTeamScore + match.session->room->BlueTeamScore;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["match_s_per_wall_s"] = matchSeconds / wall;
+    state.counters["us_per_step"] = wall * 1e6 / frames;
+    state.counters["match_allocations"] = allocations / n;
+    state.counters["goals"] = goals / n;
+}
+BENCHMARK(BM_Match2v2)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// 60 s of play after 20 s of warm-up, against the Bullet baseline measured alongside.
+void BM_Match2v2Play(benchmark::State& state) {
+    SoccerMatch match(kSeed);
+    Debug::Enable = false;
+    if (!match.Start()) {
+        state.SkipWithError("no match");
+        return;
+    }
+    match.Step(kWarmUp);
+    const long long before = AllocationProbe::TotalAllocations();
+    const auto start = Clock::now();
+    for (auto _ : state) match.Step();
+    const double wall = Seconds(start);
+    const double steps = static_cast<double>(state.iterations());
+    const double micros = wall * 1e6 / steps;
+    const double bullet = BaselineMicrosPerStep();
+    state.counters["us_per_step"] = micros;
+    state.counters["allocs_per_step"] = static_cast<double>(AllocationProbe::TotalAllocations() - before) / steps;
+    state.counters["bullet_us_per_step"] = bullet;
+    state.counters["ratio_to_bullet"] = micros / bullet;
+}
+BENCHMARK(BM_Match2v2Play)->Iterations(kCounted)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
