@@ -222,18 +222,20 @@ void Animation::Sample() {
     // weights add up to less than one.
     struct Sum {
         GameObject* target;
-        std::string property;
+        const std::string* property;
         float value = 0.0f, weight = 0.0f;
     };
-    std::vector<Sum> sums;
+    // Reused from sample to sample: an animation playing every frame allocates nothing.
+    static thread_local std::vector<Sum> sums;
+    sums.clear();
     for (auto& s : states_) {
         if (!s->enabled || !s->clip || s->weight <= 0.0f) continue;
         for (auto& b : s->clip->bindings()) {
             GameObject* target = AnimationClip::Resolve(go, b.path);
             if (!target) continue;
-            auto it = std::find_if(sums.begin(), sums.end(), [&](const Sum& x) { return x.target == target && x.property == b.property; });
+            auto it = std::find_if(sums.begin(), sums.end(), [&](const Sum& x) { return x.target == target && *x.property == b.property; });
             if (it == sums.end()) {
-                sums.push_back({target, b.property});
+                sums.push_back({target, &b.property});
                 it = sums.end() - 1;
             }
             it->value += b.curve.Evaluate(s->time_) * s->weight;
@@ -244,9 +246,9 @@ void Animation::Sample() {
         float v = x.value / x.weight;
         if (x.weight < 1.0f) {
             float current = v;
-            if (AnimationClip::GetProperty(x.target, x.property, current)) v = current + (v - current) * x.weight;
+            if (AnimationClip::GetProperty(x.target, *x.property, current)) v = current + (v - current) * x.weight;
         }
-        AnimationClip::SetProperty(x.target, x.property, v);
+        AnimationClip::SetProperty(x.target, *x.property, v);
     }
 }
 
