@@ -352,6 +352,7 @@ engine::Routine GameSession::startSingleAI() {
         const std::string model = models[static_cast<std::size_t>(pick)];
         models.erase(models.begin() + pick);
         const std::string customization = TextureProjectorSnapshot::LoadRandom(model).value_or("");
+        d->prefab = "AIcars/" + model;
         engine::Vector3 place;
         engine::Quaternion rotation;
         GetFootballCarPos(d, place, rotation);

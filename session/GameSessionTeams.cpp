@@ -38,7 +38,6 @@ constexpr float kCrowdSpread = 10.0f;
 constexpr float kRandomHalfX = 50.0f;
 constexpr float kRandomHalfZ = 100.0f;
 constexpr float kFacingEpsilon = 1e-5f;
-constexpr std::size_t kCounters = 12;
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -1,3 +1,0 @@
-#include "support/SourceDir.h"
-
-std::string SourceDir() { return BRIMHALT_SOURCE_DIR; }
