@@ -12,7 +12,9 @@
 namespace engine {
 
 class Material;
+class ImageEffect;
 class Mesh;
+class RenderTexture;
 class Texture;
 class UIDrawList;
 
@@ -31,6 +33,10 @@ public:
     // Draws a UI draw list over the target's pixels within viewport (target pixels) and
     // writes them back; false when this backend leaves UI lists to the CPU renderer.
     virtual bool DrawUiList(const UIDrawList& list, Texture& target, const Rect& viewport) { return false; }
+    // Runs an image effect from source into destination (same size) on this backend and
+    // writes the destination's pixels; false when the effect has no version here and runs
+    // its CPU code instead.
+    virtual bool RunImageEffect(ImageEffect& effect, RenderTexture& source, RenderTexture& destination) { return false; }
 
     // The backend cameras draw with; null for the CPU rasteriser. Not owned.
     static RenderBackend* Current();

@@ -130,8 +130,8 @@ void DrawMeshes(Camera& cam, Texture& target, std::vector<float>* depth, const R
     for (; next < queued.size(); ++next) DrawQueued(*queued[next], vp, target, depth, px, gpu);
 }
 
-// Image effects are CPU code: under a GPU backend they run on the picture read back from
-// it, and the next draw sends the result up again. Said once per kind of effect.
+// An image effect the GPU backend has no version of runs its CPU code on the picture read
+// back from it, and the next draw sends the result up again. Said once per kind of effect.
 void NoteCpuEffect(const ImageEffect& effect) {
     static std::set<std::string> noted;
     int status = 0;
@@ -256,9 +256,12 @@ void RenderSystem::RenderCamera(Camera& cam) {
         S().passes.Raise(cam, *src, local);
         S().target = previousTarget;
         for (ImageEffect* e : effects) {
-            if (RenderBackend::Current()) NoteCpuEffect(*e);
             RenderTexture* dst = RenderTexture::GetTemporary(w, h, 0);
-            e->OnImageEffect(src, dst);
+            RenderBackend* gpu = RenderBackend::Current();
+            if (!gpu || !gpu->RunImageEffect(*e, *src, *dst)) {
+                if (gpu) NoteCpuEffect(*e);
+                e->OnImageEffect(src, dst);
+            }
             RenderTexture::ReleaseTemporary(src);
             src = dst;
         }

@@ -15,8 +15,10 @@
 #include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gl/GlImageEffects.h"
 #include "engine/render/gl/GlPrograms.h"
 #include "engine/ui/UIDrawList.h"
 
@@ -113,6 +115,8 @@ struct GlRenderer::Impl {
     std::unordered_map<std::uint64_t, TargetEntry> targets;
     std::set<std::string> logged;
     Stats stats;
+    GlImageEffects effects;
+    bool effectsReady = false;   // effects without their passes run on the CPU
 
     // The target being drawn between Begin and End.
     Texture* target = nullptr;
@@ -304,6 +308,8 @@ void GlRenderer::Impl::DeleteAll() {
     if (uiIbo) glDeleteBuffers(1, &uiIbo);
     white = clear = presentTexture = quadVao = quadVbo = uiVao = uiVbo = uiIbo = 0;
     DeletePrograms(programs);
+    effects.Shutdown();
+    effectsReady = false;
 }
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -317,6 +323,7 @@ bool GlRenderer::Init() {
         return false;
     }
     if (!CompilePrograms(impl_->programs)) return false;
+    impl_->effectsReady = impl_->effects.Init();
     impl_->white = SolidTexture(Color32(255, 255, 255, 255));
     impl_->clear = SolidTexture(Color32(0, 0, 0, 0));
     // A full-target quad in clip space (xy) with its texture coordinates.
@@ -520,6 +527,32 @@ void GlRenderer::End() {
     m.target = nullptr;
     m.depth = nullptr;
     m.entry = nullptr;
+}
+
+bool GlRenderer::RunImageEffect(ImageEffect& effect, RenderTexture& source, RenderTexture& destination) {
+    Impl& m = *impl_;
+    const int w = source.width(), h = source.height();
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    if (!m.ready || !m.effectsReady || m.target || !GlImageEffects::Has(effect) || &source == &destination || w <= 0 ||
+        h <= 0 || destination.width() != w || destination.height() != h || source.pixels().size() != count ||
+        destination.pixels().size() != count)
+        return false;
+    m.Evict();
+    m.effects.Evict(Time::frameCount());
+    // The source is sampled from its framebuffer when that still holds its pixels.
+    glActiveTexture(GL_TEXTURE0);
+    const GLuint from = m.TextureFor(&source);
+    TargetEntry& out = m.TargetFor(destination, false);
+    out.lastUsed = Time::frameCount();
+    const int passes = m.effects.Run(effect, from, out.fbo, w, h);
+    if (passes == 0) return false;
+    m.stats.effectPasses += passes;
+    glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, destination.mutablePixels().data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    out.syncedVersion = destination.version();
+    return true;
 }
 
 namespace {

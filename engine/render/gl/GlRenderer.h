@@ -30,6 +30,8 @@ public:
     void End() override;
     // Batched quads with their clip rectangles as scissors (soft edges in the shader).
     bool DrawUiList(const UIDrawList& list, Texture& target, const Rect& viewport) override;
+    // The engine's image effects as full-screen passes (GlImageEffects); others stay on the CPU.
+    bool RunImageEffect(ImageEffect& effect, RenderTexture& source, RenderTexture& destination) override;
 
     // Draws a picture over the whole default framebuffer of width x height pixels.
     void DrawToDefaultFramebuffer(const Texture& picture, int width, int height);
@@ -39,6 +41,7 @@ public:
         std::int64_t textureUploads = 0;
         std::int64_t targetUploads = 0;   // target pictures sent up to keep their contents
         std::int64_t draws = 0;
+        std::int64_t effectPasses = 0;    // full-screen image-effect passes
     };
     const Stats& stats() const;
     void ResetStats();
