@@ -257,15 +257,23 @@ void RenderSystem::RenderCamera(Camera& cam) {
         S().target = previousTarget;
         for (ImageEffect* e : effects) {
             RenderTexture* dst = RenderTexture::GetTemporary(w, h, 0);
+            // A GPU pass leaves its result on the GPU; CPU code gets the pixels read back first.
             RenderBackend* gpu = RenderBackend::Current();
             if (!gpu || !gpu->RunImageEffect(*e, *src, *dst)) {
-                if (gpu) NoteCpuEffect(*e);
+                if (gpu) {
+                    NoteCpuEffect(*e);
+                    gpu->ReadBack(*src);
+                }
                 e->OnImageEffect(src, dst);
             }
             RenderTexture::ReleaseTemporary(src);
             src = dst;
         }
-        Graphics::CopyRegion(*src, local, dest, static_cast<int>(px.x), static_cast<int>(px.y));
+        RenderBackend* gpu = RenderBackend::Current();
+        if (!gpu || !gpu->CopyRegion(*src, local, dest, static_cast<int>(px.x), static_cast<int>(px.y))) {
+            if (gpu) gpu->ReadBack(*src);
+            Graphics::CopyRegion(*src, local, dest, static_cast<int>(px.x), static_cast<int>(px.y));
+        }
         RenderTexture::ReleaseTemporary(src);
     }
     // A GPU backend marked what it wrote; touching again would only make it upload it back.

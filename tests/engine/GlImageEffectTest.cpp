@@ -31,6 +31,7 @@ struct EffectCase {
     std::function<void(GameObject& camera, Transform& bright)> add;
     bool changesPicture = true;
     Rect viewport{0, 0, 1, 1};
+    bool underlay = false;   // a full-screen camera without effects draws first
 };
 
 void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.name; }
@@ -86,6 +87,8 @@ std::vector<EffectCase> Cases() {
              cam.AddComponent<Glow>()->threshold = 0.5f;
              cam.AddComponent<RadialBlur>()->blurStrength = 1.0f;
          }, true, Rect(0.1f, 0.2f, 0.7f, 0.6f)},
+        {"GlowInAViewportOverAnotherCamera", [](GameObject& cam, Transform&) { cam.AddComponent<Glow>()->blurIterations = 2; },
+         true, Rect(0.3f, 0.1f, 0.5f, 0.5f), true},
     };
     return cases;
 }
@@ -94,7 +97,8 @@ class GlImageEffectTest : public GlRenderFixture, public ::testing::WithParamInt
 protected:
     // A checkered wall, a red square moving one step a frame, and a white square bright
     // enough for the threshold effects.
-    void BuildScene(const Rect& viewport) {
+    void BuildScene(const Rect& viewport, bool underlay) {
+        if (underlay) MakeCamera(Vector3(0, 0.5f, -6), Color(0.3f, 0.3f, 0.1f, 1))->depth = -1;
         camera = MakeCamera(Vector3(0, 0, -5), Color(0.05f, 0.1f, 0.3f, 1));
         camera->rect = viewport;
         auto quad = std::make_shared<Mesh>(Mesh::Quad());
@@ -126,7 +130,7 @@ protected:
 
 TEST_P(GlImageEffectTest, GpuPassesMatchTheCpuVersion) {
     const EffectCase& c = GetParam();
-    BuildScene(c.viewport);
+    BuildScene(c.viewport, c.underlay);
     const auto plain = Run(false, 3);
     c.add(*camera->gameObject(), *bright);
     // The GPU first, so a history the GPU kept must start again after the restart.
@@ -142,6 +146,8 @@ TEST_P(GlImageEffectTest, GpuPassesMatchTheCpuVersion) {
     const Difference d = Compare(cpu, gpu);
     EXPECT_LE(d.over, allowed) << "worst channel difference " << d.worst;
     EXPECT_GT(renderer->stats().effectPasses, 0);
+    // Chained passes stay on the GPU: one read-back a frame, into the screen's rectangle.
+    EXPECT_EQ(renderer->stats().readBacks, 3);
     EXPECT_EQ(log.CountContaining("runs on the CPU"), 0);
     // The effect did something, or the comparison above would prove nothing.
     if (c.changesPicture) EXPECT_GT(Compare(plain, cpu).over, allowed);

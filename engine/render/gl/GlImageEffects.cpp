@@ -30,8 +30,11 @@ void main() {
 )";
 
 // Every pass reads whole texels at pixel positions (rows from the bottom, as the CPU
-// pictures), clamped at the edges as the CPU versions clamp.
-constexpr const char* kPrelude = R"(#version 330 core
+// pictures), clamped at the edges as the CPU versions clamp. N is a pass's loop count (a
+// radius or a number of samples): a constant in the programs built for small counts, as
+// drivers run unrolled loops much faster, else the uniform uN.
+constexpr const char* kPrelude = R"(
+uniform int uN;
 uniform sampler2D uSource;
 uniform sampler2D uSecond;
 uniform ivec2 uSize;
@@ -45,14 +48,13 @@ constexpr const char* kCopy = R"(
 void main() { fragColor = At(uSource, Here()); }
 )";
 
-// One direction of the box blur: the mean of 2r + 1 texels.
+// One direction of the box blur: the mean of 2N + 1 texels.
 constexpr const char* kBox = R"(
 uniform ivec2 uStep;
-uniform int uRadius;
 void main() {
     vec4 sum = vec4(0.0);
-    for (int k = -uRadius; k <= uRadius; ++k) sum += At(uSource, Here() + uStep * k);
-    fragColor = sum / float(2 * uRadius + 1);
+    for (int k = -N; k <= N; ++k) sum += At(uSource, Here() + uStep * k);
+    fragColor = sum / float(2 * N + 1);
 }
 )";
 
@@ -74,19 +76,18 @@ void main() {
 }
 )";
 
-// The mean of samples taken on the way to the centre (pixels), nearest texel each.
+// The mean of N samples taken on the way to the centre (pixels), nearest texel each.
 constexpr const char* kSmear = R"(
 uniform vec2 uCentre;
 uniform float uStrength;
-uniform int uSamples;
 vec4 Smear(sampler2D t) {
     vec4 sum = vec4(0.0);
     vec2 p = vec2(Here());
-    for (int s = 0; s < uSamples; ++s) {
-        float f = 1.0 - uStrength * float(s) / float(uSamples);
+    for (int s = 0; s < N; ++s) {
+        float f = 1.0 - uStrength * float(s) / float(N);
         sum += At(t, ivec2(uCentre + (p - uCentre) * f));
     }
-    return sum / float(uSamples);
+    return sum / float(N);
 }
 )";
 
@@ -153,15 +154,14 @@ void main() {
 constexpr const char* kBloom = R"(
 uniform float uThreshold;
 uniform float uIntensity;
-uniform int uRadius;
 void main() {
     vec4 sum = vec4(0.0);
-    for (int k = -uRadius; k <= uRadius; ++k) {
+    for (int k = -N; k <= N; ++k) {
         vec4 c = At(uSource, Here() + ivec2(k, 0));
         if (Luma(c) > uThreshold) sum += c;
     }
     vec4 o = At(uSource, Here());
-    vec3 g = sum.rgb * (uIntensity / float(2 * uRadius + 1));
+    vec3 g = sum.rgb * (uIntensity / float(2 * N + 1));
     fragColor = vec4(clamp(o.rgb + g, 0.0, 1.0), o.a);
 }
 )";
@@ -181,13 +181,26 @@ enum Pass { Copy, Box, GlowBright, GlowComposite, Radial, SunBright, SunComposit
 struct PassSource {
     const char* body;
     bool smear;
+    bool counted;   // loops N times
 };
 
 constexpr PassSource kPasses[PassCount] = {
-    {kCopy, false},          {kBox, false},          {kGlowBright, false},     {kGlowComposite, false},
-    {kRadial, true},         {kSunBright, false},    {kSunComposite, true},    {kDepthComposite, false},
-    {kColorCorrection, false}, {kBloom, false},      {kMotionMix, false},
+    {kCopy, false, false},           {kBox, false, true},         {kGlowBright, false, false},
+    {kGlowComposite, false, false},  {kRadial, true, true},       {kSunBright, false, false},
+    {kSunComposite, true, true},     {kDepthComposite, false, false}, {kColorCorrection, false, false},
+    {kBloom, false, true},           {kMotionMix, false, false},
 };
+
+// Loop counts up to this get a program of their own.
+constexpr int kMaxUnrolled = 32;
+
+// The pass's program with N fixed at n, or read from uN when n is 0.
+GLuint BuildPass(Pass p, int n) {
+    const std::string count = n > 0 ? std::to_string(n) : std::string("uN");
+    const std::string fragment = "#version 330 core\n#define N " + count + "\n" + kPrelude +
+                                 (kPasses[p].smear ? kSmear : "") + kPasses[p].body;
+    return LinkProgram(kFullScreenVertex, fragment.c_str());
+}
 
 // A float picture the passes draw into.
 struct FloatTarget {
@@ -201,7 +214,7 @@ struct FloatTarget {
             glGenTextures(1, &tex);
         }
         glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, w, h, 0, GL_RGBA, GL_FLOAT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, w, h, 0, GL_RGBA, GL_FLOAT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -238,7 +251,8 @@ bool Is(const ImageEffect& e) {
 } // namespace
 
 struct GlImageEffects::Impl {
-    GLuint programs[PassCount] = {};
+    GLuint programs[PassCount] = {};                     // N from uN
+    std::unordered_map<int, GLuint> unrolled;            // by pass * 1024 + N
     GLuint vao = 0;
     std::unordered_map<std::uint64_t, Scratch> scratch;     // by size
     std::unordered_map<std::uint64_t, History> histories;   // by effect
@@ -253,9 +267,15 @@ struct GlImageEffects::Impl {
         return s;
     }
     GLint U(const char* name) const { return glGetUniformLocation(current, name); }
-    void Use(Pass pass) {
+    void Use(Pass pass, int n = 0) {
         current = programs[pass];
+        if (kPasses[pass].counted && n > 0 && n <= kMaxUnrolled) {
+            auto [it, added] = unrolled.try_emplace(static_cast<int>(pass) * 1024 + n, 0u);
+            if (added) it->second = BuildPass(pass, n);
+            if (it->second) current = it->second;
+        }
         glUseProgram(current);
+        glUniform1i(U("uN"), n);
         glUniform1i(U("uSource"), 0);
         glUniform1i(U("uSecond"), 1);
         glUniform2i(U("uSize"), width, height);
@@ -280,8 +300,7 @@ struct GlImageEffects::Impl {
     // texture holding the result.
     GLuint Blur(GLuint in, int r, FloatTarget& tmp, FloatTarget& out) {
         if (r <= 0) return in;
-        Use(Box);
-        glUniform1i(U("uRadius"), r);
+        Use(Box, r);
         glUniform2i(U("uStep"), 1, 0);
         Bind(0, in);
         DrawInto(tmp.fbo);
@@ -290,10 +309,9 @@ struct GlImageEffects::Impl {
         DrawInto(out.fbo);
         return out.tex;
     }
-    void SetSmear(Vector2 centre, float strength, int samples) {
+    void SetSmear(Vector2 centre, float strength) {
         glUniform2f(U("uCentre"), centre.x * static_cast<float>(width), centre.y * static_cast<float>(height));
         glUniform1f(U("uStrength"), strength);
-        glUniform1i(U("uSamples"), samples);
     }
 
     void Run(MotionBlur& e, GLuint src, GLuint dst, std::uint64_t id);
@@ -335,8 +353,8 @@ void GlImageEffects::Impl::Run(MotionBlur& e, GLuint src, GLuint dst, std::uint6
 }
 
 void GlImageEffects::Impl::Run(const RadialBlur& e, GLuint src, GLuint dst) {
-    Use(Radial);
-    SetSmear(e.center, Mathf::Clamp01(e.blurWidth * 0.25f), 6);
+    Use(Radial, 6);
+    SetSmear(e.center, Mathf::Clamp01(e.blurWidth * 0.25f));
     glUniform1f(U("uMix"), Mathf::Clamp01(e.blurStrength));
     Bind(0, src);
     DrawInto(dst);
@@ -393,8 +411,8 @@ void GlImageEffects::Impl::Run(SunShafts& e, GLuint src, GLuint dst) {
     glUniform1f(U("uThreshold"), e.threshold);
     Bind(0, src);
     DrawInto(s.t[0].fbo);
-    Use(SunComposite);
-    SetSmear(sun, Mathf::Clamp01(e.sunShaftBlurRadius * 0.1f), 8);
+    Use(SunComposite, 8);
+    SetSmear(sun, Mathf::Clamp01(e.sunShaftBlurRadius * 0.1f));
     glUniform4f(U("uColor"), e.sunColor.r, e.sunColor.g, e.sunColor.b, e.sunColor.a);
     glUniform1f(U("uIntensity"), e.sunShaftIntensity);
     glUniform1i(U("uAdd"), e.screenBlendMode == SunShafts::SunShaftsScreenBlendMode::Add ? 1 : 0);
@@ -404,10 +422,9 @@ void GlImageEffects::Impl::Run(SunShafts& e, GLuint src, GLuint dst) {
 }
 
 void GlImageEffects::Impl::Run(const Bloom& e, GLuint src, GLuint dst) {
-    Use(BloomPass);
+    Use(BloomPass, std::max(0, e.blurRadius));
     glUniform1f(U("uThreshold"), e.bloomThreshold);
     glUniform1f(U("uIntensity"), e.bloomIntensity);
-    glUniform1i(U("uRadius"), std::max(0, e.blurRadius));
     Bind(0, src);
     DrawInto(dst);
 }
@@ -418,8 +435,7 @@ GlImageEffects::~GlImageEffects() = default;
 bool GlImageEffects::Init() {
     Impl& m = *impl_;
     for (int p = 0; p < PassCount; ++p) {
-        const std::string fragment = std::string(kPrelude) + (kPasses[p].smear ? kSmear : "") + kPasses[p].body;
-        m.programs[p] = LinkProgram(kFullScreenVertex, fragment.c_str());
+        m.programs[p] = BuildPass(static_cast<Pass>(p), 0);
         if (!m.programs[p]) {
             Shutdown();
             return false;
@@ -435,6 +451,9 @@ void GlImageEffects::Shutdown() {
         if (p) glDeleteProgram(p);
         p = 0;
     }
+    for (auto& [key, p] : m.unrolled)
+        if (p) glDeleteProgram(p);
+    m.unrolled.clear();
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
     m.vao = 0;
     for (auto& [size, s] : m.scratch)

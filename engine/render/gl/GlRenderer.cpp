@@ -76,6 +76,9 @@ struct TargetEntry {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
     std::uint64_t syncedVersion = 0;   // the target's version when its pixels matched the GPU's
+    // The GPU's picture is newer than the pixels (an image effect's result left on the GPU);
+    // only while syncedVersion holds.
+    bool pixelsBehind = false;
     int lastUsed = 0;
 };
 
@@ -167,6 +170,7 @@ TargetEntry& GlRenderer::Impl::TargetFor(const Texture& t, bool withDepth) {
     e.width = t.width();
     e.height = t.height();
     e.syncedVersion = 0;
+    e.pixelsBehind = false;
     return e;
 }
 
@@ -379,6 +383,7 @@ void GlRenderer::Begin(Texture& target, std::vector<float>* depth, const Rect& p
         ++m.stats.targetUploads;
     }
     m.wholeMatches = m.entry->syncedVersion == target.version();
+    if (!m.wholeMatches) m.entry->pixelsBehind = false;
     if (keepDepth && depth) {
         glBindTexture(GL_TEXTURE_2D, m.entry->depth);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, target.width(), target.height(), GL_DEPTH_COMPONENT, GL_FLOAT, depth->data());
@@ -547,11 +552,79 @@ bool GlRenderer::RunImageEffect(ImageEffect& effect, RenderTexture& source, Rend
     const int passes = m.effects.Run(effect, from, out.fbo, w, h);
     if (passes == 0) return false;
     m.stats.effectPasses += passes;
-    glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, destination.mutablePixels().data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The result stays on the GPU until someone asks for its pixels (ReadBack).
+    destination.Touch();
     out.syncedVersion = destination.version();
+    out.pixelsBehind = true;
+    return true;
+}
+
+void GlRenderer::ReadBack(Texture& target) {
+    Impl& m = *impl_;
+    auto it = m.targets.find(target.GetInstanceID());
+    if (!m.ready || m.target || it == m.targets.end()) return;
+    TargetEntry& e = it->second;
+    const std::size_t count = static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height);
+    if (!e.pixelsBehind || e.syncedVersion != target.version() || e.width != target.width() ||
+        e.height != target.height() || target.pixels().size() != count)
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, e.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, e.width, e.height, GL_RGBA, GL_UNSIGNED_BYTE, target.mutablePixels().data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    e.syncedVersion = target.version();
+    e.pixelsBehind = false;
+    ++m.stats.readBacks;
+}
+
+bool GlRenderer::CopyRegion(const Texture& source, const Rect& region, Texture& destination, int destX, int destY) {
+    Impl& m = *impl_;
+    if (!m.ready || m.target || &source == &destination) return false;
+    // From a picture the GPU holds as it is, into one it holds as it is or that the copy
+    // covers whole; otherwise the CPU copy is cheaper than sending pictures up.
+    auto current = [&m](const Texture& t) -> TargetEntry* {
+        auto it = m.targets.find(t.GetInstanceID());
+        if (it == m.targets.end() || it->second.syncedVersion != t.version() || it->second.width != t.width() ||
+            it->second.height != t.height() ||
+            t.pixels().size() != static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.height()))
+            return nullptr;
+        it->second.lastUsed = Time::frameCount();
+        return &it->second;
+    };
+    TargetEntry* from = current(source);
+    if (!from) return false;
+    // Clipped to both pictures as Graphics::CopyRegion clips.
+    const int sx = static_cast<int>(region.x), sy = static_cast<int>(region.y);
+    const int w = static_cast<int>(region.width), h = static_cast<int>(region.height);
+    const int x0 = std::max({0, -sx, -destX}), x1 = std::min({w, source.width() - sx, destination.width() - destX});
+    const int y0 = std::max({0, -sy, -destY}), y1 = std::min({h, source.height() - sy, destination.height() - destY});
+    if (x0 >= x1 || y0 >= y1) return false;
+    TargetEntry* to = current(destination);
+    const bool whole = destX + x0 == 0 && destY + y0 == 0 && destX + x1 == destination.width() &&
+                       destY + y1 == destination.height();
+    if (!to && whole && destination.pixels().size() == static_cast<std::size_t>(destination.width()) * destination.height()) {
+        to = &m.TargetFor(destination, false);
+        to->lastUsed = Time::frameCount();
+    }
+    if (!to) return false;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to->fbo);
+    glBlitFramebuffer(sx + x0, sy + y0, sx + x1, sy + y1, destX + x0, destY + y0, destX + x1, destY + y1,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // The destination's pixels follow; the rest of them already matched.
+    const int cw = x1 - x0, ch = y1 - y0, tw = destination.width();
+    m.pixelStaging.resize(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch));
+    glBindFramebuffer(GL_FRAMEBUFFER, to->fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(destX + x0, destY + y0, cw, ch, GL_RGBA, GL_UNSIGNED_BYTE, m.pixelStaging.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    auto& px = destination.mutablePixels();
+    for (int y = 0; y < ch; ++y)
+        std::copy_n(m.pixelStaging.begin() + static_cast<std::ptrdiff_t>(y) * cw, cw,
+                    px.begin() + static_cast<std::ptrdiff_t>(destY + y0 + y) * tw + destX + x0);
+    to->syncedVersion = destination.version();
+    ++m.stats.readBacks;
     return true;
 }
 
