@@ -1,5 +1,6 @@
 #pragma once
-// The camera effects the game uses, each with its parameters, done on the CPU picture.
+// The camera effects the game uses, each with its parameters, done on the CPU picture
+// (the OpenGL backend runs its GLSL versions of them, gl/GlImageEffects).
 #include <cstdint>
 #include <memory>
 #include <vector>

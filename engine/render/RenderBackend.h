@@ -11,8 +11,8 @@
 
 namespace engine {
 
-class Material;
 class ImageEffect;
+class Material;
 class Mesh;
 class RenderTexture;
 class Texture;

@@ -157,11 +157,11 @@ TEST_P(GlImageEffectTest, GpuPassesMatchTheCpuVersion) {
 INSTANTIATE_TEST_SUITE_P(Effects, GlImageEffectTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<EffectCase>& info) { return std::string(info.param.name); });
 
-class GlImageEffectFallbackTest : public GlRenderFixture {};
+class GlImageEffectPathTest : public GlRenderFixture {};
 
 // An effect without a GLSL version runs its CPU code on the picture read back between GPU
 // passes, and says so once.
-TEST_F(GlImageEffectFallbackTest, EffectWithoutGlslVersionRunsOnTheCpuBetweenGpuPasses) {
+TEST_F(GlImageEffectPathTest, EffectWithoutGlslVersionRunsOnTheCpuBetweenGpuPasses) {
     Camera* cam = MakeCamera(Vector3(0, 0, -5), Color(0.1f, 0.2f, 0.3f, 1));
     auto quad = std::make_shared<Mesh>(Mesh::Quad());
     Object(quad, "Unlit/Texture", Color::white(), Vector3(0, 0, 1), Vector3(6, 4, 1), Checker(16));
@@ -180,6 +180,26 @@ TEST_F(GlImageEffectFallbackTest, EffectWithoutGlslVersionRunsOnTheCpuBetweenGpu
     EXPECT_GT(renderer->stats().effectPasses, 0);
     // The inverted background: 1 - (0.1, 0.2, 0.3) with more contrast.
     EXPECT_GT(At(gpu, 320, 2, 2).r, At(gpu, 320, 2, 2).b);
+}
+
+// A render-texture camera's effects end in the texture's pixels, read back once a frame.
+TEST_F(GlImageEffectPathTest, RenderTextureCameraHoldsTheEffectsResult) {
+    RenderTexture rt(96, 64, 24);
+    Camera* cam = MakeCamera(Vector3(0, 0, -5), Color(0.2f, 0.1f, 0.1f, 1));
+    cam->targetTexture = &rt;
+    cam->gameObject()->AddComponent<ColorCorrection>()->saturation = 0.3f;
+    cam->gameObject()->AddComponent<Bloom>()->bloomThreshold = 0.3f;
+    auto quad = std::make_shared<Mesh>(Mesh::Quad());
+    Object(quad, "Unlit/Texture", Color::white(), Vector3(0, 0, 1), Vector3(4, 3, 1), Checker(16));
+    Frame(false);
+    const auto cpu = rt.pixels();
+    renderer->ResetStats();
+    Frame(true);
+    Frame(true);
+    const Difference d = Compare(cpu, rt.pixels());
+    EXPECT_LE(d.over, static_cast<int>(static_cast<double>(cpu.size()) * kPixelShare)) << "worst " << d.worst;
+    EXPECT_EQ(renderer->stats().readBacks, 2);
+    EXPECT_NE(rt.pixels()[32 * 96 + 48], Color32(Color(0.2f, 0.1f, 0.1f, 1)));
 }
 
 } // namespace
