@@ -156,7 +156,7 @@ void BM_RenderFrameOpenGL(benchmark::State& state) {
         state.counters["target_uploads_per_frame"] = static_cast<double>(s.targetUploads) / frames;
         state.counters["draws_per_frame"] = static_cast<double>(s.draws) / frames;
         state.counters["effect_passes_per_frame"] = static_cast<double>(s.effectPasses) / frames;
-        state.counters["read_backs_per_frame"] = static_cast<double>(s.readBacks) / frames;
+        state.counters["effect_read_backs_per_frame"] = static_cast<double>(s.readBacks) / frames;
         engine::RenderBackend::SetCurrent(nullptr);
     }
     gl.Shutdown();

@@ -55,7 +55,12 @@ std::vector<EffectCase> Cases() {
              e->focalSize = 0.2f;
              e->blurSize = 3.0f;
          }},
+        // Past the unrolled loop counts: the passes read their count from a uniform.
+        {"DepthOfFieldWideBlur", [](GameObject& cam, Transform&) { cam.AddComponent<DepthOfField>()->blurSize = 40.0f; }},
+        {"DepthOfFieldWithoutBlur", [](GameObject& cam, Transform&) { cam.AddComponent<DepthOfField>()->blurSize = -2.0f; },
+         false},
         {"Glow", [](GameObject& cam, Transform&) { cam.AddComponent<Glow>()->glowTint = Color(1.0f, 0.8f, 0.5f, 0.0f); }},
+        {"GlowWithoutBlur", [](GameObject& cam, Transform&) { cam.AddComponent<Glow>()->blurIterations = 0; }},
         {"ColorCorrection", [](GameObject& cam, Transform&) {
              auto* e = cam.AddComponent<ColorCorrection>();
              e->saturation = 0.4f;
@@ -81,6 +86,7 @@ std::vector<EffectCase> Cases() {
              e->bloomIntensity = 1.5f;
              e->blurRadius = 3;
          }},
+        {"BloomOfOnePixel", [](GameObject& cam, Transform&) { cam.AddComponent<Bloom>()->blurRadius = 0; }},
         {"Reflection2D", [](GameObject& cam, Transform&) { cam.AddComponent<Reflection2D>(); }, false},
         {"ChainInAViewport", [](GameObject& cam, Transform&) {
              cam.AddComponent<ColorCorrection>()->saturation = 0.2f;
