@@ -328,6 +328,7 @@ bool GlRenderer::Init() {
     }
     if (!CompilePrograms(impl_->programs)) return false;
     impl_->effectsReady = impl_->effects.Init();
+    if (!impl_->effectsReady) Logger::LogWarning("GL: the image-effect passes do not build; image effects run on the CPU");
     impl_->white = SolidTexture(Color32(255, 255, 255, 255));
     impl_->clear = SolidTexture(Color32(0, 0, 0, 0));
     // A full-target quad in clip space (xy) with its texture coordinates.
