@@ -349,6 +349,11 @@ TEST_F(DriversOnHub, AClientMirrorsOnlyTheMastersList) {
     Seconds(0.5);
     EXPECT_EQ(DriverIds(), (std::vector<int>{2002}));
     EXPECT_EQ(Cars(true), 1);
+    RoomArray malformed = List(b.actor(), 1, {two[0], two[0]});
+    malformed[1] = RoomValue(std::string("1"));   // a count of another kind: the call is dropped
+    b.client->Call(b.view, "setAIData", Target::All, malformed);
+    Seconds(0.5);
+    EXPECT_EQ(DriverIds(), (std::vector<int>{2002}));
     b.client->Call(b.view, "setAIData", Target::All, List(b.actor(), -4, {}));
     Seconds(0.5);
     EXPECT_TRUE(DriverIds().empty());
