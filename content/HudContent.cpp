@@ -18,7 +18,9 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
+#include "engine/ui/UIWidget.h"
 #include "race_view/hud/progressBarGUI.h"
+#include "ui/UITextureDynamic.h"
 
 namespace content {
 namespace {
@@ -132,6 +134,70 @@ void Text(GameObject* hud, const char* path, int x, int y, int size) {
     }
 }
 
+// Places a child of `parent` by path and sizes its widget: a label gets the font of `size`,
+// a picture the box (w, h).
+void Place(GameObject* parent, const char* path, float x, float y, float w, float h, int depth,
+           engine::UIWidget::Pivot pivot = engine::UIWidget::Pivot::Center) {
+    GameObject* object = Find(parent, path);
+    if (!object) return;
+    object->transform()->SetLocalPosition(Vector3(x, y, 0.0f));
+    object->transform()->SetLocalScale(Vector3(w, h, 1.0f));
+    if (auto* label = object->GetComponent<engine::UILabel>()) {
+        label->SetTrueTypeFont(engine::Font::Load(engine::Font::DefaultPath(), static_cast<int>(h)));
+        label->SetColor(Color::white());
+    }
+    if (auto* widget = object->GetComponent<engine::UIWidget>()) {
+        widget->SetDepth(depth);
+        widget->SetPivot(pivot);
+    }
+}
+
+// A picture without a file of its own shows the plain white one in its colour, at the given depth.
+void Tint(GameObject* parent, const char* path, Color colour, int depth) {
+    GameObject* object = Find(parent, path);
+    auto* picture = object ? object->GetComponent<UITextureDynamic>() : nullptr;
+    if (!picture) return;
+    picture->defaultFile = "hud_white";
+    picture->SetTextureColor(colour);
+    if (auto* widget = object->GetComponent<engine::UIWidget>()) widget->SetDepth(depth);
+}
+
+// The card's boards side by side, a row every kRowPitch units below their headers; the
+// statistics and buttons keep their places (they carry no looks yet).
+void DressBoard(GameObject* board, float x, Color team) {
+    using P = engine::UIWidget::Pivot;
+    constexpr float kRowPitch = 34.0f, kTop = 120.0f, kFirstRow = 80.0f;
+    const int depth = HudLayout::kCardPanelDepth;
+    board->transform()->SetLocalPosition(Vector3(x, 0.0f, 0.0f));
+    Place(board, "header", 0.0f, kTop, 290.0f, 30.0f, depth + 1);
+    Tint(board, "header", team, depth + 1);
+    Place(board, "Club_Name", -130.0f, kTop, 20.0f, 20.0f, depth + 3, P::Left);
+    Place(board, "Club_Rank", 130.0f, kTop, 20.0f, 20.0f, depth + 3, P::Right);
+    Place(board, "win", 0.0f, kTop + 28.0f, 24.0f, 24.0f, depth + 2);
+    engine::Transform* t = board->transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+        GameObject* row = t->GetChild(i)->gameObject();
+        if (row->name().rfind("Row", 0) != 0) continue;
+        const int index = std::stoi(row->name().substr(3));
+        row->transform()->SetLocalPosition(Vector3(0.0f, kFirstRow - kRowPitch * static_cast<float>(index), 0.0f));
+        Place(row, "bg", 0.0f, 0.0f, 290.0f, 30.0f, depth + 1);
+        Place(row, "bg_me", 0.0f, 0.0f, 290.0f, 30.0f, depth + 1);
+        Tint(row, "bg", HudColours::kCardRow, depth + 1);
+        Tint(row, "bg_me", HudColours::kCardRowMine, depth + 1);
+        Place(row, "rank", -132.0f, 0.0f, 16.0f, 16.0f, depth + 3, P::Left);
+        Place(row, "avatar", -104.0f, 0.0f, 24.0f, 24.0f, depth + 2);
+        Place(row, "flag", -80.0f, 0.0f, 18.0f, 12.0f, depth + 2);
+        Place(row, "vip", -64.0f, 0.0f, 12.0f, 12.0f, depth + 2);
+        Place(row, "name", -54.0f, 0.0f, 16.0f, 16.0f, depth + 3, P::Left);
+        Place(row, "goal_icon", 40.0f, 0.0f, 12.0f, 12.0f, depth + 2);
+        Place(row, "goals", 50.0f, 0.0f, 16.0f, 16.0f, depth + 3, P::Left);
+        Place(row, "count", 76.0f, 0.0f, 16.0f, 16.0f, depth + 3);
+        Place(row, "score", 104.0f, 0.0f, 16.0f, 16.0f, depth + 3);
+        Place(row, "coins", 128.0f, 0.0f, 16.0f, 16.0f, depth + 3, P::Right);
+        Place(row, "coin_icon", 138.0f, 0.0f, 12.0f, 12.0f, depth + 2);
+    }
+}
+
 } // namespace
 
 void SetLayerBelow(GameObject* root, int layer) {
@@ -143,6 +209,7 @@ void SetLayerBelow(GameObject* root, int layer) {
 
 void RegisterHudContent() {
     engine::LayerMask::SetLayerName(kLayerDial, "Speedo");
+    engine::LayerMask::SetLayerName(kLayerHud, "HUD");
     engine::Resources::RegisterAsset(kAtlasName, &BuildAtlas);
     engine::Resources::RegisterAsset(kTheme + "profile", [] {
         return Picture(64, 64, Color(0.25f, 0.3f, 0.4f, 1.0f), Color(0.6f, 0.65f, 0.75f, 1.0f));
@@ -150,6 +217,7 @@ void RegisterHudContent() {
     engine::Resources::RegisterAsset(kTheme + "ai", [] {
         return Picture(64, 64, Color(0.3f, 0.3f, 0.3f, 1.0f), Color(0.85f, 0.55f, 0.15f, 1.0f));
     });
+    engine::Resources::RegisterAsset(kTheme + "hud_white", [] { return Picture(4, 4, Color::white(), Color::white()); });
     engine::Resources::RegisterAsset(kTheme + "eye_icon", [] {
         return Picture(16, 16, Color(0.1f, 0.1f, 0.1f, 1.0f), Color(0.95f, 0.95f, 0.95f, 1.0f));
     });
@@ -191,6 +259,8 @@ void DressRaceHud(GameObject* hud) {
     if (GameObject* panel = Find(hud, "ScoreCard/Panel")) {
         Box(panel, "Backdrop", static_cast<float>(HudLayout::kWidth), static_cast<float>(HudLayout::kHeight),
             HudColours::kCardPanel, HudLayout::kCardPanelDepth);
+        if (GameObject* red = Find(panel, "RedBoard")) DressBoard(red, -155.0f, HudColours::kRedTeam);
+        if (GameObject* blue = Find(panel, "BlueBoard")) DressBoard(blue, 155.0f, HudColours::kBlueTeam);
     }
     if (GameObject* record = Find(hud, "EveryPlay Button/Icon")) {
         if (auto* icon = record->GetComponent<engine::UISprite>()) icon->SetAtlas(HudAtlas());

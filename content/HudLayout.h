@@ -7,11 +7,13 @@
 
 namespace content {
 
-// The HUD's widgets and the cars' dials each have a layer of their own: the HUD camera and
-// the dial cameras draw only theirs, the world cameras neither.
-constexpr int kLayerHud = 5;
+// The HUD's widgets and the cars' dials each have a layer of their own, apart from the
+// screens' and dialogs' "UI" layer: the HUD camera and the dial cameras draw only theirs, the
+// world cameras none of the three.
+constexpr int kLayerUi = 5;
 constexpr int kLayerDial = 16;
-constexpr int kWorldCullingMask = ~((1 << kLayerHud) | (1 << kLayerDial));
+constexpr int kLayerHud = 17;
+constexpr int kWorldCullingMask = ~((1 << kLayerUi) | (1 << kLayerDial) | (1 << kLayerHud));
 
 struct HudBox {
     int x, y, w, h;
@@ -38,6 +40,10 @@ struct HudColours {
     static constexpr engine::Color kCameraBox{0.20f, 0.45f, 0.25f, 1.0f};
     static constexpr engine::Color kPauseBox{0.55f, 0.20f, 0.55f, 1.0f};
     static constexpr engine::Color kCardPanel{0.12f, 0.12f, 0.16f, 1.0f};
+    static constexpr engine::Color kCardRow{0.22f, 0.23f, 0.3f, 1.0f};
+    static constexpr engine::Color kCardRowMine{0.2f, 0.42f, 0.45f, 1.0f};
+    static constexpr engine::Color kRedTeam{0.7f, 0.16f, 0.14f, 1.0f};
+    static constexpr engine::Color kBlueTeam{0.14f, 0.3f, 0.75f, 1.0f};
     static constexpr engine::Color kDialFace{0.06f, 0.06f, 0.08f, 1.0f};
     static constexpr engine::Color kSpeedNeedle{1.0f, 0.25f, 0.05f, 1.0f};
     static constexpr engine::Color kRpmNeedle{0.15f, 0.75f, 1.0f, 1.0f};

@@ -210,7 +210,7 @@ TEST_F(HudScreenshot, DialBarClockPauseAndCardOnTheTestTrack) {
     }
 
     // Below 15 s the clock turns red.
-    ASSERT_TRUE(StepUntil([&] { return session->timeLeft <= 14.0f; }, 2000));
+    ASSERT_TRUE(StepUntil([&] { return session->timeLeft <= 15.0f; }, 2000));
     Step();
     const engine::Picture late = Shot();
     EXPECT_GT(Count(late, cx0, cy0, cx1, cy1, {255, 0, 0}, 60), 40);
