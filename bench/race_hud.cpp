@@ -116,12 +116,15 @@ void BM_HudFrameCpu1280(benchmark::State& state) {
     for (engine::Camera* camera : engine::Camera::allCameras())
         if (camera->cullingMask & content::kWorldCullingMask) camera->SetEnabled(false);
     long long frames = 0;
+    const long long before = AllocationProbe::TotalAllocations();
     for (auto _ : state) {
         dial->rpmValue = static_cast<int>(frames % 100);
         dial->speedValue = static_cast<int>((frames * 7) % 240);
         scene.Frame();
         ++frames;
     }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationProbe::TotalAllocations() - before) / static_cast<double>(frames ? frames : 1);
     state.counters["cameras"] = static_cast<double>(engine::Camera::allCamerasCount());
 }
 BENCHMARK(BM_HudFrameCpu1280)->Unit(benchmark::kMillisecond);
