@@ -68,9 +68,17 @@ void NetworkLobby::OnCreate() {
 void NetworkLobby::OnStart() {
     const auto all = engine::FindObjectsOfType<NetworkLobby>(true);
     if (all.size() == 1) dontDestroy = true;
-    for (NetworkLobby* copy : all)
-        if (!copy->dontDestroy) engine::Destroy(copy->gameObject());
-    if (!dontDestroy) return;
+    NetworkLobby* kept = nullptr;
+    for (NetworkLobby* copy : all) {
+        if (copy->dontDestroy)
+            kept = copy;
+        else
+            engine::Destroy(copy->gameObject());
+    }
+    if (!dontDestroy) {
+        if (kept) Instance = kept;
+        return;
+    }
     Instance = this;
     engine::DontDestroyOnLoad(gameObject());
     platform::NetworkView& view = View();
@@ -207,6 +215,7 @@ void NetworkLobby::ResetForTests() {
     findingState.clear();
     regionPings = nullptr;
     playerRank = nullptr;
+    inboxAlive = nullptr;
     newRoomId = nullptr;
     reloadScene = nullptr;
     password.clear();

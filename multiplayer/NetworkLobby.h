@@ -59,6 +59,10 @@ public:
     static platform::RoomClient& Client();
     // Ping source of the region search (ms by region code); without one the client's own.
     static inline std::function<int(const std::string&)> regionPings;
+    // Whether the inbox connection is alive (the inbox client's own test unless set).
+    static inline std::function<bool()> inboxAlive;
+    // "pingClass" of a round trip in ms: 1 above 99, else 0.
+    static std::int32_t PingClass(int roundTrip) { return roundTrip > 99 ? 1 : 0; }
     // The creator's rank (the profile's); 0 unless set.
     static inline std::function<float()> playerRank;
 

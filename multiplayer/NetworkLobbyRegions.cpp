@@ -110,9 +110,14 @@ engine::Routine NetworkLobby::FindBestRegion() {
     if (FindingBestRegion) co_return;
     FindingBestRegion = true;
     findingState = "wait till become actually online";
-    while (!InboxManager::instance()) co_await engine::WaitForSeconds(1.0f);
+    while (!inboxAlive && !InboxManager::instance()) co_await engine::WaitForSeconds(1.0f);
     findingState = "wait till become alive";
-    while (!InboxManager::instance() || !InboxManager::instance()->IsAlive()) {
+    auto alive = [] {
+        if (inboxAlive) return inboxAlive();
+        InboxManager* inbox = InboxManager::instance();
+        return inbox && inbox->IsAlive();
+    };
+    while (!alive()) {
         Debug::Log("FindBestRegion Wait till alive");
         co_await engine::WaitForSeconds(1.0f);
     }

@@ -90,7 +90,7 @@ void NetworkLobby::CreateRoomWithProperties() {
     }
     auto& client = Client();
     const int ping = client.RoundTripTime();
-    const std::int32_t pingClass = ping > 99 ? 1 : 0;
+    const std::int32_t pingClass = PingClass(ping);
     Debug::Log("Create room, ping: " + std::to_string(ping) + "; pingClass: " + std::to_string(pingClass));
     PropertyTable mine{{std::string("CarID"), CarInformations::GetSelectedCarID().value_or("")}};
     if (!PlayerTeam.empty()) mine.Set(std::string("TeamName"), PlayerTeam);
