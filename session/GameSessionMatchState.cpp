@@ -198,7 +198,7 @@ void GameSession::UpdateRestartCounter(std::int32_t counter) {
 }
 
 engine::Routine GameSession::InstantiateBallRpc(std::int32_t owner, std::int32_t viewID) {
-    GameSession* session = Instance.get();
+    engine::Ref<GameSession> session = Instance;
     if (!session) co_return;
     auto action = session->CreateBall(owner, viewID, false);
     for (int frame = 0; action && !action->CreatedBall; ++frame) {
@@ -208,13 +208,13 @@ engine::Routine GameSession::InstantiateBallRpc(std::int32_t owner, std::int32_t
         }
         co_await engine::NextFrame();
     }
-    if (action && action->CreatedBall) action->CreatedBall->photonOwner = owner;
+    if (action && action->CreatedBall && session) action->CreatedBall->photonOwner = owner;
 }
 
 engine::Routine GameSession::InstantiateRpc(std::int32_t owner, std::int32_t viewID, std::string carModel,
                                             engine::Vector3 pos, engine::Quaternion rot, bool isAI,
                                             std::string customization) {
-    GameSession* session = Instance.get();
+    engine::Ref<GameSession> session = Instance;
     if (!session) co_return;
     auto action = session->CreateCar(owner, viewID, false, carModel, pos, rot, isAI, customization);
     session->updateTeamRank();
@@ -225,11 +225,11 @@ engine::Routine GameSession::InstantiateRpc(std::int32_t owner, std::int32_t vie
         }
         co_await engine::NextFrame();
     }
-    if (!action) co_return;
+    if (!action || !session) co_return;
     engine::Ref<NetworkRigidbody> car = action->CreatedCarRigid;
     car->photonOwner = owner;
     if (auto* view = car->GetComponent<platform::NetworkView>()) view->view.ownerActor = owner;
-    if (!session->isReplayPlaying) co_return;
+    if (!car || !session->isReplayPlaying) co_return;
     car->setVisible(false);
     while (session && session->isReplayPlaying) co_await engine::NextFrame();
     co_await engine::NextFrame();
