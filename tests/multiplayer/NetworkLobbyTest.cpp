@@ -15,6 +15,7 @@
 #include "platform/RoomClient.h"
 #include "platform/RoomView.h"
 #include "replay/GameManager.h"
+#include "session/GameSession.h"
 #include "support/SceneFlowFixture.h"
 
 using platform::ActorRef;
@@ -438,6 +439,41 @@ TEST_F(LobbyTest, RestartReloadsWithGroupTenOnAndSendRateReachesALaterJoiner) {
     late.JoinRoom(game->RoomName());
     StepRoom();
     EXPECT_EQ(ear.heard, std::vector<std::string>{"changeSendRate 15"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LobbyTest, AMasterLosingItsRoleMidCountdownEndsIt) {
+    MakeLobby();
+    ASSERT_NO_FATAL_FAILURE(CreateGameRoom());
+    auto& a = Peer("ann");
+    Ear ear(a);
+    a.JoinRoom(game->RoomName());
+    StepRoom();
+    lobby->NextState("DoStartGame");
+    RunSeconds(1.5, 0.05);
+    StepRoom(2);
+    game->SetMasterClient(a.LocalPlayer().actor);
+    RunSeconds(20.0, 0.05);
+    StepRoom(2);
+    EXPECT_EQ(ear.heard, (std::vector<std::string>{"playerIsReadyToStart", "ServerCountToStart 15",
+                                                   "ServerCountToStart 14"}));
+    EXPECT_FALSE(lobby->serverStarted);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LobbyTest, ADisconnectInAnOnlineMatchReturnsToTheGarage) {
+    MakeLobby();
+    LoadNow("gameTrack");
+    auto* session = engine::GameObject::Create("MAIN")->AddComponent<GameSession>();
+    session->gameType = GameSession::GameType::Multiplayer;
+    game->Disconnect();
+    EXPECT_TRUE(RunUntil([] { return ActiveScene() == "MainmenuGarage"; }));
 }
 
 } // namespace
