@@ -262,7 +262,8 @@ void GameSession::OnCreate() {
     if (!view) view = gameObject()->AddComponent<platform::NetworkView>();
     view->view.viewId = kSessionViewId;
     view->view.group = kSessionGroup;
-    ListenToScoreAndDriverCalls(view->view);
+    ListenToRoomCalls();
+    ListenToDriverCalls(view->view);
     SetRoom();
     FillPhotonPlayers();
 }

@@ -19,6 +19,7 @@
 #include "replay/PropertyTable.h"
 #include "platform/RoomCallbacks.h"
 #include "platform/RoomTypes.h"
+#include "platform/RoomValue.h"
 
 class GameSessionPlayer;
 class GameSessionRoom;
@@ -398,16 +399,62 @@ public:
     bool IsInsideZ(engine::Vector3 p) const;
     bool IsInside(engine::Vector3 p) const;
 
+    // --- match state in the room and the master's duties (GameSessionMatchState.cpp,
+    //     GameSessionMasterDuties.cpp)
+    // The handlers of the session view's calls, each behind its sender rule.
+    void ListenToRoomCalls();
+    platform::RoomPlayer* GetPhotonPlayer(std::int32_t playerId) const;
+    platform::RoomPlayer* GetPhotonPlayer(const GameSessionPlayer& sessionPlayer) const;
+    void updateRoomPlayersIDs();
+    // Copies changed player keys into the session player; a team not written by the master
+    // is logged and not copied.
+    void OnPlayerPropertiesChanged(const platform::RoomPlayer& player, const PropertyTable& changed,
+                                   bool writerIsMaster = true);
+    void callUpdateTeamRank();
+    void UpdateRestartCounter(std::int32_t counterFromServer);
+    engine::Routine InstantiateBallRpc(std::int32_t owner, std::int32_t viewID);
+    engine::Routine InstantiateRpc(std::int32_t owner, std::int32_t viewID, std::string carModel, engine::Vector3 pos,
+                                   engine::Quaternion rot, bool isAI, std::string customization);
+    engine::Routine UpdateLeaderboardAfterWhile();
+    engine::Routine _OnMasterClientSwitched(std::int32_t newMaster);
+    void updateTick(float elapsedTime);
+    void submitGameTime();
+    void SubmitServerTime();
+    void UpdateServerTime();
+    void updateTimer(float tLeft, std::int32_t sender, float masterTime);
+    void IAmMasterHere(std::int32_t sender);
+    void checkForTowMaster(std::int32_t sender);
+    void fixMaster();
+    bool CheckTeamSurrender();
+    engine::Routine AutoRestart();
+    void ResetMultiLevel();
+    engine::Routine ResetMultiLevel(std::int32_t sender, float senderTime);
+    void setTimeLeftTo_10();
+    void stopTransmition();
+    // The master's game-over step: the room's "GameTime" back to the full length, then
+    // "ShowGameOver" to all.
+    void GameOverStep();
+    // A call by name to every machine on the session's view.
+    void Call(const std::string& method, std::vector<platform::RoomValue> args);
+    // Every 5 s the local player's counters to all (GameSessionTeams.cpp).
+    engine::Routine syncMyScore();
+    // The network clock as the match reads it: seconds of the service's wrapping clock.
+    static float NetworkTime();
+    // The restarts a step asks of the level (tests watch it).
+    int sameLevelRestarts = 0;
+    // Whether the service held the writer of the player change being handled as master.
+    bool propertyWriterIsMaster = true;
+
     // Room callbacks, answered by the room-state topic.
-    virtual void OnRoomPlayerJoined(const platform::RoomPlayer& player) {}
-    virtual void OnRoomPlayerLeft(const platform::RoomPlayer& player) {}
-    virtual void OnRoomPropertiesChanged(const PropertyTable& changed) {}
-    virtual void OnRoomPlayerPropertiesChanged(const platform::RoomPlayer& player, const PropertyTable& changed) {}
-    virtual void OnMasterChanged(const platform::RoomPlayer& newMaster) {}
+    virtual void OnRoomPlayerJoined(const platform::RoomPlayer& player);
+    virtual void OnRoomPlayerLeft(const platform::RoomPlayer& player);
+    virtual void OnRoomPropertiesChanged(const PropertyTable& changed);
+    virtual void OnRoomPlayerPropertiesChanged(const platform::RoomPlayer& player, const PropertyTable& changed);
+    virtual void OnMasterChanged(const platform::RoomPlayer& newMaster);
     virtual void OnFriendListChanged() {}
     virtual void OnRoomCreated() {}
     virtual void OnRoomCreateFailed(int code, const std::string& message) {}
-    virtual void OnRoomJoined() {}
+    virtual void OnRoomJoined();
     virtual void OnRoomJoinFailed(int code, const std::string& message) {}
     virtual void OnRandomJoinFailed(int code, const std::string& message) {}
     virtual void OnRoomLeft() {}
@@ -419,9 +466,7 @@ public:
         OnRoomPropertiesChanged(changed);
     }
     void OnPlayerPropertiesUpdate(const platform::RoomPlayer& p, const PropertyTable& changed,
-                                  const platform::PropertyChange&) override {
-        OnRoomPlayerPropertiesChanged(p, changed);
-    }
+                                  const platform::PropertyChange& change) override;
     void OnMasterClientSwitched(const platform::RoomPlayer& m, std::int32_t) override { OnMasterChanged(m); }
     void OnFriendListUpdate() override { OnFriendListChanged(); }
     void OnCreatedRoom() override { OnRoomCreated(); }
@@ -439,19 +484,11 @@ public:
     // --- teams, ranks and scores (GameSessionTeams.cpp)
     using PlayerList = std::vector<std::shared_ptr<GameSessionPlayer>>;
     void UpdateStatsScore() { updateTeamRank(); }
-    void callUpdateTeamRank() { updateTeamRank(); }
     void UpdateScoreBoard(std::int32_t blueScore, std::int32_t redScore);
     // Every player, ascending by score (stable); the last is the best.
     PlayerList GetRanking() const;
     std::int32_t GetRealBlueCount() const;
     std::int32_t GetRealRedCount() const;
-    // The receiver of "SetPlayerScore": twelve counters in their slots after the player id.
-    void SetPlayerScoreCall(std::int32_t sender, std::int32_t playerId, const std::vector<std::int32_t>& counters);
-    // Who may raise a player's counters: the master, that player's machine, or anyone with
-    // all counters 0 (a restart's).
-    bool AcceptsPlayerScoreFrom(std::int32_t sender, std::int32_t playerId,
-                                const std::vector<std::int32_t>& counters) const;
-    engine::Routine syncMyScore();
     void switchToWinnerCam();
     // A team spawn pose for the player over `list` (the player list when null); false when
     // there is no spawn point or the player has no team.
@@ -461,8 +498,6 @@ public:
     void GetRandomTransform(engine::Vector3& position, engine::Quaternion& rotation);
     // Crowding re-draws at most this often; the last draw stands.
     static constexpr int kMaxSpawnDraws = 100;
-    void fixMaster();
-    engine::Routine AutoRestart();
 
     // --- computer drivers (GameSessionAI.cpp)
     bool hasEnemy() const { return maxBlueTeamCount > 0 && maxRedTeamCount > 0; }
@@ -486,10 +521,8 @@ public:
         std::string customizationFile;
     };
     engine::Routine setAIData(platform::RoomPlayer owner, std::vector<AIData> drivers);
-    // Only the master sends driver lists.
-    bool AcceptsAIDataFrom(std::int32_t sender) const;
-    // The session view's "SetPlayerScore" and "setAIData" handlers.
-    void ListenToScoreAndDriverCalls(platform::RoomView& view);
+    // The session view's "setAIData" handler (the view's sender rules admit only the master).
+    void ListenToDriverCalls(platform::RoomView& view);
     void sendRestartGameRPC();
     engine::Routine StartAIMode();
     engine::RoutineHandle singleAIClock;

@@ -225,11 +225,6 @@ void GameSession::sendAIData() {
     client->Call(view->view, "setAIData", platform::RoomClient::Target::All, std::move(args));
 }
 
-bool GameSession::AcceptsAIDataFrom(std::int32_t sender) const {
-    platform::RoomClient* client = RoomIn();
-    return client && sender == client->MasterActor();
-}
-
 engine::Routine GameSession::setAIData(platform::RoomPlayer owner, std::vector<AIData> drivers) {
     std::vector<std::int32_t> gone;
     for (const auto& d : GetAIPlayers()) {
@@ -248,21 +243,11 @@ engine::Routine GameSession::setAIData(platform::RoomPlayer owner, std::vector<A
     }
 }
 
-void GameSession::ListenToScoreAndDriverCalls(platform::RoomView& view) {
+void GameSession::ListenToDriverCalls(platform::RoomView& view) {
     const std::size_t i32 = platform::KindOf<std::int32_t>();
-    view.On("SetPlayerScore", std::vector<std::size_t>(1 + 12, i32),
-            [this](const platform::CallInfo& info, const platform::RoomArray& args) {
-                std::vector<std::int32_t> counters;
-                for (std::size_t i = 1; i < args.size(); ++i) counters.push_back(Item<std::int32_t>(args, i, 0));
-                SetPlayerScoreCall(info.sender, Item<std::int32_t>(args, 0, 0), counters);
-            });
     const std::size_t list = platform::KindOf<platform::RoomArray>();
     view.On("setAIData", {platform::KindOf<platform::ActorRef>(), i32, list, list, list, list, list, list, list},
             [this](const platform::CallInfo& info, const platform::RoomArray& args) {
-                if (!AcceptsAIDataFrom(info.sender)) {
-                    Debug::LogWarning("setAIData from actor " + std::to_string(info.sender) + " dropped: only the master sends it");
-                    return;
-                }
                 const std::int32_t count = std::max(0, Item<std::int32_t>(args, 1, 0));
                 const platform::RoomArray* lists[7];
                 std::size_t shortest = static_cast<std::size_t>(count);

@@ -36,8 +36,5 @@ bool GameSession::SpawnCars() {
 
 void GameSession::RegisterTeamAndDriverMessages() {
     RegisterMessage("updateTeamRank", &GameSession::updateTeamRank);
-    RegisterMessage("callUpdateTeamRank", &GameSession::callUpdateTeamRank);
     RegisterMessage("sendRestartGameRPC", &GameSession::sendRestartGameRPC);
-    RegisterRoutine("syncMyScore", &GameSession::syncMyScore);
-    RegisterRoutine("AutoRestart", &GameSession::AutoRestart);
 }

@@ -223,23 +223,6 @@ void GameSession::checkHighestScoreState(GameSessionPlayer& p) {
 
 // ---- score sync
 
-bool GameSession::AcceptsPlayerScoreFrom(std::int32_t sender, std::int32_t playerId,
-                                         const std::vector<std::int32_t>& counters) const {
-    if (std::all_of(counters.begin(), counters.end(), [](std::int32_t c) { return c == 0; })) return true;
-    if (sender == playerId) return true;
-    platform::RoomClient* client = platform::RoomClient::Game();
-    return client && client->InRoom() && sender == client->MasterActor();
-}
-
-void GameSession::SetPlayerScoreCall(std::int32_t sender, std::int32_t playerId, const std::vector<std::int32_t>& counters) {
-    if (!AcceptsPlayerScoreFrom(sender, playerId, counters)) {
-        Debug::LogWarning("SetPlayerScore for player " + std::to_string(playerId) + " from actor " + std::to_string(sender) +
-                          " dropped: only the master or that player's machine raises it");
-        return;
-    }
-    SetPlayerScore(playerId, counters);
-}
-
 engine::Routine GameSession::syncMyScore() {
     std::shared_ptr<GameSessionPlayer> mine;
     for (;;) {
@@ -272,7 +255,8 @@ void GameSession::showMultiGameOver() {
     platform::RoomClient* client = platform::RoomClient::Game();
     if (client && client->IsMasterClient()) {
         StopRoutine("AutoRestart");
-        StartRoutine("AutoRestart");
+        engine::RoutineHandle restart = StartRoutine(AutoRestart());
+        if (restart) restart.state()->name = "AutoRestart";
     }
     const int score = player ? player->GetScore() : 0;
     PlayerPrefsWrapper::SetInt("ConeMultiCount", PlayerPrefsWrapper::GetInt("ConeMultiCount") + score);

@@ -101,6 +101,7 @@ protected:
         session = GameSession::Instance.get();
         session->gameType = GameSession::GameType::Multiplayer;
         session->mode = GameSession::Mode::Multiplayer;
+        session->syncMyScoreCreated = true;   // the score sync runs only where a test starts it
         Frames(2);
     }
     void Pump() {
@@ -115,11 +116,15 @@ protected:
         }
     }
     void Seconds(double s) { Frames(static_cast<int>(s / 0.02 + 0.5)); }
+    // A room player: the session recorded it from the room; its team is set as the team
+    // choice would.
     std::shared_ptr<GameSessionPlayer> Human(int actor, FootballTeam team) {
-        auto p = std::make_shared<GameSessionPlayer>(actor == a.actor(), actor, "P" + std::to_string(actor));
-        p->team = team;
-        session->AddPlayers({p});
-        return p;
+        if (!session->GetPlayer(actor)) {
+            auto p = std::make_shared<GameSessionPlayer>(actor == a.actor(), actor, "P" + std::to_string(actor));
+            session->AddPlayers({p});
+        }
+        session->SetPlayerTeam(actor, team);
+        return session->GetPlayer(actor);
     }
     void LocalCar() {
         session->CreateCar(a.actor(), a.actor() * 1000 + 999, true, "Dodge_Challenger", engine::Vector3(0, 0.5f, 0),
@@ -185,7 +190,7 @@ TEST_F(DriversOnHub, ScoreCallsFromTheMasterThePlayersMachineOrAllZeroAct) {
         }
         Frames(3);
         EXPECT_EQ(session->actions.size(), records + (k.acts ? 1 : 0)) << k.value;
-        EXPECT_EQ(log.CountContaining("SetPlayerScore for player"), k.acts ? 0 : 1) << k.value;
+        EXPECT_EQ(log.CountContaining("room call SetPlayerScore on view 2 from actor"), k.acts ? 0 : 1) << k.value;
     }
     EXPECT_EQ(pb->GoalCount, 5);
     EXPECT_EQ(pb->LongGoalCount, 5);
@@ -195,6 +200,7 @@ TEST_F(DriversOnHub, ScoreCallsFromTheMasterThePlayersMachineOrAllZeroAct) {
 
 TEST_F(DriversOnHub, ScoreSyncWaitsForItsPlayerThenSendsEveryFiveSeconds) {
     Open(a);
+    session->RemovePlayers(std::vector<std::int32_t>{a.actor()});
     session->StartRoutine(session->syncMyScore());
     Seconds(2.5);
     EXPECT_TRUE(b.scores.empty());
@@ -342,7 +348,7 @@ TEST_F(DriversOnHub, AClientMirrorsOnlyTheMastersList) {
     c.client->Call(c.view, "setAIData", Target::All, List(c.actor(), 0, {}));
     Seconds(0.5);
     EXPECT_EQ(DriverIds().size(), 2u);
-    EXPECT_TRUE(log.Contains("setAIData from actor " + std::to_string(c.actor()) + " dropped"));
+    EXPECT_TRUE(log.Contains("room call setAIData on view 2 from actor " + std::to_string(c.actor()) + " refused"));
 
     // An id missing from the master's list removes that driver; count 0 removes all.
     b.client->Call(b.view, "setAIData", Target::All, List(b.actor(), 1, {two[1], two[1]}));
