@@ -221,3 +221,7 @@ std::string GameSessionData::WriteText(const std::vector<std::string>& excludedT
     }
     return text;
 }
+
+void GameSessionData::FillFrom(const GameSession& session) {
+    FillFrom(session.actions, session.lastBallHitTime, session.userId, session.bundleId, session.crc);
+}

@@ -48,6 +48,8 @@ public:
     // Takes the header values and copies of the actions of a live session; name is kept.
     void FillFrom(const ActionList& sessionActions, float sessionLastBallHitTime, const std::string& sessionUserId,
                   const std::string& sessionBundleId, std::int32_t sessionCrc);
+    // The same from a session: its last ball-hit time, user id, bundle id, CRC and log.
+    void FillFrom(const GameSession& session);
     // Copies of every action in order.
     static ActionList CopyActions(const ActionList& source);
     // What a full replay plays: copies of the actions with their state samples linked.
