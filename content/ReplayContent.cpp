@@ -11,7 +11,11 @@
 #include "engine/ui/UIButton.h"
 #include "race_view/cameras/ReplayCamera.h"
 #include "race_view/cameras/ReplayShutterAnimationEvent.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISlider.h"
+#include "replay/FullReplayGUI.h"
 #include "replay/ReplayGUI.h"
+#include "ui/UITextureDynamic.h"
 #include "session/GameSession.h"
 
 namespace content {
@@ -38,6 +42,9 @@ GameObject* MakeReplaySession() {
     send->target = root;
     send->functionName = "onSkipReplayClicked";
     panel->skipButton = skip;
+    panel->timerLable = Child(root, "Timer")->AddComponent<engine::UILabel>();
+    panel->playerLable = Child(root, "Player")->AddComponent<engine::UILabel>();
+    panel->playerImage = Child(root, "PlayerImage")->AddComponent<UITextureDynamic>();
     root->SetActive(true);
     return root;
 }
@@ -64,7 +71,44 @@ GameObject* MakeShutter() {
     return root;
 }
 
+GameObject* SpeedButton(GameObject* parent, const char* name, const char* message, GameObject* target) {
+    GameObject* b = Child(parent, name);
+    Child(b, "icon");
+    Child(b, "highlight", false);
+    auto* send = b->AddComponent<engine::UIButtonMessage>();
+    send->target = target;
+    send->functionName = message;
+    return b;
+}
+
 } // namespace
+
+GameObject* MakeFullReplayGUI() {
+    GameObject* root = GameObject::Create("FullReplayGUI");
+    root->SetActive(false);
+    auto* gui = root->AddComponent<FullReplayGUI>();
+    GameObject* controls = Child(root, "controls");
+    gui->controls = controls;
+    gui->playButton = SpeedButton(controls, "Play", "Play", root);
+    gui->playButton->SetActive(false);
+    gui->pauseButton = SpeedButton(controls, "Pause", "Pause", root);
+    gui->backward3 = SpeedButton(controls, "Backward3", "BackPlay3", root);
+    gui->backward2 = SpeedButton(controls, "Backward2", "BackPlay2", root);
+    gui->backward1 = SpeedButton(controls, "Backward1", "BackPlay", root);
+    gui->forward1 = SpeedButton(controls, "Forward1", "ForwardPlay", root);
+    gui->forward2 = SpeedButton(controls, "Forward2", "ForwardPlay2", root);
+    gui->forward3 = SpeedButton(controls, "Forward3", "ForwardPlay3", root);
+    GameObject* bar = Child(controls, "Slider");
+    auto* slider = bar->AddComponent<engine::UISlider>();
+    slider->fullSize = engine::Vector2(600.0f, 20.0f);
+    slider->eventReceiver = root;
+    gui->slider = slider;
+    gui->goalMarker = Child(bar, "GoalMarker", false);
+    gui->goalMarker->transform()->SetLocalPosition(Vector3(0.0f, 14.0f, 0.0f));
+    gui->likeButton = SpeedButton(controls, "Like", "Like", root);
+    root->SetActive(true);
+    return root;
+}
 
 void RegisterReplayContent() {
     engine::Resources::RegisterTemplate("ReplaySession", [] { return MakeReplaySession(); });

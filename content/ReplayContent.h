@@ -3,6 +3,7 @@
 // panel), the shutter "prefs/UI Root (2D) (Shutter_Replay)" and, in a ball scene, the main
 // camera, the replay camera's camera and its box.
 class ReplayCamera;
+namespace engine { class GameObject; }
 
 namespace content {
 
@@ -12,6 +13,9 @@ constexpr float kShutterReplayAt = 0.5f;
 constexpr float kShutterEndAt = 1.1f;
 
 void RegisterReplayContent();
+// The full-replay player: controls, play and pause, six speed buttons ("icon", "highlight"),
+// the slider, the like button and an inactive goal marker.
+engine::GameObject* MakeFullReplayGUI();
 // "ReplayCamera": the replay camera with its camera, disabled until a replay.
 ReplayCamera* BuildReplayCamera();
 // The replay camera's box "MinObj_Replay", "MaxObj_Replay". The main camera the replay turns

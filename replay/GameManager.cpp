@@ -21,6 +21,9 @@ float GameManager::lastTime = 0.0f;
 GameSession::Mode GameManager::mode = GameSession::Mode::None;
 GameSession::GameType GameManager::gameType = GameSession::GameType::None;
 engine::Ref<GameManager> GameManager::instance;
+std::string GameManager::modeStr = "time";
+float GameManager::startTime = 0.0f;
+std::size_t GameManager::lastSeekVisits = 0;
 
 int GameManager::restartFullReplayCalls = 0;
 
@@ -53,6 +56,7 @@ void GameManager::OnDestroyed() {
 void GameManager::RestartFullReplay() {
     ++restartFullReplayCalls;
     Debug::Log("RestartFullReplay");
+    if (instance && instance->lastReplayData) instance->ShowFullReplay(instance->lastReplayData, false);
 }
 
 GameSession* GameManager::currentSession() { return GameSession::Instance.get(); }
@@ -68,6 +72,9 @@ void GameManager::SetCurrentReplaySession(GameSession* replay) {
 }
 
 void GameManager::SetMode(const std::string& modeName) {
+    modeStr = modeName;
+    isWatcher = false;
+    IsFullReplay = false;
     struct Entry {
         const char* name;
         GameSession::Mode mode;
@@ -121,6 +128,10 @@ void GameManager::OnFrame() {
     if (lastRealTimeUpdate == -1.0f) lastRealTimeUpdate = now;
     realTimeDelta = now - lastRealTimeUpdate;
     lastRealTimeUpdate = now;
+    if (GameSession* main = MainSession(); IsFullReplay && main && !main->actions.empty()) {
+        UpdateFullReplay(main);
+        return;
+    }
     if (currentReplaySession) UpdateGoalReplay();
 }
 

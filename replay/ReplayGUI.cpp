@@ -5,6 +5,11 @@
 
 #include "core/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/ui/UILabel.h"
+#include "replay/GameSessionPlayer.h"
+#include "engine/render/Texture2D.h"
+#include "ui/UITextureDynamic.h"
 #include "platform/NetworkView.h"
 #include "platform/RoomClient.h"
 #include "replay/GameManager.h"
@@ -42,7 +47,23 @@ void ReplayGUI::OnCreate() {
     instance = this;
 }
 
-void ReplayGUI::OnStart() { session = GameSession::Instance; }
+void ReplayGUI::OnStart() {
+    session = GameSession::Instance;
+    GameSession* live = session.get();
+    period = live ? live->replayTimeBeforeGoal + live->replayTimeAfterGoal + 1.0f : period;
+    lastPeriod = -1;
+    const GameSessionPlayer* scorer = live && live->lastGoaler ? live->lastGoaler.get() : nullptr;
+    if (playerLable) playerLable->SetText(scorer ? scorer->name : std::string());
+    if (playerImage && scorer && scorer->image) playerImage->SetTexture(scorer->image);
+}
+
+void ReplayGUI::OnFrame() {
+    period -= engine::Time::deltaTime();
+    const int n = static_cast<int>(period);   // toward zero
+    if (n == lastPeriod || n < 0 || period < 0.0f) return;
+    lastPeriod = n;
+    if (timerLable) timerLable->SetText((n <= 9 ? "0" : "") + std::to_string(n));
+}
 
 void ReplayGUI::OnDestroyed() {
     if (instance.get() == this) instance = nullptr;
@@ -66,6 +87,9 @@ void ReplayGUI::onSkipReplayClicked() {
 }
 
 void ReplayGUI::RemapReferences(const engine::ReferenceMap& map) {
+    map.Remap(timerLable);
+    map.Remap(playerLable);
+    map.Remap(playerImage);
     map.Remap(skipButton);
     map.Remap(replaySession);
     map.Remap(session);
