@@ -47,6 +47,7 @@ GameSession* FullReplayGUI::Session() {
 
 void FullReplayGUI::OnStart() {
     session = GameManager::MainSession();
+    if (slider) shownValue_ = slider->sliderValue();
     Refresh();
 }
 
@@ -102,7 +103,9 @@ void FullReplayGUI::Play() {
 }
 
 void FullReplayGUI::OnSliderChange(float value) {
-    if (settingSlider_) return;
+    // The slider also announces its value when it starts and when this player sets it each
+    // frame: only a value other than the one shown is a seek.
+    if (settingSlider_ || !started() || value == shownValue_) return;
     GameSession* s = Session();
     if (!s || s->actions.empty()) return;
     const ActionPtr& last = s->actions.back();
@@ -120,6 +123,7 @@ void FullReplayGUI::OnFrame() {
     const float value = std::isfinite(end) && end > 0.0f ? s->currentTime / end : 0.0f;
     settingSlider_ = true;
     slider->SetSliderValue(value);
+    shownValue_ = slider->sliderValue();
     settingSlider_ = false;
 }
 

@@ -58,4 +58,5 @@ private:
     engine::Routine SwitchSelection(engine::GameObject* button);
     GameSession* Session();
     bool settingSlider_ = false;
+    float shownValue_ = -1.0f;   // the slider value this player last showed
 };

@@ -414,4 +414,17 @@ TEST_F(ReplayManager, ThePlayersMarkersSpeedsAndLike) {
     EXPECT_FLOAT_EQ(gui->slider->rawValue(), 0.0f);
 }
 
+TEST_F(ReplayManager, OnlyAMovedSliderSeeks) {
+    session->actions = Recording()->actions;   // ends at 3.2
+    GameManager::IsFullReplay = true;
+    session->currentTime = 1.0f;
+    engine::GameObject* root = content::MakeFullReplayGUI();
+    auto* gui = root->GetComponent<FullReplayGUI>();
+    RunFrames(3, 0.02);   // the slider's own start and the per-frame setting announce values
+    EXPECT_FLOAT_EQ(session->currentTime, 1.0f);
+    EXPECT_FLOAT_EQ(gui->slider->rawValue(), 1.0f / 3.2f);
+    gui->OnSliderChange(0.5f);
+    EXPECT_FLOAT_EQ(session->currentTime, 1.6f);
+}
+
 } // namespace
