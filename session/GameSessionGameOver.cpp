@@ -325,7 +325,3 @@ void GameSession::Clear() {
     if (CarControls* controls = CarControls::instance.get()) controls->gameObject()->SetActive(false);
 }
 
-// ---- least forms until the teams and goals topics fill them
-
-void GameSession::resetCTFMode() {}
-
