@@ -5,5 +5,6 @@ engine::Ref<NetworkLobby> NetworkLobby::Instance;
 void NetworkLobby::OnCreate() { Instance = this; }
 
 void NetworkLobby::OnDestroyed() {
+    StopBroadcastRoomName();
     if (Instance.get() == this) Instance = nullptr;
 }

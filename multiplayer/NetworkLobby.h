@@ -1,13 +1,21 @@
 #pragma once
 // The online controller, kept across scene loads. Grows section by section: each block below
 // belongs to one duty of the controller.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "multiplayer/LanRoom.h"
 
+namespace engine {
+class UdpSocket;
+}
 namespace platform {
 class NetworkView;
 }
@@ -81,7 +89,50 @@ public:
     // Leaves the room service (counted until the connection is built).
     void Disconnect();
 
+    // --- local-network rooms
+    using Room = LanRoom;
+    // Where the broadcast binds and sends. An empty target is a.b.c.255 of the own address;
+    // target port 0 is the port the socket is bound to.
+    static inline std::string LanBindAddress = "0.0.0.0";
+    static inline int LanBindPort = 15151;
+    static inline std::string LanTargetAddress;
+    static inline int LanTargetPort = 15151;
+    // A flood from the network stays bounded: rooms kept, datagrams read before a frame's yield.
+    static constexpr std::size_t kLanRoomLimit = 64;
+    static constexpr int kLanReadsPerFrame = 64;
+    static constexpr double kLanRoomTimeout = 5.0;   // seconds of silence before a room goes
+
+    std::vector<Room> LanRooms;
+    std::optional<Room> MyRoom;
+    bool DisableLanRooms = false;                    // a scene value: no local-network rooms at all
+    std::vector<std::string> IgnoreRooms;            // local-network rooms not to join again
+    std::string lanTarget;                           // a.b.c.255 worked out at the last start
+
+    void StartBroadcastRoomName();
+    void StopBroadcastRoomName();
+    engine::Routine BroadcastRoomName();
+    // Refreshes MyRoom from the current room; false while not in one.
+    bool UpdateMyRoom();
+    // MyRoom from the current room (on joining one).
+    void BuildMyRoom();
+    // The first IPv4 address of the device's host name; empty when there is none.
+    static std::string LocalIPAddress();
+    // Removes the first room silent for more than the timeout, at most one a call.
+    void ExpireLanRooms();
+    bool LanSocketOpen() const;
+    // The port the broadcast is bound to, 0 while not bound.
+    int LanSocketPort() const;
+    bool LanDatagramWaiting() const;
+
 protected:
     void OnCreate() override;
+    void OnStart() override;
+    void OnFrame() override;
     void OnDestroyed() override;
+
+private:
+    // Takes one heard datagram into LanRooms.
+    void HearRoom(const std::string& datagram);
+    bool Announcing() const;
+    std::shared_ptr<engine::UdpSocket> lanSocket_;
 };
