@@ -89,6 +89,26 @@ public:
     // Leaves the room service (counted until the connection is built).
     void Disconnect();
 
+    // --- connection and room creation (the least the quick-match entries need)
+    static inline std::string guiState;            // the screen flow that owns the room callbacks
+    static inline bool UseRankToJoin = false;       // rank buckets in the random-join filter
+    static inline std::string PlayerTeam;           // the player's club team, may be empty
+    static inline std::string RedTeamName;
+    static inline std::string BlueTeamName;
+    static inline int mode = 0;                     // room size: 0 = 2, 1 = 4, 2 and 3 = 6 players
+    // Connects the game's client to the saved best region ("eu" without one) unless connected.
+    static void Connect();
+    // True before a master-server connection exists.
+    static bool RequireConnection();
+    // Leaves any room, waits for the region search, connects, joins the lobby, then asks the
+    // service for a new room on the track.
+    engine::Routine Create_Room(std::string track);
+    std::string track_name_to_load;
+    void CreateRoomWithProperties();
+    // Writes the local "gameStarted", pauses the room's queue and loads the level through the
+    // online loader; a level no scene is registered for is logged and nothing is loaded.
+    engine::Routine LoadLevel(std::string level, int levelPrefix, double startTime);
+
     // --- local-network rooms
     using Room = LanRoom;
     // Where the broadcast binds and sends. An empty target is a.b.c.255 of the own address;
