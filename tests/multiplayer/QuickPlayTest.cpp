@@ -328,6 +328,7 @@ TEST_F(QuickPlayTest, TwoPlayersMeetInTheRoomOneOfThemMade) {
     ASSERT_TRUE(StepUntil([&] { return client->InRoom(); }));
     EXPECT_EQ(quick->connectionTryCount, 4);
     auto* free = Entry<MultiplayerFreePlay>();
+    engine::DontDestroyOnLoad(free->gameObject());
     platform::RoomClient& b = Peer("B");
     b.JoinLobby();
     Step(3);
