@@ -25,6 +25,7 @@
 #include "content/TestCar.h"
 #include "content/TestCarAI.h"
 #include "content/TestTrack.h"
+#include "content/QuickMatchEntries.h"
 #include "content/TrackPlaceholders.h"
 #include "content/UiTestScene.h"
 #include "engine/SceneManager.h"
@@ -50,6 +51,7 @@ void RegisterAll() {
     RegisterAICarsContent();
     RegisterInputContent();
     RegisterTrackPlaceholders();
+    RegisterSoccerScenePlaceholders();
     RegisterLanguageContent();
     RegisterMenuContent();
     RegisterCameraRigContent();

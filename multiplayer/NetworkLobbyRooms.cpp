@@ -44,7 +44,10 @@ float OwnRank() {
 
 void NetworkLobby::Connect() {
     auto& client = GameRoomService::Client();
-    if (client.IsConnected()) return;
+    // Connected, or a connection on its way: nothing to start.
+    if (client.IsConnected() || client.State() == platform::ClientState::ConnectingToNameServer ||
+        client.State() == platform::ClientState::ConnectingToMasterServer)
+        return;
     client.appId = ConfigFile::PhotonAppId;
     client.appVersion = ConfigFile::underDebugging ? "24.0" : "23.0";
     std::string region = engine::PlayerPrefs::GetString("BestRegion", "");
