@@ -32,10 +32,11 @@ void Button(engine::GameObject* entry, const std::string& name, const std::strin
 }
 
 template <class T>
-void Entry(const char* name, const char* button) {
+engine::GameObject* Entry(const char* name, const char* button) {
     auto* go = engine::GameObject::Create(name);
     go->AddComponent<T>();
     Button(go, button, "OnClick");
+    return go;
 }
 
 } // namespace
@@ -43,8 +44,8 @@ void Entry(const char* name, const char* button) {
 void BuildQuickMatchEntries() {
     Entry<MultiplayerQuickPlay>("MultiplayerQuickPlay", "QuickPlayButton");
     Entry<MultiplayerFreePlay>("MultiplayerFreePlay", "FreePlayButton");
-    Entry<MultiplayerSoccerPlay>("MultiplayerSoccerPlay", "SoccerPlayButton");
-    Button(engine::GameObject::Find("MultiplayerSoccerPlay"), "SoccerTracksButton", "goTracksSelection");
+    auto* soccer = Entry<MultiplayerSoccerPlay>("MultiplayerSoccerPlay", "SoccerPlayButton");
+    Button(soccer, "SoccerTracksButton", "goTracksSelection");
 }
 
 void RegisterSoccerScenePlaceholders() {
