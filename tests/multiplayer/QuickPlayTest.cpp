@@ -3,6 +3,7 @@
 
 #include "QuickPlayFixture.h"
 #include "core/PlayerPrefsWrapper.h"
+#include "engine/ui/UIButton.h"
 #include "multiplayer/MultiplayerFreePlay.h"
 #include "multiplayer/MultiplayerQuickPlay.h"
 #include "ui/ProgressLoadingMultiLevel.h"
@@ -350,4 +351,41 @@ TEST_F(QuickPlayTest, TwoPlayersMeetInTheRoomOneOfThemMade) {
     Step(3);
     ASSERT_TRUE(b.InRoom());
     EXPECT_EQ(b.RoomName(), client->RoomName());
+}
+
+TEST_F(QuickPlayTest, AStartedRoomOnAnUnknownTrackLoadsNothingAndTheLoaderReturnsToTheGarage) {
+    auto props = PlayingRoom();
+    props.Set(std::string("gameTrack"), std::string("NoSuchTrack"));
+    platform::RoomClient& host = HostRoom("odd", 6, props);
+    host.SetPlayerProperties(host.LocalPlayer().actor, {{std::string("gameStarted"), true}});
+    Step(3);
+    lobby->LanRooms = {Lan("odd")};
+    loadedScenes.clear();
+    auto* quick = Entry<MultiplayerQuickPlay>();
+    quick->OnClick();
+    ASSERT_TRUE(StepUntil([&] { return quick->quickRoomJoined; }));
+    EXPECT_TRUE(log.HasPrefix("LoadLevel: no scene \"NoSuchTrack\""));
+    // Nothing loads until the loader's limit of 20 s from the attempt's request.
+    RunGameSeconds(18);
+    EXPECT_TRUE(loadedScenes.empty()) << testing::PrintToString(loadedScenes);
+    ASSERT_TRUE(StepUntil([&] { return !loadedScenes.empty() && loadedScenes.back() == "MainmenuGarage"; }, 4))
+        << testing::PrintToString(loadedScenes);
+}
+
+TEST_F(QuickPlayTest, TheGarageCarriesTheThreeEntriesWithTheirButtons) {
+    LoadNow("MainmenuGarage");
+    Step(2);
+    for (const char* name : {"MultiplayerQuickPlay", "MultiplayerFreePlay", "MultiplayerSoccerPlay"})
+        EXPECT_TRUE(engine::GameObject::Find(name)) << name;
+    NetworkLobby::version = -1;
+    auto* button = engine::GameObject::Find("MultiplayerQuickPlay/QuickPlayButton");
+    ASSERT_TRUE(button);
+    button->GetComponent<engine::UIButtonMessage>()->OnClick();
+    Step(2);
+    EXPECT_TRUE(BannerIs("DriftClubIsNotAvailableInOffline"));
+    engine::GameObject::Find("MultiplayerFreePlay/FreePlayButton")->GetComponent<engine::UIButtonMessage>()->OnClick();
+    Step(2);
+    EXPECT_TRUE(BannerIs("DriftOnlineIsNotAvailableForOffline"));
+    engine::GameObject::Find("MultiplayerSoccerPlay/SoccerTracksButton")->GetComponent<engine::UIButtonMessage>()->OnClick();
+    EXPECT_EQ(PlayerPrefsWrapper::GetString("gameLogicType"), "free");
 }
