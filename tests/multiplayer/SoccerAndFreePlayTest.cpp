@@ -94,8 +94,10 @@ TEST_F(SoccerAndFreePlayTest, SoccerWithMultiplayerOffGoesThroughTheWarningThenS
 }
 
 TEST_F(SoccerAndFreePlayTest, SoccerOfflinePlaysASoloMatchOnADrawnScene) {
-    for (const auto& [draw, scene] : std::vector<std::pair<std::uint32_t, std::string>>{
+    for (const auto& drawn : std::vector<std::pair<std::uint32_t, std::string>>{
              {50, "SoccerDrift"}, {51, "SoccerDrift_Night"}}) {
+        const std::uint32_t draw = drawn.first;
+        const std::string scene = drawn.second;
         SCOPED_TRACE(scene);
         engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         client->ConnectToRegion("eu");
