@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "core/Debug.h"
+#include "core/TextUtf8.h"
 #include "engine/WallClock.h"
 #include "engine/net/UdpSocket.h"
 #include "multiplayer/GameRoomService.h"
@@ -78,11 +79,11 @@ bool CurrentRoomHasPassword(const platform::RoomClient& client) {
 }
 
 // The room's own values over the service's counts, as a room record.
-void FillFromRoom(const platform::RoomClient& client, LanRoom& room) {
+void FillFromRoom(platform::RoomClient& client, LanRoom& room) {
     const PropertyTable& props = client.RoomProperties();
     room.SessionIsBlocked = PropertyOr<bool>(props, "sessionIsBlocked", false);
     room.GameIsPlaying = PropertyOr<bool>(props, "gameIsPlaying", false);
-    room.PlayersCount = static_cast<std::int32_t>(const_cast<platform::RoomClient&>(client).Players().size());
+    room.PlayersCount = static_cast<std::int32_t>(client.Players().size());
     room.MaxPlayers = client.RoomCapacity();
     if (props.Contains("PlayersCount") && props.Contains("MaxPlayers")) {
         room.PlayersCount = PropertyOr<std::int32_t>(props, "PlayersCount", room.PlayersCount);
@@ -128,10 +129,7 @@ bool NameAcceptable(std::string_view name) {
         // C1 controls, U+0080 to U+009F
         if (c == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) <= 0x9F) return false;
     }
-    // The JSON reader has checked the UTF-8 of any name it hands over; a name from
-    // elsewhere is checked by parsing it as a JSON string.
-    const std::string quoted = "\"" + std::string(name) + "\"";
-    return !ordered_json::parse(quoted, nullptr, false).is_discarded();
+    return TextUtf8::Sanitize(name) == name;
 }
 
 std::optional<LanRoom> Read(std::string_view text, std::string* why) {

@@ -81,6 +81,7 @@ TEST(LanRoomTextTest, ReadingTable) {
         {R"({"Name":"a\u0007b"})", false, "a bell in the name"},
         {R"({"Name":"a\u0085b"})", false, "a C1 control in the name"},
         {R"({"Name":"Räum"})", true, "a non-ASCII name"},
+        {R"({"Name":"a\"b\\c"})", true, "a quote and a backslash in the name"},
         {"{\"Name\":\"a\xff\"}", false, "bad UTF-8"},
     };
     for (const auto& c : cases) {
