@@ -78,23 +78,6 @@ bool CurrentRoomHasPassword(const platform::RoomClient& client) {
     return !PropertyOr<std::string>(client.RoomProperties(), "room_password", "").empty();
 }
 
-// The room's own values over the service's counts, as a room record.
-void FillFromRoom(platform::RoomClient& client, LanRoom& room) {
-    const PropertyTable& props = client.RoomProperties();
-    room.SessionIsBlocked = PropertyOr<bool>(props, "sessionIsBlocked", false);
-    room.GameIsPlaying = PropertyOr<bool>(props, "gameIsPlaying", false);
-    room.PlayersCount = static_cast<std::int32_t>(client.Players().size());
-    room.MaxPlayers = client.RoomCapacity();
-    if (props.Contains("PlayersCount") && props.Contains("MaxPlayers")) {
-        room.PlayersCount = PropertyOr<std::int32_t>(props, "PlayersCount", room.PlayersCount);
-        room.MaxPlayers = PropertyOr<std::int32_t>(props, "MaxPlayers", room.MaxPlayers);
-    }
-    if (const PropertyValue* type = props.Find("RoomType"); type && std::holds_alternative<std::string>(*type))
-        room.RoomType = std::get<std::string>(*type);
-    else
-        room.RoomType.reset();
-}
-
 } // namespace
 
 bool LanRoom::SameFields(const LanRoom& o) const {
@@ -170,8 +153,6 @@ std::optional<LanRoom> Read(std::string_view text, std::string* why) {
 
 } // namespace LanRoomText
 
-void NetworkLobby::OnStart() { StartBroadcastRoomName(); }
-
 void NetworkLobby::OnFrame() { ExpireLanRooms(); }
 
 std::string NetworkLobby::LocalIPAddress() {
@@ -182,6 +163,7 @@ std::string NetworkLobby::LocalIPAddress() {
 
 void NetworkLobby::StartBroadcastRoomName() {
     if (DisableLanRooms) return;
+    ++broadcastStarts;
     RegisterRoutine(kBroadcastRoutine, &NetworkLobby::BroadcastRoomName);
     StopRoutine(kBroadcastRoutine);
     if (lanSocket_) lanSocket_->Close();
@@ -202,28 +184,9 @@ bool NetworkLobby::LanDatagramWaiting() const { return lanSocket_ && lanSocket_-
 
 int NetworkLobby::LanSocketPort() const { return lanSocket_ ? lanSocket_->LocalPort() : 0; }
 
-void NetworkLobby::BuildMyRoom() {
-    auto& client = GameRoomService::Client();
-    if (!client.InRoom()) return;
-    Room room;
-    room.Name = client.RoomName();
-    room.Version = version;
-    FillFromRoom(client, room);
-    if (!room.RoomType) room.RoomType = std::string();
-    MyRoom = room;
-}
-
-bool NetworkLobby::UpdateMyRoom() {
-    if (!MyRoom) return false;
-    auto& client = GameRoomService::Client();
-    if (!client.InRoom()) return false;
-    FillFromRoom(client, *MyRoom);
-    return true;
-}
-
 bool NetworkLobby::Announcing() const {
     // A room behind a password is never told to the whole network.
-    return MyRoom && !CurrentRoomHasPassword(GameRoomService::Client());
+    return MyRoom && !CurrentRoomHasPassword(Client());
 }
 
 engine::Routine NetworkLobby::BroadcastRoomName() {
@@ -249,9 +212,11 @@ engine::Routine NetworkLobby::BroadcastRoomName() {
         if (!socket->DatagramReady()) {
             readThisFrame = 0;
             co_await engine::WaitForSeconds(1.0f);
-            if (Announcing() && UpdateMyRoom())
+            if (Announcing() && Client().InRoom()) {
+                UpdateMyRoom();
                 if (!socket->SendTo(LanRoomText::Write(*MyRoom), targetAddress, targetPort))
                     Debug::LogWarning("Room broadcast not sent: " + socket->LastError());
+            }
             continue;
         }
         if (readThisFrame >= kLanReadsPerFrame) {

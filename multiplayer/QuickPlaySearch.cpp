@@ -285,7 +285,7 @@ engine::Routine QuickPlaySearch::CreateRoom() {
         PlayerPrefsWrapper::SetString("gameType", "multiplayer");
         GuiManager::DestroyLastProgress();
     }
-    if (NetworkLobby::Instance) NetworkLobby::Instance->StartRoutine(NetworkLobby::Instance->LoadLevel(track, 1, client.ServerTime()));
+    if (NetworkLobby::Instance) NetworkLobby::Instance->StartRoutine(NetworkLobby::Instance->LoadLevel(track, 1, static_cast<float>(client.ServerTime())));
 }
 
 void QuickPlaySearch::JoinByNameFailed() {
@@ -315,7 +315,7 @@ void QuickPlaySearch::OnJoinedRoom() {
         client.LocalPlayer().customProperties.Set(std::string("gameStarted"), true);
         const std::string track = PropertyOr<std::string>(client.RoomProperties(), "gameTrack", "");
         if (NetworkLobby::Instance)
-            NetworkLobby::Instance->StartRoutine(NetworkLobby::Instance->LoadLevel(track, 1, client.ServerTime()));
+            NetworkLobby::Instance->StartRoutine(NetworkLobby::Instance->LoadLevel(track, 1, static_cast<float>(client.ServerTime())));
         return;
     }
     m = Manager::Instance();

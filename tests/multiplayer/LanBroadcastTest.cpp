@@ -79,19 +79,32 @@ protected:
             return engine::DateTime::EpochTicks + 1'600'000'000'000LL * engine::DateTime::TicksPerMillisecond +
                    static_cast<std::int64_t>(clock->Now() * engine::DateTime::TicksPerSecond);
         });
+        NetworkLobby::ResetForTests();
+        NetworkLobby::startDuties = false;
         NetworkLobby::version = 1.0;
     }
     void TearDown() override {
+        NetworkLobby::ResetForTests();
         engine::WallClock::ResetTimeSource();
         NetworkLobby::version = -1;
         SceneFlowFixture::TearDown();
     }
-    // The controller, started on its first frame.
+    // The controller after its first frame, with the broadcast started as at its start.
     void StartLobby(bool disabled = false) {
         auto* go = engine::GameObject::Create("NetworkLobby");
         lobby = go->AddComponent<NetworkLobby>();
         lobby->DisableLanRooms = disabled;
         RunFrames(1);
+        lobby->StartBroadcastRoomName();
+    }
+    // The game's client in a new room; the controller builds MyRoom on joining.
+    platform::RoomClient& JoinOwnRoom(const std::string& name, platform::RoomOptions options = {}) {
+        platform::RoomClient& client = ConnectGameClient();
+        if (options.maxPlayers == 0) options.maxPlayers = 4;
+        client.CreateRoom(name, options);
+        StepRoom();
+        EXPECT_TRUE(client.InRoom());
+        return client;
     }
     void Host(const std::vector<std::string>& ipv4) {
         engine::UdpSocket::SetHostProvider([ipv4] { return engine::UdpSocket::HostAddresses{"box", ipv4}; });
@@ -107,16 +120,17 @@ protected:
 
 TEST_F(LanBroadcastTest, TheTargetKeepsThreeNumbersOfTheOwnAddressAndTheSocketItsLoopbackTarget) {
     NetworkLobby::LanTargetPort = peer.port();
-    ConnectGameClient().CreateRoom("mine", {});
-    StepRoom();
-    for (const auto& [ip, target] : std::vector<std::pair<std::string, std::string>>{
+    for (const auto& pair : std::vector<std::pair<std::string, std::string>>{
              {"192.168.1.23", "192.168.1.255"}, {"10.1.2.3", "10.1.2.255"}}) {
+        const std::string ip = pair.first;
         Host({ip, "172.16.0.9"});
-        if (!lobby) StartLobby();
+        if (!lobby) {
+            StartLobby();
+            JoinOwnRoom("mine");
+        }
         lobby->StartBroadcastRoomName();
-        lobby->BuildMyRoom();
         RunSeconds(1.1);
-        EXPECT_EQ(lobby->lanTarget, target);
+        EXPECT_EQ(lobby->lanTarget, pair.second);
         EXPECT_TRUE(log.Has("localIp: " + ip));
         EXPECT_TRUE(log.Has("Host name: box"));
         const auto got = peer.ReceiveAll();
@@ -159,36 +173,31 @@ TEST_F(LanBroadcastTest, WithoutAUsableAddressOrPortNothingIsBoundAndTheRestWork
 
 TEST_F(LanBroadcastTest, DisabledNothingIsBoundSentOrHeard) {
     NetworkLobby::LanTargetPort = peer.port();
-    ConnectGameClient().CreateRoom("mine", {});
-    StepRoom();
     StartLobby(true);
+    JoinOwnRoom("mine");
     lobby->StartBroadcastRoomName();
-    lobby->BuildMyRoom();
+    EXPECT_TRUE(lobby->MyRoom);
     EXPECT_FALSE(lobby->LanSocketOpen());
     EXPECT_FALSE(log.HasPrefix("localIp: "));
     RunSeconds(3);
     EXPECT_TRUE(peer.ReceiveAll().empty());
     EXPECT_TRUE(lobby->LanRooms.empty());
+    EXPECT_EQ(lobby->broadcastStarts, 0);
 }
 
 TEST_F(LanBroadcastTest, TheOwnRoomIsAnnouncedOnceASecondWhileInItAndNeverAdded) {
-    auto& client = ConnectGameClient();
-    client.CreateRoom("mine", {});
-    StepRoom();
-    ASSERT_TRUE(client.InRoom());
     // The target port is the socket's own, so every announcement comes back to it.
     StartLobby();
-    const int own = lobby->LanSocketPort();
-    ASSERT_GT(own, 0);
-    lobby->BuildMyRoom();
+    auto& client = JoinOwnRoom("mine");
+    lobby->StartBroadcastRoomName();
+    ASSERT_GT(lobby->LanSocketPort(), 0);
+    ASSERT_TRUE(lobby->MyRoom);
     RunSeconds(3.5);
     EXPECT_TRUE(lobby->LanRooms.empty());
 
     // Now to the peer: five in 5.5 s, none after leaving.
-    lobby->StopBroadcastRoomName();
     NetworkLobby::LanTargetPort = peer.port();
     lobby->StartBroadcastRoomName();
-    lobby->BuildMyRoom();
     RunSeconds(5.5);
     const auto got = peer.ReceiveAll();
     ASSERT_EQ(got.size(), 5u);
@@ -202,21 +211,18 @@ TEST_F(LanBroadcastTest, TheOwnRoomIsAnnouncedOnceASecondWhileInItAndNeverAdded)
     StepRoom();
     RunSeconds(3);
     EXPECT_TRUE(peer.ReceiveAll().empty());
-    lobby->StopBroadcastRoomName();
     EXPECT_FALSE(lobby->MyRoom);
     EXPECT_FALSE(lobby->LanSocketOpen());
 }
 
 TEST_F(LanBroadcastTest, ARoomBehindAPasswordIsNeverAnnounced) {
     NetworkLobby::LanTargetPort = peer.port();
-    auto& client = ConnectGameClient();
+    StartLobby();
     platform::RoomOptions options;
     options.customRoomProperties.Set(std::string("room_password"), std::string("1234"));
-    client.CreateRoom("secret", options);
-    StepRoom();
-    ASSERT_TRUE(client.InRoom());
-    StartLobby();
-    lobby->BuildMyRoom();
+    auto& client = JoinOwnRoom("secret", options);
+    lobby->StartBroadcastRoomName();
+    ASSERT_TRUE(lobby->MyRoom);
     RunSeconds(3.5);
     EXPECT_TRUE(peer.ReceiveAll().empty());
     // Cleared, it is announced again.

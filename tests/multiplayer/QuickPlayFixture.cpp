@@ -11,6 +11,12 @@
 
 void QuickPlayFixture::SetUp() {
     SceneFlowFixture::SetUp();
+    NetworkLobby::ResetForTests();
+    NetworkLobby::startDuties = false;
+    NetworkLobby::UseWebRooms = false;
+    // The entries are pressed in a garage, where leaving a room loads nothing.
+    engine::SceneRegistry::Add("MainmenuTest", [] { content::BuildSceneGuiManager(); });
+    LoadNow("MainmenuTest");
     engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     ConfigFile::iOSUnderReview = true;
     NetworkLobby::version = 1.0;
@@ -40,6 +46,7 @@ void QuickPlayFixture::SetUp() {
 }
 
 void QuickPlayFixture::TearDown() {
+    NetworkLobby::ResetForTests();
     NetworkLobby::version = -1;
     NetworkLobby::guiState.clear();
     NetworkLobby::FindMatchRangRetryCount = 4;

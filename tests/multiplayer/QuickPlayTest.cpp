@@ -331,6 +331,8 @@ TEST_F(QuickPlayTest, TwoPlayersMeetInTheRoomOneOfThemMade) {
     auto* free = Entry<MultiplayerFreePlay>();
     engine::DontDestroyOnLoad(free->gameObject());
     platform::RoomClient& b = Peer("B");
+    // B's own version travels with its join, as the entries put it; the master keeps only equal ones.
+    b.LocalPlayer().customProperties.Set(std::string("version"), 1.0);
     b.JoinLobby();
     Step(3);
     // Before the match runs nobody finds it; once A's match writes "gameIsPlaying", B's
@@ -351,6 +353,8 @@ TEST_F(QuickPlayTest, TwoPlayersMeetInTheRoomOneOfThemMade) {
     Step(3);
     ASSERT_TRUE(b.InRoom());
     EXPECT_EQ(b.RoomName(), client->RoomName());
+    Step(10);
+    EXPECT_TRUE(b.InRoom());
 }
 
 TEST_F(QuickPlayTest, AStartedRoomOnAnUnknownTrackLoadsNothingAndTheLoaderReturnsToTheGarage) {
@@ -364,7 +368,7 @@ TEST_F(QuickPlayTest, AStartedRoomOnAnUnknownTrackLoadsNothingAndTheLoaderReturn
     auto* quick = Entry<MultiplayerQuickPlay>();
     quick->OnClick();
     ASSERT_TRUE(StepUntil([&] { return quick->quickRoomJoined; }));
-    EXPECT_TRUE(log.HasPrefix("LoadLevel: no scene \"NoSuchTrack\""));
+    EXPECT_TRUE(log.Has("LoadLevel refused: no level named NoSuchTrack"));
     // Nothing loads until the loader's limit of 20 s from the attempt's request.
     RunGameSeconds(18);
     EXPECT_TRUE(loadedScenes.empty()) << testing::PrintToString(loadedScenes);
