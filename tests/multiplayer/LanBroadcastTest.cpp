@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "content/DialogTemplates.h"
 #include "engine/GameObject.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/WallClock.h"
 #include "engine/net/UdpSocket.h"
@@ -81,7 +83,11 @@ protected:
         });
         NetworkLobby::ResetForTests();
         NetworkLobby::startDuties = false;
+        NetworkLobby::UseWebRooms = false;
         NetworkLobby::version = 1.0;
+        // In a garage, where leaving a room loads nothing.
+        engine::SceneRegistry::Add("MainmenuTest", [] { content::BuildSceneGuiManager(); });
+        LoadNow("MainmenuTest");
     }
     void TearDown() override {
         NetworkLobby::ResetForTests();

@@ -195,6 +195,7 @@ TEST_F(QuickPlayTest, TheRetryCountDecidesWhenARoomIsCreated) {
         EXPECT_TRUE(track == "TrackOne" || track == "FreeOne") << track;
         ASSERT_TRUE(StepUntil([&] { return !loadedScenes.empty() && loadedScenes.back() == track; }, 5))
             << testing::PrintToString(loadedScenes);
+        LoadNow("MainmenuTest");   // back in a garage, where leaving the room loads nothing
         client->LeaveRoom();
         Step(5);
         engine::DestroyImmediate(quick->gameObject());
@@ -278,6 +279,7 @@ TEST_F(QuickPlayTest, AJoinerOfAStartedRoomLoadsItsTrackAndOfAWaitingOneStaysInT
         const std::vector<std::string> expected =
             started ? std::vector<std::string>{"EmptyScene", "TrackOne"} : std::vector<std::string>{};
         EXPECT_EQ(loadedScenes, expected);
+        LoadNow("MainmenuTest");
         client->LeaveRoom();
         Step(5);
         engine::DestroyImmediate(quick->gameObject());
