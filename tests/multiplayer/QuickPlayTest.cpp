@@ -306,7 +306,14 @@ TEST_F(QuickPlayTest, ARegionSearchHeldByADeadInboxGivesWayAfterTenSeconds) {
     for (bool alive : {false, true}) {
         SCOPED_TRACE(alive);
         log.Clear();
-        NetworkLobby::FindingBestRegion = true;
+        if (alive) {
+            NetworkLobby::FindingBestRegion = true;   // a search that ends on its own at 3 s
+        } else {
+            // The controller's own search, held by an inbox that never comes alive.
+            NetworkLobby::inboxAlive = [] { return false; };
+            lobby->StartRoutine("FindBestRegion");
+            ASSERT_TRUE(NetworkLobby::FindingBestRegion);
+        }
         auto* quick = Entry<MultiplayerQuickPlay>();
         engine::DontDestroyOnLoad(quick->gameObject());
         quick->OnClick();
@@ -316,6 +323,7 @@ TEST_F(QuickPlayTest, ARegionSearchHeldByADeadInboxGivesWayAfterTenSeconds) {
         ASSERT_TRUE(StepUntil([&] { return client->InRoom(); }, 8));
         EXPECT_FALSE(NetworkLobby::FindingBestRegion);
         EXPECT_EQ(log.HasPrefix("MultiplayerQuickPlay: region search given up"), !alive);
+        EXPECT_EQ(log.Has("FindBestRegion Wait till alive"), !alive);
         client->LeaveRoom();
         client->Disconnect();
         Step(5);
