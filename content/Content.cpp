@@ -26,6 +26,7 @@
 #include "content/TestCar.h"
 #include "content/TestCarAI.h"
 #include "content/TestTrack.h"
+#include "content/QuickMatchEntries.h"
 #include "content/TrackPlaceholders.h"
 #include "content/UiTestScene.h"
 #include "engine/SceneManager.h"
@@ -51,6 +52,7 @@ void RegisterAll() {
     RegisterAICarsContent();
     RegisterInputContent();
     RegisterTrackPlaceholders();
+    RegisterSoccerScenePlaceholders();
     RegisterLanguageContent();
     RegisterMenuContent();
     RegisterCameraRigContent();
