@@ -24,6 +24,7 @@
 #include "content/TestArena.h"
 #include "content/TestCar.h"
 #include "content/TestCarAI.h"
+#include "content/TestLevel.h"
 #include "content/TestTrack.h"
 #include "content/TrackPlaceholders.h"
 #include "content/UiTestScene.h"
@@ -59,6 +60,7 @@ void RegisterAll() {
     RegisterCarEffects();
     RegisterPaintShaders();
     RegisterPaintableCarContent();
+    RegisterTestLevel();
 }
 
 std::string FirstScene() {

@@ -1,6 +1,7 @@
 #include "content/SessionContent.h"
 
 #include "car/input/RelayGUIInput.h"
+#include "content/CarBodyCollider.h"
 #include "content/CarEffects.h"
 #include "content/DialogTemplates.h"
 #include "content/PaintableCar.h"
@@ -57,6 +58,7 @@ GameObject* MakeSessionCar() {
     AddNosGroundProjector(car);
     AddCarEffects(car);
     AddPaintableBody(car);
+    AddCarBodyCollider(car);
     return car;
 }
 
