@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/CarEffects.h"
 #include "content/DialogTemplates.h"
 #include "content/PhysicsLayers.h"
 #include "content/SessionContent.h"
@@ -11,6 +12,7 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
@@ -206,7 +208,8 @@ void RegisterLevelTemplates() {
 GameObject* BuildShatterScreen(const char* name, bool tnt, bool trails) {
     GameObject* root = GameObject::Create(name);
     Box(root, Vector3(6.0f, 4.0f, 0.5f), true);
-    root->AddComponent<engine::AudioSource>();
+    // Half a second of silence stands for the breaking glass.
+    root->AddComponent<engine::AudioSource>()->clip = engine::AudioClip::Create("ShatterGlass", 22050, 1, 44100);
     auto* screen = root->AddComponent<ShatterScreen>();
     screen->tntEfeect = tnt;
     GameObject* intact = Node(root, "Intact");
@@ -240,6 +243,7 @@ GameObject* BuildTestLevelObjects() {
 }
 
 void RegisterTestLevel() {
+    RegisterCarEffects();
     RegisterLevelLayers();
     RegisterLevelTemplates();
     RegisterSessionContent();

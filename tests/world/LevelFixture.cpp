@@ -1,5 +1,6 @@
 #include "LevelFixture.h"
 
+#include "content/CarEffects.h"
 #include "content/PhysicsLayers.h"
 #include "content/SessionContent.h"
 #include "content/TestArena.h"
@@ -45,11 +46,12 @@ void LevelFixture::SetUp() {
     engine::Time::SetFixedDeltaTime(0.02f);
     content::RegisterPhysicsLayers();
     content::RegisterSessionContent();
+    content::RegisterCarEffects();
     content::BuildTestArena();
     content::BuildSessionObjects();
     content::BuildTestLevelObjects();
     session = GameSession::Instance.get();
-    Step(2);
+    Step(10);   // every start, and the level preloader's push after 0.1 s
 }
 
 void LevelFixture::TearDown() {
