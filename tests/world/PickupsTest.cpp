@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "LevelFixture.h"
 #include "car/input/RelayGUIInput.h"
 #include "engine/GameObject.h"
@@ -113,23 +115,28 @@ TEST_F(NosGiftTest, ThePickUpFacesTheMainCameraElseWarns) {
 
 class SupplyTest : public LevelFixture {
 protected:
+    // The hub and its clients live on the test's clock, so they are made after set-up.
     void Meet() {
-        for (auto* c : {&me, &peer}) {
+        hub = std::make_unique<platform::RoomHub>();
+        meClient = std::make_unique<platform::RoomClient>(hub->Connector());
+        peerClient = std::make_unique<platform::RoomClient>(hub->Connector());
+        for (auto* c : {&me(), &peer()}) {
             c->ConnectToRegion("eu");
             NetworkedTemplates::Install(*c);
         }
         Service();
-        me.CreateRoom("r", {});
+        me().CreateRoom("r", {});
         Service();
-        peer.JoinRoom("r");
+        peer().JoinRoom("r");
         Service();
-        ASSERT_TRUE(peer.InRoom());
-        platform::RoomClient::SetGame(&me);
+        ASSERT_TRUE(peer().InRoom());
+        platform::RoomClient::SetGame(&me());
     }
     void Service() {
+        if (!hub) return;
         for (int i = 0; i < 5; ++i) {
-            me.Service();
-            peer.Service();
+            me().Service();
+            peer().Service();
         }
     }
     void Run(double seconds) {
@@ -139,8 +146,18 @@ protected:
         }
     }
 
-    platform::RoomHub hub;
-    platform::RoomClient me{hub.Connector()}, peer{hub.Connector()};
+    platform::RoomClient& me() { return *meClient; }
+    platform::RoomClient& peer() { return *peerClient; }
+    void TearDown() override {
+        platform::RoomClient::SetGame(nullptr);
+        peerClient.reset();
+        meClient.reset();
+        hub.reset();
+        LevelFixture::TearDown();
+    }
+
+    std::unique_ptr<platform::RoomHub> hub;
+    std::unique_ptr<platform::RoomClient> meClient, peerClient;
 };
 
 TEST_F(SupplyTest, ADropAppearsOnceOnEveryClientAndGoesAfterItsDelay) {
@@ -151,8 +168,8 @@ TEST_F(SupplyTest, ADropAppearsOnceOnEveryClientAndGoesAfterItsDelay) {
         point->SendMessage("Spawn");
         const std::int32_t id = point->createdViewId;
         Run(0.04);
-        GameObject* mine = NetworkedTemplates::Find(me, id);
-        GameObject* theirs = NetworkedTemplates::Find(peer, id);
+        GameObject* mine = NetworkedTemplates::Find(me(), id);
+        GameObject* theirs = NetworkedTemplates::Find(peer(), id);
         ASSERT_TRUE(mine && theirs) << destroyAfter;
         EXPECT_NE(mine, theirs);
         EXPECT_EQ(point->created.get(), mine);
