@@ -4,6 +4,7 @@
 #include "content/CarBodyCollider.h"
 #include "content/CarEffects.h"
 #include "content/DialogTemplates.h"
+#include "content/DrivingScene.h"
 #include "content/PaintableCar.h"
 #include "content/ParticleEffects.h"
 #include "content/PhysicsLayers.h"
@@ -58,6 +59,7 @@ GameObject* MakeSessionCar() {
     AddNosGroundProjector(car);
     AddCarEffects(car);
     AddPaintableBody(car);
+    AddRaceCarDial(car);
     AddCarBodyCollider(car);
     return car;
 }
