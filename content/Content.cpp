@@ -25,6 +25,7 @@
 #include "content/TestArena.h"
 #include "content/TestCar.h"
 #include "content/TestCarAI.h"
+#include "content/TestLevel.h"
 #include "content/TestTrack.h"
 #include "content/QuickMatchEntries.h"
 #include "content/TrackPlaceholders.h"
@@ -63,6 +64,7 @@ void RegisterAll() {
     RegisterPaintShaders();
     RegisterPaintableCarContent();
     RegisterHudContent();
+    RegisterTestLevel();
 }
 
 std::string FirstScene() {
