@@ -25,7 +25,9 @@
 #include "content/TestArena.h"
 #include "content/TestCar.h"
 #include "content/TestCarAI.h"
+#include "content/TestLevel.h"
 #include "content/TestTrack.h"
+#include "content/QuickMatchEntries.h"
 #include "content/TrackPlaceholders.h"
 #include "content/UiTestScene.h"
 #include "engine/SceneManager.h"
@@ -51,6 +53,7 @@ void RegisterAll() {
     RegisterAICarsContent();
     RegisterInputContent();
     RegisterTrackPlaceholders();
+    RegisterSoccerScenePlaceholders();
     RegisterLanguageContent();
     RegisterMenuContent();
     RegisterCameraRigContent();
@@ -61,6 +64,7 @@ void RegisterAll() {
     RegisterPaintShaders();
     RegisterPaintableCarContent();
     RegisterHudContent();
+    RegisterTestLevel();
 }
 
 std::string FirstScene() {

@@ -1,6 +1,7 @@
 #include "content/SessionContent.h"
 
 #include "car/input/RelayGUIInput.h"
+#include "content/CarBodyCollider.h"
 #include "content/CarEffects.h"
 #include "content/DialogTemplates.h"
 #include "content/DrivingScene.h"
@@ -59,6 +60,7 @@ GameObject* MakeSessionCar() {
     AddCarEffects(car);
     AddPaintableBody(car);
     AddRaceCarDial(car);
+    AddCarBodyCollider(car);
     return car;
 }
 

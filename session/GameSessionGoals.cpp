@@ -339,6 +339,7 @@ void GameSession::RegisterSessionCalls(platform::RoomView& view) {
     using platform::KindOf;
     CallRules::SetCheck(CallRules::ViewKind::Session, "skipReplayRPC", "the scoring car's owner",
                         [](const platform::CallInfo& info, const platform::RoomArray&) { return SkipCallAllowed(info.sender); });
+    CallRules::Apply(view, CallRules::ViewKind::Session);
     const std::vector<std::size_t> goalKinds{KindOf<std::int32_t>(), KindOf<std::int32_t>(), KindOf<std::int32_t>(),
                                              KindOf<float>(),        KindOf<std::int32_t>(), KindOf<bool>(),
                                              KindOf<bool>()};
