@@ -80,6 +80,7 @@ protected:
         session->RegisterSessionCalls(view->view);
         sessionView = view;
         session->gameType = GameSession::GameType::Multiplayer;
+        session->syncMyScoreCreated = true;   // only the goal's score call, not the 5 s sync
     }
     std::unique_ptr<RoomClient> Connect() {
         auto c = std::make_unique<RoomClient>(hub->Connector());
