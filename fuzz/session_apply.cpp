@@ -14,7 +14,6 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "engine/render/MeshRenderer.h"
 #include "replay/GameManager.h"
 #include "replay/GameSessionData.h"
 #include "session/GameSession.h"
@@ -29,10 +28,6 @@ std::shared_ptr<engine::ManualClock> Clock() {
         content::RegisterPhysicsLayers();
         content::RegisterSessionContent();
         content::BuildTestArena();
-        // Shut down before the engine's own statics go (a first renderer makes its list).
-        engine::GameObject* warm = engine::GameObject::Create("warm");
-        warm->AddComponent<engine::MeshRenderer>();
-        engine::DestroyImmediate(warm);
         std::atexit([] { engine::Engine::Shutdown(); });
         return c;
     }();

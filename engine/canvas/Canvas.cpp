@@ -6,9 +6,10 @@
 
 namespace engine {
 namespace {
+// Never destroyed: components may leave it from an engine shut down at exit.
 std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> r;
-    return r;
+    static auto* r = new std::vector<Canvas*>;
+    return *r;
 }
 } // namespace
 

@@ -10,9 +10,10 @@
 namespace engine {
 namespace {
 
+// Never destroyed: components may leave it from an engine shut down at exit.
 std::vector<Selectable*>& Active() {
-    static std::vector<Selectable*> list;
-    return list;
+    static auto* list = new std::vector<Selectable*>;
+    return *list;
 }
 
 Vector3 CentreOf(const Selectable& s) {

@@ -11,9 +11,10 @@
 namespace engine {
 namespace {
 
+// Never destroyed: components may leave it from an engine shut down at exit.
 std::vector<Camera*>& Cameras() {
-    static std::vector<Camera*> c;
-    return c;
+    static auto* c = new std::vector<Camera*>;
+    return *c;
 }
 
 } // namespace

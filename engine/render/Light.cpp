@@ -4,9 +4,10 @@
 
 namespace engine {
 namespace {
+// Never destroyed: components may leave it from an engine shut down at exit.
 std::vector<Light*>& Lights() {
-    static std::vector<Light*> l;
-    return l;
+    static auto* l = new std::vector<Light*>;
+    return *l;
 }
 } // namespace
 

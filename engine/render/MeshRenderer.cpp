@@ -9,9 +9,10 @@
 
 namespace engine {
 namespace {
+// Never destroyed: components may leave it from an engine shut down at exit.
 std::vector<Renderer*>& Registry() {
-    static std::vector<Renderer*> r;
-    return r;
+    static auto* r = new std::vector<Renderer*>;
+    return *r;
 }
 } // namespace
 

@@ -8,9 +8,10 @@
 
 namespace engine {
 namespace {
+// Never destroyed: components may leave it from an engine shut down at exit.
 std::vector<UIBoxCollider*>& Boxes() {
-    static std::vector<UIBoxCollider*> b;
-    return b;
+    static auto* b = new std::vector<UIBoxCollider*>;
+    return *b;
 }
 } // namespace
 

@@ -12,9 +12,10 @@
 
 namespace engine {
 namespace {
+// Never destroyed: components may leave it from an engine shut down at exit.
 std::vector<UIPanel*>& Panels() {
-    static std::vector<UIPanel*> p;
-    return p;
+    static auto* p = new std::vector<UIPanel*>;
+    return *p;
 }
 int g_panelOrder = 0;
 } // namespace

@@ -8,9 +8,10 @@
 
 namespace engine {
 namespace {
+// Never destroyed: components may leave it from an engine shut down at exit.
 std::vector<UIRoot*>& Roots() {
-    static std::vector<UIRoot*> r;
-    return r;
+    static auto* r = new std::vector<UIRoot*>;
+    return *r;
 }
 } // namespace
 

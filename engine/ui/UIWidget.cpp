@@ -11,9 +11,10 @@
 
 namespace engine {
 namespace {
+// Never destroyed: components may leave it from an engine shut down at exit.
 std::vector<UIWidget*>& Widgets() {
-    static std::vector<UIWidget*> w;
-    return w;
+    static auto* w = new std::vector<UIWidget*>;
+    return *w;
 }
 int g_order = 0;
 } // namespace

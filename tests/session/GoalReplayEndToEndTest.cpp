@@ -158,9 +158,12 @@ protected:
         EXPECT_TRUE(session->spriteGo->activeSelf() || session->spriteGoFootball->activeSelf());
         EXPECT_TRUE(StepUntil([&] { return !session->spriteGo->activeSelf() && !session->spriteGoFootball->activeSelf(); }, 200));
         EXPECT_FALSE(session->preventPauseBeforeReplay);
+        // Recording again: only a car that moves is sampled, and the reset parks it on a spawn.
         const int samples = Count(3);
-        Step(20);
-        EXPECT_GT(Count(3), samples);   // recording again
+        engine::Input::SetKey(engine::KeyCode::UpArrow, true);
+        Step(100);
+        engine::Input::SetKey(engine::KeyCode::UpArrow, false);
+        EXPECT_GT(Count(3), samples);
     }
 };
 
