@@ -13,6 +13,7 @@
 #include "content/LeaderboardContent.h"
 #include "content/LocalizedContent.h"
 #include "content/MenuContent.h"
+#include "content/NetworkCarContent.h"
 #include "content/PaintShaders.h"
 #include "content/PaintableCar.h"
 #include "content/ParticleEffects.h"
@@ -59,6 +60,7 @@ void RegisterAll() {
     RegisterCarEffects();
     RegisterPaintShaders();
     RegisterPaintableCarContent();
+    RegisterNetworkCarContent();
 }
 
 std::string FirstScene() {

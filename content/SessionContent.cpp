@@ -3,6 +3,7 @@
 #include "car/input/RelayGUIInput.h"
 #include "content/CarEffects.h"
 #include "content/DialogTemplates.h"
+#include "content/NetworkCarContent.h"
 #include "content/PaintableCar.h"
 #include "content/ParticleEffects.h"
 #include "content/PhysicsLayers.h"
@@ -57,6 +58,7 @@ GameObject* MakeSessionCar() {
     AddNosGroundProjector(car);
     AddCarEffects(car);
     AddPaintableBody(car);
+    AddNetworkCarParts(car);
     return car;
 }
 
@@ -102,6 +104,7 @@ void RegisterSessionContent() {
         BuildTestArena();
         BuildSessionObjects();
         BuildSceneGuiManager();
+        BuildOnlineRaceObjects();
     });
 }
 
