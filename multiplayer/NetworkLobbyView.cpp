@@ -1,4 +1,5 @@
 #include "engine/GameObject.h"
+#include "multiplayer/CallRules.h"
 #include "multiplayer/NetworkLobby.h"
 #include "platform/NetworkView.h"
 
@@ -7,5 +8,6 @@ platform::NetworkView& NetworkLobby::View() {
     auto* view = gameObject()->AddComponent<platform::NetworkView>();
     view->view.viewId = kViewId;
     view->view.group = 0;
+    CallRules::Apply(view->view, CallRules::ViewKind::Controller);
     return *view;
 }

@@ -249,6 +249,11 @@ std::vector<RoomPlayer*> RoomClient::Players() {
 bool RoomClient::SetPlayerProperties(std::int32_t actor, const PropertyTable& changes, std::uint8_t webFlags) {
     RoomPlayer* p = Player(actor);
     if (!p) return false;
+    if (InRoom() && actor != local_.actor && !IsMasterClient()) {
+        engine::Logger::LogWarning("room client: only the master writes another player's table (actor " +
+                                   std::to_string(actor) + ")");
+        return false;
+    }
     for (const auto& e : changes) {
         if (std::holds_alternative<std::monostate>(e.value))
             p->customProperties.Remove(e.key);
@@ -317,7 +322,12 @@ bool RoomClient::Call(const RoomView& view, const std::string& method, Target ta
     const bool runHere = target == Target::All || target == Target::AllBuffered ||
                          (target == Target::Player && toActor == local_.actor) ||
                          (target == Target::Master && IsMasterClient());
-    if (runHere) view.Dispatch(CallInfo{local_.actor, view.viewId, method}, args);
+    if (runHere) {
+        // Out of a room everything is local: the sender is its own master and owner.
+        const bool master = !InRoom() || IsMasterClient();
+        const bool owner = !InRoom() || StreamOwner(view) == local_.actor;
+        view.Dispatch(CallInfo{local_.actor, view.viewId, method, master, owner}, args);
+    }
     if (!InRoom()) return runHere;
     if (runHere && (target == Target::Player || target == Target::Master)) return true;
     Send(RoomOp::Call, {view.viewId, method, static_cast<std::int32_t>(target), toActor, std::move(args), view.group});
@@ -591,7 +601,7 @@ void RoomClient::OnPropertiesChanged(const RoomMessage& m) {
     if (!InRoom()) return;
     const std::int32_t target = m.At<std::int32_t>(0);
     const PropertyTable changes = m.At<PropertyTable>(1);
-    const PropertyChange info{m.At<std::int32_t>(2), m.At<std::uint8_t>(3)};
+    const PropertyChange info{m.At<std::int32_t>(2), m.At<std::uint8_t>(3), m.At<bool>(4)};
     PropertyTable* props = &roomProps_;
     RoomPlayer* player = nullptr;
     if (target != 0) {
@@ -620,7 +630,8 @@ void RoomClient::OnCall(const RoomMessage& m) {
         engine::Logger::LogWarning("room call " + method + " for unknown view " + std::to_string(m.At<std::int32_t>(1)));
         return;
     }
-    view->Dispatch(CallInfo{m.At<std::int32_t>(0), view->viewId, method}, Resolve(m.At<RoomArray>(3)));
+    view->Dispatch(CallInfo{m.At<std::int32_t>(0), view->viewId, method, m.At<bool>(4), m.At<bool>(5)},
+                   Resolve(m.At<RoomArray>(3)));
 }
 
 std::int32_t RoomClient::StreamOwner(const RoomView& view) const {

@@ -238,13 +238,14 @@ void RoomHost::Leave(int c, Peer& peer) {
         rooms_.erase(room->name);
         return;
     }
-    ToRoom(*room, RoomOp::PlayerLeft, {actor});
+    // The new master hears of its role before the leave, so it does the leaver's steps.
     if (room->master == actor) {
         std::int32_t lowest = ps.front().actor;
         for (const auto& p : ps) lowest = std::min(lowest, p.actor);
         room->master = lowest;
         ToRoom(*room, RoomOp::MasterChanged, {lowest, std::int32_t{0}});
     }
+    ToRoom(*room, RoomOp::PlayerLeft, {actor});
     ListingChanged(*room, false);
 }
 
@@ -256,6 +257,11 @@ void RoomHost::OnSetProperties(int c, Peer& peer, const RoomMessage& m) {
     if (target != 0) {
         Player* p = FindPlayer(*room, target);
         if (!p) return Fail(c, m.op, RoomError::BadRequest, "no such player");
+        if (target != peer.actor && room->master != peer.actor) {
+            engine::Logger::LogWarning("room service: actor " + std::to_string(peer.actor) +
+                                       " may not write the table of actor " + std::to_string(target));
+            return Fail(c, m.op, RoomError::BadRequest, "only the master writes another player's table");
+        }
         props = &p->props;
     }
     bool listed = false;
@@ -267,7 +273,8 @@ void RoomHost::OnSetProperties(int c, Peer& peer, const RoomMessage& m) {
         const auto& key = std::get<std::string>(e.key);
         listed |= std::find(room->lobbyKeys.begin(), room->lobbyKeys.end(), key) != room->lobbyKeys.end();
     }
-    ToRoom(*room, RoomOp::PropertiesChanged, {target, changes, peer.actor, m.At<std::uint8_t>(2)});
+    ToRoom(*room, RoomOp::PropertiesChanged,
+           {target, changes, peer.actor, m.At<std::uint8_t>(2), room->master == peer.actor});
     if (target == 0 && listed) ListingChanged(*room, false);
 }
 
@@ -298,7 +305,10 @@ void RoomHost::OnCall(int c, Peer& peer, const RoomMessage& m) {
     const std::int32_t view = m.At<std::int32_t>(0);
     const auto target = static_cast<CallTarget>(m.At<std::int32_t>(2));
     const std::uint8_t group = m.At<std::uint8_t>(5);
-    RoomMessage in{RoomOp::CallIn, {peer.actor, view, m.At<std::string>(1), m.At<RoomArray>(4)}};
+    // The stamp: the sender, and whether it is the master and the view's owner right now.
+    RoomMessage in{RoomOp::CallIn,
+                   {peer.actor, view, m.At<std::string>(1), m.At<RoomArray>(4), room->master == peer.actor,
+                    OwnerOf(*room, view) == peer.actor}};
     // "All" runs on the sender at once: the service sends it to the others only.
     switch (target) {
     case CallTarget::All:

@@ -79,6 +79,7 @@ struct RegionInfo {
 struct PropertyChange {
     std::int32_t sender = 0;
     std::uint8_t webFlags = 0;
+    bool senderIsMaster = false;   // the service held the writer as the room's master
 };
 
 } // namespace platform

@@ -51,6 +51,35 @@ struct CallInfo {
     std::int32_t sender = 0;      // stamped by the service from the connection
     std::int32_t view = 0;
     std::string method;
+    // Stamped by the service as it took the call: whether it held the sender as the room's
+    // master, and as the owner of the view. A receiver's own view may lag behind both.
+    bool senderIsMaster = false;
+    bool senderIsOwner = false;
+};
+
+// Who may make a call; checked before any handler of the call runs.
+class SenderRule {
+public:
+    using Check = std::function<bool(const CallInfo&, const RoomArray&)>;
+
+    static SenderRule Anyone();
+    // The player argument at that index (a player or an actor number) is the sender.
+    static SenderRule Self(std::size_t index);
+    static SenderRule Master();
+    static SenderRule Owner();
+    // A rule of the call's own, for checks that need the call's data.
+    static SenderRule Custom(std::string name, Check check);
+
+    bool Allows(const CallInfo& info, const RoomArray& args) const;
+    const std::string& Name() const { return name_; }
+
+private:
+    enum class Kind { Anyone, Self, Master, Owner, Custom };
+    SenderRule(Kind kind, std::string name) : kind_(kind), name_(std::move(name)) {}
+    Kind kind_;
+    std::string name_;
+    std::size_t index_ = 0;
+    Check check_;
 };
 
 class RoomView {
@@ -66,6 +95,14 @@ public:
 
     // Every handler of a name runs; kinds empty accepts any arguments.
     void On(const std::string& method, std::vector<std::size_t> kinds, Handler handler);
+    // Adds a rule the sender of that call must meet (every rule of a name must hold); a name
+    // without rules is open to anyone. A refused call runs no handler and is logged.
+    void Require(const std::string& method, SenderRule rule);
+    // Replaces the rules of that call.
+    void SetRules(const std::string& method, std::vector<SenderRule> rules);
+    bool HasRules(const std::string& method) const { return rules_.count(method) > 0; }
+    // True when every rule of the call holds (logged when one does not).
+    bool Permits(const CallInfo& info, const RoomArray& args) const;
     void Observe(Observer observer) { observers_.push_back(std::move(observer)); }
     void ClearObservers() { observers_.clear(); }
 
@@ -80,6 +117,7 @@ private:
         Handler handler;
     };
     std::multimap<std::string, Entry> handlers_;
+    std::map<std::string, std::vector<SenderRule>> rules_;
     std::vector<Observer> observers_;
 };
 

@@ -41,9 +41,9 @@ enum class RoomOp : std::uint8_t {
     Joined,           // name, actor, capacity, open, visible, room table, players, master, created
     PlayerEntered,    // actor, nickname, table
     PlayerLeft,       // actor
-    PropertiesChanged,// actor (0: the room), table, sender, web flags
+    PropertiesChanged,// actor (0: the room), table, sender, web flags, sender is master
     MasterChanged,    // actor, sender
-    CallIn,           // sender, view, method, arguments
+    CallIn,           // sender, view, method, arguments, sender is master, sender owns the view
     StreamIn,         // sender, view, sequence, items
     Pong,             // client ms, service ms
     NicknameChanged,  // actor, nickname

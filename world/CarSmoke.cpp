@@ -9,6 +9,7 @@
 #include "core/EncryptedPlayerPrefs.h"
 #include "core/ZDUtiles.h"
 #include "engine/Time.h"
+#include "multiplayer/CallRules.h"
 #include "platform/NetworkView.h"
 #include "platform/RoomClient.h"
 
@@ -99,15 +100,11 @@ void CarSmoke::Listen() {
     if (!view || view == listening_) return;
     listening_ = view;
     engine::Ref<CarSmoke> self(this);
+    CallRules::Apply(view->view, CallRules::ViewKind::Car);   // the view's owner only
     view->view.On(kCall, {platform::KindOf<float>(), platform::KindOf<std::vector<std::uint8_t>>()},
-                  [self, view](const platform::CallInfo& info, const platform::RoomArray& args) {
+                  [self](const platform::CallInfo&, const platform::RoomArray& args) {
                       CarSmoke* smoke = self.get();
                       if (!smoke) return;
-                      if (info.sender != view->view.ownerActor) {
-                          Debug::LogError(std::string(kCall) + " refused: actor " + std::to_string(info.sender) +
-                                          " does not own view " + std::to_string(view->view.viewId), smoke);
-                          return;
-                      }
                       const float* t = args.size() > 0 ? args[0].Get<float>() : nullptr;
                       const auto* data = args.size() > 1 ? args[1].Get<std::vector<std::uint8_t>>() : nullptr;
                       if (!t) return;

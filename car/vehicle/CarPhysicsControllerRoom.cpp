@@ -4,6 +4,7 @@
 
 #include "car/vehicle/CarPhysicsController.h"
 #include "engine/GameObject.h"
+#include "multiplayer/CallRules.h"
 #include "platform/NetworkView.h"
 #include "platform/RoomClient.h"
 
@@ -34,14 +35,14 @@ bool Listen(CarPhysicsController& c) {
     platform::NetworkView* view = ViewOf(c);
     if (!view) return false;
     engine::Ref<CarPhysicsController> target(&c);
-    engine::Ref<platform::NetworkView> source(view);
+    // The call's rule (the view's owner) is checked before the handler, on the service's stamp.
+    CallRules::Apply(view->view, CallRules::ViewKind::Car);
     view->view.On(kStateCall, {platform::KindOf<std::int32_t>()},
-                  [target, source](const platform::CallInfo& info, const platform::RoomArray& args) {
+                  [target](const platform::CallInfo& info, const platform::RoomArray& args) {
                       CarPhysicsController* controller = target.get();
-                      const platform::NetworkView* v = source.get();
                       const std::int32_t* state = args.empty() ? nullptr : args[0].Get<std::int32_t>();
-                      if (!controller || !v || !state) return;
-                      controller->ChangeStateRPC(*state, info.sender, v->view.ownerActor);
+                      if (!controller || !state) return;
+                      controller->ChangeStateRPC(*state, info.sender, info.sender);
                   });
     return true;
 }
