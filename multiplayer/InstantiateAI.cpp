@@ -8,6 +8,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
+#include "multiplayer/CallRules.h"
 #include "multiplayer/NetworkInstantiate.h"
 #include "multiplayer/NetworkLobby.h"
 #include "multiplayer/NetworkRigidbody.h"
@@ -50,19 +51,13 @@ void InstantiateAI::Listen() {
     if (!view || view == listening_) return;
     listening_ = view;
     engine::Ref<InstantiateAI> self(this);
+    CallRules::Apply(view->view, CallRules::ViewKind::RaceCars);   // the master only
     view->view.On(kCall,
                   {platform::KindOf<platform::ActorRef>(), platform::KindOf<std::string>(),
                    platform::KindOf<platform::RoomVector>(), platform::KindOf<platform::RoomRotation>()},
-                  [self](const platform::CallInfo& info, const platform::RoomArray& args) {
+                  [self](const platform::CallInfo&, const platform::RoomArray& args) {
                       InstantiateAI* deal = self.get();
                       if (!deal) return;
-                      platform::RoomClient* client = deal->Client();
-                      if (!client || info.sender != client->MasterActor()) {
-                          Debug::LogError(std::string(kCall) + " refused: actor " + std::to_string(info.sender) +
-                                              " is not the master",
-                                          deal);
-                          return;
-                      }
                       const auto* who = args[0].Get<platform::ActorRef>();
                       const auto* model = args[1].Get<std::string>();
                       const auto* p = args[2].Get<platform::RoomVector>();

@@ -16,6 +16,7 @@
 #include "engine/ui/UIPanel.h"
 #include "garage/AttachPlate.h"
 #include "garage/NumbersPlatesPrefabs.h"
+#include "multiplayer/CallRules.h"
 #include "platform/RoomClient.h"
 #include "race_view/RacingSystem.h"
 #include "startup/SceneParameters.h"
@@ -121,18 +122,6 @@ bool NetworkRigidbody::OwnsView() {
     return !view || view->IsMine();
 }
 
-bool NetworkRigidbody::SentByOwner(const platform::CallInfo& info) {
-    platform::RoomClient* client = Client();
-    platform::NetworkView* view = View();
-    std::int32_t owner = view ? view->view.ownerActor : 0;
-    if (client && (owner == 0 || !client->Player(owner))) owner = client->MasterActor();
-    if (view && info.sender == owner) return true;
-    Debug::LogError(info.method + " refused: actor " + std::to_string(info.sender) + " does not own car " +
-                        gameObject()->name(),
-                    this);
-    return false;
-}
-
 namespace {
 
 bool FinitePose(engine::Vector3 p, engine::Quaternion q) {
@@ -160,10 +149,10 @@ void NetworkRigidbody::Listen() {
     using platform::RoomArray;
     using platform::CallInfo;
     engine::Ref<NetworkRigidbody> self(this);
+    CallRules::Apply(view->view, CallRules::ViewKind::Car);   // the view's owner only
     auto bind = [&](const char* method, std::vector<std::size_t> kinds, void (*act)(NetworkRigidbody&, const RoomArray&)) {
-        view->view.On(method, std::move(kinds), [self, act](const CallInfo& info, const RoomArray& args) {
-            NetworkRigidbody* car = self.get();
-            if (car && car->SentByOwner(info)) act(*car, args);
+        view->view.On(method, std::move(kinds), [self, act](const CallInfo&, const RoomArray& args) {
+            if (NetworkRigidbody* car = self.get()) act(*car, args);
         });
     };
     const std::size_t text = KindOf<std::string>();

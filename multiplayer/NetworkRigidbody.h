@@ -203,7 +203,7 @@ public:
     engine::Routine SetMultiplayerInfo();
     void ConeIsCollectedByMe(std::int32_t playerCount);
     void ConeIsCollectedByOther(std::int32_t playerCount);
-    // Remote-call handlers that nothing sends; the view's owner alone is heard.
+    // Remote-call handlers that nothing sends; the view's owner alone is heard (the call rules).
     void receiveInit(std::int32_t type);
     void receiveNumberPlate(const std::string& region, const std::string& letters, const std::string& digits);
     void receiveBoardInfo(const std::string& carName, const std::string& driverName, const std::string& imageName);
@@ -227,8 +227,6 @@ private:
     platform::RoomClient* Client() const;
     platform::NetworkView* View();
     bool OwnsView();
-    // The call came from the room player that owns this car's view; else logged.
-    bool SentByOwner(const platform::CallInfo& info);
     void WriteState(platform::RoomStream& stream);
     void ReadState(platform::RoomStream& stream);
     void SetInputs(const CarInput& input);

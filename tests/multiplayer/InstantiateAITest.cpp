@@ -175,7 +175,8 @@ TEST_F(RaceCarsOnline, ALaterJoinerCreatesNothingAndOnlyTheMasterDeals) {
                {platform::ActorRef{game->LocalPlayer().actor}, std::string("TestCar"), platform::RoomVector{},
                 platform::RoomRotation{}});
     Pump(3);
-    EXPECT_TRUE(log.Contains("createAIOnClient refused: actor " + std::to_string(third.LocalPlayer().actor)));
+    EXPECT_TRUE(log.Contains("room call createAIOnClient on view 3 from actor " + std::to_string(third.LocalPlayer().actor) +
+                             " refused: rule master"));
     EXPECT_TRUE(ComputerCars().empty());
 }
 

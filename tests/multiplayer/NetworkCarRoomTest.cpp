@@ -91,8 +91,9 @@ TEST_F(CarRoom, CallsOnACarAreHeardFromItsOwnerOnly) {
     Pump(2);
     EXPECT_EQ(Ground(mine), at);
     EXPECT_FALSE(mine->freez);
-    EXPECT_TRUE(log.Contains("teleportRPC refused: actor " + std::to_string(other)));
-    EXPECT_TRUE(log.Contains("receivePause refused: actor " + std::to_string(other)));
+    const std::string from = " from actor " + std::to_string(other) + " refused: rule owner";
+    EXPECT_TRUE(log.Contains("room call teleportRPC on view " + std::to_string(me * 1000 + 1) + from));
+    EXPECT_TRUE(log.Contains("room call receivePause on view " + std::to_string(me * 1000 + 1) + from));
 
     peer->Call(own.view, "teleportRPC", platform::RoomClient::Target::Others,
                {platform::RoomVector{20, 1, 20}, platform::RoomRotation{}});
