@@ -1,7 +1,9 @@
 // One frame of the test arena with the test car seen from a chase view and the UI test
 // panel over it, at 1280 x 720: drawn by the CPU rasteriser and by OpenGL on Mesa's
 // surfaceless context in the same run. Milliseconds per frame for each, their ratio, and
-// uploads per frame after warm-up (0 expected for an unchanged scene).
+// uploads per frame after warm-up (0 expected for an unchanged scene). Argument 1 adds the
+// effects camera's image effects (motion blur, glow, colour correction, bloom) to the chase
+// view: CPU code on the rasteriser, full-screen GLSL passes on OpenGL.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,7 +18,9 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/render/Bloom.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageEffects.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -30,7 +34,7 @@
 namespace {
 
 constexpr int kUiLayer = 5;   // the layer the UI test screen is built on
-double g_cpuMs = 0.0;   // the CPU rasteriser's figure, for the ratio
+double g_cpuMs[2] = {};   // the CPU rasteriser's figures (without, with effects), for the ratio
 
 double MsPerFrame(std::chrono::steady_clock::time_point start, const benchmark::State& state) {
     const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
@@ -76,7 +80,7 @@ void AddStandIns(engine::GameObject* car) {
 
 struct Scene {
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
-    Scene() {
+    explicit Scene(bool effects) {
         engine::Engine::Init(clock);
         engine::Screen::SetSize(1280, 720);
         content::BuildTestArena();
@@ -92,6 +96,12 @@ struct Scene {
         chase->depth = 0;
         chase->cullingMask = ~(1 << kUiLayer);
         AddStandIns(car);
+        if (effects) {
+            chase->gameObject()->AddComponent<engine::MotionBlur>()->blurAmount = 0.5f;
+            chase->gameObject()->AddComponent<engine::Glow>();
+            chase->gameObject()->AddComponent<engine::ColorCorrection>()->saturation = 1.2f;
+            chase->gameObject()->AddComponent<engine::Bloom>();
+        }
         content::BuildUiTestScreen();
         // The panel's camera draws over the chase view.
         engine::Camera* ui = engine::Camera::Registry().back();
@@ -107,13 +117,14 @@ struct Scene {
 };
 
 void BM_RenderFrameCpu(benchmark::State& state) {
-    Scene scene;
+    const bool effects = state.range(0) != 0;
+    Scene scene(effects);
     for (int i = 0; i < 3; ++i) engine::RenderSystem::RenderFrame();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) engine::RenderSystem::RenderFrame();
-    g_cpuMs = MsPerFrame(start, state);
-    state.counters["ms_per_frame"] = g_cpuMs;
-    state.SetLabel("cpu rasteriser");
+    g_cpuMs[effects] = MsPerFrame(start, state);
+    state.counters["ms_per_frame"] = g_cpuMs[effects];
+    state.SetLabel(effects ? "cpu rasteriser, image effects" : "cpu rasteriser");
 }
 
 void BM_RenderFrameOpenGL(benchmark::State& state) {
@@ -127,8 +138,9 @@ void BM_RenderFrameOpenGL(benchmark::State& state) {
         state.SkipWithError("OpenGL 3.3 programs do not build");
         return;
     }
+    const bool effects = state.range(0) != 0;
     {
-        Scene scene;
+        Scene scene(effects);
         engine::RenderBackend::SetCurrent(&gl);
         for (int i = 0; i < 3; ++i) engine::RenderSystem::RenderFrame();
         gl.ResetStats();
@@ -136,21 +148,26 @@ void BM_RenderFrameOpenGL(benchmark::State& state) {
         for (auto _ : state) engine::RenderSystem::RenderFrame();
         const double ms = MsPerFrame(start, state);
         state.counters["ms_per_frame"] = ms;
-        if (g_cpuMs > 0.0) state.counters["cpu_ms_over_gl_ms"] = g_cpuMs / ms;
+        if (g_cpuMs[effects] > 0.0) state.counters["cpu_ms_over_gl_ms"] = g_cpuMs[effects] / ms;
         const auto& s = gl.stats();
         const double frames = static_cast<double>(state.iterations());
         state.counters["mesh_uploads_per_frame"] = static_cast<double>(s.meshUploads) / frames;
         state.counters["texture_uploads_per_frame"] = static_cast<double>(s.textureUploads) / frames;
         state.counters["target_uploads_per_frame"] = static_cast<double>(s.targetUploads) / frames;
         state.counters["draws_per_frame"] = static_cast<double>(s.draws) / frames;
+        state.counters["effect_passes_per_frame"] = static_cast<double>(s.effectPasses) / frames;
+        state.counters["effect_read_backs_per_frame"] = static_cast<double>(s.readBacks) / frames;
         engine::RenderBackend::SetCurrent(nullptr);
     }
     gl.Shutdown();
-    state.SetLabel("opengl (mesa surfaceless)");
+    state.SetLabel(effects ? "opengl (mesa surfaceless), image effects" : "opengl (mesa surfaceless)");
 }
 
 } // namespace
 
-BENCHMARK(BM_RenderFrameCpu)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderFrameOpenGL)->Unit(benchmark::kMillisecond);
+// Each CPU figure runs before the OpenGL one it is compared with.
+BENCHMARK(BM_RenderFrameCpu)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrameOpenGL)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrameCpu)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrameOpenGL)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,5 +1,7 @@
 #pragma once
-// The camera effects the game uses, each with its parameters, done on the CPU picture.
+// The camera effects the game uses, each with its parameters, done on the CPU picture
+// (the OpenGL backend runs its GLSL versions of them, gl/GlImageEffects).
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,11 +26,18 @@ public:
     void UnregisterObject(Renderer* renderer);
     const std::vector<Ref<Renderer>>& registered() const { return registered_; }
     void OnImageEffect(RenderTexture* source, RenderTexture* destination) override;
+    // Grows each time the effect is deactivated: a history kept elsewhere (the GPU's)
+    // starts again when it changes, as this one does.
+    std::uint32_t restarts() const { return restarts_; }
 protected:
-    void OnDeactivated() override { history_.clear(); }
+    void OnDeactivated() override {
+        history_.clear();
+        ++restarts_;
+    }
 private:
     std::vector<Ref<Renderer>> registered_;
     std::vector<Color> history_;
+    std::uint32_t restarts_ = 0;
 };
 
 // Blurs towards a centre in viewport coordinates.

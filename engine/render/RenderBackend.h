@@ -11,8 +11,10 @@
 
 namespace engine {
 
+class ImageEffect;
 class Material;
 class Mesh;
+class RenderTexture;
 class Texture;
 class UIDrawList;
 
@@ -31,6 +33,17 @@ public:
     // Draws a UI draw list over the target's pixels within viewport (target pixels) and
     // writes them back; false when this backend leaves UI lists to the CPU renderer.
     virtual bool DrawUiList(const UIDrawList& list, Texture& target, const Rect& viewport) { return false; }
+    // Runs an image effect from source into destination (same size) on this backend; false
+    // when the effect has no version here and runs its CPU code instead. The destination's
+    // pixels may stay behind the backend's picture until ReadBack.
+    virtual bool RunImageEffect(ImageEffect& effect, RenderTexture& source, RenderTexture& destination) { return false; }
+    // Brings a picture's pixels up to what the backend holds (nothing when they are).
+    virtual void ReadBack(Texture& target) {}
+    // Graphics::CopyRegion on the backend, the destination's pixels included; false when it
+    // leaves the copy to the CPU.
+    virtual bool CopyRegion(const Texture& source, const Rect& region, Texture& destination, int destX, int destY) {
+        return false;
+    }
 
     // The backend cameras draw with; null for the CPU rasteriser. Not owned.
     static RenderBackend* Current();

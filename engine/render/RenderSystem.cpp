@@ -130,8 +130,8 @@ void DrawMeshes(Camera& cam, Texture& target, std::vector<float>* depth, const R
     for (; next < queued.size(); ++next) DrawQueued(*queued[next], vp, target, depth, px, gpu);
 }
 
-// Image effects are CPU code: under a GPU backend they run on the picture read back from
-// it, and the next draw sends the result up again. Said once per kind of effect.
+// An image effect the GPU backend has no version of runs its CPU code on the picture read
+// back from it, and the next draw sends the result up again. Said once per kind of effect.
 void NoteCpuEffect(const ImageEffect& effect) {
     static std::set<std::string> noted;
     int status = 0;
@@ -256,13 +256,24 @@ void RenderSystem::RenderCamera(Camera& cam) {
         S().passes.Raise(cam, *src, local);
         S().target = previousTarget;
         for (ImageEffect* e : effects) {
-            if (RenderBackend::Current()) NoteCpuEffect(*e);
             RenderTexture* dst = RenderTexture::GetTemporary(w, h, 0);
-            e->OnImageEffect(src, dst);
+            // A GPU pass leaves its result on the GPU; CPU code gets the pixels read back first.
+            RenderBackend* gpu = RenderBackend::Current();
+            if (!gpu || !gpu->RunImageEffect(*e, *src, *dst)) {
+                if (gpu) {
+                    NoteCpuEffect(*e);
+                    gpu->ReadBack(*src);
+                }
+                e->OnImageEffect(src, dst);
+            }
             RenderTexture::ReleaseTemporary(src);
             src = dst;
         }
-        Graphics::CopyRegion(*src, local, dest, static_cast<int>(px.x), static_cast<int>(px.y));
+        RenderBackend* gpu = RenderBackend::Current();
+        if (!gpu || !gpu->CopyRegion(*src, local, dest, static_cast<int>(px.x), static_cast<int>(px.y))) {
+            if (gpu) gpu->ReadBack(*src);
+            Graphics::CopyRegion(*src, local, dest, static_cast<int>(px.x), static_cast<int>(px.y));
+        }
         RenderTexture::ReleaseTemporary(src);
     }
     // A GPU backend marked what it wrote; touching again would only make it upload it back.

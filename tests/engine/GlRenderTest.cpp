@@ -25,32 +25,12 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "support/EngineFixture.h"
+#include "support/GlRenderFixture.h"
 
 using namespace engine;
+using namespace gltest;
 
 namespace {
-
-// Both backends agree when at most 1% of the pixels differ by more than 8 of 255 in a
-// channel: triangle edges follow different coverage rules, interiors match.
-constexpr int kChannelTolerance = 8;
-constexpr double kPixelShare = 0.01;
-
-struct Difference {
-    int over = 0;
-    int worst = 0;
-};
-
-Difference Compare(const std::vector<Color32>& a, const std::vector<Color32>& b) {
-    Difference d;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        int m = std::max({std::abs(a[i].r - b[i].r), std::abs(a[i].g - b[i].g), std::abs(a[i].b - b[i].b),
-                          std::abs(a[i].a - b[i].a)});
-        d.worst = std::max(d.worst, m);
-        if (m > kChannelTolerance) ++d.over;
-    }
-    return d;
-}
 
 // Draws its mesh itself during the camera's render, as particle renderers do.
 class SelfDrawn : public Renderer {
@@ -65,73 +45,7 @@ protected:
     }
 };
 
-class GlRenderTest : public EngineFixture {
-protected:
-    static void SetUpTestSuite() { context() = gl::GlContext::CreateHeadless(); }
-    static void TearDownTestSuite() { context().reset(); }
-    static std::unique_ptr<gl::GlContext>& context() {
-        static std::unique_ptr<gl::GlContext> c;
-        return c;
-    }
-
-    void SetUp() override {
-        EngineFixture::SetUp();
-        ASSERT_TRUE(context()) << "no surfaceless EGL context (Mesa's libegl-mesa0 and libgl1-mesa-dri)";
-        ASSERT_TRUE(context()->MakeCurrent());
-        renderer = std::make_unique<gl::GlRenderer>();
-        ASSERT_TRUE(renderer->Init());
-        Screen::SetSize(320, 180);
-    }
-    void TearDown() override {
-        RenderBackend::SetCurrent(nullptr);
-        if (renderer) renderer->Shutdown();
-        renderer.reset();
-        EngineFixture::TearDown();
-    }
-
-    std::vector<Color32> Frame(bool gpu) {
-        RenderBackend::SetCurrent(gpu ? renderer.get() : nullptr);
-        RunFrames(1);
-        RenderBackend::SetCurrent(nullptr);
-        return ScreenBuffer::Get().pixels();
-    }
-
-    Camera* MakeCamera(Vector3 pos, Color background) {
-        auto* go = GameObject::Create("Cam");
-        go->transform()->SetPosition(pos);
-        auto* cam = go->AddComponent<Camera>();
-        cam->clearFlags = CameraClearFlags::SolidColor;
-        cam->backgroundColor = background;
-        return cam;
-    }
-    MeshRenderer* Object(std::shared_ptr<Mesh> mesh, const char* shader, Color color, Vector3 pos, Vector3 scale,
-                         std::shared_ptr<Texture> texture = nullptr) {
-        auto* go = GameObject::Create("Thing");
-        go->transform()->SetPosition(pos);
-        go->transform()->SetLocalScale(scale);
-        go->AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
-        auto* r = go->AddComponent<MeshRenderer>();
-        auto m = std::make_shared<Material>(Shader::Find(shader));
-        m->SetColor(color);
-        if (texture) m->SetMainTexture(std::move(texture));
-        r->SetSharedMaterial(m);
-        return r;
-    }
-    static std::shared_ptr<Texture2D> Checker(int n) {
-        auto t = std::make_shared<Texture2D>(n, n);
-        std::vector<Color32> px(static_cast<std::size_t>(n) * n);
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x)
-                px[static_cast<std::size_t>(y) * n + x] = ((x / 2 + y / 2) % 2) ? Color32(230, 200, 40, 255) : Color32(30, 60, 200, 255);
-        t->SetPixels32(px);
-        t->filterMode = FilterMode::Point;
-        t->Apply();
-        return t;
-    }
-    static Color32 At(const std::vector<Color32>& px, int w, int x, int y) { return px[static_cast<std::size_t>(y) * w + x]; }
-
-    std::unique_ptr<gl::GlRenderer> renderer;
-};
+class GlRenderTest : public GlRenderFixture {};
 
 TEST_F(GlRenderTest, SceneMatchesTheCpuRasteriser) {
     // Main view: a box, a textured plane, a transparent quad, an additive quad and a quad
@@ -275,7 +189,7 @@ TEST_F(GlRenderTest, DiffuseShadersUseTheScenesLights) {
     for (bool gpu : {false, true}) EXPECT_NEAR(centre(gpu).r, Color32::ToByte(corner), 1) << (gpu ? "gpu" : "cpu");
 }
 
-// Image effects run on the CPU over the picture read back from the GPU.
+// Image effects run as GPU passes over the camera's picture.
 TEST_F(GlRenderTest, ImageEffectsRunOnTheGpusPicture) {
     Camera* cam = MakeCamera(Vector3(0, 0, -5), Color::black());
     Object(std::make_shared<Mesh>(Mesh::Quad()), "Unlit/Color", Color(0.8f, 0.2f, 0.2f, 1), Vector3::zero(), Vector3(2, 2, 1));
@@ -287,7 +201,8 @@ TEST_F(GlRenderTest, ImageEffectsRunOnTheGpusPicture) {
     Difference d = Compare(cpu, gpu);
     EXPECT_LE(d.over, static_cast<int>(cpu.size() * kPixelShare)) << "worst channel difference " << d.worst;
     EXPECT_EQ(At(gpu, 320, 160, 90), At(cpu, 320, 160, 90));
-    EXPECT_EQ(log.CountContaining("image effect engine::RadialBlur runs on the CPU"), 1);
+    EXPECT_EQ(log.CountContaining("image effect engine::RadialBlur runs on the CPU"), 0);
+    EXPECT_GT(renderer->stats().effectPasses, 0);
 }
 
 TEST_F(GlRenderTest, UnchangedMeshesStayUploadedAndChangedOnesGoUpAgain) {

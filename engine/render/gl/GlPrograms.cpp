@@ -157,28 +157,8 @@ unsigned Compile(unsigned type, const char* source) {
 }
 
 bool Link(const char* vertex, const char* fragment, Program& out) {
-    unsigned vs = Compile(GL_VERTEX_SHADER, vertex);
-    unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return false;
-    }
-    unsigned p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof(log), nullptr, log);
-        Logger::LogError(std::string("GL: program does not link: ") + log);
-        glDeleteProgram(p);
-        return false;
-    }
+    const unsigned p = LinkProgram(vertex, fragment);
+    if (!p) return false;
     out.id = p;
     out.mvp = glGetUniformLocation(p, "uMvp");
     out.color = glGetUniformLocation(p, "uColor");
@@ -198,6 +178,32 @@ bool Link(const char* vertex, const char* fragment, Program& out) {
 }
 
 } // namespace
+
+unsigned LinkProgram(const char* vertex, const char* fragment) {
+    unsigned vs = Compile(GL_VERTEX_SHADER, vertex);
+    unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    unsigned p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof(log), nullptr, log);
+        Logger::LogError(std::string("GL: program does not link: ") + log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
 
 bool TwinOf(const std::string& shaderName, ProgramKind& kind) {
     static const std::map<std::string, ProgramKind> twins = {

@@ -28,6 +28,9 @@ struct Program {
     int ambient = -1;
 };
 
+// Compiles and links one program; 0 (the compiler's log logged) when it fails.
+unsigned LinkProgram(const char* vertex, const char* fragment);
+
 // Compiles every program; false (the compiler's log logged) when one fails.
 bool CompilePrograms(Program (&out)[static_cast<int>(ProgramKind::Count)]);
 void DeletePrograms(Program (&programs)[static_cast<int>(ProgramKind::Count)]);

@@ -15,8 +15,10 @@
 #include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gl/GlImageEffects.h"
 #include "engine/render/gl/GlPrograms.h"
 #include "engine/ui/UIDrawList.h"
 
@@ -74,6 +76,9 @@ struct TargetEntry {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
     std::uint64_t syncedVersion = 0;   // the target's version when its pixels matched the GPU's
+    // The GPU's picture is newer than the pixels (an image effect's result left on the GPU);
+    // only while syncedVersion holds.
+    bool pixelsBehind = false;
     int lastUsed = 0;
 };
 
@@ -113,6 +118,8 @@ struct GlRenderer::Impl {
     std::unordered_map<std::uint64_t, TargetEntry> targets;
     std::set<std::string> logged;
     Stats stats;
+    GlImageEffects effects;
+    bool effectsReady = false;   // effects without their passes run on the CPU
 
     // The target being drawn between Begin and End.
     Texture* target = nullptr;
@@ -163,6 +170,7 @@ TargetEntry& GlRenderer::Impl::TargetFor(const Texture& t, bool withDepth) {
     e.width = t.width();
     e.height = t.height();
     e.syncedVersion = 0;
+    e.pixelsBehind = false;
     return e;
 }
 
@@ -304,6 +312,8 @@ void GlRenderer::Impl::DeleteAll() {
     if (uiIbo) glDeleteBuffers(1, &uiIbo);
     white = clear = presentTexture = quadVao = quadVbo = uiVao = uiVbo = uiIbo = 0;
     DeletePrograms(programs);
+    effects.Shutdown();
+    effectsReady = false;
 }
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -317,6 +327,8 @@ bool GlRenderer::Init() {
         return false;
     }
     if (!CompilePrograms(impl_->programs)) return false;
+    impl_->effectsReady = impl_->effects.Init();
+    if (!impl_->effectsReady) Logger::LogWarning("GL: the image-effect passes do not build; image effects run on the CPU");
     impl_->white = SolidTexture(Color32(255, 255, 255, 255));
     impl_->clear = SolidTexture(Color32(0, 0, 0, 0));
     // A full-target quad in clip space (xy) with its texture coordinates.
@@ -372,6 +384,7 @@ void GlRenderer::Begin(Texture& target, std::vector<float>* depth, const Rect& p
         ++m.stats.targetUploads;
     }
     m.wholeMatches = m.entry->syncedVersion == target.version();
+    if (!m.wholeMatches) m.entry->pixelsBehind = false;
     if (keepDepth && depth) {
         glBindTexture(GL_TEXTURE_2D, m.entry->depth);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, target.width(), target.height(), GL_DEPTH_COMPONENT, GL_FLOAT, depth->data());
@@ -520,6 +533,100 @@ void GlRenderer::End() {
     m.target = nullptr;
     m.depth = nullptr;
     m.entry = nullptr;
+}
+
+bool GlRenderer::RunImageEffect(ImageEffect& effect, RenderTexture& source, RenderTexture& destination) {
+    Impl& m = *impl_;
+    const int w = source.width(), h = source.height();
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    if (!m.ready || !m.effectsReady || m.target || !GlImageEffects::Has(effect) || &source == &destination || w <= 0 ||
+        h <= 0 || destination.width() != w || destination.height() != h || source.pixels().size() != count ||
+        destination.pixels().size() != count)
+        return false;
+    m.Evict();
+    m.effects.Evict(Time::frameCount());
+    // The source is sampled from its framebuffer when that still holds its pixels.
+    glActiveTexture(GL_TEXTURE0);
+    const GLuint from = m.TextureFor(&source);
+    TargetEntry& out = m.TargetFor(destination, false);
+    out.lastUsed = Time::frameCount();
+    const int passes = m.effects.Run(effect, from, out.fbo, w, h);
+    if (passes == 0) return false;
+    m.stats.effectPasses += passes;
+    // The result stays on the GPU until someone asks for its pixels (ReadBack).
+    destination.Touch();
+    out.syncedVersion = destination.version();
+    out.pixelsBehind = true;
+    return true;
+}
+
+void GlRenderer::ReadBack(Texture& target) {
+    Impl& m = *impl_;
+    auto it = m.targets.find(target.GetInstanceID());
+    if (!m.ready || m.target || it == m.targets.end()) return;
+    TargetEntry& e = it->second;
+    const std::size_t count = static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height);
+    if (!e.pixelsBehind || e.syncedVersion != target.version() || e.width != target.width() ||
+        e.height != target.height() || target.pixels().size() != count)
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, e.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, e.width, e.height, GL_RGBA, GL_UNSIGNED_BYTE, target.mutablePixels().data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    e.syncedVersion = target.version();
+    e.pixelsBehind = false;
+    ++m.stats.readBacks;
+}
+
+bool GlRenderer::CopyRegion(const Texture& source, const Rect& region, Texture& destination, int destX, int destY) {
+    Impl& m = *impl_;
+    if (!m.ready || m.target || &source == &destination) return false;
+    // From a picture the GPU holds as it is, into one it holds as it is or that the copy
+    // covers whole; otherwise the CPU copy is cheaper than sending pictures up.
+    auto current = [&m](const Texture& t) -> TargetEntry* {
+        auto it = m.targets.find(t.GetInstanceID());
+        if (it == m.targets.end() || it->second.syncedVersion != t.version() || it->second.width != t.width() ||
+            it->second.height != t.height() ||
+            t.pixels().size() != static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.height()))
+            return nullptr;
+        it->second.lastUsed = Time::frameCount();
+        return &it->second;
+    };
+    TargetEntry* from = current(source);
+    if (!from) return false;
+    // Clipped to both pictures as Graphics::CopyRegion clips.
+    const int sx = static_cast<int>(region.x), sy = static_cast<int>(region.y);
+    const int w = static_cast<int>(region.width), h = static_cast<int>(region.height);
+    const int x0 = std::max({0, -sx, -destX}), x1 = std::min({w, source.width() - sx, destination.width() - destX});
+    const int y0 = std::max({0, -sy, -destY}), y1 = std::min({h, source.height() - sy, destination.height() - destY});
+    if (x0 >= x1 || y0 >= y1) return false;
+    TargetEntry* to = current(destination);
+    const bool whole = destX + x0 == 0 && destY + y0 == 0 && destX + x1 == destination.width() &&
+                       destY + y1 == destination.height();
+    if (!to && whole && destination.pixels().size() == static_cast<std::size_t>(destination.width()) * destination.height()) {
+        to = &m.TargetFor(destination, false);
+        to->lastUsed = Time::frameCount();
+    }
+    if (!to) return false;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to->fbo);
+    glBlitFramebuffer(sx + x0, sy + y0, sx + x1, sy + y1, destX + x0, destY + y0, destX + x1, destY + y1,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // The destination's pixels follow; the rest of them already matched.
+    const int cw = x1 - x0, ch = y1 - y0, tw = destination.width();
+    m.pixelStaging.resize(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch));
+    glBindFramebuffer(GL_FRAMEBUFFER, to->fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(destX + x0, destY + y0, cw, ch, GL_RGBA, GL_UNSIGNED_BYTE, m.pixelStaging.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    auto& px = destination.mutablePixels();
+    for (int y = 0; y < ch; ++y)
+        std::copy_n(m.pixelStaging.begin() + static_cast<std::ptrdiff_t>(y) * cw, cw,
+                    px.begin() + static_cast<std::ptrdiff_t>(destY + y0 + y) * tw + destX + x0);
+    to->syncedVersion = destination.version();
+    ++m.stats.readBacks;
+    return true;
 }
 
 namespace {

@@ -30,6 +30,12 @@ public:
     void End() override;
     // Batched quads with their clip rectangles as scissors (soft edges in the shader).
     bool DrawUiList(const UIDrawList& list, Texture& target, const Rect& viewport) override;
+    // The engine's image effects as full-screen passes (GlImageEffects); others stay on the CPU.
+    bool RunImageEffect(ImageEffect& effect, RenderTexture& source, RenderTexture& destination) override;
+    void ReadBack(Texture& target) override;
+    // A framebuffer blit, then the copied rectangle read back; only between pictures whose
+    // GPU copies are current.
+    bool CopyRegion(const Texture& source, const Rect& region, Texture& destination, int destX, int destY) override;
 
     // Draws a picture over the whole default framebuffer of width x height pixels.
     void DrawToDefaultFramebuffer(const Texture& picture, int width, int height);
@@ -39,6 +45,8 @@ public:
         std::int64_t textureUploads = 0;
         std::int64_t targetUploads = 0;   // target pictures sent up to keep their contents
         std::int64_t draws = 0;
+        std::int64_t effectPasses = 0;    // full-screen image-effect passes
+        std::int64_t readBacks = 0;       // effect results and GPU copies read back
     };
     const Stats& stats() const;
     void ResetStats();
