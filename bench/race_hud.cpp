@@ -1,17 +1,21 @@
 // Race HUD costs: one frame of a car's dial (two 20-segment bars, both counters, two needles)
 // under changing values with the heap allocations per frame once warm, and one refresh of two
-// three-row team boards.
+// three-row team boards; one CPU-rendered 1280 x 720 frame of the driving scene's HUD with the
+// session car's dial, the world cameras off.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "content/Content.h"
 #include "content/DrivingScene.h"
+#include "content/HudLayout.h"
 #include "content/SessionContent.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
@@ -99,6 +103,31 @@ void BM_TwoBoardsRefresh(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TwoBoardsRefresh);
+
+void BM_HudFrameCpu1280(benchmark::State& state) {
+    Scene scene;
+    engine::Screen::SetSize(1280, 720);
+    content::RegisterAll();
+    content::BuildDrivingScene();
+    engine::GameObject* car = engine::Instantiate(engine::Resources::LoadTemplate("Dodge_Challenger"));
+    auto* dial = car->GetComponentInChildren<speedMeterGUI>(true);
+    for (int i = 0; i < 30; ++i) scene.Frame();
+    // Only the HUD camera and the dial's corner camera draw.
+    for (engine::Camera* camera : engine::Camera::allCameras())
+        if (camera->cullingMask & content::kWorldCullingMask) camera->SetEnabled(false);
+    long long frames = 0;
+    const long long before = AllocationProbe::TotalAllocations();
+    for (auto _ : state) {
+        dial->rpmValue = static_cast<int>(frames % 100);
+        dial->speedValue = static_cast<int>((frames * 7) % 240);
+        scene.Frame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationProbe::TotalAllocations() - before) / static_cast<double>(frames ? frames : 1);
+    state.counters["cameras"] = static_cast<double>(engine::Camera::allCamerasCount());
+}
+BENCHMARK(BM_HudFrameCpu1280)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "content/CameraRigContent.h"
+#include "content/HudLayout.h"
 
 #include <memory>
 
@@ -59,13 +60,13 @@ std::shared_ptr<engine::RuntimeAnimatorController> Controller(const char* boolNa
 GameObject* MakeRig(bool hold) {
     GameObject* rig = GameObject::Create("CameraRig");
     rig->SetActive(false);
-    rig->AddComponent<engine::Camera>();
+    rig->AddComponent<engine::Camera>()->cullingMask = kWorldCullingMask;
     auto* soccer = rig->AddComponent<SoccerCamera>();
 
     GameObject* shake = Child(rig, "ShakeAnimator");
     shake->AddComponent<engine::Animator>()->runtimeAnimatorController = Controller("shaky");
     GameObject* cam = Child(shake, "Camera");
-    cam->AddComponent<engine::Camera>();
+    cam->AddComponent<engine::Camera>()->cullingMask = kWorldCullingMask;
     auto* anim = cam->AddComponent<engine::Animation>();
     anim->playAutomatically = false;
     anim->clip = IntroClip();

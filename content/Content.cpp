@@ -8,6 +8,7 @@
 #include "content/DrivingScene.h"
 #include "content/EffectsTestScene.h"
 #include "content/GaragePlaceholder.h"
+#include "content/HudContent.h"
 #include "content/InputContent.h"
 #include "content/LanguageContent.h"
 #include "content/LeaderboardContent.h"
@@ -61,6 +62,7 @@ void RegisterAll() {
     RegisterPaintShaders();
     RegisterPaintableCarContent();
     RegisterNetworkCarContent();
+    RegisterHudContent();
 }
 
 std::string FirstScene() {

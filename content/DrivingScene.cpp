@@ -7,6 +7,7 @@
 #include "car/input/RelayGUIInput.h"
 #include "car/vehicle/CarMain.h"
 #include "content/CameraRigContent.h"
+#include "content/HudContent.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
@@ -259,6 +260,7 @@ void BuildHud(GameObject* main, GameSession* session) {
     trial->timetrialTutorials = {Child(hud, "TutorialEasy", false)};
 
     BuildHudPieces(hud, gui, main);
+    DressRaceHud(hud);
     hud->SetActive(true);
 }
 

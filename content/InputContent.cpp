@@ -6,6 +6,7 @@
 #include "car/input/ControlButton.h"
 #include "car/input/XInput.h"
 #include "car/input/motionsStick.h"
+#include "content/HudContent.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Resources.h"
@@ -105,6 +106,7 @@ GameObject* BuildCarControls() {
     set->screenStick = Child(left, "ScreenStick")->AddComponent<UIJoystick>();
     set->screenSteering = Child(left, "ScreenSteering")->AddComponent<UISteering>();
     for (const char* area : {"MotionsStickLeft", "MotionsStickRight"}) set->mStick.emplace_back(Child(root, area)->AddComponent<motionsStick>());
+    DressControlSet(root);
     return root;
 }
 

@@ -4,6 +4,7 @@
 #include "content/CarEffects.h"
 #include "content/DialogTemplates.h"
 #include "content/NetworkCarContent.h"
+#include "content/DrivingScene.h"
 #include "content/PaintableCar.h"
 #include "content/ParticleEffects.h"
 #include "content/PhysicsLayers.h"
@@ -59,6 +60,7 @@ GameObject* MakeSessionCar() {
     AddCarEffects(car);
     AddPaintableBody(car);
     AddNetworkCarParts(car);
+    AddRaceCarDial(car);
     return car;
 }
 

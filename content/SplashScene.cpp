@@ -9,6 +9,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/render/Shader.h"
+#include "multiplayer/NetworkLobby.h"
 #include "paint/ServerPrefs.h"
 #include "startup/AINamesConfig.h"
 #include "startup/DownloadAdInfo.h"
@@ -56,6 +57,7 @@ void BuildSplash() {
     Manager<PlayerHeartbeat>("PlayerHeartbeat");
     Manager<DownloadAdInfo>("DownloadAdInfo");
     Manager<ServerPrefs>("ServerPrefs");
+    Manager<NetworkLobby>("NetworkLobby");   // the online controller, kept for the whole run
 }
 
 engine::GameObject* BuildUpdateGui() {

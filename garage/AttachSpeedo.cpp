@@ -12,7 +12,9 @@
 #include "multiplayer/NetworkLobby.h"
 #include "platform/NetworkView.h"
 #include "platform/RoomClient.h"
+#include "race_view/hud/SpeedoHUD.h"
 #include "race_view/hud/speedMeterGUI.h"
+#include "engine/render/Camera.h"
 
 engine::Rigidbody* AttachSpeedo::rigidbody() {
     if (!lookedUp_) {
@@ -31,8 +33,15 @@ void AttachSpeedo::CleanNumberPlates() {
     }
 }
 
+// Only the local player's dial takes a corner of the screen.
+void AttachSpeedo::HideDial() {
+    if (auto* hud = gameObject()->GetComponentInChildren<SpeedoHUD>(true))
+        if (engine::Camera* camera = hud->camera()) camera->SetEnabled(false);
+}
+
 void AttachSpeedo::OnStart() {
     if (gameObject()->GetComponent<AI4UlvekVehiclePhysics>()) {
+        HideDial();
         if (NumbersPlatesPrefabs* plates = NumbersPlatesPrefabs::Instance.get()) {
             plates->LinkToCar(gameObject(), "Ostvale", "F", "21997");
         }
@@ -41,7 +50,10 @@ void AttachSpeedo::OnStart() {
     }
     if (NetworkLobby::IsMultiplayer()) {
         auto* view = gameObject()->GetComponent<platform::NetworkView>();
-        if (!view || !view->IsMine()) SetEnabled(false);
+        if (!view || !view->IsMine()) {
+            SetEnabled(false);
+            HideDial();
+        }
     }
     speedoMeter = gameObject()->GetComponentInChildren<speedMeterGUI>(true);
     if (speedoMeter) speedoMeter->speedValue = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Feeds a race car's speed (km/h) and engine speed (rpm / 100) to the dial among its
 // descendants. Computer-driven cars get a default plate and lose the component; online, the
-// cars of other players leave it disabled.
+// cars of other players leave it disabled. Neither shows its dial's corner camera.
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 
@@ -25,6 +25,7 @@ protected:
     void RemapReferences(const engine::ReferenceMap& map) override;
 
 private:
+    void HideDial();
     engine::Ref<engine::Rigidbody> _rigidbody;
     bool lookedUp_ = false;
 };

@@ -2,19 +2,81 @@
 // The online controller, kept across scene loads. Grows section by section: each block below
 // belongs to one duty of the controller.
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/DateTime.h"
+#include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "multiplayer/WebRoomInfo.h"
+#include "platform/RoomCallbacks.h"
+#include "replay/PropertyTable.h"
 
 namespace platform {
 class NetworkView;
+class RoomClient;
 }
+class GuiManager;
 
-class NetworkLobby : public engine::Behaviour {
+class NetworkLobby : public engine::Behaviour,
+                     public platform::ConnectionCallbacks,
+                     public platform::LobbyCallbacks,
+                     public platform::MatchmakingCallbacks,
+                     public platform::InRoomCallbacks {
 public:
     static engine::Ref<NetworkLobby> Instance;
+    // The persistent copy; else the first copy in the loaded scenes (none when absent).
+    static NetworkLobby* Get();
+
+    // --- shared online settings
+    static inline std::shared_ptr<WebRoomInfo> WebRoom;   // the web room being joined
+    static inline std::string RedTeamName, BlueTeamName;
+    static inline std::string PlayerTeam;                 // the local player's club team
+    static int PlayerTeamInt();                            // PlayerTeam as a number, 0 when not one
+    static inline std::string guiState;                   // the screen flow that owns online play
+    static inline bool UseRankToJoin = false;
+    struct Region {
+        std::string code;
+        int ping = -1;   // ms; -1 not measured
+    };
+    static inline std::vector<Region> regions;
+    static inline std::vector<Region> regions_without_none;
+    static inline std::string bestRegion = "eu";
+    static inline std::string userRegion = "none";
+    static inline int mode = 0;                 // 0 1v1, 1 2v2, 2 3v3, 3 capture the field
+    static inline bool withAI = true;
+    static inline std::string findingState;
+    // The application version given to the room service and stored in rooms.
+    static std::string photonVersion();
+    static inline const std::string DevicePlatform = "ANDROID";
+    // The room service's client the controller drives.
+    static platform::RoomClient& Client();
+    // Ping source of the region search (ms by region code); without one the client's own.
+    static inline std::function<int(const std::string&)> regionPings;
+    // Whether the inbox connection is alive (the inbox client's own test unless set).
+    static inline std::function<bool()> inboxAlive;
+    // "pingClass" of a round trip in ms: 1 above 99, else 0.
+    static std::int32_t PingClass(int roundTrip) { return roundTrip > 99 ? 1 : 0; }
+    // The creator's rank (the profile's); 0 unless set.
+    static inline std::function<float()> playerRank;
+
+    // One room heard on the local network, or the own room.
+    struct Room {
+        engine::DateTime LastUpdate{};
+        std::string Name;
+        bool SessionIsBlocked = false;
+        bool GameIsPlaying = false;
+        std::int32_t PlayersCount = 0;
+        std::int32_t MaxPlayers = 0;
+        double Version = 0;
+        std::optional<std::string> RoomType;
+    };
 
     // --- configuration values set at start-up
     static inline double version = -1;                 // online play's version; -1 refuses it
@@ -59,15 +121,102 @@ public:
     // The game's client is connected to the room service.
     static bool IsMultiplayer();
 
-    // --- level flow (the least the menu commands and the online loader need)
+    // --- per copy
+    bool dontDestroy = false;
+    int sendRate = 30;
+    int SendRate() const { return sendRate; }
+    void SetSendRate(int rate);
+    std::vector<std::string> IgnoreRooms;
+    bool serverStarted = false;
+    bool isLoading = false;
+    float timeAtServerStart = -1.0f;
+    std::int16_t lastLevelPrefix = 0;
+    engine::Ref<GuiManager> gui;
+    std::string track_name_to_load;
+    bool DisableLanRooms = false;
+    std::vector<Room> LanRooms;
+    std::optional<Room> MyRoom;
+    int bestRegionRetries = 0;
+
+    // --- connection and regions
+    static void Connect();
+    static void Connect(const std::string& region);
+    static bool RequireConnection();
+    static bool inDifferentRegion(const std::string& region);
+    static std::string region();
+    engine::Routine FindBestRegion();
+    static int GetSignalStrength(const std::string& code);
+    // Calls older screens make by name; they do nothing (one logs its player's table).
+    void SetCurrentHost(engine::GameObject*) {}
+    void SwitchProMode(bool) {}
+    void SwitchMulticast(bool) {}
+    void ConnectedToServer() {}
+    void OnPlayerCreated();
+    void LogPlayerProperties(const platform::RoomPlayer& player, const PropertyTable& table);
+    void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode loadMode);
+    // Room-service events.
+    void OnServiceConnected();
+    void OnServiceDisconnected(platform::DisconnectCause cause);
+    void OnRoomLeft();
+    void OnRoomJoined();
+    void OnPlayerEnteredRoomEvent(const platform::RoomPlayer& player);
+    void OnPlayerLeftRoomEvent(const platform::RoomPlayer& player);
+    void OnMasterSwitched(const platform::RoomPlayer& newMaster);
+
+    // --- the local-network broadcast (its record and start and stop)
+    void StartBroadcastRoomName();
+    void StopBroadcastRoomName();
+    int broadcastStarts = 0;
+
+    // --- room creation and room properties
+    engine::Routine Create_Room(std::string track);
+    void CreateRoomWithProperties();
+    // The room's name: a new unique id's text cut to 16 characters; the source can be set.
+    static inline std::function<std::string()> newRoomId;
+    static std::string NewRoomName();
+    // The 27 lobby-visible keys, in order.
+    static const std::vector<std::string>& LobbyKeys();
+    void calculateRoomProperties(PropertyTable& table);
+    static bool IsRoomPasswordProtected(const platform::RoomListing* room, const WebRoomInfo* webRoom);
+    static std::string GetRoomPasword(const platform::RoomListing* room, const WebRoomInfo* webRoom);
+    static bool IsRoomPasswordEquals(const platform::RoomListing* room, const WebRoomInfo* webRoom,
+                                     const std::string& text);
+    static bool IsRoomSoccer(const platform::RoomListing* room, const WebRoomInfo* webRoom);
+
+    // --- teams: players by heartbeat, a player by nickname
+    static std::vector<platform::RoomPlayer*> GetPlayersSortedByServersTimes();
+    static platform::RoomPlayer* GetPlayer(std::int32_t actor, const std::string& name);
+
+    // --- level flow: named states, the start handshake, level load and restart
     std::string state;             // the lobby's named state
     int levelLoadedCalls = 0;
     // Switches the named state, running state + "_OnExit" and the routine named like the state.
     void NextState(const std::string& stateName);
+    engine::Routine InitState();
+    engine::Routine EndState();
+    engine::Routine DoHostState();
+    engine::Routine DoStartGame();
+    void InitState_OnExit();
+    engine::Routine LoadLevel(std::string level, std::int16_t levelPrefix, float startTime);
     // Sends "setPlayerInfo" (local player, name, state) to all, buffered; player is unused.
     void SetPlayerInfo(int player, const std::string& name, const std::string& playerState);
     // Resumes the room's incoming queue and interest group 10 after a level load.
     void OnLevelLoaded();
+    void RestartLevel();
+    void RestartLevelRPC();
+    void playerIsReadyToStart(std::int32_t actor, const std::string& name);
+    void ServerCountToStart(std::int32_t count);
+    void setPlayerInfo(std::int32_t actor, const std::string& name, const std::string& playerState);
+    void setPlayerPing(std::int32_t actor, const std::string& name, std::int32_t ping);
+    void changeSendRate(std::int32_t rate);
+    void OnSendRateChanged(const std::string& text);
+    bool allPlayersAreReadyToStart();
+    bool allPlayersLevelAreLoaded();
+    bool AmIReady(const std::string& name);
+    std::int32_t GetPlayerPing(std::int32_t actor, const std::string& name);
+    bool playerHasNoPlayersAnyMore(std::int32_t actor);
+    // Reloads the active scene (the restart's step); the scene flow may set it.
+    static inline std::function<void(const std::string&)> reloadScene;
 
     // --- network view
     // The lobby's own channel (view id 1, group 0); every lobby call travels through it.
@@ -78,10 +227,41 @@ public:
     static inline std::string password;            // of the room about to be created
     static inline bool FindingBestRegion = false;  // still pinging the regions
     int disconnectCalls = 0;
-    // Leaves the room service (counted until the connection is built).
+    // Leaves the room service (counted).
     void Disconnect();
+
+    // The room service's callbacks, forwarded to the events above.
+    void OnConnectedToMaster() override { OnServiceConnected(); }
+    void OnDisconnected(platform::DisconnectCause cause) override { OnServiceDisconnected(cause); }
+    void OnJoinedRoom() override { OnRoomJoined(); }
+    void OnLeftRoom() override { OnRoomLeft(); }
+    void OnPlayerEnteredRoom(const platform::RoomPlayer& p) override { OnPlayerEnteredRoomEvent(p); }
+    void OnPlayerLeftRoom(const platform::RoomPlayer& p) override { OnPlayerLeftRoomEvent(p); }
+    void OnMasterClientSwitched(const platform::RoomPlayer& m, std::int32_t) override { OnMasterSwitched(m); }
+
+    // The persistent copy's start duties (state machine, region search, server time, country);
+    // tests of a single duty switch them off.
+    static inline bool startDuties = true;
+    // Clears the shared settings between tests.
+    static void ResetForTests();
 
 protected:
     void OnCreate() override;
+    void OnStart() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
     void OnDestroyed() override;
+    void OnAppQuit() override;
+
+private:
+    void RegisterStates();
+    void ListenToCalls();
+    void CancelRegionSearch();
+    void WriteDerivedProperties();
+    void UpdateMyRoom();
+    PropertyTable NewMasterKeys() const;
+    bool listening_ = false;
+    bool registeredCallbacks_ = false;
+    engine::EventToken sceneToken_;
+    std::vector<std::string> stateNames_;
 };

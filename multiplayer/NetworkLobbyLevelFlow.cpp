@@ -1,9 +1,21 @@
+// NetworkLobby: the named-state machine and its plain states.
+#include <algorithm>
 #include <string>
 
 #include "core/Debug.h"
-#include "multiplayer/GameRoomService.h"
+#include "engine/GameObject.h"
 #include "multiplayer/NetworkLobby.h"
-#include "platform/NetworkView.h"
+#include "platform/RoomClient.h"
+
+void NetworkLobby::RegisterStates() {
+    RegisterRoutine("InitState", &NetworkLobby::InitState);
+    RegisterRoutine("EndState", &NetworkLobby::EndState);
+    RegisterRoutine("DoHostState", &NetworkLobby::DoHostState);
+    RegisterRoutine("DoStartGame", &NetworkLobby::DoStartGame);
+    RegisterRoutine("FindBestRegion", &NetworkLobby::FindBestRegion);
+    RegisterMessage("InitState_OnExit", &NetworkLobby::InitState_OnExit);
+    stateNames_ = {"InitState", "EndState", "DoHostState", "DoStartGame"};
+}
 
 void NetworkLobby::NextState(const std::string& stateName) {
     const std::string& name = gameObject()->name();
@@ -11,20 +23,31 @@ void NetworkLobby::NextState(const std::string& stateName) {
     if (!state.empty() && HasMessage(state + "_OnExit")) ReceiveMessage(state + "_OnExit", {});
     if (!state.empty()) StopRoutine(state);
     state = stateName;
-    // No state routines exist yet; the online controller adds them.
-    Debug::LogWarning("state " + stateName + " for object " + name + " is not found ");
+    if (std::find(stateNames_.begin(), stateNames_.end(), stateName) == stateNames_.end()) {
+        Debug::LogWarning("state " + stateName + " for object " + name + " is not found ");
+        return;
+    }
+    StopRoutine(stateName);
+    StartRoutine(stateName);
 }
 
-void NetworkLobby::SetPlayerInfo(int, const std::string& name, const std::string& playerState) {
-    auto& client = GameRoomService::Client();
-    const platform::ActorRef local{client.LocalPlayer().actor};
-    client.Call(View().view, "setPlayerInfo", platform::RoomClient::Target::AllBuffered, {local, name, playerState});
+void NetworkLobby::InitState_OnExit() { Debug::Log("InitState_onExit"); }
+
+engine::Routine NetworkLobby::InitState() {
+    serverStarted = false;
+    isLoading = false;
+    timeAtServerStart = -1.0f;
+    Debug::Log("InitState");
+    co_await engine::WaitForSeconds(0.5f);
+    Disconnect();
+    for (;;) co_await engine::WaitForSeconds(5.0f);
 }
 
-void NetworkLobby::OnLevelLoaded() {
-    ++levelLoadedCalls;
-    auto& client = GameRoomService::Client();
-    if (!client.IsConnected()) return;
-    client.SetReceiving(10, true);
-    client.SetQueuePaused(false);
+engine::Routine NetworkLobby::EndState() {
+    co_await engine::WaitForSeconds(0.1f);
+    serverStarted = false;
+    Debug::Log("EndState");
+    Disconnect();
 }
+
+engine::Routine NetworkLobby::DoHostState() { co_await engine::NextFrame(); }

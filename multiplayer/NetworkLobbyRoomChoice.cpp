@@ -1,3 +1,7 @@
 #include "multiplayer/NetworkLobby.h"
+#include "platform/RoomClient.h"
 
-void NetworkLobby::Disconnect() { ++disconnectCalls; }
+void NetworkLobby::Disconnect() {
+    ++disconnectCalls;
+    Client().Disconnect();
+}

@@ -261,6 +261,7 @@ void GameSession::OnCreate() {
     if (!view) view = gameObject()->AddComponent<platform::NetworkView>();
     view->view.viewId = kSessionViewId;
     view->view.group = kSessionGroup;
+    ListenToRoomCalls();
     SetRoom();
     FillPhotonPlayers();
 }

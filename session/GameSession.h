@@ -19,6 +19,7 @@
 #include "replay/PropertyTable.h"
 #include "platform/RoomCallbacks.h"
 #include "platform/RoomTypes.h"
+#include "platform/RoomValue.h"
 
 class GameSessionPlayer;
 class GameSessionRoom;
@@ -397,16 +398,62 @@ public:
     bool IsInsideZ(engine::Vector3 p) const;
     bool IsInside(engine::Vector3 p) const;
 
+    // --- match state in the room and the master's duties (GameSessionMatchState.cpp,
+    //     GameSessionMasterDuties.cpp)
+    // The handlers of the session view's calls, each behind its sender rule.
+    void ListenToRoomCalls();
+    platform::RoomPlayer* GetPhotonPlayer(std::int32_t playerId) const;
+    platform::RoomPlayer* GetPhotonPlayer(const GameSessionPlayer& sessionPlayer) const;
+    void updateRoomPlayersIDs();
+    // Copies changed player keys into the session player; a team not written by the master
+    // is logged and not copied.
+    void OnPlayerPropertiesChanged(const platform::RoomPlayer& player, const PropertyTable& changed,
+                                   bool writerIsMaster = true);
+    void callUpdateTeamRank();
+    void UpdateRestartCounter(std::int32_t counterFromServer);
+    engine::Routine InstantiateBallRpc(std::int32_t owner, std::int32_t viewID);
+    engine::Routine InstantiateRpc(std::int32_t owner, std::int32_t viewID, std::string carModel, engine::Vector3 pos,
+                                   engine::Quaternion rot, bool isAI, std::string customization);
+    engine::Routine UpdateLeaderboardAfterWhile();
+    engine::Routine _OnMasterClientSwitched(std::int32_t newMaster);
+    void updateTick(float elapsedTime);
+    void submitGameTime();
+    void SubmitServerTime();
+    void UpdateServerTime();
+    void updateTimer(float tLeft, std::int32_t sender, float masterTime);
+    void IAmMasterHere(std::int32_t sender);
+    void checkForTowMaster(std::int32_t sender);
+    void fixMaster();
+    bool CheckTeamSurrender();
+    engine::Routine AutoRestart();
+    void ResetMultiLevel();
+    engine::Routine ResetMultiLevel(std::int32_t sender, float senderTime);
+    void setTimeLeftTo_10();
+    void stopTransmition();
+    // The master's game-over step: the room's "GameTime" back to the full length, then
+    // "ShowGameOver" to all.
+    void GameOverStep();
+    // A call by name to every machine on the session's view.
+    void Call(const std::string& method, std::vector<platform::RoomValue> args);
+    // The score-sync routine of the teams topic (least here).
+    engine::Routine syncMyScore();
+    // The network clock as the match reads it: seconds of the service's wrapping clock.
+    static float NetworkTime();
+    // The restarts a step asks of the level (tests watch it).
+    int sameLevelRestarts = 0;
+    // Whether the service held the writer of the player change being handled as master.
+    bool propertyWriterIsMaster = true;
+
     // Room callbacks, answered by the room-state topic.
-    virtual void OnRoomPlayerJoined(const platform::RoomPlayer& player) {}
-    virtual void OnRoomPlayerLeft(const platform::RoomPlayer& player) {}
-    virtual void OnRoomPropertiesChanged(const PropertyTable& changed) {}
-    virtual void OnRoomPlayerPropertiesChanged(const platform::RoomPlayer& player, const PropertyTable& changed) {}
-    virtual void OnMasterChanged(const platform::RoomPlayer& newMaster) {}
+    virtual void OnRoomPlayerJoined(const platform::RoomPlayer& player);
+    virtual void OnRoomPlayerLeft(const platform::RoomPlayer& player);
+    virtual void OnRoomPropertiesChanged(const PropertyTable& changed);
+    virtual void OnRoomPlayerPropertiesChanged(const platform::RoomPlayer& player, const PropertyTable& changed);
+    virtual void OnMasterChanged(const platform::RoomPlayer& newMaster);
     virtual void OnFriendListChanged() {}
     virtual void OnRoomCreated() {}
     virtual void OnRoomCreateFailed(int code, const std::string& message) {}
-    virtual void OnRoomJoined() {}
+    virtual void OnRoomJoined();
     virtual void OnRoomJoinFailed(int code, const std::string& message) {}
     virtual void OnRandomJoinFailed(int code, const std::string& message) {}
     virtual void OnRoomLeft() {}
@@ -418,9 +465,7 @@ public:
         OnRoomPropertiesChanged(changed);
     }
     void OnPlayerPropertiesUpdate(const platform::RoomPlayer& p, const PropertyTable& changed,
-                                  const platform::PropertyChange&) override {
-        OnRoomPlayerPropertiesChanged(p, changed);
-    }
+                                  const platform::PropertyChange& change) override;
     void OnMasterClientSwitched(const platform::RoomPlayer& m, std::int32_t) override { OnMasterChanged(m); }
     void OnFriendListUpdate() override { OnFriendListChanged(); }
     void OnCreatedRoom() override { OnRoomCreated(); }

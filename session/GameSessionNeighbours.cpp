@@ -9,8 +9,3 @@ void GameSession::showMultiGameOver() {}
 
 void GameSession::updateAI() {}
 
-void GameSession::updateMultiplayer() {}
-
-void GameSession::SetRoom() {}
-
-void GameSession::FillPhotonPlayers() {}

@@ -21,4 +21,13 @@ void ChatManager::ResetForTests() {
     MyCountry.clear();
     JoinedChannels.clear();
     RequestedChannels.clear();
+    clientExists = false;
+    onlineStatus = 0;
+    onlineStatusMessage.clear();
+}
+
+void ChatManager::SetOnlineStatus(int status, const std::string& message) {
+    if (!clientExists) return;
+    onlineStatus = status;
+    onlineStatusMessage = message;
 }

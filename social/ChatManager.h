@@ -16,5 +16,12 @@ public:
     // True at once when already joined; otherwise asks for the channel and says whether
     // the request went out.
     static bool JoinChannel(const std::string& channelName);
+    // The online status shown to friends (6: in a match, with the room's name as its text);
+    // kept only while the chat client exists.
+    static inline bool clientExists = false;
+    static inline int onlineStatus = 0;
+    static inline std::string onlineStatusMessage;
+    static bool HasClient() { return clientExists; }
+    static void SetOnlineStatus(int status, const std::string& message);
     static void ResetForTests();
 };

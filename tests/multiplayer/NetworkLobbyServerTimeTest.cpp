@@ -45,6 +45,7 @@ protected:
         engine::WallClock::SetTimeZoneOffset(0);
         NetworkLobby::ResetServerTimeForTests();
         ChatManager::ResetForTests();
+        NetworkLobby::startDuties = false;   // each test starts the request it looks at
         lobby = engine::GameObject::Create("lobby")->AddComponent<NetworkLobby>();
     }
     void TearDown() override {
@@ -55,6 +56,7 @@ protected:
         ConfigFile::ReloadServerSettings();
         EncryptedPlayerPrefs::ResetForTests();
         NetworkLobby::ResetServerTimeForTests();
+        NetworkLobby::startDuties = true;
         Debug::Enable = false;
         EngineFixture::TearDown();
     }

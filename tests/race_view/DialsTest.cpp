@@ -28,6 +28,8 @@
 #include "race_view/hud/progressBarGUI.h"
 #include "race_view/hud/speedMeterGUI.h"
 #include "content/DrivingScene.h"
+#include "content/HudLayout.h"
+#include "engine/ui/UIWidget.h"
 #include "engine/Resources.h"
 #include "platform/RoomClient.h"
 #include "platform/RoomHub.h"
@@ -349,6 +351,28 @@ TEST_F(SessionCarDial, ARaceCarFindsItsDialAndGlows) {
     EXPECT_TRUE(glow->nos->IsPlaying("Rocket") || glow->nos->GetState("Rocket"));
 }
 
+// The dial stays off the HUD's and the world's cameras, and only a car the player drives shows it.
+TEST_F(SessionCarDial, TheDialHasItsLayerAndAComputerCarHidesItsCorner) {
+    engine::GameObject* cars[2];
+    for (int i = 0; i < 2; ++i) {
+        cars[i] = engine::GameObject::Create(i ? "Computer" : "Player");
+        cars[i]->SetActive(false);
+        cars[i]->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+        if (i) cars[i]->AddComponent<AI4UlvekVehiclePhysics>();
+        content::AddRaceCarDial(cars[i]);
+    }
+    auto* camera = cars[0]->GetComponentInChildren<engine::Camera>(true);
+    EXPECT_EQ(camera->cullingMask, 1 << content::kLayerDial);
+    EXPECT_EQ(content::kWorldCullingMask & (1 << content::kLayerDial), 0);
+    for (auto* widget : cars[0]->GetComponentsInChildren<engine::UIWidget>(true))
+        EXPECT_EQ(widget->gameObject()->layer(), content::kLayerDial) << widget->gameObject()->name();
+    for (auto* car : cars) car->SetActive(true);
+    RunFrames(2);
+    EXPECT_TRUE(cars[0]->GetComponentInChildren<engine::Camera>(true)->enabled());
+    EXPECT_FALSE(cars[1]->GetComponentInChildren<engine::Camera>(true)->enabled());
+    EXPECT_EQ(cars[1]->GetComponent<AttachSpeedo>(), nullptr);
+}
+
 } // namespace
 
 namespace {
@@ -385,6 +409,15 @@ TEST_F(SpeedoOnline, AnotherPlayersCarLeavesItsDialAlone) {
     RunFrames(2);
     EXPECT_FALSE(attach->enabled());
     EXPECT_EQ(dial->speedValue, 0);
+
+    // A race car of another player keeps its dial's corner camera off.
+    auto* other = engine::GameObject::Create("RemoteRaceCar");
+    other->SetActive(false);
+    other->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+    content::AddRaceCarDial(other);
+    other->SetActive(true);
+    RunFrames(1);
+    EXPECT_FALSE(other->GetComponentInChildren<engine::Camera>(true)->enabled());
 }
 
 } // namespace

@@ -4,6 +4,13 @@
 
 #include "HudFixture.h"
 #include "content/DrivingScene.h"
+#include "content/HudContent.h"
+#include "content/HudLayout.h"
+#include "engine/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/UIAtlas.h"
+#include "engine/ui/UIWidget.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "race_view/hud/EveryplayManager.h"
@@ -53,6 +60,44 @@ TEST_F(DrivingHud, TheScoreCardButtonOpensTwoBoardsOfThreeRows) {
     EXPECT_EQ(card->allRows.size(), static_cast<std::size_t>(2 * content::kScoreCardRows));
     ScoreCardButton::instance->Hide();
     EXPECT_FALSE(card->gui->activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+// The HUD's looks are made in code: its atlas, pictures and layers.
+TEST_F(DrivingHud, DrawsOnItsOwnLayerFromTheHudAtlasAndPictures) {
+    auto atlas = content::HudAtlas();
+    ASSERT_TRUE(atlas);
+    std::vector<int> lit;
+    auto texture = std::dynamic_pointer_cast<engine::Texture2D>(atlas->texture());
+    ASSERT_TRUE(texture);
+    for (int d = 0; d < 10; ++d) {
+        const engine::UIAtlas::Sprite* s = atlas->GetSprite("digit_" + std::to_string(d));
+        ASSERT_TRUE(s) << d;
+        int n = 0;   // the glyph's lit pixels (rows of the texture count from the bottom)
+        for (int y = 0; y < static_cast<int>(s->outer.height); ++y)
+            for (int x = 0; x < static_cast<int>(s->outer.width); ++x)
+                if (texture->GetPixel(static_cast<int>(s->outer.x) + x, texture->height() - 1 - static_cast<int>(s->outer.y) - y).a > 0.5f) ++n;
+        lit.push_back(n);
+    }
+    EXPECT_EQ(lit[8], 13 * 4);   // every dot but the two holes
+    EXPECT_LT(lit[1], lit[8]);
+    for (const char* sprite : {"white", "Recordicon", "Recordingicon"}) EXPECT_TRUE(atlas->GetSprite(sprite)) << sprite;
+    for (const char* picture : {"theme1/HD/profile", "theme1/HD/ai", "theme1/HD/eye_icon"})
+        EXPECT_TRUE(engine::Resources::Load<engine::Texture>(picture)) << picture;
+
+    engine::GameObject* hud = engine::GameObject::Find("HUD");
+    ASSERT_TRUE(hud);
+    for (auto* widget : hud->GetComponentsInChildren<engine::UIWidget>(true))
+        EXPECT_EQ(widget->gameObject()->layer(), content::kLayerHud) << widget->gameObject()->name();
+    auto* camera = engine::GameObject::Find("HUD Camera")->GetComponent<engine::Camera>();
+    EXPECT_EQ(camera->cullingMask, 1 << content::kLayerHud);
+    for (engine::Camera* world : engine::Camera::allCameras()) {
+        if (world == camera) continue;
+        EXPECT_EQ(world->cullingMask & (1 << content::kLayerHud), 0) << world->gameObject()->name();
+    }
 }
 
 } // namespace

@@ -218,7 +218,8 @@ TEST_F(OnlineRestart, ResetSameLevelAsMasterRestartsInPlace) {
     session->logicStarted = true;
     std::vector<float> lengths;
     for (const auto& action : session->actions) {
-        if (action->TypeId == 14 || action->TypeId == 4 || action->TypeId == 21) lengths.push_back(action->TimeEnd - action->TimeStart);
+        if (action->TypeId == 14 || action->TypeId == 16 || action->TypeId == 4 || action->TypeId == 21)
+            lengths.push_back(action->TimeEnd - action->TimeStart);
     }
 
     session->resetSameLevel();
@@ -254,7 +255,8 @@ TEST_F(OnlineRestart, ResetSameLevelAsMasterRestartsInPlace) {
         EXPECT_EQ(action->TimeStart, 0.0f);
         kept.push_back(action->TimeEnd);
     }
-    EXPECT_EQ(std::vector<std::uint16_t>(types.begin(), types.end()), (std::vector<std::uint16_t>{21, 14, 14, 4, 22}));
+    EXPECT_EQ(std::vector<std::uint16_t>(types.begin(), types.end()), (std::vector<std::uint16_t>{14, 16, 21, 14, 14, 4, 22}))
+        << "the room's players and the own player, added when the session was made, come first";
     EXPECT_EQ(kept, lengths);
 }
 

@@ -33,7 +33,9 @@ protected:
         client = &ConnectGameClient();
         peer = &AddRoomPeer("Ben");
         Listen(*peer);
-        peer->CreateRoom("r", {});
+        platform::RoomOptions options;
+        options.maxPlayers = 4;   // a room of no capacity is left at once by the lobby
+        peer->CreateRoom("r", options);
         StepRoom();
         client->JoinRoom("r");
         StepRoom();

@@ -1,0 +1,293 @@
+#include "content/HudContent.h"
+
+#include <string>
+#include <vector>
+
+#include "content/HudLayout.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Transform.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UIAtlas.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISprite.h"
+#include "engine/ui/UITexture.h"
+#include "engine/ui/UIWidget.h"
+#include "race_view/hud/progressBarGUI.h"
+#include "ui/UITextureDynamic.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector3;
+
+const std::string kAtlasName = "HudAtlas";
+const std::string kTheme = "theme1/HD/";
+
+// Digits as 3 x 5 dots, top row first; each dot is 2 x 2 pixels of a 6 x 10 cell.
+constexpr const char* kDigitDots[10] = {
+    "111101101101111", "010110010010111", "111001111100111", "111001111001111", "101101111001001",
+    "111100111001111", "111100111101111", "111001001001001", "111101111101111", "111101111001111"};
+constexpr int kCellW = 6, kCellH = 10;
+constexpr int kAtlasW = 128, kAtlasH = 16;
+
+void Fill(std::vector<Color>& pixels, int x0, int y0, int w, int h, Color c) {
+    // Atlas rectangles count y from the top; the pixel rows run from the bottom.
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) pixels[static_cast<std::size_t>((kAtlasH - 1 - y) * kAtlasW + x)] = c;
+}
+
+engine::UIAtlas::Sprite Sprite(const std::string& name, float x, float y, float w, float h) {
+    engine::UIAtlas::Sprite s;
+    s.name = name;
+    s.outer = engine::Rect(x, y, w, h);
+    s.inner = s.outer;
+    return s;
+}
+
+std::shared_ptr<engine::Asset> BuildAtlas() {
+    std::vector<Color> pixels(static_cast<std::size_t>(kAtlasW * kAtlasH), Color(1.0f, 1.0f, 1.0f, 0.0f));
+    auto atlas = std::make_shared<engine::UIAtlas>();
+    for (int d = 0; d < 10; ++d) {
+        for (int dot = 0; dot < 15; ++dot)
+            if (kDigitDots[d][dot] == '1') Fill(pixels, d * kCellW + (dot % 3) * 2, (dot / 3) * 2, 2, 2, Color::white());
+        atlas->spriteList.push_back(Sprite("digit_" + std::to_string(d), static_cast<float>(d * kCellW), 0.0f,
+                                           static_cast<float>(kCellW), static_cast<float>(kCellH)));
+    }
+    // Solid blocks are sampled away from their edges, so filtering never reaches a neighbour.
+    Fill(pixels, 64, 0, 8, 8, Color::white());
+    atlas->spriteList.push_back(Sprite("white", 66.0f, 2.0f, 4.0f, 4.0f));
+    Fill(pixels, 80, 0, 8, 8, Color(0.55f, 0.1f, 0.1f, 1.0f));
+    atlas->spriteList.push_back(Sprite("Recordicon", 82.0f, 2.0f, 4.0f, 4.0f));
+    Fill(pixels, 96, 0, 8, 8, Color(1.0f, 0.1f, 0.1f, 1.0f));
+    atlas->spriteList.push_back(Sprite("Recordingicon", 98.0f, 2.0f, 4.0f, 4.0f));
+    auto texture = std::make_shared<engine::Texture2D>(kAtlasW, kAtlasH);
+    texture->SetPixels(pixels);
+    atlas->spriteMaterial = std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Transparent Colored"));
+    atlas->spriteMaterial->SetMainTexture(texture);
+    return atlas;
+}
+
+std::shared_ptr<engine::Asset> Picture(int w, int h, Color outer, Color inner) {
+    auto picture = std::make_shared<engine::Texture2D>(w, h);
+    std::vector<Color> pixels(static_cast<std::size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool edge = x < w / 8 || y < h / 8 || x >= w - w / 8 || y >= h - h / 8;
+            pixels[static_cast<std::size_t>(y * w + x)] = edge ? outer : inner;
+        }
+    picture->SetPixels(pixels);
+    return picture;
+}
+
+// A HUD position in pixels from the bottom-left of the 640 x 360 layout, as units from its centre.
+Vector3 FromCentre(int x, int y) {
+    return Vector3(static_cast<float>(x - HudLayout::kWidth / 2), static_cast<float>(y - HudLayout::kHeight / 2), 0.0f);
+}
+
+GameObject* Find(GameObject* root, const char* path) {
+    engine::Transform* t = root->transform()->Find(path);
+    return t ? t->gameObject() : nullptr;
+}
+
+GameObject* AddChild(GameObject* parent, const char* name) {
+    GameObject* g = GameObject::Create(name);
+    g->transform()->SetParent(parent->transform(), false);
+    return g;
+}
+
+engine::UITexture* Box(GameObject* parent, const char* name, float w, float h, Color colour, int depth) {
+    GameObject* g = AddChild(parent, name);
+    g->transform()->SetLocalScale(Vector3(w, h, 1.0f));
+    auto* box = g->AddComponent<engine::UITexture>();
+    box->SetMainTexture(engine::Texture2D::whiteTexture());
+    box->SetColor(colour);
+    box->SetDepth(depth);
+    return box;
+}
+
+// Places a named HUD object at its box and gives it a coloured backdrop below its own widgets.
+void Backdrop(GameObject* hud, const char* path, HudBox at, Color colour) {
+    GameObject* object = Find(hud, path);
+    if (!object) return;
+    object->transform()->SetLocalPosition(FromCentre(at.x, at.y));
+    Box(object, "Backdrop", static_cast<float>(at.w), static_cast<float>(at.h), colour, 1);
+}
+
+void Text(GameObject* hud, const char* path, int x, int y, int size) {
+    GameObject* object = Find(hud, path);
+    if (!object) return;
+    object->transform()->SetLocalPosition(FromCentre(x, y));
+    if (auto* label = object->GetComponentInChildren<engine::UILabel>(true)) {
+        label->transform()->SetLocalScale(Vector3(static_cast<float>(size), static_cast<float>(size), 1.0f));
+        label->SetTrueTypeFont(engine::Font::Load(engine::Font::DefaultPath(), size));
+        label->SetColor(Color::white());
+        label->SetDepth(3);
+    }
+}
+
+// Places a child of `parent` by path and sizes its widget: a label gets the font of `size`,
+// a picture the box (w, h).
+void Place(GameObject* parent, const char* path, float x, float y, float w, float h, int depth,
+           engine::UIWidget::Pivot pivot = engine::UIWidget::Pivot::Center) {
+    GameObject* object = Find(parent, path);
+    if (!object) return;
+    object->transform()->SetLocalPosition(Vector3(x, y, 0.0f));
+    object->transform()->SetLocalScale(Vector3(w, h, 1.0f));
+    if (auto* label = object->GetComponent<engine::UILabel>()) {
+        label->SetTrueTypeFont(engine::Font::Load(engine::Font::DefaultPath(), static_cast<int>(h)));
+        label->SetColor(Color::white());
+    }
+    if (auto* widget = object->GetComponent<engine::UIWidget>()) {
+        widget->SetDepth(depth);
+        widget->SetPivot(pivot);
+    }
+}
+
+// A picture without a file of its own shows the plain white one in its colour, at the given depth.
+void Tint(GameObject* parent, const char* path, Color colour, int depth) {
+    GameObject* object = Find(parent, path);
+    auto* picture = object ? object->GetComponent<UITextureDynamic>() : nullptr;
+    if (!picture) return;
+    picture->defaultFile = "hud_white";
+    picture->SetTextureColor(colour);
+    if (auto* widget = object->GetComponent<engine::UIWidget>()) widget->SetDepth(depth);
+}
+
+// The card's boards side by side, a row every kRowPitch units below their headers; the
+// statistics and buttons keep their places (they carry no looks yet).
+void DressBoard(GameObject* board, float x, Color team) {
+    using P = engine::UIWidget::Pivot;
+    constexpr float kRowPitch = 34.0f, kTop = 120.0f, kFirstRow = 80.0f;
+    const int depth = HudLayout::kCardPanelDepth;
+    board->transform()->SetLocalPosition(Vector3(x, 0.0f, 0.0f));
+    Place(board, "header", 0.0f, kTop, 290.0f, 30.0f, depth + 1);
+    Tint(board, "header", team, depth + 1);
+    Place(board, "Club_Name", -130.0f, kTop, 20.0f, 20.0f, depth + 3, P::Left);
+    Place(board, "Club_Rank", 130.0f, kTop, 20.0f, 20.0f, depth + 3, P::Right);
+    Place(board, "win", 0.0f, kTop + 28.0f, 24.0f, 24.0f, depth + 2);
+    engine::Transform* t = board->transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+        GameObject* row = t->GetChild(i)->gameObject();
+        if (row->name().rfind("Row", 0) != 0) continue;
+        const int index = std::stoi(row->name().substr(3));
+        row->transform()->SetLocalPosition(Vector3(0.0f, kFirstRow - kRowPitch * static_cast<float>(index), 0.0f));
+        Place(row, "bg", 0.0f, 0.0f, 290.0f, 30.0f, depth + 1);
+        Place(row, "bg_me", 0.0f, 0.0f, 290.0f, 30.0f, depth + 1);
+        Tint(row, "bg", HudColours::kCardRow, depth + 1);
+        Tint(row, "bg_me", HudColours::kCardRowMine, depth + 1);
+        Place(row, "rank", -132.0f, 0.0f, 16.0f, 16.0f, depth + 3, P::Left);
+        Place(row, "avatar", -104.0f, 0.0f, 24.0f, 24.0f, depth + 2);
+        Place(row, "flag", -80.0f, 0.0f, 18.0f, 12.0f, depth + 2);
+        Place(row, "vip", -64.0f, 0.0f, 12.0f, 12.0f, depth + 2);
+        Place(row, "name", -54.0f, 0.0f, 16.0f, 16.0f, depth + 3, P::Left);
+        Place(row, "goal_icon", 40.0f, 0.0f, 12.0f, 12.0f, depth + 2);
+        Place(row, "goals", 50.0f, 0.0f, 16.0f, 16.0f, depth + 3, P::Left);
+        Place(row, "count", 76.0f, 0.0f, 16.0f, 16.0f, depth + 3);
+        Place(row, "score", 104.0f, 0.0f, 16.0f, 16.0f, depth + 3);
+        Place(row, "coins", 128.0f, 0.0f, 16.0f, 16.0f, depth + 3, P::Right);
+        Place(row, "coin_icon", 138.0f, 0.0f, 12.0f, 12.0f, depth + 2);
+    }
+}
+
+} // namespace
+
+void SetLayerBelow(GameObject* root, int layer) {
+    if (!root) return;
+    root->SetLayer(layer);
+    engine::Transform* t = root->transform();
+    for (int i = 0; i < t->childCount(); ++i) SetLayerBelow(t->GetChild(i)->gameObject(), layer);
+}
+
+void RegisterHudContent() {
+    engine::LayerMask::SetLayerName(kLayerDial, "Speedo");
+    engine::LayerMask::SetLayerName(kLayerHud, "HUD");
+    engine::Resources::RegisterAsset(kAtlasName, &BuildAtlas);
+    engine::Resources::RegisterAsset(kTheme + "profile", [] {
+        return Picture(64, 64, Color(0.25f, 0.3f, 0.4f, 1.0f), Color(0.6f, 0.65f, 0.75f, 1.0f));
+    });
+    engine::Resources::RegisterAsset(kTheme + "ai", [] {
+        return Picture(64, 64, Color(0.3f, 0.3f, 0.3f, 1.0f), Color(0.85f, 0.55f, 0.15f, 1.0f));
+    });
+    engine::Resources::RegisterAsset(kTheme + "hud_white", [] { return Picture(4, 4, Color::white(), Color::white()); });
+    engine::Resources::RegisterAsset(kTheme + "eye_icon", [] {
+        return Picture(16, 16, Color(0.1f, 0.1f, 0.1f, 1.0f), Color(0.95f, 0.95f, 0.95f, 1.0f));
+    });
+}
+
+std::shared_ptr<engine::UIAtlas> HudAtlas() {
+    if (auto atlas = engine::Resources::Load<engine::UIAtlas>(kAtlasName)) return atlas;
+    RegisterHudContent();
+    return engine::Resources::Load<engine::UIAtlas>(kAtlasName);
+}
+
+void DressRaceHud(GameObject* hud) {
+    auto* root = hud->AddComponent<engine::UIRoot>();
+    root->scalingStyle = engine::UIRoot::Scaling::FixedSize;
+    root->manualHeight = HudLayout::kHeight;
+    if (GameObject* cameraObject = Find(hud, "HUD Camera")) {
+        if (auto* camera = cameraObject->GetComponent<engine::Camera>()) {
+            camera->orthographicSize = 1.0f;
+            camera->nearClipPlane = -10.0f;
+            camera->farClipPlane = 10.0f;
+            camera->cullingMask = 1 << kLayerHud;
+        }
+    }
+    // The card's back camera neither clears nor draws anything over the HUD: the card's own
+    // panel covers the screen.
+    if (GameObject* back = Find(hud, "ScoreCard/BackCamera")) {
+        if (auto* camera = back->GetComponent<engine::Camera>()) {
+            camera->cullingMask = 0;
+            camera->clearFlags = engine::CameraClearFlags::Depth;
+        }
+    }
+
+    Backdrop(hud, "Anchor - Ranklabel", HudLayout::kRankLabel, HudColours::kRankBox);
+    Backdrop(hud, "Anchor - Ranklabel2", HudLayout::kRankLabel2, HudColours::kRankBox);
+    Backdrop(hud, "Camera Button", HudLayout::kCameraButton, HudColours::kCameraBox);
+    Backdrop(hud, "Anchor - Pause/pause", HudLayout::kPauseButton, HudColours::kPauseBox);
+    Text(hud, "Clock", HudLayout::kClockX, HudLayout::kClockY, HudLayout::kClockFontSize);
+    Text(hud, "TrialClock", HudLayout::kClockX, HudLayout::kClockY, HudLayout::kClockFontSize);
+    if (GameObject* panel = Find(hud, "ScoreCard/Panel")) {
+        Box(panel, "Backdrop", static_cast<float>(HudLayout::kWidth), static_cast<float>(HudLayout::kHeight),
+            HudColours::kCardPanel, HudLayout::kCardPanelDepth);
+        if (GameObject* red = Find(panel, "RedBoard")) DressBoard(red, -155.0f, HudColours::kRedTeam);
+        if (GameObject* blue = Find(panel, "BlueBoard")) DressBoard(blue, 155.0f, HudColours::kBlueTeam);
+    }
+    if (GameObject* record = Find(hud, "EveryPlay Button/Icon")) {
+        if (auto* icon = record->GetComponent<engine::UISprite>()) icon->SetAtlas(HudAtlas());
+        record->transform()->SetLocalScale(Vector3(16.0f, 16.0f, 1.0f));
+    }
+    SetLayerBelow(hud, kLayerHud);
+}
+
+void DressControlSet(GameObject* controls) {
+    if (GameObject* bar = Find(controls, "AnchorRight/NosBar")) {
+        // The bar's anchor sits at the screen's centre.
+        bar->transform()->SetLocalPosition(FromCentre(HudLayout::kNosBarX, HudLayout::kNosBarY));
+        for (int i = 0; i < HudLayout::kNosSegments; ++i) {
+            GameObject* segment = AddChild(bar, ("seg" + std::to_string(i)).c_str());
+            segment->transform()->SetLocalPosition(Vector3(static_cast<float>(i * HudLayout::kNosSegmentPitch), 0.0f, 0.0f));
+            segment->transform()->SetLocalScale(Vector3(HudLayout::kNosSegmentW, HudLayout::kNosSegmentH, 1.0f));
+            auto* sprite = segment->AddComponent<engine::UISprite>();
+            sprite->SetAtlas(HudAtlas());
+            sprite->SetSpriteName("white");
+            sprite->SetDepth(4);
+        }
+        if (auto* gui = bar->GetComponent<progressBarGUI>()) {
+            gui->colors = {Color(0.1f, 0.5f, 1.0f, 1.0f), Color(0.3f, 0.9f, 1.0f, 1.0f)};
+            gui->dcolors = {Color(0.25f, 0.25f, 0.3f, 1.0f)};
+        }
+    }
+    SetLayerBelow(controls, kLayerHud);
+}
+
+} // namespace content

@@ -1,0 +1,26 @@
+#pragma once
+// The race HUD's looks, made in code: the HUD atlas (digits, segments, needles, the record
+// icons), the HUD's pictures ("theme1/HD/profile", "theme1/HD/ai", "theme1/HD/eye_icon"),
+// and the dressing of the driving scene's HUD and of the control set's nitro bar.
+#include <memory>
+
+namespace engine {
+class GameObject;
+class UIAtlas;
+} // namespace engine
+
+namespace content {
+
+// The atlas "HudAtlas": sprites "digit_0" .. "digit_9", "white", "Recordicon", "Recordingicon".
+void RegisterHudContent();
+// The atlas, registered on first need.
+std::shared_ptr<engine::UIAtlas> HudAtlas();
+// Gives the HUD built by the driving scene its root scaling, camera layers, boxes, clock text
+// and card panel, and puts the whole tree on the HUD layer.
+void DressRaceHud(engine::GameObject* hud);
+// The control set's nitro bar: its segments, palettes and place; the set on the HUD layer.
+void DressControlSet(engine::GameObject* controls);
+// Puts an object and everything below it on a layer.
+void SetLayerBelow(engine::GameObject* root, int layer);
+
+} // namespace content

@@ -1,0 +1,66 @@
+#pragma once
+// Where the race HUD's pieces sit and how they look, for the builders and for tests that
+// read pixels. The HUD is laid out on a 640 x 360 screen (one unit a pixel there, scaled
+// with the screen height); boxes are centre and size in pixels from the bottom-left.
+// A car's dial has a corner camera of its own; its parts are in units of a dial 90 high.
+#include "engine/Color.h"
+
+namespace content {
+
+// The HUD's widgets and the cars' dials each have a layer of their own, apart from the
+// screens' and dialogs' "UI" layer: the HUD camera and the dial cameras draw only theirs, the
+// world cameras none of the three.
+constexpr int kLayerUi = 5;
+constexpr int kLayerDial = 16;
+constexpr int kLayerHud = 17;
+constexpr int kWorldCullingMask = ~((1 << kLayerUi) | (1 << kLayerDial) | (1 << kLayerHud));
+
+struct HudBox {
+    int x, y, w, h;
+};
+
+struct HudLayout {
+    static constexpr int kWidth = 640, kHeight = 360;
+    // Boxes of the objects a pause hides.
+    static constexpr HudBox kRankLabel{70, 336, 120, 28};
+    static constexpr HudBox kRankLabel2{70, 304, 120, 28};
+    static constexpr HudBox kCameraButton{580, 336, 100, 28};
+    static constexpr HudBox kPauseButton{612, 300, 36, 28};
+    // The clock's text, centred.
+    static constexpr int kClockX = 320, kClockY = 334, kClockFontSize = 28;
+    // The nitro bar of the control set: segments left to right.
+    static constexpr int kNosSegments = 10;
+    static constexpr int kNosBarX = 470, kNosBarY = 120, kNosSegmentW = 8, kNosSegmentH = 14, kNosSegmentPitch = 11;
+    // The score card's panel covers the screen.
+    static constexpr int kCardPanelDepth = 40;
+};
+
+struct HudColours {
+    static constexpr engine::Color kRankBox{0.10f, 0.18f, 0.42f, 1.0f};
+    static constexpr engine::Color kCameraBox{0.20f, 0.45f, 0.25f, 1.0f};
+    static constexpr engine::Color kPauseBox{0.55f, 0.20f, 0.55f, 1.0f};
+    static constexpr engine::Color kCardPanel{0.12f, 0.12f, 0.16f, 1.0f};
+    static constexpr engine::Color kCardRow{0.22f, 0.23f, 0.3f, 1.0f};
+    static constexpr engine::Color kCardRowMine{0.2f, 0.42f, 0.45f, 1.0f};
+    static constexpr engine::Color kRedTeam{0.7f, 0.16f, 0.14f, 1.0f};
+    static constexpr engine::Color kBlueTeam{0.14f, 0.3f, 0.75f, 1.0f};
+    static constexpr engine::Color kDialFace{0.06f, 0.06f, 0.08f, 1.0f};
+    static constexpr engine::Color kSpeedNeedle{1.0f, 0.25f, 0.05f, 1.0f};
+    static constexpr engine::Color kRpmNeedle{0.15f, 0.75f, 1.0f, 1.0f};
+};
+
+struct DialLayout {
+    static constexpr float kHeight = 90.0f;   // the dial camera's view, in dial units
+    static constexpr float kFaceW = 150.0f, kFaceH = 84.0f;
+    // Needles turn about these points; their length and width.
+    static constexpr float kSpeedNeedleX = -38.0f, kRpmNeedleX = 38.0f, kNeedleY = -14.0f;
+    static constexpr float kNeedleLength = 34.0f, kNeedleWidth = 3.0f;
+    // The speed needle's sweep: 0 to kMaxSpeed km/h over kMinAngle to kMaxAngle degrees.
+    static constexpr int kMaxSpeed = 240;
+    static constexpr float kMinAngle = 0.0f, kMaxAngle = 180.0f;
+    // The rpm bars along the bottom and the digit counters along the top.
+    static constexpr float kBarY = -36.0f, kSegmentW = 2.5f, kSegmentH = 6.0f, kSegmentPitch = 3.5f;
+    static constexpr float kCounterY = 28.0f, kDigitW = 8.0f, kDigitH = 13.0f, kDigitPitch = 9.0f;
+};
+
+} // namespace content
