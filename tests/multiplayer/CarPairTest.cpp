@@ -1,5 +1,6 @@
 // The game and a scripted peer in one room: the peer hears the game's car announced and its
-// eleven items at the serialisation rate.
+// eleven items at the serialisation rate; the peer's car appears on the game and follows its
+// stream.
 #include <gtest/gtest.h>
 
 #include "CarRoomFixture.h"
@@ -41,6 +42,50 @@ TEST_F(CarPair, ThePeerHearsTheGamesCarAndItsElevenItemsAtTheSerialisationRate) 
     EXPECT_LE(got, 22u);
     ASSERT_FALSE(mineSeen.streams.empty());
     EXPECT_EQ(mineSeen.streams.back().size(), 11u);
+}
+
+} // namespace
+
+namespace {
+
+// How far the game's copy may trail the peer's car at 4 m/s: the copy rolls on its own
+// wheels with the owner's (idle) inputs and is pulled by the correction, half a second.
+constexpr float kFollowBound = 2.0f;
+
+TEST_F(CarPair, ThePeersCarAppearsAndFollowsItsStream) {
+    platform::RoomClient& peer = Peer();
+    BuildSession();
+    const std::int32_t other = peer.LocalPlayer().actor;
+    Pump(5);
+    PeerView sessionView(peer, GameSession::kSessionViewId, 0, {});
+
+    // The peer's car: announced as the online set-up does, then streamed along x at 4 m/s.
+    const std::int32_t theirView = other * 1000 + 1;
+    PeerView theirs(peer, theirView, other, {});
+    float t = 0;
+    int counter = 0;
+    theirs.write = [&] {
+        CarMessage m;
+        m.position = {6 + 4 * t, 0.5f, 10};
+        m.velocity = {4, 0, 0};
+        m.clock = t;
+        m.counter = ++counter;
+        return m.Items();
+    };
+    peer.Call(sessionView.view, "InstantiateRpc", platform::RoomClient::Target::OthersBuffered,
+              {platform::ActorRef{other}, theirView, std::string("Dodge_Challenger"), platform::RoomVector{6, 0.5f, 10},
+               platform::RoomRotation{}, false, std::string()});
+    for (int i = 0; i < 150; ++i) {   // 3 s
+        Pump();
+        t += 0.02f;
+    }
+    NetworkRigidbody* copy = session->FindCar(theirView);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->gameObject()->GetComponent<platform::NetworkView>()->view.ownerActor, other);
+    EXPECT_TRUE(copy->m_HasState);
+    const engine::Vector3 at = copy->gameObject()->transform()->position();
+    const engine::Vector3 truth(6 + 4 * t, at.y, 10);
+    EXPECT_LE((at - truth).magnitude(), kFollowBound) << at.x << " " << at.z << " vs " << truth.x;
 }
 
 } // namespace

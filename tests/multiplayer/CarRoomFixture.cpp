@@ -7,6 +7,7 @@
 #include "core/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "multiplayer/NetworkLobby.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "replay/GameManager.h"
 #include "replay/GameSessionPlayer.h"
@@ -80,6 +81,8 @@ platform::RoomClient& CarRoomFixture::Peer(bool join) {
     platform::RoomClient& p = *peers.back();
     p.ConnectToRegion("eu");
     for (int i = 0; i < 100 && !p.IsConnectedAndReady(); ++i) Pump();
+    // As the game's entries do: the protocol version goes with the join.
+    p.LocalPlayer().customProperties.Set(std::string("version"), NetworkLobby::version);
     if (join) {
         p.JoinRoom("race");
         for (int i = 0; i < 100 && !p.InRoom(); ++i) Pump();

@@ -77,9 +77,14 @@ public:
     void SetUp() override {
         CarRoomFixture::SetUp();
         PlayerPrefsWrapper::SetString("gameDifficulty", "Easy");
+        NetworkLobby::startDuties = false;
         engine::GameObject* lobbyObject = engine::GameObject::Create("NetworkLobby");
         lobby = lobbyObject->AddComponent<NetworkLobby>();
         lobby->View();
+    }
+    void TearDown() override {
+        CarRoomFixture::TearDown();
+        NetworkLobby::startDuties = true;
     }
     NetworkLobby* lobby = nullptr;
 };
@@ -146,7 +151,9 @@ TEST_F(RaceCarsOnline, WithAnotherPlayerTheThirdCarIsTheirsAndTheRestAreStreamed
 }
 
 TEST_F(RaceCarsOnline, ALaterJoinerCreatesNothingAndOnlyTheMasterDeals) {
-    // The peer is the master of its own room; the game joins it later.
+    // The peer is the master of its own room; the game joins it later (the online
+    // controller would take the game back to the garage on leaving).
+    engine::DestroyImmediate(lobby->gameObject());
     platform::RoomClient& host = Peer(false);
     host.CreateRoom("later", {});
     Pump(3);

@@ -79,7 +79,7 @@ TEST(MatchPeerProcess, TwoPlayersSeeEachOthersCarsAndForgedCallsAreRefused) {
     EXPECT_NE(b.WaitForLine("forged", kWait), "");
     EXPECT_NE(a.WaitForLine("quitting", kWait), "");
     EXPECT_TRUE(Logged(a, "teleportRPC", "refused"));
-    EXPECT_TRUE(Logged(a, "updateTimer", ""));
+    EXPECT_TRUE(Logged(a, "updateTimer", "refused"));
     EXPECT_NE(b.WaitForLine("master", kWait), "");
     EXPECT_NE(b.WaitForLine("car gone 1", kWait), "");
     b.Kill(SIGTERM);

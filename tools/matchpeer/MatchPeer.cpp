@@ -155,55 +155,9 @@ void MatchPeer::OnMasterClientSwitched(const platform::RoomPlayer& newMaster, st
     if (newMaster.actor == me_) Say("master");
 }
 
-void MatchPeer::OnPlayerLeftRoom(const platform::RoomPlayer& player) {
-    Say("player left " + player.ToString());
-    SyncPlayers();
-}
+void MatchPeer::OnPlayerLeftRoom(const platform::RoomPlayer& player) { Say("player left " + player.ToString()); }
 
-void MatchPeer::OnPlayerEnteredRoom(const platform::RoomPlayer& player) {
-    Say("player entered " + player.ToString());
-    SyncPlayers();
-}
-
-// The session's players follow the room's until the online controller keeps them.
-void MatchPeer::SyncPlayers() {
-    GameSession* s = Session();
-    if (!s || phase_ == Phase::Loading) return;
-    platform::RoomClient& client = GameRoomService::Client();
-    std::vector<platform::RoomPlayer> joined;
-    for (platform::RoomPlayer* p : client.Players())
-        if (!s->GetPlayer(p->actor)) joined.push_back(*p);
-    if (!joined.empty()) s->AddPlayers(joined);
-    std::vector<std::int32_t> gone;
-    for (const auto& p : s->playerList)
-        if (p && !client.Player(p->id)) gone.push_back(p->id);
-    if (!gone.empty()) s->RemovePlayers(gone);
-}
-
-// A remote car as the others announce it, until the online controller makes them.
-void MatchPeer::ListenForCars() {
-    GameSession* s = Session();
-    auto* view = s->gameObject()->GetComponent<platform::NetworkView>();
-    if (!view) return;
-    using platform::KindOf;
-    view->view.On("InstantiateRpc",
-                  {KindOf<platform::ActorRef>(), KindOf<std::int32_t>(), KindOf<std::string>(),
-                   KindOf<platform::RoomVector>(), KindOf<platform::RoomRotation>(), KindOf<bool>(), KindOf<std::string>()},
-                  [](const platform::CallInfo& info, const platform::RoomArray& a) {
-                      GameSession* session = GameSession::Instance.get();
-                      const std::int32_t owner = a[0].Get<platform::ActorRef>()->actor;
-                      if (!session || owner != info.sender) return;
-                      const auto& p = *a[3].Get<platform::RoomVector>();
-                      const auto& r = *a[4].Get<platform::RoomRotation>();
-                      auto action = session->CreateCar(owner, *a[1].Get<std::int32_t>(), false, *a[2].Get<std::string>(),
-                                                       engine::Vector3(p.x, p.y, p.z),
-                                                       engine::Quaternion(r.x, r.y, r.z, r.w), *a[5].Get<bool>(),
-                                                       *a[6].Get<std::string>());
-                      if (!action || !action->rigid) return;
-                      if (auto* carView = action->rigid->gameObject()->GetComponent<platform::NetworkView>())
-                          carView->view.ownerActor = owner;
-                  });
-}
+void MatchPeer::OnPlayerEnteredRoom(const platform::RoomPlayer& player) { Say("player entered " + player.ToString()); }
 
 GameSession* MatchPeer::Session() const { return GameSession::Instance.get(); }
 
@@ -213,8 +167,6 @@ void MatchPeer::OnSceneReady() {
     if (s->rInput) s->rInput->SetEnabled(false);   // the script drives, not the keys
     Say(std::string("scene ") + kScene);
     phase_ = Phase::Starting;
-    SyncPlayers();
-    ListenForCars();
     GameRoomService::Client().SetQueuePaused(false);
 }
 

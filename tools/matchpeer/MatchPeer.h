@@ -62,8 +62,6 @@ private:
     void Report();
     void Forge();
     void FlushLog();
-    void SyncPlayers();
-    void ListenForCars();
     GameSession* Session() const;
 
     MatchOptions options_;
