@@ -13,7 +13,9 @@
 #include "multiplayer/ConnectingTesting.h"
 #include "multiplayer/InstantiateAI.h"
 #include "multiplayer/NetworkRigidbody.h"
+#include "multiplayer/ServerCountStart.h"
 #include "platform/NetworkView.h"
+#include "ui/UILabelDynamic.h"
 
 namespace content {
 namespace {
@@ -74,6 +76,11 @@ GameObject* BuildOnlineRaceObjects() {
     deal->Levels = {{{"TestCar", "TestCar", "TestCar"}},
                     {{"TestCar", "TestCar", "TestCar", "TestCar"}},
                     {{"TestCar", "TestCar", "TestCar", "TestCar"}}};
+
+    GameObject* count = GameObject::Create("ServerCountStart");
+    auto* countdown = count->AddComponent<ServerCountStart>();
+    countdown->titleLabel = Child(count, "title")->AddComponent<engine::UILabel>();
+    countdown->label = Child(count, "count")->AddComponent<UILabelDynamic>();
 
     GameObject* connecting = GameObject::Create("ConnectingTesting");
     auto* check = connecting->AddComponent<ConnectingTesting>();

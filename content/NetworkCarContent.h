@@ -10,7 +10,7 @@ void AddNetworkCarParts(engine::GameObject* car);
 // "AICars/TestCar" (and its quality variants).
 void RegisterNetworkCarContent();
 // The race's computer cars (four start points; levels of 3, 4 and 4 cars), the start
-// countdown labels and the inactive connection-check label.
+// countdown with its two labels and the inactive connection-check label.
 engine::GameObject* BuildOnlineRaceObjects();
 
 } // namespace content

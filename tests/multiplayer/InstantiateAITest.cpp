@@ -16,7 +16,9 @@
 #include "multiplayer/NetworkInstantiate.h"
 #include "multiplayer/NetworkLobby.h"
 #include "multiplayer/NetworkRigidbody.h"
+#include "multiplayer/ServerCountStart.h"
 #include "platform/NetworkView.h"
+#include "ui/UILabelDynamic.h"
 
 namespace {
 
@@ -185,6 +187,29 @@ TEST_F(RaceCarsOnline, ALaterJoinerCreatesNothingAndOnlyTheMasterDeals) {
     EXPECT_TRUE(log.Contains("room call createAIOnClient on view 3 from actor " + std::to_string(third.LocalPlayer().actor) +
                              " refused: rule master"));
     EXPECT_TRUE(ComputerCars().empty());
+}
+
+TEST_F(RaceCarsOnline, TheCountdownIsRedBelowSixAndGreenFromSix) {
+    content::BuildOnlineRaceObjects();
+    Pump();
+    ServerCountStart* count = ServerCountStart::instance.get();
+    ASSERT_NE(count, nullptr);
+    EXPECT_FALSE(count->titleLabel->enabled());   // hidden when it starts
+    EXPECT_FALSE(count->label->enabled());
+    struct Case {
+        int count;
+        engine::Color color;
+    };
+    const Case cases[] = {{5, engine::Color(1, 0, 0, 1)}, {6, engine::Color(0, 1, 0, 1)}, {15, engine::Color(0, 1, 0, 1)}};
+    for (const Case& c : cases) {
+        count->Count(c.count);
+        EXPECT_EQ(count->Counter, c.count);
+        EXPECT_TRUE(count->titleLabel->enabled());
+        EXPECT_EQ(count->label->TextKey(), std::to_string(c.count));
+        EXPECT_EQ(count->label->color(), c.color);
+    }
+    count->Hide();
+    EXPECT_FALSE(count->label->enabled());
 }
 
 TEST_F(RaceCarsOnline, TheConnectionCheckResetsTheControllerAndHidesAfterASecond) {
