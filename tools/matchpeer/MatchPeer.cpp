@@ -14,6 +14,7 @@
 #include "engine/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "multiplayer/GameRoomService.h"
+#include "multiplayer/NetworkLobby.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "platform/NetworkView.h"
 #include "platform/RoomClient.h"
@@ -113,6 +114,12 @@ bool MatchPeer::Start(const std::string& settingsText, std::string& error) {
     content::RegisterAll();
     PlayerPrefsWrapper::SetString("playerName", options_.name);
     platform::RoomClient& client = GameRoomService::Client();
+    // The online controller, kept across the scene load; the driver connects by itself and
+    // no room is announced on the local network.
+    NetworkLobby::startDuties = false;
+    engine::GameObject* lobbyObject = engine::GameObject::Create("NetworkLobby");
+    lobbyObject->AddComponent<NetworkLobby>()->DisableLanRooms = true;
+    client.LocalPlayer().customProperties.Set(std::string("version"), NetworkLobby::version);
     client.AddCallbackTarget(static_cast<platform::MatchmakingCallbacks*>(this));
     client.AddCallbackTarget(static_cast<platform::ConnectionCallbacks*>(this));
     client.AddCallbackTarget(static_cast<platform::InRoomCallbacks*>(this));
