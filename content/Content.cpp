@@ -26,7 +26,9 @@
 #include "content/TestArena.h"
 #include "content/TestCar.h"
 #include "content/TestCarAI.h"
+#include "content/TestLevel.h"
 #include "content/TestTrack.h"
+#include "content/QuickMatchEntries.h"
 #include "content/TrackPlaceholders.h"
 #include "content/UiTestScene.h"
 #include "engine/SceneManager.h"
@@ -52,6 +54,7 @@ void RegisterAll() {
     RegisterAICarsContent();
     RegisterInputContent();
     RegisterTrackPlaceholders();
+    RegisterSoccerScenePlaceholders();
     RegisterLanguageContent();
     RegisterMenuContent();
     RegisterCameraRigContent();
@@ -63,6 +66,7 @@ void RegisterAll() {
     RegisterPaintableCarContent();
     RegisterNetworkCarContent();
     RegisterHudContent();
+    RegisterTestLevel();
 }
 
 std::string FirstScene() {

@@ -1,4 +1,5 @@
 #include "content/DrivingScene.h"
+#include "content/ReplayContent.h"
 
 #include <iterator>
 #include <string>
@@ -226,6 +227,7 @@ void BuildHud(GameObject* main, GameSession* session) {
     Child(things->BallCamButton.get(), "enable");
     Child(things->BallCamButton.get(), "disable");
     things->carMain = main->GetComponent<CarMain>();
+    things->mainSession = session;
     session->CameraButton = things->CameraButton;
 
     GameObject* countdown = Child(hud, "Countdown");
@@ -283,11 +285,7 @@ GameObject* BuildDrivingSessionObject() {
 }
 
 void RegisterDrivingSceneContent() {
-    engine::Resources::RegisterTemplate("FullReplayGUI", [] {
-        GameObject* panel = GameObject::Create("FullReplayGUI");
-        panel->AddComponent<FullReplayGUI>();
-        return panel;
-    });
+    engine::Resources::RegisterTemplate("FullReplayGUI", [] { return MakeFullReplayGUI(); });
 }
 
 GameObject* BuildDrivingScene(const DrivingSceneLayout& layout) {

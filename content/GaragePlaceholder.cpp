@@ -3,6 +3,7 @@
 #include "content/DialogTemplates.h"
 #include "content/GarageScene.h"
 #include "content/MenuContent.h"
+#include "content/QuickMatchEntries.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -28,6 +29,7 @@ void RegisterGaragePlaceholder() {
         BuildSceneGuiManager();
         engine::GameObject::Create("CreateManager")->AddComponent<CreateManager>();
         BuildSinglePlayerEntry();
+        BuildQuickMatchEntries();
     });
 }
 

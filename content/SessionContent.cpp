@@ -1,6 +1,7 @@
 #include "content/SessionContent.h"
 
 #include "car/input/RelayGUIInput.h"
+#include "content/CarBodyCollider.h"
 #include "content/CarEffects.h"
 #include "content/DialogTemplates.h"
 #include "content/NetworkCarContent.h"
@@ -61,6 +62,7 @@ GameObject* MakeSessionCar() {
     AddPaintableBody(car);
     AddNetworkCarParts(car);
     AddRaceCarDial(car);
+    AddCarBodyCollider(car);
     return car;
 }
 

@@ -6,6 +6,7 @@
 #include "content/DialogTemplates.h"
 #include "content/DrivingScene.h"
 #include "content/PhysicsLayers.h"
+#include "content/ReplayContent.h"
 #include "content/SessionContent.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -23,7 +24,6 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/UILabel.h"
 #include "platform/NetworkView.h"
-#include "race_view/cameras/ReplayCamera.h"
 #include "session/arena/ArenaMarkers.h"
 #include "session/arena/BFGManager.h"
 #include "session/arena/BallSpawnPoint.h"
@@ -195,7 +195,7 @@ void BuildSoccerArenaGoals(bool capture) {
         Goal("RedGoal", 0, FootballTeam::Red, 0.0f, -kHalfLength, true);
         Goal("BlueGoal", 1, FootballTeam::Blue, 0.0f, kHalfLength, false);
     }
-    GameObject::Create("ReplayCamera")->AddComponent<ReplayCamera>();
+    BuildReplayCamera();
 }
 
 void BuildSoccerArenaExtras() {
@@ -259,6 +259,7 @@ void AddJumper(GameObject* car) {
 }
 
 void RegisterSoccerArena() {
+    RegisterReplayContent();
     engine::Resources::RegisterTemplate("PartyBall", [] { return MakePartyBall(); });
     engine::Resources::RegisterTemplate("GoalExplosion", [] { return MakeExplosion(); });
     engine::Resources::RegisterTemplate("HitWallSpark", [] { return GameObject::Create("HitWallSpark"); });
@@ -273,6 +274,7 @@ void RegisterSoccerArena() {
         BuildDrivingScene(layout);
         BuildSoccerArenaGoals(capture);
         BuildSoccerArenaExtras();
+        BuildReplayObjects();
     };
     engine::SceneRegistry::Add("SoccerArena", [scene] { scene(false); });
     engine::SceneRegistry::Add("SoccerArenaCapture", [scene] { scene(true); });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/Handheld.h"
 #include "engine/Behaviour.h"
 #include "engine/Input.h"
 #include "engine/PresentationLayer.h"
@@ -66,6 +67,7 @@ void Engine::Init(std::shared_ptr<RealClock> clock) {
     if (clock) Time::SetRealClock(std::move(clock));
     Time::Reset();
     Input::ResetForTests();
+    Handheld::ResetForTests();
     Shader::ResetGlobals();
     RenderSettings::ResetForTests();
     LightmapSettings::ResetForTests();

@@ -1,6 +1,7 @@
 #pragma once
 // The online controller, kept across scene loads. Grows section by section: each block below
 // belongs to one duty of the controller.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,10 +15,14 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
+#include "multiplayer/LanRoom.h"
 #include "multiplayer/WebRoomInfo.h"
 #include "platform/RoomCallbacks.h"
 #include "replay/PropertyTable.h"
 
+namespace engine {
+class UdpSocket;
+}
 namespace platform {
 class NetworkView;
 class RoomClient;
@@ -67,16 +72,7 @@ public:
     static inline std::function<float()> playerRank;
 
     // One room heard on the local network, or the own room.
-    struct Room {
-        engine::DateTime LastUpdate{};
-        std::string Name;
-        bool SessionIsBlocked = false;
-        bool GameIsPlaying = false;
-        std::int32_t PlayersCount = 0;
-        std::int32_t MaxPlayers = 0;
-        double Version = 0;
-        std::optional<std::string> RoomType;
-    };
+    using Room = LanRoom;
 
     // --- configuration values set at start-up
     static inline double version = -1;                 // online play's version; -1 refuses it
@@ -163,10 +159,29 @@ public:
     void OnPlayerLeftRoomEvent(const platform::RoomPlayer& player);
     void OnMasterSwitched(const platform::RoomPlayer& newMaster);
 
-    // --- the local-network broadcast (its record and start and stop)
+    // --- the local-network broadcast
     void StartBroadcastRoomName();
     void StopBroadcastRoomName();
     int broadcastStarts = 0;
+    // Where the broadcast binds and sends. An empty target is a.b.c.255 of the own address;
+    // target port 0 is the port the socket is bound to.
+    static inline std::string LanBindAddress = "0.0.0.0";
+    static inline int LanBindPort = 15151;
+    static inline std::string LanTargetAddress;
+    static inline int LanTargetPort = 15151;
+    // A flood from the network stays bounded: rooms kept, datagrams read before a frame's yield.
+    static constexpr std::size_t kLanRoomLimit = 64;
+    static constexpr int kLanReadsPerFrame = 64;
+    static constexpr double kLanRoomTimeout = 5.0;   // seconds of silence before a room goes
+    std::string lanTarget;                           // a.b.c.255 worked out at the last start
+    engine::Routine BroadcastRoomName();
+    // The first IPv4 address of the device's host name; empty when there is none.
+    static std::string LocalIPAddress();
+    // Removes the first room silent for more than the timeout, at most one a call.
+    void ExpireLanRooms();
+    bool LanSocketOpen() const;
+    int LanSocketPort() const;   // 0 while not bound
+    bool LanDatagramWaiting() const;
 
     // --- room creation and room properties
     engine::Routine Create_Room(std::string track);
@@ -250,6 +265,7 @@ protected:
     void OnStart() override;
     void OnActivated() override;
     void OnDeactivated() override;
+    void OnFrame() override;
     void OnDestroyed() override;
     void OnAppQuit() override;
 
@@ -260,6 +276,10 @@ private:
     void WriteDerivedProperties();
     void UpdateMyRoom();
     PropertyTable NewMasterKeys() const;
+    // Takes one heard datagram into LanRooms.
+    void HearRoom(const std::string& datagram);
+    bool Announcing() const;
+    std::shared_ptr<engine::UdpSocket> lanSocket_;
     bool listening_ = false;
     bool registeredCallbacks_ = false;
     engine::EventToken sceneToken_;

@@ -141,6 +141,8 @@ void NetworkLobby::CreateRoomWithProperties() {
     Debug::Log("Create room with red team " + RedTeamName + " and blue team " + BlueTeamName);
     put("room_password", password);
     password.clear();
+    // What the quick-match entries' random joins expect.
+    put("RoomType", PlayerPrefsWrapper::GetString("RoomType", ""));
 
     platform::RoomOptions options;
     options.isVisible = true;

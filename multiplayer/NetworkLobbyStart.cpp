@@ -116,6 +116,11 @@ engine::Routine NetworkLobby::DoStartGame() {
 
 engine::Routine NetworkLobby::LoadLevel(std::string level, std::int16_t, float startTime) {
     auto& client = Client();
+    if (!engine::SceneRegistry::Has(level)) {
+        // Nothing is loaded; a waiting online loader's time limit takes the player back to the garage.
+        Debug::LogError("LoadLevel refused: no level named " + level);
+        co_return;
+    }
     if (client.InRoom())
         client.SetPlayerProperties(client.LocalPlayer().actor, {{std::string("gameStarted"), true}});
     serverStarted = true;

@@ -1,15 +1,62 @@
 #pragma once
-// The panel of a full replay (seek bar, speeds). So far its instance and the refresh that a
-// re-applied session initialisation asks for.
+// The full-replay player: speed buttons back and forth, play, a time slider that seeks,
+// markers for the goals along the slider and a like button for another player's replay.
+#include <vector>
+
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
+
+class GameSession;
+namespace engine { class UISlider; }
 
 class FullReplayGUI : public engine::Behaviour {
 public:
     static engine::Ref<FullReplayGUI> Instance;
-    void Refresh() { ++refreshes; }
+    static bool allowLike;
+
+    engine::Ref<engine::GameObject> controls;
+    engine::Ref<engine::GameObject> playButton, pauseButton;
+    engine::Ref<engine::GameObject> forward1, forward2, forward3;
+    engine::Ref<engine::GameObject> backward1, backward2, backward3;
+    engine::Ref<engine::UISlider> slider;
+    engine::Ref<engine::GameObject> likeButton;
+    engine::Ref<engine::GameObject> goalMarker;
+    engine::Ref<engine::GameObject> selectedButton;
+    float selectedSpeed = 1.0f;
+    std::vector<engine::Ref<engine::GameObject>> goalMarkers;
+    engine::Ref<GameSession> session;
     int refreshes = 0;
+
+    FullReplayGUI();
+    // Like button, goal markers, the normal speed selected.
+    void Refresh();
+    void AddGoalMarker(float relPos);
+    void BackPlay() { SetSpeed(backward1.get(), -0.2f); }
+    void BackPlay2() { SetSpeed(backward2.get(), -1.0f); }
+    void BackPlay3() { SetSpeed(backward3.get(), -2.0f); }
+    void ForwardPlay() { SetSpeed(forward1.get(), 0.2f); }
+    void ForwardPlay2() { SetSpeed(forward2.get(), 1.0f); }
+    void ForwardPlay3() { SetSpeed(forward3.get(), 2.0f); }
+    void Play();
+    void Pause() {}
+    void OnSliderChange(float value);
+    void open();
+    void close();
+    void Like();
+    static void toggle(engine::GameObject* object, bool state);
+    engine::GameObject* SelectedButton() const { return selectedButton.get(); }
+    void SetSelectedButton(engine::GameObject* button);
 
 protected:
     void OnCreate() override { Instance = this; }
+    void OnStart() override;
+    void OnFrame() override;
+    void RemapReferences(const engine::ReferenceMap& map) override;
+
+private:
+    void SetSpeed(engine::GameObject* button, float speed);
+    engine::Routine SwitchSelection(engine::GameObject* button);
+    GameSession* Session();
+    bool settingSlider_ = false;
+    float shownValue_ = -1.0f;   // the slider value this player last showed
 };

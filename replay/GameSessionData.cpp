@@ -221,3 +221,15 @@ std::string GameSessionData::WriteText(const std::vector<std::string>& excludedT
     }
     return text;
 }
+
+void GameSessionData::FillFrom(const GameSession& session) {
+    FillFrom(session.actions, session.lastBallHitTime, session.userId, session.bundleId, session.crc);
+}
+
+void GameSessionData::SetTo(GameSession& session) const {
+    session.lastBallHitTime = lastBallHitTime;
+    session.userId = userId;
+    session.bundleId = bundleId;
+    session.crc = crc;
+    session.actions = CopyForReplay();
+}

@@ -13,6 +13,7 @@
 #include "replay/GameSessionUtil.h"
 #include "session/GameSession.h"
 
+namespace engine { class Texture2D; }
 class BinaryReader;
 class BinaryWriter;
 class GameSessionPlayer;
@@ -31,6 +32,7 @@ public:
     std::string fileName;   // not in the image
     float fileSize = 0.0f;  // whole kilobytes of that file
     std::int32_t crc = 0;   // CRC-32 of the stored image
+    std::shared_ptr<engine::Texture2D> thumbnailTexture;   // not in the image
 
     std::vector<std::uint8_t> Write() const;
     void Write(BinaryWriter& writer) const;
@@ -48,6 +50,10 @@ public:
     // Takes the header values and copies of the actions of a live session; name is kept.
     void FillFrom(const ActionList& sessionActions, float sessionLastBallHitTime, const std::string& sessionUserId,
                   const std::string& sessionBundleId, std::int32_t sessionCrc);
+    // The same from a session: its last ball-hit time, user id, bundle id, CRC and log.
+    void FillFrom(const GameSession& session);
+    // The reverse for a full replay: the header values, and copies of the actions, linked.
+    void SetTo(GameSession& session) const;
     // Copies of every action in order.
     static ActionList CopyActions(const ActionList& source);
     // What a full replay plays: copies of the actions with their state samples linked.

@@ -44,6 +44,7 @@ GameSession::GameSession() : room(std::make_shared<GameSessionRoom>()) {
     RegisterMessage("ResetLevel", &GameSession::ResetLevel);
     RegisterMessage("NoFuelOk", &GameSession::NoFuelOk);
     RegisterRoutine("disableXpAnimation", &GameSession::disableXpAnimation);
+    RegisterMessage("OnSaveReplay", &GameSession::OnSaveReplay);
 }
 
 float GameSession::timeScale() { return engine::Time::timeScale(); }
@@ -141,22 +142,6 @@ engine::Vector3 GameSession::Clamp(engine::Vector3 position) const {
     const engine::Vector3 b = MaxObj->transform()->position();
     auto clamp = [](float v, float p, float q) { return std::clamp(v, std::min(p, q), std::max(p, q)); };
     return {clamp(position.x, a.x, b.x), clamp(position.y, a.y, b.y), clamp(position.z, a.z, b.z)};
-}
-
-ActionList::iterator GameSession::ExecuteAction(float time, ActionList::iterator from, bool remove) {
-    auto it = from;
-    while (it != actions.end() && (*it)->TimeStart <= time) {
-        ActionPtr action = *it;
-        action->applyRoutine = StartRoutine(action->Apply(this, false));
-        it = remove ? actions.erase(it) : std::next(it);
-    }
-    return it;
-}
-
-std::shared_ptr<GameSessionData> GameSession::Snapshot() const {
-    auto data = std::make_shared<GameSessionData>();
-    data->FillFrom(actions, lastBallHitTime, userId, bundleId, crc);
-    return data;
 }
 
 void GameSession::slowMotion() { slowFor = goalSlowPeriod; }
@@ -261,6 +246,7 @@ void GameSession::OnCreate() {
     if (!view) view = gameObject()->AddComponent<platform::NetworkView>();
     view->view.viewId = kSessionViewId;
     view->view.group = kSessionGroup;
+    RegisterSessionCalls(view->view);
     ListenToRoomCalls();
     SetRoom();
     FillPhotonPlayers();
@@ -339,21 +325,6 @@ void GameSession::OnPhysicsStep() {
 
 void GameSession::OnDestroyed() {
     std::erase_if(all, [this](const engine::Ref<GameSession>& s) { return !s || s.get() == this; });
-    // Taken out of play at once and destroyed at the end of the frame: a scene unload may be
-    // destroying these objects in the same pass.
-    if (gameObject()->IsLive()) {
-        auto retire = [](engine::GameObject* object) {
-            object->SetActive(false);
-            engine::Destroy(object);
-        };
-        for (const auto& car : cars) {
-            if (car) retire(car->gameObject());
-        }
-        for (const auto& ball : allBalls) {
-            if (ball) retire(ball->gameObject());
-        }
-    }
-    cars.clear();
-    allBalls.clear();
+    closeReplay();
     if (Instance.get() == this) Instance = nullptr;
 }

@@ -41,6 +41,7 @@ class RankBoard;
 class ScoreCard;
 class UITextureDynamic;
 namespace engine { class AudioSource; class UILabel; }
+namespace platform { class RoomView; }
 class GameData;
 
 class GameSession : public engine::Behaviour, public platform::InRoomCallbacks, public platform::MatchmakingCallbacks {
@@ -322,9 +323,46 @@ public:
     void CalculatePlayerStates(float time, const std::shared_ptr<GameSessionPlayer>& byPlayer, bool selfGoal,
                                std::int32_t extraTimeAdded, bool poolShotGoal, bool longGoal);
     void checkHattrick(const std::shared_ptr<GameSessionPlayer>& byPlayer);
+    // The pool shot to the local player, where the goal trigger's test ran.
+    void CreditPoolShot(float time, const GameSessionPlayer& scorer);
     // Red when the goal is in the red captured list, else Blue when in the blue one, else None.
     FootballTeam GetGoalTeam(const FootballGoal* goal) const;
     void updateCTF_TopGoalsScore();
+    // Capture ownership: the goal joins the team's captured list with its board colour and glow.
+    void SetGoalTeam(FootballGoal* goal, FootballTeam team);
+    // Places every car on its team spawn.
+    void SpawnCars();
+    // The goal and skip calls on the session's network view.
+    void RegisterSessionCalls(platform::RoomView& view);
+    // Sender rules of those calls: a goal only from the room's master, a skip only from the
+    // room owner of the scoring car (the one shown the button).
+    static bool SkipCallAllowed(std::int32_t sender);
+
+    // --- goal replays and replay slots (GameSessionReplay.cpp)
+    // The cleaned copy of the log's window, its first ball state doubled, samples linked.
+    ActionList GetReplayActions(float startTime, float endTime) const;
+    // A session from "ReplaySession" playing that window; null without the template.
+    GameSession* CreateReplaySession(float startTime, float endTime);
+    // Starts one record's routine as replayed; a failure is logged.
+    void DoReplay(const ActionPtr& action);
+    engine::Routine PlayReplay(GameSession* replay, float startTime, float endTime, float ballHitTime,
+                               std::int32_t byCar);
+    void Hide();
+    void Show();
+    // Destroys the session's cars and balls.
+    void closeReplay();
+    void skipReplayRPC(std::int32_t time);
+    engine::Routine loadShutter(FootballGoal* goal, FootballTeam myTeam, FootballTeam byTeam);
+    engine::Routine RenableGyro();
+    // Writes a replay slot file; its length, or -1 when it cannot be written.
+    static std::int32_t SaveReplay(const GameSessionData& data, std::int32_t slot);
+    static std::int32_t SaveReplay(const std::vector<std::uint8_t>& bytes, std::int32_t slot);
+    void OnSaveReplay();
+    // The ReplayCamera of the scene ("ReplayCamera"), looked up when unset.
+    ReplayCamera* FindReplayCamera();
+    engine::GameObject* FindMainCamera();
+    // After a goal replay or in its place: cameras, cars, goals, relay, HUD, time scale back.
+    void RestoreAfterReplay();
 
     // --- goal triggers' hand-off and team scores (GameSessionGoalTriggers.cpp)
     // The goal the arena's trigger saw: finds the scorer and records the goal (offline).
@@ -493,6 +531,12 @@ protected:
     void OnDestroyed() override;
 
 private:
+    // The goal sequence's reset of the mode.
+    // The goal sequence's refusals before and after its first frame, with their logs.
+    bool RefuseGoalSequence(bool afterFrame, const FootballGoal* goal) const;
+    // PlayReplay's refusals (game over, a replay already playing), with their logs.
+    bool RefuseReplay();
+    void ResetAfterGoal(FootballGoal* goal, const std::shared_ptr<GameSessionPlayer>& scorer);
     // Appends, stamps and starts a record as the common pattern does.
     void Record(const ActionPtr& action, bool append = true, bool applyFirst = false);
     void Stamp(GameAction& action) const;

@@ -333,8 +333,6 @@ std::int32_t GameSession::CalculatePlayerTeamRank() { return 0; }
 
 bool GameSession::IsPlayerTeamWinner() { return false; }
 
-void GameSession::resetCTFMode() {}
-
 bool GameSession::GetFootballCarPos(const std::shared_ptr<GameSessionPlayer>&, engine::Vector3& position,
                                     engine::Quaternion& rotation) {
     position = engine::Vector3::zero();

@@ -1,6 +1,6 @@
 #pragma once
-// The level's gravity-flip marker: below its object's height gravity points down, at or
-// above it up. So far what the cars ask of it.
+// The level's gravity-flip marker: the car's gravity controller compares the car's height
+// with this object's world height (below: down; at or above: up).
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 

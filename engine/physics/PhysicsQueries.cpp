@@ -243,6 +243,8 @@ void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistan
 
 bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit, float maxDistance,
                               int layerMask, bool hitTriggers) {
+    // A sphere of radius 0 is a ray.
+    if (radius == 0.0f) return Raycast(origin, direction, hit, maxDistance, layerMask, hitTriggers);
     Flush();
     const Vector3 dir = direction.normalized();
     if (IsZero(dir) || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;

@@ -1,12 +1,15 @@
 #pragma once
 // A light source; the headless renderer draws unlit, so lights are data for the game and
 // the desktop backend.
+#include <memory>
 #include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
 
 namespace engine {
+
+class Flare;
 
 enum class LightType { Spot, Directional, Point, Area };
 enum class LightShadows { None, Hard, Soft };
@@ -27,6 +30,8 @@ public:
     float shadowStrength = 1.0f;
     LightRenderMode renderMode = LightRenderMode::Auto;
     int cullingMask = -1;
+    // The lens-flare asset drawn at the light (none: no flare).
+    std::shared_ptr<Flare> flare;
 
     // Lights that exist, enabled or not.
     static std::vector<Light*> GetLights(LightType type);

@@ -269,8 +269,13 @@ engine::Routine FootballGoal::Explode(engine::Vector3 position) {
     explosionObj->SetActive(true);
     if (explosion) explosion->SetPos(position);
     else explosionObj->transform()->SetPosition(position);
-    if (bound) co_await engine::WaitUntil([bound, started] { return !bound || bound->currentTime >= started + kExplosionFor; });
-    else co_await engine::WaitForSeconds(kExplosionFor);
+    if (bound) {
+        // Made before it is awaited: g++ 12 destroys a capturing closure built inside co_await twice.
+        auto shown = engine::WaitUntil([bound, started] { return !bound || bound->currentTime >= started + kExplosionFor; });
+        co_await shown;
+    } else {
+        co_await engine::WaitForSeconds(kExplosionFor);
+    }
     if (explosionObj) explosionObj->SetActive(false);
 }
 

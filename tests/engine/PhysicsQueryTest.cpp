@@ -252,3 +252,22 @@ TEST_F(PhysicsQueryTest, ExactFarOutOnALargeBox) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PhysicsQueryTest, SphereCastOfRadiusZeroIsARay) {
+    auto* wall = Box("wall", Vector3(0, 0, 10), Vector3(4, 4, 1), 14);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast(Vector3::zero(), 0.0f, Vector3::forward(), hit, 20.0f, 1 << 14));
+    EXPECT_EQ(hit.collider.get(), wall);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 9.5f, 1e-3f);
+    // The ray's thinness: just beside the wall misses, where a real sphere would touch.
+    EXPECT_FALSE(Physics::SphereCast(Vector3(2.1f, 0, 0), 0.0f, Vector3::forward(), hit, 20.0f));
+    EXPECT_FALSE(Physics::SphereCast(Vector3::zero(), 0.0f, Vector3::forward(), hit, 9.0f));
+    EXPECT_FALSE(Physics::SphereCast(Vector3::zero(), 0.0f, Vector3::forward(), hit, 20.0f, 1 << 9));
+    EXPECT_FALSE(Physics::SphereCast(Vector3::zero(), -0.5f, Vector3::forward(), hit, 20.0f));
+    EXPECT_FALSE(Physics::SphereCast(Vector3::zero(), std::nanf(""), Vector3::forward(), hit, 20.0f));
+}
+
+} // namespace

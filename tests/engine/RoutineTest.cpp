@@ -215,4 +215,29 @@ TEST_F(RoutineTest, ExceptionEndsRoutineWithLoggedException) {
     EXPECT_EQ(engine::Routines::ActiveCount(), 0u);
 }
 
+// Values held by a routine's locals or captured by a wait's predicate are released exactly
+// once, whether the routine runs to its end or returns early.
+TEST_F(RoutineTest, LocalsAndCapturedValuesAreReleasedOnce) {
+    auto held = std::make_shared<int>(7);
+    auto until = [](std::shared_ptr<int> p) -> engine::Routine {
+        std::shared_ptr<int> local = p;
+        auto wait = engine::WaitUntil([local] { return *local == 7; });
+        co_await wait;
+        co_await engine::NextFrame();
+    };
+    auto early_return = [](std::shared_ptr<int> p, bool leave) -> engine::Routine {
+        std::shared_ptr<int> local = p;
+        co_await engine::NextFrame();
+        if (leave) co_return;
+        auto wait = engine::WaitWhile([local] { return *local != 7; });
+        co_await wait;
+    };
+    runner->StartRoutine(until(held));
+    runner->StartRoutine(early_return(held, true));
+    runner->StartRoutine(early_return(held, false));
+    RunFrames(5);
+    EXPECT_EQ(engine::Routines::ActiveCount(), 0u);
+    EXPECT_EQ(held.use_count(), 1);
+}
+
 } // namespace

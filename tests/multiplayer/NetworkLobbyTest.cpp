@@ -258,7 +258,7 @@ TEST_F(LobbyTest, CreationWritesTheKeysInOrderAndTheModeFollowsTheTrack) {
         "gameTrack", "Difficulty", "gameMode", "Full", "PlayersCount", "RedPlayersCount", "BluePlayersCount", "Ping",
         "pingClass", "playerName", "gameIsPlaying", "sessionIsBlocked", "sessionTime", "Country", "photonVersion",
         "version", "platform", "bundle", "withAI", "MaxPlayers", "rank1", "rank2", "rank3", "RedTeamName",
-        "BlueTeamName", "room_password"};
+        "BlueTeamName", "room_password", "RoomType"};
     std::vector<std::string> keys;
     for (const auto& e : props) keys.push_back(std::get<std::string>(e.key));
     EXPECT_EQ(keys, order);

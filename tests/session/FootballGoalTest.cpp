@@ -101,7 +101,8 @@ TEST_F(GoalTriggers, TheBallMovedIntoTheRedGoalScoresOnceForTheHitter) {
     EXPECT_NEAR(goal->HitTime, goal->TimeStart - 1.0f, 1e-4f);
     EXPECT_FALSE(goal->PoolShotGoal);
     EXPECT_FALSE(goal->LongGoal);
-    EXPECT_FLOAT_EQ(session->lastGoalTime, goal->TimeStart);
+    // The trigger stamps the goal; the goal sequence stamps it again a frame later.
+    EXPECT_NEAR(session->lastGoalTime, goal->TimeStart, 0.05f);
     EXPECT_TRUE(log.Contains("Trigger goal false"));
     // Lying there (visible) for 20 s more: the stay counts only from 25 s on.
     RunGameSeconds(20.0, 0.02);

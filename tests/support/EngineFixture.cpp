@@ -7,6 +7,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Screen.h"
 #include "engine/SystemInfo.h"
+#include "support/LanLoopback.h"
 
 void EngineFixture::SetUp() {
     engine::Application::ResetForTests();
@@ -15,6 +16,7 @@ void EngineFixture::SetUp() {
     data = std::make_unique<TempDir>();
     clock = std::make_shared<engine::ManualClock>();
     engine::Engine::Init(clock);
+    UseLoopbackLan();
 }
 
 void EngineFixture::TearDown() {

@@ -11,6 +11,7 @@ void RegisterEndpoints(Router& router, StateStore& state) {
     RegisterInboxEndpoints(router, state);
     RegisterBackupEndpoints(router, state);
     RegisterLeaderboardEndpoints(router, state);
+    RegisterReplayEndpoints(router, state);
 }
 
 } // namespace devserver

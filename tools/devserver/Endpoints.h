@@ -26,5 +26,6 @@ void RegisterStoreEndpoints(Router& router, StateStore& state);
 void RegisterInboxEndpoints(Router& router, StateStore& state);
 void RegisterBackupEndpoints(Router& router, StateStore& state);
 void RegisterLeaderboardEndpoints(Router& router, StateStore& state);
+void RegisterReplayEndpoints(Router& router, StateStore& state);
 
 } // namespace devserver

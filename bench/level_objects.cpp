@@ -1,0 +1,168 @@
+// Level objects' costs: physics steps per second at 0.02 s with 16 session cars driving
+// through 50 level triggers (portals, grass, toggles, NOS spawners) beside the same cars
+// without them; one camera obstacle query among 100 obstacles; heap allocations per step
+// once warm.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "car/vehicle/CarControl.h"
+#include "content/CarEffects.h"
+#include "content/PhysicsLayers.h"
+#include "content/SessionContent.h"
+#include "content/TestArena.h"
+#include "content/TestLevel.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "multiplayer/NetworkRigidbody.h"
+#include "replay/GameManager.h"
+#include "replay/ObjectActions.h"
+#include "session/GameSession.h"
+#include "support/AllocationProbe.h"
+#include "world/LevelTriggers.h"
+#include "world/NosGiftSpawner.h"
+#include "world/Portals.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+constexpr double kStep = 0.02;
+
+// Counts what enters the volumes, to show the cars really cross them.
+class EntryCounter : public engine::Behaviour {
+public:
+    static inline long long entries = 0;
+
+protected:
+    void OnZoneEnter(engine::Collider*) override { ++entries; }
+};
+
+struct LevelScene {
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
+    GameSession* session = nullptr;
+    std::vector<CarControl*> cars;
+
+    explicit LevelScene(bool triggers) {
+        engine::Engine::Init(clock);
+        engine::Time::SetFixedDeltaTime(static_cast<float>(kStep));
+        content::RegisterPhysicsLayers();
+        content::RegisterSessionContent();
+        content::RegisterCarEffects();
+        content::RegisterLevelLayers();
+        content::RegisterLevelTemplates();
+        content::BuildTestArena();
+        content::BuildSessionObjects();
+        session = GameSession::Instance.get();
+        if (triggers) BuildTriggers();
+        for (int i = 0; i < 16; ++i) {
+            const Vector3 at(-45.0f + 30.0f * static_cast<float>(i % 4), 0.5f, -45.0f + 30.0f * static_cast<float>(i / 4));
+            auto action = session->CreateCar(1, -1 - i, false, "Dodge_Challenger", at, engine::Quaternion::identity(), false, "");
+            if (action && action->rigid) cars.push_back(action->rigid->GetComponent<CarControl>());
+        }
+        Frames(2);
+    }
+    ~LevelScene() {
+        GameManager::IsFullReplay = false;
+        engine::Engine::Shutdown();
+    }
+
+    static GameObject* Volume(const std::string& name, Vector3 at) {
+        GameObject* g = GameObject::Create(name);
+        g->transform()->SetPosition(at);
+        auto* box = g->AddComponent<engine::BoxCollider>();
+        box->SetSize(Vector3(6.0f, 3.0f, 6.0f));
+        box->SetIsTrigger(true);
+        return g;
+    }
+
+    // A 10 x 5 grid over the cars' circles: 10 portals, 15 grass, 15 toggles, 10 NOS spawners.
+    void BuildTriggers() {
+        GameObject* managerObject = GameObject::Create("PortalManager");
+        auto* manager = managerObject->AddComponent<PortalManager>();
+        for (int i = 0; i < 3; ++i) {
+            GameObject* p = GameObject::Create("Spawn");
+            p->transform()->SetPosition(Vector3(-40.0f + 40.0f * static_cast<float>(i), 0.5f, 70.0f));
+            manager->spawnPoints.emplace_back(p->transform());
+        }
+        for (int i = 0; i < 50; ++i) {
+            const Vector3 at(-60.0f + 13.0f * static_cast<float>(i % 10), 1.5f, -60.0f + 30.0f * static_cast<float>(i / 10));
+            GameObject* g = Volume("Trigger" + std::to_string(i), at);
+            g->AddComponent<EntryCounter>();
+            if (i < 10) {
+                g->AddComponent<Portal>();
+            } else if (i < 25) {
+                g->AddComponent<GrassTrigger>();
+            } else if (i < 40) {
+                g->AddComponent<engine::MeshRenderer>();
+                g->AddComponent<ToggleObjectTrigger>();
+            } else {
+                auto* nos = g->AddComponent<NosGiftSpawner>();
+                nos->nosObject = engine::Resources::LoadTemplate("NosGift");
+                nos->spawnEvery = 2.0f;
+            }
+        }
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            for (CarControl* car : cars) {
+                car->motorInput = 0.6f;
+                car->steerInput = 0.4f;
+            }
+            clock->Advance(kStep);
+            engine::Engine::Step();
+        }
+    }
+};
+
+void BM_PhysicsSteps(benchmark::State& state) {
+    LevelScene scene(state.range(0) != 0);
+    scene.Frames(300);
+    for (auto _ : state) scene.Frames(1);
+    const long long before = AllocationProbe::TotalAllocations();
+    const long long entered = EntryCounter::entries;
+    constexpr int kCounted = 500;
+    scene.Frames(kCounted);
+    // One frame holds exactly one physics step here.
+    state.counters["allocs_per_step"] = static_cast<double>(AllocationProbe::TotalAllocations() - before) / kCounted;
+    state.counters["entries_per_step"] = static_cast<double>(EntryCounter::entries - entered) / kCounted;
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(state.range(0) ? "16 cars, 50 triggers" : "16 cars, no triggers");
+}
+BENCHMARK(BM_PhysicsSteps)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_AvoidObst(benchmark::State& state) {
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
+    engine::Engine::Init(clock);
+    content::RegisterLevelLayers();
+    const int layers[] = {14, 18, 22, 9};
+    for (int i = 0; i < 100; ++i) {
+        GameObject* g = GameObject::Create("Obstacle");
+        g->SetLayer(layers[i % 4]);
+        g->transform()->SetPosition(Vector3(-50.0f + 10.0f * static_cast<float>(i % 10), 2.0f, -50.0f + 10.0f * static_cast<float>(i / 10)));
+        g->AddComponent<engine::BoxCollider>()->SetSize(Vector3(2.0f, 4.0f, 2.0f));
+    }
+    GameObject::Create("CameraOffset")->AddComponent<KeepInBounds>();
+    clock->Advance(kStep);
+    engine::Engine::Step();
+    int n = 0;
+    for (auto _ : state) {
+        const float x = -45.0f + static_cast<float>(n++ % 90);
+        benchmark::DoNotOptimize(KeepInBounds::AvoidObst(Vector3(x, 2.0f, 60.0f), Vector3(x * 0.5f, 1.0f, -55.0f)));
+    }
+    engine::Engine::Shutdown();
+}
+BENCHMARK(BM_AvoidObst)->Unit(benchmark::kNanosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "content/Content.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/physics/LayerMask.h"
+#include "world/CollidableFXObject.h"
+#include "world/FollowCone.h"
+#include "world/Gravitron.h"
+#include "world/LevelTriggers.h"
+#include "world/NosGiftSpawner.h"
+#include "world/Portals.h"
+#include "world/ShatterScreen.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class TestLevelSceneTest : public EngineFixture {
+protected:
+    void TearDown() override {
+        FollowCone::allInstances.clear();
+        CollidableFXObject::ResetStatics();
+        EngineFixture::TearDown();
+    }
+};
+
+TEST_F(TestLevelSceneTest, TheSceneLoadsWithOneOfEachLevelObject) {
+    DebugLogCapture debug;
+    content::RegisterAll();
+    engine::Time::SetFixedDeltaTime(0.02f);
+    engine::SceneManager::LoadScene("TestLevel");
+    RunFrames(10, 0.02);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "TestLevel");
+    ASSERT_NE(PortalManager::instance(), nullptr);
+    EXPECT_EQ(PortalManager::instance()->spawnPoints.size(), 3u);
+    EXPECT_EQ(engine::FindObjectsOfType<PortalMirror>().size(), 2u);
+    ASSERT_NE(Gravitron::instance(), nullptr);
+    EXPECT_EQ(Gravitron::instance()->height(), 20.0f);
+    EXPECT_EQ(FollowCone::allInstances.size(), 3u);
+    EXPECT_NE(ConeLocator::instance.get(), nullptr);
+    EXPECT_TRUE(engine::FindObjectOfType<NosGiftSpawner>()->spawned);
+    EXPECT_EQ(engine::FindObjectsOfType<ShatterScreen>().size(), 3u);   // two screens and the preload copy
+    EXPECT_EQ(engine::FindObjectsOfType<CollidableFXObject>().size(), 2u);
+    EXPECT_NE(KeepInBounds::Instance.get(), nullptr);
+    EXPECT_NE(engine::Camera::main(), nullptr);
+    EXPECT_EQ(engine::LayerMask::LayerToName(14), "goal");
+    EXPECT_EQ(engine::LayerMask::NameToLayer("carSpawnArea"), 19);
+    // The cone locator's own complaint is the only error.
+    EXPECT_EQ(debug.Errors(), 1);
+    EXPECT_TRUE(debug.Has(ConeLocator::kUsedText));
+}
+
+} // namespace
