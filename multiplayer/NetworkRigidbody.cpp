@@ -102,12 +102,8 @@ void NetworkRigidbody::DirtProjectors() {
     }
 }
 
-void NetworkRigidbody::RemapReferences(const engine::ReferenceMap& map) {
-    map.Remap(carControl);
-    map.Remap(ai);
-    map.Remap(plate);
-    map.Remap(nameObject);
-    rigidbody_ = nullptr;
+void NetworkRigidbody::RemapReferences(const engine::ReferenceMap&) {
+    // A copy binds its own view's calls.
     listening_ = nullptr;
 }
 
