@@ -14,6 +14,7 @@
 #include "content/LeaderboardContent.h"
 #include "content/LocalizedContent.h"
 #include "content/MenuContent.h"
+#include "content/NetworkCarContent.h"
 #include "content/PaintShaders.h"
 #include "content/PaintableCar.h"
 #include "content/ParticleEffects.h"
@@ -63,6 +64,7 @@ void RegisterAll() {
     RegisterCarEffects();
     RegisterPaintShaders();
     RegisterPaintableCarContent();
+    RegisterNetworkCarContent();
     RegisterHudContent();
     RegisterTestLevel();
 }

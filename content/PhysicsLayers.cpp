@@ -13,6 +13,7 @@ void RegisterPhysicsLayers() {
     engine::LayerMask::SetLayerName(kLayerGhost, "ghost");
     engine::LayerMask::SetLayerName(kLayerGoal, "goal");
     engine::LayerMask::SetLayerName(kLayerBallCollider, "BallCollider");
+    engine::LayerMask::SetLayerName(kLayerMiniMap, "miniMap");
 }
 
 } // namespace content

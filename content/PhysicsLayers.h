@@ -11,9 +11,10 @@ constexpr int kLayerSoccerBall = 12;
 constexpr int kLayerGhost = 13;
 constexpr int kLayerGoal = 14;
 constexpr int kLayerBallCollider = 15;
+constexpr int kLayerMiniMap = 18;   // 16 and 17 are the HUD's (HudLayout.h)
 
 // Names the layers above ("ground", "wall", "grass", "carbody", "soccerball", "ghost",
-// "goal", "BallCollider"); safe to call more than once.
+// "goal", "BallCollider", "miniMap"); safe to call more than once.
 void RegisterPhysicsLayers();
 
 } // namespace content

@@ -4,6 +4,7 @@
 #include "content/CarBodyCollider.h"
 #include "content/CarEffects.h"
 #include "content/DialogTemplates.h"
+#include "content/NetworkCarContent.h"
 #include "content/DrivingScene.h"
 #include "content/PaintableCar.h"
 #include "content/ParticleEffects.h"
@@ -59,6 +60,7 @@ GameObject* MakeSessionCar() {
     AddNosGroundProjector(car);
     AddCarEffects(car);
     AddPaintableBody(car);
+    AddNetworkCarParts(car);
     AddRaceCarDial(car);
     AddCarBodyCollider(car);
     return car;
@@ -106,6 +108,7 @@ void RegisterSessionContent() {
         BuildTestArena();
         BuildSessionObjects();
         BuildSceneGuiManager();
+        BuildOnlineRaceObjects();
     });
 }
 

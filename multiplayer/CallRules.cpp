@@ -60,6 +60,15 @@ const std::vector<Row>& Table() {
         // a car's view
         {ViewKind::Car, "ChangeStateRPC", {SenderRule::Owner()}},
         {ViewKind::Car, "ApplySmokeRPC", {SenderRule::Owner()}},
+        {ViewKind::Car, "teleportRPC", {SenderRule::Owner()}},
+        {ViewKind::Car, "receiveInit", {SenderRule::Owner()}},
+        {ViewKind::Car, "receiveNumberPlate", {SenderRule::Owner()}},
+        {ViewKind::Car, "receiveBoardInfo", {SenderRule::Owner()}},
+        {ViewKind::Car, "receiveFlag", {SenderRule::Owner()}},
+        {ViewKind::Car, "receivePause", {SenderRule::Owner()}},
+        {ViewKind::Car, "receiveResume", {SenderRule::Owner()}},
+        // the race's computer-car dealer
+        {ViewKind::RaceCars, "createAIOnClient", {SenderRule::Master()}},
     };
     return rows;
 }

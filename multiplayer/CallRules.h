@@ -7,7 +7,7 @@
 
 namespace CallRules {
 
-enum class ViewKind { Session, Controller, Car };
+enum class ViewKind { Session, Controller, Car, RaceCars };
 
 // Puts the table's rules for that kind of view on the view (replacing earlier ones).
 void Apply(platform::RoomView& view, ViewKind kind);

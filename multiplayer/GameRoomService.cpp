@@ -7,6 +7,7 @@
 #include "core/ConfigFile.h"
 #include "core/Debug.h"
 #include "engine/Engine.h"
+#include "multiplayer/NetworkInstantiate.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ platform::RoomClient& GameRoomService::Client() {
         s.client->appId = ConfigFile::PhotonAppId;
         s.notices.client = s.client.get();
         s.client->AddCallbackTarget(static_cast<platform::MatchmakingCallbacks*>(&s.notices));
+        NetworkInstantiate::Install(*s.client);
         platform::RoomClient::SetGame(s.client.get());
     }
     if (!s.hook || s.generation != engine::Engine::Generation()) {

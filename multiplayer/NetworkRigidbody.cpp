@@ -3,12 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/AICar.h"
 #include "car/vehicle/CarControl.h"
 #include "core/Debug.h"
+#include "core/PlayerPrefsWrapper.h"
 #include "core/ZDUtiles.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Projector.h"
+#include "engine/ui/UIPanel.h"
+#include "garage/AttachPlate.h"
+#include "garage/NumbersPlatesPrefabs.h"
+#include "multiplayer/CallRules.h"
+#include "platform/RoomClient.h"
+#include "race_view/RacingSystem.h"
+#include "startup/SceneParameters.h"
+#include "world/CarSmoke.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/LayerMask.h"
@@ -41,6 +53,7 @@ GameSession* NetworkRigidbody::Session() {
 
 void NetworkRigidbody::OnCreate() {
     if (!carControl) carControl = gameObject()->GetComponent<CarControl>();
+    if (!ai) ai = gameObject()->GetComponent<AICar>();
     carBodyLayer = engine::LayerMask::NameToLayer("carbody");
     soccerballLayer = engine::LayerMask::NameToLayer("soccerball");
     GameSession* s = GameSession::Instance.get();
@@ -48,8 +61,10 @@ void NetworkRigidbody::OnCreate() {
     if (s->isOnline()) {
         myId = id++;
         if (!carControl) carControl = gameObject()->GetComponent<CarControl>();
+        plate = gameObject()->GetComponentInChildren<AttachPlate>(true);
         OnNetworkCreated();
-        return;   // the car stream adds the smoke and the plate
+        if (!gameObject()->GetComponent<CarSmoke>()) gameObject()->AddComponent<CarSmoke>();
+        return;
     }
     SetEnabled(false);
     SetIsMine(true);
@@ -64,7 +79,94 @@ void NetworkRigidbody::OnStart() {
     if (!session || !session->isOnline()) {
         SetIsMine(true);
         SetEnabled(false);
+        return;
     }
+    DirtProjectors();
+    Listen();
+}
+
+void NetworkRigidbody::DirtProjectors() {
+    const bool snow = SceneParameters::ParamExist("Snow");
+    const bool dirt = snow || SceneParameters::ParamExist("Sand");
+    bool first = true;
+    for (auto* t : transform()->GetComponentsInChildren<engine::Transform>(true)) {
+        if (t->gameObject()->name() != "Projector_Dirt") continue;
+        t->gameObject()->SetActive(dirt);
+        if (!dirt || !first) continue;
+        first = false;
+        auto* projector = t->gameObject()->GetComponent<engine::Projector>();
+        if (!projector) continue;
+        if (!projector->material) projector->material = std::make_shared<engine::Material>(nullptr);
+        projector->material->SetColor(snow ? engine::Color(158.0f / 255.0f, 170.0f / 255.0f, 178.0f / 255.0f, 217.0f / 255.0f)
+                                           : engine::Color(204.0f / 255.0f, 120.0f / 255.0f, 66.0f / 255.0f, 200.0f / 255.0f));
+    }
+}
+
+void NetworkRigidbody::RemapReferences(const engine::ReferenceMap&) {
+    // A copy binds its own view's calls.
+    listening_ = nullptr;
+}
+
+platform::RoomClient* NetworkRigidbody::Client() const {
+    return roomClient ? roomClient : platform::RoomClient::Game();
+}
+
+platform::NetworkView* NetworkRigidbody::View() { return gameObject()->GetComponent<platform::NetworkView>(); }
+
+bool NetworkRigidbody::OwnsView() {
+    platform::NetworkView* view = View();
+    return !view || view->IsMine();
+}
+
+namespace {
+
+bool FinitePose(engine::Vector3 p, engine::Quaternion q) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(q.x) &&
+           std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+engine::Vector3 ToVector(const platform::RoomVector& v) { return {v.x, v.y, v.z}; }
+engine::Quaternion ToRotation(const platform::RoomRotation& r) { return {r.x, r.y, r.z, r.w}; }
+
+template <class T>
+const T& Arg(const platform::RoomArray& args, std::size_t i) {
+    static const T none{};
+    const T* v = i < args.size() ? args[i].Get<T>() : nullptr;
+    return v ? *v : none;
+}
+
+} // namespace
+
+void NetworkRigidbody::Listen() {
+    platform::NetworkView* view = View();
+    if (!view || view == listening_) return;
+    listening_ = view;
+    using platform::KindOf;
+    using platform::RoomArray;
+    using platform::CallInfo;
+    engine::Ref<NetworkRigidbody> self(this);
+    CallRules::Apply(view->view, CallRules::ViewKind::Car);   // the view's owner only
+    auto bind = [&](const char* method, std::vector<std::size_t> kinds, void (*act)(NetworkRigidbody&, const RoomArray&)) {
+        view->view.On(method, std::move(kinds), [self, act](const CallInfo&, const RoomArray& args) {
+            if (NetworkRigidbody* car = self.get()) act(*car, args);
+        });
+    };
+    const std::size_t text = KindOf<std::string>();
+    bind("teleportRPC", {KindOf<platform::RoomVector>(), KindOf<platform::RoomRotation>()},
+         [](NetworkRigidbody& car, const RoomArray& a) {
+             car.teleportRPC(ToVector(Arg<platform::RoomVector>(a, 0)), ToRotation(Arg<platform::RoomRotation>(a, 1)));
+         });
+    bind("receiveInit", {KindOf<std::int32_t>()},
+         [](NetworkRigidbody& car, const RoomArray& a) { car.receiveInit(Arg<std::int32_t>(a, 0)); });
+    bind("receiveNumberPlate", {text, text, text}, [](NetworkRigidbody& car, const RoomArray& a) {
+        car.receiveNumberPlate(Arg<std::string>(a, 0), Arg<std::string>(a, 1), Arg<std::string>(a, 2));
+    });
+    bind("receiveBoardInfo", {text, text, text}, [](NetworkRigidbody& car, const RoomArray& a) {
+        car.receiveBoardInfo(Arg<std::string>(a, 0), Arg<std::string>(a, 1), Arg<std::string>(a, 2));
+    });
+    bind("receiveFlag", {text}, [](NetworkRigidbody& car, const RoomArray& a) { car.receiveFlag(Arg<std::string>(a, 0)); });
+    bind("receivePause", {}, [](NetworkRigidbody& car, const RoomArray&) { car.receivePause(); });
+    bind("receiveResume", {}, [](NetworkRigidbody& car, const RoomArray&) { car.receiveResume(); });
 }
 
 NetworkRigidbody* NetworkRigidbody::Get(std::int32_t playerId) {
@@ -128,8 +230,21 @@ void NetworkRigidbody::SetFlagTo(const std::string& code) {
 
 void NetworkRigidbody::Teleport(engine::Vector3 position, engine::Quaternion rotation) {
     teleported = true;
+    if (!FinitePose(position, rotation)) {
+        Debug::LogError("car " + gameObject()->name() + " : a teleport to a pose that is not finite refused", this);
+        return;
+    }
     GameSession* s = Session();
-    if (s && s->isOnline()) return;   // the owner sends "teleportRPC" online
+    if (s && s->isOnline()) {
+        platform::RoomClient* client = Client();
+        platform::NetworkView* view = View();
+        if (!client || !view || !view->IsMine()) return;
+        Listen();
+        client->Call(view->view, "teleportRPC", platform::RoomClient::Target::All,
+                     {platform::RoomVector{position.x, position.y, position.z},
+                      platform::RoomRotation{rotation.x, rotation.y, rotation.z, rotation.w}});
+        return;
+    }
     if (!carControl) {
         Debug::LogError("CarControl is null");
         return;
@@ -138,6 +253,10 @@ void NetworkRigidbody::Teleport(engine::Vector3 position, engine::Quaternion rot
 }
 
 void NetworkRigidbody::teleportRPC(engine::Vector3 position, engine::Quaternion rotation) {
+    if (!FinitePose(position, rotation)) {
+        Debug::LogError("car " + gameObject()->name() + " : teleportRPC to a pose that is not finite refused", this);
+        return;
+    }
     gameObject()->transform()->SetPositionAndRotation(position, rotation);
     if (engine::Rigidbody* body = rigidbody()) {
         body->SetPosition(position);
@@ -267,3 +386,65 @@ void NetworkRigidbody::DoShake() {
     const float speed = body->velocity().magnitude();
     if (speed > kShakeSpeed) s->shake->DoShake(std::min(speed * kShakeFactor, kShakeMax));
 }
+
+engine::Routine NetworkRigidbody::SetMultiplayerInfo() {
+    platform::NetworkView* view = View();
+    if (view && view->IsMine()) {
+        SetIsMine(true);
+        if (IsPlayer()) gameObject()->SetName(PlayerPrefsWrapper::GetString("playerName"));
+    }
+    co_await engine::NextFrame();
+}
+
+void NetworkRigidbody::AddCone(bool mine, std::int32_t playerCount) {
+    GameSession* s = Session();
+    if (!s || !s->isOnline() || playerCount < 2) return;
+    platform::RoomClient* client = Client();
+    DriftOnlineConeCollect cone;
+    cone.CollectedByMe = mine;
+    cone.PlayerCount = client ? static_cast<std::int32_t>(client->Players().size()) : 0;
+    driftOnlineMatch.PlayConeCollected.push_back(cone);
+}
+
+void NetworkRigidbody::ConeIsCollectedByMe(std::int32_t playerCount) { AddCone(true, playerCount); }
+void NetworkRigidbody::ConeIsCollectedByOther(std::int32_t playerCount) { AddCone(false, playerCount); }
+
+void NetworkRigidbody::receiveInit(std::int32_t type) {
+    playerType = type & ~IsMineBit;
+    engine::GameObject* car = gameObject();
+    if (auto* panel = car->GetComponent<engine::UIPanel>()) engine::Destroy(panel);
+    if (engine::GameObject* cone = ZDUtiles::findChildByName(car, "cone")) {
+        const int layer = engine::LayerMask::NameToLayer("miniMap");
+        if (layer >= 0) cone->SetLayer(layer);
+        if (auto* renderer = cone->GetComponent<engine::Renderer>()) {
+            if (!renderer->sharedMaterial()) renderer->SetSharedMaterial(std::make_shared<engine::Material>(nullptr));
+            if (auto own = renderer->material()) own->SetColor(engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
+        }
+    }
+    if (RacingSystem* race = engine::FindObjectOfType<RacingSystem>()) race->aiCars.push_back(car);
+    if (engine::GameObject* nos = ZDUtiles::findChildByName(car, "NOS")) nos->SetActive(false);
+}
+
+void NetworkRigidbody::receiveNumberPlate(const std::string& region, const std::string& letters,
+                                          const std::string& digits) {
+    if (NumbersPlatesPrefabs* plates = NumbersPlatesPrefabs::Instance.get())
+        plates->LinkToCar(gameObject(), region, letters, digits);
+}
+
+void NetworkRigidbody::receiveBoardInfo(const std::string& carName, const std::string& driverName,
+                                        const std::string& imageName) {
+    engine::GameObject* board = ZDUtiles::findChildByName(gameObject(), "InfoBoard");
+    if (!board) return;
+    const auto quiet = engine::SendMessageOptions::DontRequireReceiver;
+    board->SendMessage("SetCarName", engine::Value(carName), quiet);
+    board->SendMessage("SetDriverName", engine::Value(driverName), quiet);
+    board->SendMessage("SetImageName", engine::Value(imageName), quiet);
+}
+
+void NetworkRigidbody::receivePause() {
+    freez = true;
+    freezPos = transform()->localPosition();
+    freezRot = transform()->localRotation();
+}
+
+void NetworkRigidbody::receiveResume() { freez = false; }

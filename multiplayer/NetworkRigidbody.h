@@ -11,13 +11,16 @@
 #include "platform/RoomTypes.h"
 #include "engine/Quaternion.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "engine/Vector3.h"
+#include "profile/DriftOnlineMatch.h"
 #include "replay/FootballTeam.h"
 
 class CarControl;
 class GameSession;
 class GameSessionPlayer;
 namespace engine { class Rigidbody; class Texture; }
+namespace platform { struct CallInfo; class RoomClient; }
 
 class NetworkRigidbody : public platform::NetworkBehaviour {
 public:
@@ -107,6 +110,38 @@ public:
     int soccerballLayer = -1;
     FootballTeam arrowTeam = FootballTeam::None;   // the team arrow shown
     std::string flag;                               // the flag texture on the pole
+    DriftOnlineMatch driftOnlineMatch;
+
+    // The stream's constants.
+    static constexpr float kJumpForce = 30000.0f;
+    static constexpr float kJumpTorque = 1000.0f;
+    static constexpr float kSilence = 2.0f;          // s of stream silence that pins a remote car
+    static constexpr float kOwnerCheck = 3.0f;       // s between owner presence checks
+    static constexpr float kHitAge = 2.0f;           // s a car hit is kept
+    static constexpr float kFarDistance = 5.0f;      // beyond it the copy is moved, not pulled
+
+    // What one physics step does to a tracked remote car, worked out from its state and its
+    // body; the step applies it. Pure, so the branches can be checked without a physics run.
+    struct Correction {
+        bool far = false;
+        bool movePosition = false;        // far: position set
+        engine::Vector3 position{};
+        bool setRotation = false;         // far or near: rotation set
+        engine::Quaternion rotation{};
+        bool replaceVelocities = false;   // far: velocities set to the state's, wheels reset
+        bool addVelocity = false;         // near: a velocity change
+        engine::Vector3 velocityChange{};
+        bool addTorque = false;           // near: an angular velocity change about world y
+        engine::Vector3 torqueChange{};
+        float yawNow = 0.0f;
+        engine::Vector3 lookAhead{};      // Euler angles nine steps ahead, in (-180, 180]
+    };
+    // `state.timeProcess` grows by h. R, V: the body's position and velocity; C: the car's
+    // rotation; W: the body's angular velocity.
+    static Correction Correct(State& state, engine::Vector3 R, engine::Vector3 V, engine::Quaternion C,
+                              engine::Vector3 W, float h, bool paused);
+    // An Euler angle from 0..360 mapped into (-180, 180].
+    static float SignedAngle(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
 
     // Flag accessors: each reads and writes one bit.
     bool IsPlayer() const { return (playerType & Player) != 0; }
@@ -153,14 +188,53 @@ public:
     // Shakes the chase camera for the player car above speed 40.
     void DoShake();
 
+    // --- the state stream
+    // Writes when this player owns the view, else reads.
+    void OnStateStream(platform::RoomStream& stream) override;
+    // The correction and housekeeping of one fixed step.
+    void OnPhysicsStep() override;
+    void checkOwnerChanged();
+    void checkCarDuplication();
+    // The room client the car's view talks through; null: the game's.
+    platform::RoomClient* roomClient = nullptr;
+
+    // --- online services
+    // Step-wise: marks an owned car mine and names a player car after "playerName".
+    engine::Routine SetMultiplayerInfo();
+    void ConeIsCollectedByMe(std::int32_t playerCount);
+    void ConeIsCollectedByOther(std::int32_t playerCount);
+    // Remote-call handlers that nothing sends; the view's owner alone is heard (the call rules).
+    void receiveInit(std::int32_t type);
+    void receiveNumberPlate(const std::string& region, const std::string& letters, const std::string& digits);
+    void receiveBoardInfo(const std::string& carName, const std::string& driverName, const std::string& imageName);
+    void receiveFlag(const std::string&) {}
+    void receivePause();
+    void receiveResume();
+    // The view's calls are bound (once per view).
+    void Listen();
+
 protected:
     void OnCreate() override;
     void OnStart() override;
     void OnHit(const engine::Collision& collision) override;
     void OnNetworkCreated() override;
 
+    void RemapReferences(const engine::ReferenceMap& map) override;
+
 private:
     void SetBit(std::int32_t bit, bool on) { playerType = on ? (playerType | bit) : (playerType & ~bit); }
     GameSession* Session();
+    platform::RoomClient* Client() const;
+    platform::NetworkView* View();
+    bool OwnsView();
+    void WriteState(platform::RoomStream& stream);
+    void ReadState(platform::RoomStream& stream);
+    void SetInputs(const CarInput& input);
+    CarInput Inputs() const;
+    void Place(engine::Vector3 position, engine::Quaternion rotation, bool local);
+    void Stop();
+    void DirtProjectors();
+    void AddCone(bool mine, std::int32_t playerCount);
     engine::Ref<engine::Rigidbody> rigidbody_;
+    platform::NetworkView* listening_ = nullptr;
 };

@@ -15,7 +15,8 @@ namespace platform {
 enum class ViewOwnership { Fixed, Takeover };
 
 // Ordered typed items of one stream update. Writing appends; reading takes them in order,
-// and an item that is missing or of another kind reads as none.
+// and an item that is missing or of another kind reads as none; Mismatched() tells the
+// second from the first.
 class RoomStream {
 public:
     explicit RoomStream(bool writing) : writing_(writing) {}
@@ -30,8 +31,11 @@ public:
         if (next_ >= items_.size()) return std::nullopt;
         const RoomValue& v = items_[next_++];
         if (const T* t = v.Get<T>()) return *t;
+        mismatched_ = true;
         return std::nullopt;
     }
+    // An item read so far was present but of another kind.
+    bool Mismatched() const { return mismatched_; }
     const RoomArray& Items() const { return items_; }
     RoomArray TakeItems() { return std::move(items_); }
 
@@ -40,6 +44,7 @@ private:
     RoomArray items_;
     std::size_t next_ = 0;
     std::int32_t sender_ = 0;
+    bool mismatched_ = false;
 };
 
 struct CallInfo {

@@ -1,0 +1,97 @@
+#include "multiplayer/NetworkInstantiate.h"
+
+#include <cmath>
+#include <map>
+
+#include "core/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Resources.h"
+#include "platform/NetworkView.h"
+#include "platform/RoomClient.h"
+
+namespace {
+
+struct Made {
+    platform::RoomClient* client = nullptr;
+    std::map<std::int32_t, engine::Ref<engine::GameObject>> objects;
+};
+
+Made& State() {
+    static Made made;
+    return made;
+}
+
+bool Finite(const platform::RoomVector& p, const platform::RoomRotation& r) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(r.x) &&
+           std::isfinite(r.y) && std::isfinite(r.z) && std::isfinite(r.w);
+}
+
+void Created(std::int32_t sender, std::int32_t viewId, const std::string& templ, std::uint8_t group,
+             const platform::RoomArray& data) {
+    const auto* p = data.size() > 0 ? data[0].Get<platform::RoomVector>() : nullptr;
+    const auto* r = data.size() > 1 ? data[1].Get<platform::RoomRotation>() : nullptr;
+    if (!p || !r || !Finite(*p, *r)) {
+        Debug::LogError("network creation of " + templ + " from actor " + std::to_string(sender) +
+                        " without a finite pose dropped");
+        return;
+    }
+    const engine::GameObject* original = engine::Resources::LoadTemplate(templ);
+    if (!original) {
+        Debug::LogError("network creation of an unknown template " + templ + " from actor " + std::to_string(sender));
+        return;
+    }
+    engine::GameObject* made = engine::Instantiate(original, engine::Vector3(p->x, p->y, p->z),
+                                                   engine::Quaternion(r->x, r->y, r->z, r->w));
+    if (!made) return;
+    auto* view = made->GetComponent<platform::NetworkView>();
+    if (!view) view = made->AddComponent<platform::NetworkView>();
+    view->view.viewId = viewId;
+    view->view.ownerActor = sender;
+    view->view.group = group;
+    State().objects[viewId] = made;
+    view->NetworkCreated();
+}
+
+void Destroyed(std::int32_t, std::int32_t viewId) {
+    auto& objects = State().objects;
+    auto it = objects.find(viewId);
+    if (it == objects.end()) return;
+    if (it->second) engine::Destroy(it->second.get());
+    objects.erase(it);
+}
+
+} // namespace
+
+void NetworkInstantiate::Install(platform::RoomClient& client) {
+    Made& s = State();
+    if (s.client != &client) s.objects.clear();
+    s.client = &client;
+    client.SetCreateHandlers(&Created, &Destroyed);
+}
+
+engine::GameObject* NetworkInstantiate::Create(const std::string& templ, engine::Vector3 position,
+                                               engine::Quaternion rotation, std::uint8_t group,
+                                               platform::RoomClient* client) {
+    if (!client) client = platform::RoomClient::Game();
+    if (!client || !client->InRoom()) {
+        Debug::LogError("network creation of " + templ + " needs a room");
+        return nullptr;
+    }
+    if (!engine::Resources::LoadTemplate(templ)) {
+        Debug::LogError("network creation of an unknown template " + templ);
+        return nullptr;
+    }
+    Install(*client);
+    const std::int32_t viewId = client->AllocateViewId();
+    client->NetworkCreate(viewId, templ, group,
+                          {platform::RoomVector{position.x, position.y, position.z},
+                           platform::RoomRotation{rotation.x, rotation.y, rotation.z, rotation.w}});
+    return Find(viewId);
+}
+
+engine::GameObject* NetworkInstantiate::Find(std::int32_t viewId) {
+    auto& objects = State().objects;
+    auto it = objects.find(viewId);
+    return it == objects.end() ? nullptr : it->second.get();
+}

@@ -1,0 +1,90 @@
+// Two game processes on the development server: each makes its car, drives and stops, and
+// sees the other's car where its owner left it; forged calls are refused; when the first
+// quits, the second becomes master and loses the first one's car.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// How far a resting copy may stand from its owner's car.
+constexpr double kRestBound = 0.5;
+constexpr double kWait = 60.0;
+
+struct Pose {
+    double x = 0, y = 0, z = 0;
+};
+
+// "car ACTOR X Y Z mine|copy" lines up to "report done": mine and copies by owner.
+void ReadReport(ChildProcess& p, std::map<int, Pose>& mine, std::map<int, Pose>& copies) {
+    ASSERT_NE(p.WaitForLine("report done", kWait), "");
+    for (const auto& line : p.Lines()) {
+        if (line.rfind("car ", 0) != 0 || line.rfind("car made", 0) == 0 || line.rfind("car gone", 0) == 0) continue;
+        std::istringstream in(line.substr(4));
+        int owner = 0;
+        Pose pose;
+        std::string kind;
+        in >> owner >> pose.x >> pose.y >> pose.z >> kind;
+        (kind == "mine" ? mine : copies)[owner] = pose;
+    }
+}
+
+bool Logged(const ChildProcess& p, const std::string& a, const std::string& b) {
+    for (const auto& line : p.Lines())
+        if (line.rfind("log ", 0) == 0 && line.find(a) != std::string::npos && line.find(b) != std::string::npos) return true;
+    return false;
+}
+
+TEST(MatchPeerProcess, TwoPlayersSeeEachOthersCarsAndForgedCallsAreRefused) {
+    const std::string devserver = ChildProcess::BuiltTool("devserver");
+    const std::string matchpeer = ChildProcess::BuiltTool("matchpeer");
+    if (devserver.empty() || matchpeer.empty()) GTEST_SKIP() << "devserver and matchpeer are not built here";
+    TempDir dir;
+    const std::string settings = dir.File("servers.json");
+    ChildProcess server;
+    ASSERT_TRUE(server.Start({devserver, "--port", "0", "--room-port", "0", "--data", dir.File("data"),
+                              "--settings-out", settings}));
+    ASSERT_NE(server.WaitForLine("room service listening on 127.0.0.1:"), "");
+
+    ChildProcess a, b;
+    ASSERT_TRUE(a.Start({matchpeer, "--servers", settings, "--name", "A", "--create", "--quit-after", "6",
+                         "--limit", "90"}));
+    ASSERT_EQ(a.WaitForLine("joined", kWait), "joined match as 1");
+    ASSERT_TRUE(b.Start({matchpeer, "--servers", settings, "--name", "B", "--join", "--forge", "--quit-after", "15",
+                         "--limit", "90"}));
+    ASSERT_EQ(b.WaitForLine("joined", kWait), "joined match as 2");
+    EXPECT_NE(a.WaitForLine("scene SessionArena", kWait), "");
+    EXPECT_NE(b.WaitForLine("scene SessionArena", kWait), "");
+
+    std::map<int, Pose> mineA, copiesA, mineB, copiesB;
+    ReadReport(a, mineA, copiesA);
+    ReadReport(b, mineB, copiesB);
+    ASSERT_EQ(mineA.count(1), 1u);
+    ASSERT_EQ(mineB.count(2), 1u);
+    ASSERT_EQ(copiesA.count(2), 1u);
+    ASSERT_EQ(copiesB.count(1), 1u);
+    auto near = [](Pose p, Pose q) {
+        return std::hypot(p.x - q.x, p.y - q.y, p.z - q.z) <= kRestBound;
+    };
+    EXPECT_TRUE(near(copiesB[1], mineA[1]));
+    EXPECT_TRUE(near(copiesA[2], mineB[2]));
+
+    EXPECT_NE(b.WaitForLine("forged", kWait), "");
+    EXPECT_NE(a.WaitForLine("quitting", kWait), "");
+    EXPECT_TRUE(Logged(a, "teleportRPC", "refused"));
+    EXPECT_TRUE(Logged(a, "updateTimer", "refused"));
+    EXPECT_NE(b.WaitForLine("master", kWait), "");
+    EXPECT_NE(b.WaitForLine("car gone 1", kWait), "");
+    b.Kill(SIGTERM);
+    a.Kill(SIGTERM);
+    server.Kill(SIGTERM);
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#pragma once
+// A small game driver for two-process tests: the game and its content on the room service
+// named by a settings file. It meets another driver in one room, loads the arena session
+// scene, makes its car and announces it, drives a short script, and reports what it sees as
+// lines on standard output ("car ACTOR X Y Z mine|copy", "log " + each warning and error,
+// "master", "car gone ACTOR", ...).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "platform/RoomCallbacks.h"
+
+class GameSession;
+class NetworkRigidbody;
+
+namespace matchpeer {
+
+struct MatchOptions {
+    std::string serversFile;
+    std::string name = "peer";
+    std::string room = "match";
+    bool create = true;
+    bool forge = false;        // after its report, sends calls it has no right to
+    double quitAfter = -1;     // seconds after the report; -1 stays
+    double limit = 60;         // seconds before giving up
+};
+
+bool ParseOptions(int argc, char** argv, MatchOptions& out, std::string& error);
+
+class MatchPeer : public platform::MatchmakingCallbacks,
+                  public platform::ConnectionCallbacks,
+                  public platform::InRoomCallbacks {
+public:
+    explicit MatchPeer(MatchOptions options);
+    ~MatchPeer() override;
+
+    // The engine, the content and the settings; false with the reason.
+    bool Start(const std::string& settingsText, std::string& error);
+    // One frame; false once the script is over (or the limit reached).
+    bool Step(double now);
+    int exitCode() const { return exitCode_; }
+
+    void OnConnectedToMaster() override;
+    void OnJoinedRoom() override;
+    void OnJoinRoomFailed(int code, const std::string& message) override;
+    void OnDisconnected(platform::DisconnectCause cause) override;
+    void OnMasterClientSwitched(const platform::RoomPlayer& newMaster, std::int32_t changedBy) override;
+    void OnPlayerLeftRoom(const platform::RoomPlayer& player) override;
+    void OnPlayerEnteredRoom(const platform::RoomPlayer& player) override;
+
+private:
+    enum class Phase { Connecting, Joining, Loading, Starting, Driving, Braking, Settling, Reported, Done };
+    void Say(const std::string& line);
+    void EnterRoom();
+    void OnSceneReady();
+    void MakeCar();
+    void Drive(double now);
+    void Report();
+    void Forge();
+    void FlushLog();
+    GameSession* Session() const;
+
+    MatchOptions options_;
+    Phase phase_ = Phase::Connecting;
+    double started_ = -1, phaseAt_ = 0, retryAt_ = -1, restSince_ = -1;
+    std::int32_t me_ = 0;
+    int exitCode_ = 0;
+    std::map<std::int32_t, bool> carsSeen_;
+    engine::LogSinkToken sink_;
+    std::mutex logMutex_;
+    std::vector<std::string> logged_;
+};
+
+} // namespace matchpeer
