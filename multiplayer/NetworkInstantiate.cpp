@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "core/Debug.h"
 #include "engine/GameObject.h"
@@ -12,14 +13,18 @@
 
 namespace {
 
-struct Made {
-    platform::RoomClient* client = nullptr;
-    std::map<std::int32_t, engine::Ref<engine::GameObject>> objects;
-};
+// The copies made on each client of this process (tests run several), by view id.
+using Key = std::pair<const platform::RoomClient*, std::int32_t>;
 
-Made& State() {
-    static Made made;
-    return made;
+std::map<Key, engine::Ref<engine::GameObject>>& Objects() {
+    static std::map<Key, engine::Ref<engine::GameObject>> objects;
+    return objects;
+}
+
+void ForgetGone(const platform::RoomClient* client) {
+    auto& objects = Objects();
+    for (auto it = objects.begin(); it != objects.end();)
+        it = (it->first.first == client && !it->second) ? objects.erase(it) : std::next(it);
 }
 
 bool Finite(const platform::RoomVector& p, const platform::RoomRotation& r) {
@@ -27,8 +32,9 @@ bool Finite(const platform::RoomVector& p, const platform::RoomRotation& r) {
            std::isfinite(r.y) && std::isfinite(r.z) && std::isfinite(r.w);
 }
 
-void Created(std::int32_t sender, std::int32_t viewId, const std::string& templ, std::uint8_t group,
-             const platform::RoomArray& data) {
+void Created(platform::RoomClient* client, std::int32_t sender, std::int32_t viewId, const std::string& templ,
+             std::uint8_t group, const platform::RoomArray& data) {
+    ForgetGone(client);
     const auto* p = data.size() > 0 ? data[0].Get<platform::RoomVector>() : nullptr;
     const auto* r = data.size() > 1 ? data[1].Get<platform::RoomRotation>() : nullptr;
     if (!p || !r || !Finite(*p, *r)) {
@@ -46,16 +52,17 @@ void Created(std::int32_t sender, std::int32_t viewId, const std::string& templ,
     if (!made) return;
     auto* view = made->GetComponent<platform::NetworkView>();
     if (!view) view = made->AddComponent<platform::NetworkView>();
+    if (client != platform::RoomClient::Game()) view->SetClient(client);
     view->view.viewId = viewId;
     view->view.ownerActor = sender;
     view->view.group = group;
-    State().objects[viewId] = made;
+    Objects()[{client, viewId}] = made;
     view->NetworkCreated();
 }
 
-void Destroyed(std::int32_t, std::int32_t viewId) {
-    auto& objects = State().objects;
-    auto it = objects.find(viewId);
+void Destroyed(const platform::RoomClient* client, std::int32_t viewId) {
+    auto& objects = Objects();
+    auto it = objects.find({client, viewId});
     if (it == objects.end()) return;
     if (it->second) engine::Destroy(it->second.get());
     objects.erase(it);
@@ -64,10 +71,11 @@ void Destroyed(std::int32_t, std::int32_t viewId) {
 } // namespace
 
 void NetworkInstantiate::Install(platform::RoomClient& client) {
-    Made& s = State();
-    if (s.client != &client) s.objects.clear();
-    s.client = &client;
-    client.SetCreateHandlers(&Created, &Destroyed);
+    platform::RoomClient* self = &client;
+    client.SetCreateHandlers(
+        [self](std::int32_t sender, std::int32_t viewId, const std::string& templ, std::uint8_t group,
+               const platform::RoomArray& data) { Created(self, sender, viewId, templ, group, data); },
+        [self](std::int32_t, std::int32_t viewId) { Destroyed(self, viewId); });
 }
 
 engine::GameObject* NetworkInstantiate::Create(const std::string& templ, engine::Vector3 position,
@@ -87,11 +95,12 @@ engine::GameObject* NetworkInstantiate::Create(const std::string& templ, engine:
     client->NetworkCreate(viewId, templ, group,
                           {platform::RoomVector{position.x, position.y, position.z},
                            platform::RoomRotation{rotation.x, rotation.y, rotation.z, rotation.w}});
-    return Find(viewId);
+    return Find(viewId, client);
 }
 
-engine::GameObject* NetworkInstantiate::Find(std::int32_t viewId) {
-    auto& objects = State().objects;
-    auto it = objects.find(viewId);
+engine::GameObject* NetworkInstantiate::Find(std::int32_t viewId, const platform::RoomClient* client) {
+    if (!client) client = platform::RoomClient::Game();
+    auto& objects = Objects();
+    auto it = objects.find({client, viewId});
     return it == objects.end() ? nullptr : it->second.get();
 }

@@ -18,8 +18,9 @@ public:
     static engine::GameObject* Create(const std::string& templ, engine::Vector3 position,
                                       engine::Quaternion rotation, std::uint8_t group,
                                       platform::RoomClient* client = nullptr);
-    // Makes the client build the copies others create; once per client, safe to repeat.
+    // Makes the client build the copies others create (and remove them when destroyed);
+    // safe to repeat.
     static void Install(platform::RoomClient& client);
-    // The object made for a view, or null.
-    static engine::GameObject* Find(std::int32_t viewId);
+    // The object made for a view on that client (the game's by default), or null.
+    static engine::GameObject* Find(std::int32_t viewId, const platform::RoomClient* client = nullptr);
 };

@@ -5,7 +5,7 @@
 #include "engine/Transform.h"
 #include "platform/NetworkView.h"
 #include "platform/RoomClient.h"
-#include "world/NetworkedTemplates.h"
+#include "multiplayer/NetworkInstantiate.h"
 
 SupplySpawnPoint::SupplySpawnPoint() { RegisterMessage("Spawn", &SupplySpawnPoint::Spawn); }
 
@@ -37,7 +37,7 @@ engine::Routine SupplySpawnPoint::DestroyLater(std::int32_t viewId, float delay)
 void SupplySpawnPoint::OnFrame() {
     if (created || createdViewId == 0) return;
     if (platform::RoomClient* client = platform::RoomClient::Game())
-        created = NetworkedTemplates::Find(*client, createdViewId);
+        created = NetworkInstantiate::Find(createdViewId, client);
 }
 
 void SupplySupportItem::OnStart() { Debug::LogError("============================ not used ============"); }

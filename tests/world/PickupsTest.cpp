@@ -12,7 +12,7 @@
 #include "platform/RoomClient.h"
 #include "platform/RoomHub.h"
 #include "world/CameraFacing.h"
-#include "world/NetworkedTemplates.h"
+#include "multiplayer/NetworkInstantiate.h"
 #include "world/NosGiftSpawner.h"
 #include "world/SupplySpawnPoint.h"
 
@@ -122,7 +122,7 @@ protected:
         peerClient = std::make_unique<platform::RoomClient>(hub->Connector());
         for (auto* c : {&me(), &peer()}) {
             c->ConnectToRegion("eu");
-            NetworkedTemplates::Install(*c);
+            NetworkInstantiate::Install(*c);
         }
         Service();
         me().CreateRoom("r", {});
@@ -168,8 +168,8 @@ TEST_F(SupplyTest, ADropAppearsOnceOnEveryClientAndGoesAfterItsDelay) {
         point->SendMessage("Spawn");
         const std::int32_t id = point->createdViewId;
         Run(0.04);
-        GameObject* mine = NetworkedTemplates::Find(me(), id);
-        GameObject* theirs = NetworkedTemplates::Find(peer(), id);
+        GameObject* mine = NetworkInstantiate::Find(id, &me());
+        GameObject* theirs = NetworkInstantiate::Find(id, &peer());
         ASSERT_TRUE(mine && theirs) << destroyAfter;
         EXPECT_NE(mine, theirs);
         EXPECT_EQ(point->created.get(), mine);
