@@ -9,6 +9,7 @@
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "multiplayer/NetworkLobby.h"
+#include "multiplayer/RoomArgs.h"
 #include "multiplayer/ServerCountStart.h"
 #include "platform/NetworkView.h"
 #include "platform/RoomClient.h"
@@ -24,19 +25,8 @@ using Target = platform::RoomClient::Target;
 
 constexpr std::uint8_t kSessionGroup = 10;
 
-std::int32_t ActorAt(const RoomArray& a, std::size_t i) {
-    if (i >= a.size()) return 0;
-    if (const auto* ref = a[i].Get<ActorRef>()) return ref->actor;
-    if (const auto* actor = a[i].Get<std::int32_t>()) return *actor;
-    return 0;
-}
-
-template <class T>
-T At(const RoomArray& a, std::size_t i, T fallback = T{}) {
-    if (i < a.size())
-        if (const T* v = a[i].Get<T>()) return *v;
-    return fallback;
-}
+using room_args::ActorAt;
+using room_args::At;
 
 } // namespace
 

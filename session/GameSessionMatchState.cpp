@@ -8,6 +8,7 @@
 #include "engine/ui/UILabel.h"
 #include "multiplayer/CallRules.h"
 #include "multiplayer/NetworkLobby.h"
+#include "multiplayer/RoomArgs.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "platform/NetworkView.h"
 #include "platform/RoomClient.h"
@@ -31,19 +32,8 @@ constexpr int kCreationFrames = 600;
 
 platform::RoomClient* Client() { return platform::RoomClient::Game(); }
 
-std::int32_t ActorAt(const RoomArray& a, std::size_t i) {
-    if (i >= a.size()) return 0;
-    if (const auto* ref = a[i].Get<ActorRef>()) return ref->actor;
-    if (const auto* actor = a[i].Get<std::int32_t>()) return *actor;
-    return 0;
-}
-
-template <class T>
-T At(const RoomArray& a, std::size_t i, T fallback = T{}) {
-    if (i < a.size())
-        if (const T* v = a[i].Get<T>()) return *v;
-    return fallback;
-}
+using room_args::ActorAt;
+using room_args::At;
 
 bool Finite(float v) { return std::isfinite(v); }
 
