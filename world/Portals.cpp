@@ -42,6 +42,8 @@ void PlaceOnRing(Owner& owner, CarControl* car) {
     engine::Rigidbody* body = car->rigidbody();
     if (!body) body = network->rigidbody();
     if (body) body->SetVelocity(body->velocity() * 0.5f);
+    // The wheels measure their speed from where they were: from here on, not from the jump.
+    car->ResetWheels();
 }
 
 } // namespace

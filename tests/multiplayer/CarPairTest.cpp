@@ -5,12 +5,15 @@
 
 #include "CarRoomFixture.h"
 #include "NetworkCarFixture.h"
+#include "car/vehicle/CarControl.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "platform/NetworkView.h"
 #include "replay/GameSessionPlayer.h"
 #include "replay/ObjectActions.h"
+#include "world/Portals.h"
 
 namespace {
 
@@ -86,6 +89,39 @@ TEST_F(CarPair, ThePeersCarAppearsAndFollowsItsStream) {
     const engine::Vector3 at = copy->gameObject()->transform()->position();
     const engine::Vector3 truth(6 + 4 * t, at.y, 10);
     EXPECT_LE((at - truth).magnitude(), kFollowBound) << at.x << " " << at.z << " vs " << truth.x;
+}
+
+} // namespace
+
+namespace {
+
+// A portal moves the own car by its transform; the car's stream carries the new place to the
+// other players, and the car arrives at rest.
+TEST_F(CarPair, TheOwnCarSentThroughAPortalArrivesThereOnThePeer) {
+    platform::RoomClient& peer = Peer();
+    BuildSession();
+    const std::int32_t me = game->LocalPlayer().actor;
+    Pump(5);
+    engine::GameObject* point = engine::GameObject::Create("PortalPoint");
+    point->transform()->SetPosition({30, 0.5f, -40});
+    auto* portals = engine::GameObject::Create("Portals")->AddComponent<PortalManager>();
+    portals->spawnPoints.push_back(point->transform());
+
+    const std::int32_t myView = game->AllocateViewId();
+    auto action = session->CreateCar(me, myView, true, "Dodge_Challenger", {-6, 0.5f, 0},
+                                     engine::Quaternion::identity(), false, "");
+    ASSERT_TRUE(action && action->rigid);
+    PeerView mineSeen(peer, myView, me, {});
+    Pump(10);
+    portals->TeleportCar(action->rigid->GetComponent<CarControl>());
+    const std::size_t before = mineSeen.streams.size();
+    Pump(10);
+    ASSERT_GT(mineSeen.streams.size(), before);
+    const auto* p = mineSeen.streams.back()[0].Get<platform::RoomVector>();
+    ASSERT_TRUE(p);
+    EXPECT_LT(engine::Vector3::Distance(engine::Vector3(p->x, 0.5f, p->z), engine::Vector3(30, 0.5f, -40)), 0.5f);
+    // The wheels take the jump for no motion: the car is not flung back.
+    EXPECT_LT(action->rigid->rigidbody()->velocity().magnitude(), 2.0f);
 }
 
 } // namespace
