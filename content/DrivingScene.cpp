@@ -1,4 +1,5 @@
 #include "content/DrivingScene.h"
+#include "content/ContentObjects.h"
 #include "content/ReplayContent.h"
 
 #include <iterator>
@@ -42,13 +43,6 @@ namespace {
 
 using engine::GameObject;
 using engine::Vector3;
-
-GameObject* Child(GameObject* parent, const char* name, bool active = true) {
-    GameObject* g = GameObject::Create(name);
-    if (parent) g->transform()->SetParent(parent->transform(), false);
-    g->SetActive(active);
-    return g;
-}
 
 GameObject* Marker(const char* name, Vector3 at, engine::Quaternion rotation = engine::Quaternion::identity()) {
     GameObject* g = GameObject::Create(name);

@@ -1,4 +1,5 @@
 #include "content/ReplayContent.h"
+#include "content/ContentObjects.h"
 
 #include <memory>
 
@@ -24,13 +25,6 @@ namespace {
 
 using engine::GameObject;
 using engine::Vector3;
-
-GameObject* Child(GameObject* parent, const char* name, bool active = true) {
-    GameObject* g = GameObject::Create(name);
-    if (parent) g->transform()->SetParent(parent->transform(), false);
-    g->SetActive(active);
-    return g;
-}
 
 GameObject* MakeReplaySession() {
     GameObject* root = GameObject::Create("ReplaySession");

@@ -333,14 +333,20 @@ void QuickPlaySearch::OnJoinRandomFailed(int, const std::string&) {
     StartRoutine(kCreateRoom);
 }
 
-void QuickPlaySearch::OnJoinRoomFailed(int, const std::string&) {
-    if (!Mine()) return;
+// A failed step: the room that failed is skipped from now on, if named; after more than
+// `tries` attempts the search ends, else it starts again.
+void QuickPlaySearch::GiveUpOrRetry(int tries, bool ignoreRoom) {
     GuiManager::ClearGui();
-    addToIgnoreList(quickRoomName);
-    if (connectionTryCount > 3)
+    if (ignoreRoom) addToIgnoreList(quickRoomName);
+    if (connectionTryCount > tries)
         stopQuickPlay();
     else
         Retry();
+}
+
+void QuickPlaySearch::OnJoinRoomFailed(int, const std::string&) {
+    if (!Mine()) return;
+    GiveUpOrRetry(3, true);
 }
 
 void QuickPlaySearch::OnDisconnected(platform::DisconnectCause) {
@@ -350,29 +356,15 @@ void QuickPlaySearch::OnDisconnected(platform::DisconnectCause) {
         return;
     }
     if (awaitingLobby_) return;   // the waiting attempt reports it
-    GuiManager::ClearGui();
-    addToIgnoreList(quickRoomName);
-    if (connectionTryCount > 1)
-        stopQuickPlay();
-    else
-        Retry();
+    GiveUpOrRetry(1, true);
 }
 
 void QuickPlaySearch::OnCustomAuthenticationFailed(const std::string&) {
     if (!Mine()) return;
-    GuiManager::ClearGui();
-    addToIgnoreList(quickRoomName);
-    if (connectionTryCount > 1)
-        stopQuickPlay();
-    else
-        Retry();
+    GiveUpOrRetry(1, true);
 }
 
 void QuickPlaySearch::OnCreateRoomFailed(int, const std::string&) {
     if (!Mine()) return;
-    GuiManager::ClearGui();
-    if (connectionTryCount > 1)
-        stopQuickPlay();
-    else
-        Retry();
+    GiveUpOrRetry(1, false);
 }

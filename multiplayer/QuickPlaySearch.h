@@ -91,6 +91,7 @@ protected:
 private:
     bool Mine() const;
     void Retry();
+    void GiveUpOrRetry(int tries, bool ignoreRoom);
     // Leaves while the region search runs, giving it up after the limit.
     engine::Routine AwaitRegionSearch();
     // Connects and reaches the lobby; false when the attempt ends there.
