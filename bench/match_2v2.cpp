@@ -16,6 +16,7 @@
 #include "replay/GameSessionRoom.h"
 #include "session/GameSession.h"
 #include "support/AllocationProbe.h"
+#include "support/SpringRayBaseline.h"
 #include "support/SoccerMatch.h"
 
 namespace {
@@ -73,21 +74,7 @@ struct Baseline {
         world.addRigidBody(bodies.back().get());
     }
     void Step() {
-        static const btVector3 mounts[4] = {{-0.8f, -0.3f, 1.3f}, {0.8f, -0.3f, 1.3f}, {-0.8f, -0.3f, -1.3f}, {0.8f, -0.3f, -1.3f}};
-        for (std::size_t i = 0; i + 1 < bodies.size(); ++i) {
-            btRigidBody* b = bodies[i].get();
-            const btTransform& t = b->getWorldTransform();
-            for (const btVector3& m : mounts) {
-                const btVector3 from = t * m;
-                const btVector3 to = from - t.getBasis().getColumn(1) * 0.6f;
-                btCollisionWorld::ClosestRayResultCallback ray(from, to);
-                world.rayTest(from, to, ray);
-                if (!ray.hasHit()) continue;
-                const float compression = (1.0f - ray.m_closestHitFraction) * 0.6f;
-                const btVector3 v = b->getVelocityInLocalPoint(ray.m_hitPointWorld - t.getOrigin());
-                b->applyForce(ray.m_hitNormalWorld * (compression * 60000.0f - v.y() * 3000.0f), ray.m_hitPointWorld - t.getOrigin());
-            }
-        }
+        for (std::size_t i = 0; i + 1 < bodies.size(); ++i) ApplySpringRays(world, *bodies[i]);
         world.stepSimulation(static_cast<float>(kStep), 0, static_cast<float>(kStep));
     }
 };

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationProbe.h"
+#include "support/SpringRayBaseline.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -173,20 +174,7 @@ struct Baseline {
     }
 
     void Step() {
-        static const btVector3 mounts[4] = {{-0.8f, -0.3f, 1.3f}, {0.8f, -0.3f, 1.3f}, {-0.8f, -0.3f, -1.3f}, {0.8f, -0.3f, -1.3f}};
-        for (auto& b : bodies) {
-            const btTransform& t = b->getWorldTransform();
-            for (const btVector3& m : mounts) {
-                const btVector3 from = t * m;
-                const btVector3 to = from - t.getBasis().getColumn(1) * 0.6f;
-                btCollisionWorld::ClosestRayResultCallback ray(from, to);
-                world.rayTest(from, to, ray);
-                if (!ray.hasHit()) continue;
-                const float compression = (1.0f - ray.m_closestHitFraction) * 0.6f;
-                const btVector3 v = b->getVelocityInLocalPoint(ray.m_hitPointWorld - t.getOrigin());
-                b->applyForce(ray.m_hitNormalWorld * (compression * 60000.0f - v.y() * 3000.0f), ray.m_hitPointWorld - t.getOrigin());
-            }
-        }
+        for (auto& b : bodies) ApplySpringRays(world, *b);
         world.stepSimulation(static_cast<float>(kStep), 0, static_cast<float>(kStep));
     }
 };
