@@ -131,7 +131,10 @@ void CarStateAction::Interpolate(GameSession*, bool, float t) {
     const engine::Vector3 p = engine::Vector3::Lerp(Position, Next->Position, t);
     if (body) body->SetVelocity((p - transform->position()) / std::max(engine::Time::deltaTime(), kMinFrameDelta));
     transform->SetPosition(p);
-    transform->SetRotation(engine::Quaternion::Slerp(Rotation, Next->Rotation, t));
+    // Both ends unit, as Start leaves them: the next sample's Start may not have run yet, and a
+    // slerp of read (quantised) rotations would depend on whether it had.
+    transform->SetRotation(engine::Quaternion::Slerp(engine::Quaternion::Normalize(Rotation),
+                                                     engine::Quaternion::Normalize(Next->Rotation), t));
 }
 
 engine::Routine CarStateAction::Apply(GameSession* session, bool) {

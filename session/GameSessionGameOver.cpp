@@ -313,6 +313,9 @@ void GameSession::ResetMyCars() {
 void GameSession::Clear() {
     speed = 1.0f;
     playerList.clear();
+    // The team lists go with the players: the replay adds its own players again.
+    redTeam.clear();
+    blueTeam.clear();
     for (const auto& car : cars) {
         if (car) engine::Destroy(car->gameObject());
     }

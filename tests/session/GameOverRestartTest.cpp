@@ -136,6 +136,26 @@ TEST_F(GameOverRestart, ResetLevelReloadsWithFuelAndAsksForFuelWithout) {
     EXPECT_EQ(Requests(scene), 1);
 }
 
+TEST_F(GameOverRestart, ClearEmptiesTheSessionForAFullReplay) {
+    Build("free");
+    ASSERT_TRUE(StepUntil([&] { return session->rigidPlayer && session->myBall; }));
+    Player(7, FootballTeam::Red);
+    Player(8, FootballTeam::Blue);
+    ASSERT_FALSE(session->redTeam.empty());
+    ASSERT_FALSE(session->blueTeam.empty());
+    session->room->RedTeamScore = 2;
+    session->speed = 0.2f;
+    session->Clear();
+    Step();
+    EXPECT_TRUE(session->playerList.empty());
+    EXPECT_TRUE(session->redTeam.empty());    // no player of the old session left in a team
+    EXPECT_TRUE(session->blueTeam.empty());
+    EXPECT_TRUE(session->cars.empty());
+    EXPECT_FALSE(session->myBall);
+    EXPECT_EQ(session->room->RedTeamScore, 0);
+    EXPECT_EQ(session->speed, 1.0f);
+}
+
 TEST_F(GameOverRestart, ResetBallAndCarWithoutABallMovesNothing) {
     Build("free");
     ASSERT_TRUE(StepUntil([&] { return session->rigidPlayer && session->myBall; }));
