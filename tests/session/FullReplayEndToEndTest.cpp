@@ -205,7 +205,7 @@ protected:
         second = created->rigid.get();
         const float start = session->currentTime;
 
-        const std::int32_t mineId = session->rigidPlayer->sessionId;
+        mineId = session->rigidPlayer->sessionId;
         Keys(true, false, false);   // throttle, then nitro on both cars
         Drive(25, 1.0f, 0.0f);
         session->Nos(mineId);
@@ -281,7 +281,7 @@ protected:
         ASSERT_EQ(live.size(), replay.size());
         ASSERT_EQ(live.size(), 3u) << "two cars and the ball";
         EXPECT_GT(live.at(kSecondCar).size(), 20u);
-        EXPECT_GT(live.at(session->rigidPlayer ? session->rigidPlayer->sessionId : -1).size(), 20u);
+        EXPECT_GT(live.at(mineId).size(), 20u);
         // A goal puts the ball into its net at the goal's own time.
         std::vector<float> goals;
         for (const auto& a : shown->actions) {
@@ -323,6 +323,7 @@ protected:
     }
 
     NetworkRigidbody* second = nullptr;
+    std::int32_t mineId = 0;   // the player's car
     ActionList recorded;
 };
 
