@@ -5,6 +5,8 @@
 
 #include "ai/AICar.h"
 #include "car/vehicle/CarControl.h"
+#include "car/vehicle/CarPhysicsController.h"
+#include "car/vehicle/CarSound.h"
 #include "core/Debug.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "core/ZDUtiles.h"
@@ -29,6 +31,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/UILabel.h"
 #include "race_view/cameras/SoccerCamera.h"
+#include "race_view/hud/NosAnimation.h"
 #include "replay/GameSessionPlayer.h"
 #include "session/GameSession.h"
 #include "world/Shake.h"
@@ -448,3 +451,27 @@ void NetworkRigidbody::receivePause() {
 }
 
 void NetworkRigidbody::receiveResume() { freez = false; }
+
+void NetworkRigidbody::FindParts() {
+    if (partsOf_ == this) return;
+    partsOf_ = this;
+    engine::GameObject* object = gameObject();
+    physicsController_ = object->GetComponentInChildren<CarPhysicsController>(true);
+    sound_ = object->GetComponentInChildren<CarSound>(true);
+    nosGlow_ = object->GetComponentInChildren<NosAnimation>(true);
+}
+
+CarPhysicsController* NetworkRigidbody::PhysicsController() {
+    FindParts();
+    return physicsController_.get();
+}
+
+CarSound* NetworkRigidbody::Sound() {
+    FindParts();
+    return sound_.get();
+}
+
+NosAnimation* NetworkRigidbody::NosGlow() {
+    FindParts();
+    return nosGlow_.get();
+}

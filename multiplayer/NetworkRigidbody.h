@@ -17,6 +17,9 @@
 #include "replay/FootballTeam.h"
 
 class CarControl;
+class CarPhysicsController;
+class CarSound;
+class NosAnimation;
 class GameSession;
 class GameSessionPlayer;
 namespace engine { class Rigidbody; class Texture; }
@@ -73,6 +76,10 @@ public:
     CarInput lastCarInput;
     bool NosUsed = false;
     bool lastNosUsedValue = false;
+    // Parts of the car that nitro and drift switch, found on first need.
+    CarPhysicsController* PhysicsController();
+    CarSound* Sound();
+    NosAnimation* NosGlow();
     bool visible = true;
     bool isJumping = false;
     bool freezeByDelay = false;
@@ -237,4 +244,10 @@ private:
     void AddCone(bool mine, std::int32_t playerCount);
     engine::Ref<engine::Rigidbody> rigidbody_;
     platform::NetworkView* listening_ = nullptr;
+    void FindParts();
+    // Found for this object: a copied car carries its original's, found again.
+    const NetworkRigidbody* partsOf_ = nullptr;
+    engine::Ref<CarPhysicsController> physicsController_;
+    engine::Ref<CarSound> sound_;
+    engine::Ref<NosAnimation> nosGlow_;
 };

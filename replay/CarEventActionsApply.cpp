@@ -82,10 +82,8 @@ void SetDrift(GameSession* session, std::int32_t carId, bool on) {
         return;
     }
     using State = CarPhysicsController::CarPhysicsState;
-    if (auto* physics = car->gameObject()->GetComponentInChildren<CarPhysicsController>(true)) {
-        physics->SetCarPhysicsState(on ? State::Drift : State::Normal);
-    }
-    if (auto* sound = car->gameObject()->GetComponentInChildren<CarSound>(true)) sound->skidMaxVolume = on ? 2.0f : 0.2f;
+    if (CarPhysicsController* physics = car->PhysicsController()) physics->SetCarPhysicsState(on ? State::Drift : State::Normal);
+    if (CarSound* sound = car->Sound()) sound->skidMaxVolume = on ? 2.0f : 0.2f;
 }
 
 } // namespace

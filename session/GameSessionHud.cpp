@@ -27,16 +27,14 @@ void GameSession::switchNos(NetworkRigidbody* car, bool on) {
     car->NosUsed = on;
     engine::GameObject* object = car->gameObject();
     using State = CarPhysicsController::CarPhysicsState;
-    if (auto* physics = object->GetComponentInChildren<CarPhysicsController>(true)) {
-        physics->SetCarPhysicsState(on ? State::Noose : State::Normal);
-    }
+    if (CarPhysicsController* physics = car->PhysicsController()) physics->SetCarPhysicsState(on ? State::Noose : State::Normal);
     QVStandardExt::UTILES::enableChildrenByName(object->transform(), on, "NOS");
-    if (auto* sound = object->GetComponentInChildren<CarSound>(true)) sound->engineAudioMaxPitch = on ? kNitroPitch : kNormalPitch;
+    if (CarSound* sound = car->Sound()) sound->engineAudioMaxPitch = on ? kNitroPitch : kNormalPitch;
     if (!IsReplay && car->IsMine()) {
         if (!mainCamera) mainCamera = engine::GameObject::Find("MainCamera");
         if (SoccerCamera* camera = SoccerCamera::Instance.get()) camera->BoostCamera(on);
     }
-    if (auto* glow = object->GetComponentInChildren<NosAnimation>(true)) {
+    if (NosAnimation* glow = car->NosGlow()) {
         if (on) glow->PlayNosAnimationOpen();
         else glow->PlayNosAnimationClose();
     }

@@ -102,6 +102,22 @@ TEST_F(CarEvents, SwitchNosBothWays) {
     session->IsReplay = false;
 }
 
+TEST_F(CarEvents, ACopiedCarSwitchesItsOwnParts) {
+    session->switchNos(car, false);   // the original's parts are found first
+    engine::GameObject* copy = engine::Instantiate(car->gameObject());
+    auto* copied = copy->GetComponent<NetworkRigidbody>();
+    ASSERT_TRUE(copied);
+    session->switchNos(copied, true);
+    EXPECT_EQ(copy->GetComponent<CarPhysicsController>()->carPhysicsState(), State::Noose);
+    EXPECT_TRUE(copy->GetComponent<NosAnimation>()->open);
+    EXPECT_EQ(physics->carPhysicsState(), State::Normal);   // the original untouched
+    EXPECT_FALSE(glow->open);
+    // Physics and sound parts a drift switches come from the same lookup.
+    EXPECT_EQ(copied->PhysicsController(), copy->GetComponent<CarPhysicsController>());
+    EXPECT_EQ(copied->Sound(), copy->GetComponent<CarSound>());
+    EXPECT_EQ(car->Sound(), sound);
+}
+
 TEST_F(CarEvents, NitroSweepsApplyOnlyTheDecidingRecord) {
     ActionList list;
     At<NosOnAction>(list, 1.0f);
