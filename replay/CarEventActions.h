@@ -30,7 +30,8 @@ protected:
     NosAction() = default;
     // Unless a neighbouring nitro record of the car decides the clock: the switch, on or
     // off, with the missing-car message.
-    void Switch(GameSession* session, bool forward, bool on, const std::string& missing);
+    // The message for a missing car names the session when nameSession is set.
+    void Switch(GameSession* session, bool forward, bool on, bool nameSession);
     void WriteCarId(BinaryWriter& writer) const;
     void ReadCarId(BinaryReader& reader);
 };

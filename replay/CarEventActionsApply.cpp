@@ -50,25 +50,25 @@ engine::Routine NosAction::Apply(GameSession* session, bool) {
     co_return;
 }
 
-void NosAction::Switch(GameSession* session, bool forward, bool on, const std::string& missing) {
+void NosAction::Switch(GameSession* session, bool forward, bool on, bool nameSession) {
     if (forward ? (Next && Next->TimeEnd < session->currentTime) : (Prev && Prev->TimeStart > session->currentTime)) {
         return;
     }
     if (!car) car = session->FindCar(CarId);
     if (!car) {
-        Debug::LogError(missing);
+        Debug::LogError("Can not find car " + std::to_string(CarId) +
+                        (nameSession ? " of session " + session->gameObject()->name() : std::string()));
         return;
     }
     session->switchNos(car.get(), on);
 }
 
 void NosOnAction::Start(GameSession* session, bool forward) {
-    Switch(session, forward, forward,
-           "Can not find car " + std::to_string(CarId) + " of session " + session->gameObject()->name());
+    Switch(session, forward, forward, true);
 }
 
 void NosOffAction::Start(GameSession* session, bool forward) {
-    Switch(session, forward, !forward, "Can not find car " + std::to_string(CarId));
+    Switch(session, forward, !forward, false);
 }
 
 // ---- drift
