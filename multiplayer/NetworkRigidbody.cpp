@@ -105,9 +105,11 @@ void NetworkRigidbody::DirtProjectors() {
     }
 }
 
-void NetworkRigidbody::RemapReferences(const engine::ReferenceMap&) {
-    // A copy binds its own view's calls.
+void NetworkRigidbody::RemapReferences(const engine::ReferenceMap& map) {
+    // A copy binds its own view's calls and drives its own control and driver.
     listening_ = nullptr;
+    map.Remap(carControl);
+    map.Remap(ai);
 }
 
 platform::RoomClient* NetworkRigidbody::Client() const {

@@ -116,6 +116,9 @@ TEST_F(CarEvents, ACopiedCarSwitchesItsOwnParts) {
     EXPECT_EQ(copied->PhysicsController(), copy->GetComponent<CarPhysicsController>());
     EXPECT_EQ(copied->Sound(), copy->GetComponent<CarSound>());
     EXPECT_EQ(car->Sound(), sound);
+    // Its control is its own too, so a goal replay's samples steer the copy.
+    ASSERT_TRUE(car->carControl);
+    EXPECT_EQ(copied->carControl.get(), copy->GetComponent<CarControl>());
 }
 
 TEST_F(CarEvents, NitroSweepsApplyOnlyTheDecidingRecord) {
