@@ -6,6 +6,7 @@
 #include "content/InputContent.h"
 #include "content/PhysicsLayers.h"
 #include "content/SessionContent.h"
+#include "content/SoccerArena.h"
 #include "content/TestArena.h"
 #include "core/Debug.h"
 #include "core/EncryptedPlayerPrefs.h"
@@ -13,6 +14,7 @@
 #include "engine/PlayerPrefs.h"
 #include "ui/GuiManager.h"
 #include "engine/GameObject.h"
+#include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/Time.h"
 #include "menus/Settings.h"
@@ -120,4 +122,18 @@ void DrivingFixture::SetProfileFuel(float fuel) {
     GameData* profile = GameData::Current();
     profile->Fuel = fuel;
     profile->LastSyncTime = ProfileClock::LocalNowOle();
+}
+
+bool DrivingFixture::StartSoccerArena(const std::string& modeName) {
+    content::RegisterSoccerArena();
+    GameManager::SetMode(modeName);
+    engine::SceneManager::LoadScene("SoccerArena");
+    engine::SceneManager::ProcessPendingLoads();
+    session = GameSession::Instance.get();
+    if (!session || !StepUntil([&] { return session->rigidPlayer && session->myBall; }, 300)) return false;
+    RunGameSeconds(3.2, 0.02);   // the fly-by, then its skip
+    if (engine::GameObject* skip = engine::GameObject::Find("SkipIntro")) {
+        skip->SendMessage("OnClick", engine::SendMessageOptions::DontRequireReceiver);
+    }
+    return StepUntil([&] { return session->logicStarted; }, 1500);
 }

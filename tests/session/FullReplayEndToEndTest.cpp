@@ -14,7 +14,6 @@
 #include "DrivingFixture.h"
 #include "car/vehicle/CarControl.h"
 #include "content/DrivingScene.h"
-#include "content/SoccerArena.h"
 #include "content/TestTrack.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -145,21 +144,10 @@ protected:
     void SetUp() override {
         DrivingFixture::SetUp();
         engine::RenderSystem::SetEnabled(false);
-        content::RegisterSoccerArena();
         content::RegisterTestTrackScene();
         content::RegisterDrivingSceneContent();
         GameManager::Instance();
-        GameManager::SetMode("free");
-        engine::SceneManager::LoadScene("SoccerArena");
-        engine::SceneManager::ProcessPendingLoads();
-        session = GameSession::Instance.get();
-        ASSERT_TRUE(session);
-        ASSERT_TRUE(StepUntil([&] { return session->rigidPlayer && session->myBall; }, 300));
-        RunGameSeconds(3.2, 0.02);
-        if (engine::GameObject* skip = engine::GameObject::Find("SkipIntro")) {
-            skip->SendMessage("OnClick", engine::SendMessageOptions::DontRequireReceiver);
-        }
-        ASSERT_TRUE(StepUntil([&] { return session->logicStarted; }, 1500));
+        ASSERT_TRUE(StartSoccerArena("free"));
         for (const auto& g : FootballGoal::all) g->disableGoalEffectAfter = 10.0f;
     }
     void TearDown() override {

@@ -9,11 +9,9 @@
 #include <vector>
 
 #include "DrivingFixture.h"
-#include "content/SoccerArena.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/KeyCode.h"
-#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -61,18 +59,7 @@ protected:
     void SetUp() override {
         DrivingFixture::SetUp();
         engine::RenderSystem::SetEnabled(false);   // nothing here looks at pixels
-        content::RegisterSoccerArena();
-        GameManager::SetMode("free");
-        engine::SceneManager::LoadScene("SoccerArena");
-        engine::SceneManager::ProcessPendingLoads();
-        session = GameSession::Instance.get();
-        ASSERT_TRUE(session);
-        ASSERT_TRUE(StepUntil([&] { return session->rigidPlayer && session->myBall; }, 300));
-        RunGameSeconds(3.2, 0.02);   // the fly-by, then its skip
-        if (engine::GameObject* skip = engine::GameObject::Find("SkipIntro")) {
-            skip->SendMessage("OnClick", engine::SendMessageOptions::DontRequireReceiver);
-        }
-        ASSERT_TRUE(StepUntil([&] { return session->logicStarted; }, 1500));
+        ASSERT_TRUE(StartSoccerArena("free"));
         for (const auto& g : FootballGoal::all) g->disableGoalEffectAfter = GetParam();
     }
     void TearDown() override {
