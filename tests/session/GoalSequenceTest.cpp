@@ -284,46 +284,52 @@ TEST_F(GoalSequence, PausingIsRefusedWhileTheReplayComes) {
     EXPECT_TRUE(session->gamePaused);
 }
 
-TEST_F(GoalSequence, ResetsByMode) {
-    struct Case {
-        GameSession::Mode mode;
-        bool golden;
-    };
+struct ResetCase {
+    GameSession::Mode mode;
+    bool golden;
+};
+
+class GoalSequenceResets : public GoalSequence, public ::testing::WithParamInterface<ResetCase> {};
+
+TEST_P(GoalSequenceResets, ByMode) {
     using M = GameSession::Mode;
-    for (const Case c : {Case{M::SingleAI, false}, Case{M::SingleBFG, false}, Case{M::SingleFree, false},
-                         Case{M::SingleFree, true}}) {
-        Quick();
-        session->mode = c.mode;
-        session->lastGoalIsGolden = c.golden;
-        session->timeLeft = 50.0f;
-        engine::GameObject* panel = engine::GameObject::Create("BFGManager");
-        auto* cannons = panel->AddComponent<BFGManager>();
-        cannons->AddTime = 10.0f;
-        annCar->transform()->SetPosition({5, 0.5f, 5});
-        Score();
-        ASSERT_TRUE(ToTheEnd()) << static_cast<int>(c.mode);
-        const Vector3 centre = session->CenterSpawn->transform()->position();
-        const Vector3 ball = session->myBall->transform()->position();
-        if (c.mode == M::SingleBFG) {
-            EXPECT_EQ(ball, centre);
-            EXPECT_EQ(session->myBall->rigidbody->velocity(), Vector3::zero());
-            EXPECT_GT(session->timeLeft, 55.0f);   // the cannons' extra time
-        } else if (c.golden) {
-            EXPECT_FLOAT_EQ(session->timeLeft, 0.0f);
-            engine::GameObject* label = Shown("GoldenGoal");
-            ASSERT_TRUE(label);
-            EXPECT_EQ(label->GetComponent<engine::UILabel>()->color(),
-                      engine::Color(1, 0.92156863f, 0.015686275f, 1));
-            EXPECT_NE(ball, centre);   // no reset: the game ends
-        } else {
-            EXPECT_EQ(ball, centre);
-            EXPECT_TRUE(session->myBall->visible);
-            EXPECT_LT(session->timeLeft, 51.0f);
-        }
-        engine::DestroyImmediate(panel);
-        session->lastGoalIsGolden = false;
+    const ResetCase c = GetParam();
+    Quick();
+    session->mode = c.mode;
+    session->lastGoalIsGolden = c.golden;
+    session->timeLeft = 50.0f;
+    engine::GameObject* panel = engine::GameObject::Create("BFGManager");
+    auto* cannons = panel->AddComponent<BFGManager>();
+    cannons->AddTime = 10.0f;
+    annCar->transform()->SetPosition({5, 0.5f, 5});
+    Score();
+    ASSERT_TRUE(ToTheEnd()) << static_cast<int>(c.mode);
+    const Vector3 centre = session->CenterSpawn->transform()->position();
+    const Vector3 ball = session->myBall->transform()->position();
+    if (c.mode == M::SingleBFG) {
+        EXPECT_EQ(ball, centre);
+        EXPECT_EQ(session->myBall->rigidbody->velocity(), Vector3::zero());
+        EXPECT_GT(session->timeLeft, 55.0f);   // the cannons' extra time
+    } else if (c.golden) {
+        EXPECT_FLOAT_EQ(session->timeLeft, 0.0f);
+        engine::GameObject* label = Shown("GoldenGoal");
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->GetComponent<engine::UILabel>()->color(), engine::Color(1, 0.92156863f, 0.015686275f, 1));
+        EXPECT_NE(ball, centre);   // no reset: the game ends
+    } else {
+        EXPECT_EQ(ball, centre);
+        EXPECT_TRUE(session->myBall->visible);
+        EXPECT_LT(session->timeLeft, 51.0f);
     }
+    engine::DestroyImmediate(panel);
+    session->lastGoalIsGolden = false;
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, GoalSequenceResets,
+                         ::testing::Values(ResetCase{GameSession::Mode::SingleAI, false},
+                                           ResetCase{GameSession::Mode::SingleBFG, false},
+                                           ResetCase{GameSession::Mode::SingleFree, false},
+                                           ResetCase{GameSession::Mode::SingleFree, true}));
 
 TEST_F(GoalSequence, CaptureShowsTheOldHolderInTheReplayThenTheScorer) {
     Quick();
