@@ -70,9 +70,14 @@ void UISystem::Install() {
 void UISystem::UpdateWidgets() {
     auto& list = S().scratch;
     list.assign(UIWidget::All().begin(), UIWidget::All().end());
+    const std::uint64_t removals = UIWidget::Removals();
     for (UIWidget* w : list) {
-        // A widget destroyed by an earlier one's update has left the registry.
-        if (std::find(UIWidget::All().begin(), UIWidget::All().end(), w) == UIWidget::All().end()) continue;
+        // A widget destroyed by an earlier one's update has left the registry; look only once
+        // something has left it.
+        if (UIWidget::Removals() != removals &&
+            std::find(UIWidget::All().begin(), UIWidget::All().end(), w) == UIWidget::All().end()) {
+            continue;
+        }
         if (w->isActiveAndEnabled()) w->UpdateFrame();
     }
 }

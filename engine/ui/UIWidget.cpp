@@ -17,6 +17,7 @@ std::vector<UIWidget*>& Widgets() {
     return *w;
 }
 int g_order = 0;
+std::uint64_t g_removals = 0;
 } // namespace
 
 UIWidget::UIWidget() { UISystem::Install(); }
@@ -26,6 +27,7 @@ UIWidget::UIWidget(const UIWidget& o)
 UIWidget::~UIWidget() { Unregister(); }
 
 const std::vector<UIWidget*>& UIWidget::All() { return Widgets(); }
+std::uint64_t UIWidget::Removals() { return g_removals; }
 
 void UIWidget::Register() {
     if (registered_) return;
@@ -38,6 +40,7 @@ void UIWidget::Unregister() {
     if (!registered_) return;
     registered_ = false;
     std::erase(Widgets(), this);
+    ++g_removals;
 }
 
 void UIWidget::OnActivated() {

@@ -3,6 +3,7 @@
 // before its pivot moves it (Center spans -0.5..0.5); its local scale is its size in
 // pixels. Widgets fill their geometry when marked as changed; the panel above them decides
 // clipping and a shared alpha. Final alpha = colour alpha x secondary factor x panel alpha.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -69,6 +70,8 @@ public:
     void GetLocalRect(Vector2& min, Vector2& max) const;
     int registrationOrder() const { return order_; }
     static const std::vector<UIWidget*>& All();
+    // How many times a widget has left the registry (destroyed or deactivated).
+    static std::uint64_t Removals();
 
 protected:
     void OnActivated() override;

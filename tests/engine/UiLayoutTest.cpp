@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITable.h"
+#include "engine/ui/UIWidget.h"
 #include "support/EngineFixture.h"
 #include "tests/engine/UiTestRig.h"
 
@@ -26,6 +28,36 @@ protected:
     }
     std::unique_ptr<uitest::Scene> ui;
 };
+
+// A widget that counts its updates and may destroy another widget's object during one.
+class CountingWidget : public UIWidget {
+public:
+    int updates = 0;
+    GameObject* victim = nullptr;
+
+protected:
+    void OnUpdate() override {
+        ++updates;
+        if (victim) DestroyImmediate(victim);
+        victim = nullptr;
+    }
+};
+
+TEST_F(UiLayoutTest, AWidgetDestroyedByAnEarlierOnesUpdateIsNotUpdated) {
+    auto* first = uitest::Scene::Child(ui->root, "first", {0, 0, 0}, {1, 1, 1})->AddComponent<CountingWidget>();
+    GameObject* victimGo = uitest::Scene::Child(ui->root, "victim", {0, 0, 0}, {1, 1, 1});
+    auto* victim = victimGo->AddComponent<CountingWidget>();
+    auto* last = uitest::Scene::Child(ui->root, "last", {0, 0, 0}, {1, 1, 1})->AddComponent<CountingWidget>();
+    RunFrames(1);
+    ASSERT_EQ(victim->updates, 1);
+    const int lastBefore = last->updates;
+    first->victim = victimGo;   // gone before its turn in the next frame
+    RunFrames(1);
+    EXPECT_EQ(last->updates, lastBefore + 1);
+    EXPECT_EQ(std::find(UIWidget::All().begin(), UIWidget::All().end(), static_cast<UIWidget*>(victim)), UIWidget::All().end());
+    RunFrames(1);
+    EXPECT_EQ(last->updates, lastBefore + 2);
+}
 
 TEST_F(UiLayoutTest, GridPlacesChildrenInCellsRowByRow) {
     auto* gridGo = uitest::Scene::Child(ui->root, "Grid", {0, 0, 0}, {1, 1, 1});
