@@ -150,8 +150,9 @@ TEST_F(SinglePlayerEndToEnd, ATimeTrialOnTheTestTrackRunsToGameOverAndRestarts) 
     Tap(Live("Continue"));
     ASSERT_EQ(ProgressLoadingLevel::requests.size(), 1u);
     EXPECT_EQ(ProgressLoadingLevel::requests[0].levelName, "TestTrack");
-    GameSession* old = session;
-    ASSERT_TRUE(StepUntil([&] { return GameSession::Instance && GameSession::Instance.get() != old; }, 3000));
+    // The old session is gone and a new one stands (the new one may take the old one's address).
+    const engine::Ref<GameSession> old(session);
+    ASSERT_TRUE(StepUntil([&] { return !old && GameSession::Instance; }, 3000));
     session = GameSession::Instance.get();
     Step();
     ASSERT_FALSE(session->actions.empty());
