@@ -21,6 +21,7 @@
 #include "profile/GameData.h"
 #include "profile/ProfileClock.h"
 #include "profile/ProfileServices.h"
+#include "replay/FullReplayGUI.h"
 #include "replay/GameManager.h"
 #include "replay/SessionFlowActions.h"
 #include "session/TeamSelection.h"
@@ -35,6 +36,9 @@ void ResetStatics() {
     GameManager::mode = GameSession::Mode::None;
     GameManager::gameType = GameSession::GameType::None;
     GameManager::restartFullReplayCalls = 0;
+    GameManager::startTime = 0.0f;
+    GameManager::lastTime = 0.0f;
+    FullReplayGUI::allowLike = true;
     TeamSelection::initializeCalls = 0;
     Settings::DirectorTimeScale = 1.0f;
     ChatManager::ResetForTests();
