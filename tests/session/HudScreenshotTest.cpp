@@ -7,13 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "DrivingFixture.h"
+#include "MenusFixture.h"
 #include "car/input/CarControls.h"
-#include "content/Content.h"
-#include "content/DialogTemplates.h"
 #include "content/DrivingScene.h"
 #include "content/HudLayout.h"
-#include "content/MenuContent.h"
 #include "engine/AtomicFile.h"
 #include "engine/GameObject.h"
 #include "engine/ImageCodec.h"
@@ -22,19 +19,15 @@
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
-#include "engine/WallClock.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/UISprite.h"
-#include "garage/CameraRotate.h"
 #include "multiplayer/NetworkRigidbody.h"
-#include "paint/ProjectorNGUI.h"
 #include "race_view/hud/ScoreCardButton.h"
 #include "race_view/hud/progressBarGUI.h"
 #include "race_view/hud/speedMeterGUI.h"
 #include "support/TempDir.h"
-#include "ui/ProgressLoadingLevel.h"
 
 namespace {
 
@@ -56,53 +49,20 @@ bool Near(Rgb a, Rgb b, int tolerance = 6) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-class HudScreenshot : public DrivingFixture {
+class HudScreenshot : public MenusFixture {
 protected:
     void SetUp() override {
-        DrivingFixture::SetUp();
-        engine::Screen::SetSize(L::kWidth, L::kHeight);
-        engine::WallClock::SetTimeSource([] { return std::int64_t{639'024'624'000'000'000}; });
-        ProjectorNGUI::EditMode = false;
-        ProgressLoadingLevel::requests.clear();
-        content::RegisterAll();
-        engine::SceneRegistry::Add("MainmenuGarage", [] {
-            content::BuildSceneGuiManager();
-            engine::GameObject::Create("camera")->AddComponent<CameraRotate>();
-            content::BuildSinglePlayerEntry();
-        });
-        engine::SceneManager::LoadScene("MainmenuGarage");
-        engine::SceneManager::ProcessPendingLoads();
-        SetProfileFuel(5.0f);
-        Step();
+        MenusFixture::SetUp();
+        EnterMenus(L::kWidth, L::kHeight);
     }
     void TearDown() override {
         engine::Input::SetKey(KeyCode::UpArrow, false);
-        engine::WallClock::ResetTimeSource();
-        DrivingFixture::TearDown();
-    }
-    static void Tap(engine::GameObject* item) {
-        ASSERT_TRUE(item);
-        item->SendMessage("OnClick", engine::SendMessageOptions::DontRequireReceiver);
-    }
-    static engine::GameObject* Live(const std::string& name) {
-        for (auto* g : engine::AllGameObjects(true))
-            if (g->name() == name && !g->destroyPending()) return g;
-        return nullptr;
+        MenusFixture::TearDown();
     }
     // The menus' way into the time trial, the intro skipped, then "Go" and 2 s of throttle.
     void DriveAfterGo() {
-        Tap(Live("SinglePlayerButton"));
-        RunSeconds(0.3, 0.02);
-        Tap(Live("time"));
-        if (!Live("TestTrack")) Tap(Live("time"));
-        RunSeconds(0.3, 0.02);
-        Tap(Live("TestTrack"));
-        Tap(Live("TestTrack"));
-        ASSERT_TRUE(StepUntil([&] {
-            return engine::SceneManager::GetActiveScene().name() == "TestTrack" && GameSession::Instance &&
-                   GameSession::Instance->rigidPlayer;
-        }, 3000));
-        session = GameSession::Instance.get();
+        OpenTrack("time");
+        if (HasFatalFailure()) return;
         RunGameSeconds(3.2, 0.02);
         Tap(Live("SkipIntro"));
         ASSERT_TRUE(StepUntil([&] { return session->goCounterDone; }, 3000));

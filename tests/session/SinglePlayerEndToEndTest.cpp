@@ -1,21 +1,14 @@
 // From the garage's single-player entry to game over and a restart, headless.
 #include <gtest/gtest.h>
 
-#include "DrivingFixture.h"
-#include "content/Content.h"
-#include "content/DialogTemplates.h"
-#include "content/MenuContent.h"
+#include "MenusFixture.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/KeyCode.h"
 #include "engine/SceneManager.h"
-#include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "multiplayer/NetworkRigidbody.h"
-#include "engine/WallClock.h"
-#include "garage/CameraRotate.h"
-#include "paint/ProjectorNGUI.h"
 #include "profile/GameData.h"
 #include "replay/GameManager.h"
 #include "replay/GameSessionData.h"
@@ -27,54 +20,15 @@ namespace {
 
 using engine::KeyCode;
 
-class SinglePlayerEndToEnd : public DrivingFixture {
+class SinglePlayerEndToEnd : public MenusFixture {
 protected:
     void SetUp() override {
-        DrivingFixture::SetUp();
-        engine::Screen::SetSize(480, 320);
-        // 2026-12-24 12:00 UTC, standing still.
-        engine::WallClock::SetTimeSource([] { return std::int64_t{639'024'624'000'000'000}; });
-        ProjectorNGUI::EditMode = false;
-        ProgressLoadingLevel::requests.clear();
-        content::RegisterAll();
-        engine::SceneRegistry::Add("MainmenuGarage", [] {
-            content::BuildSceneGuiManager();
-            engine::GameObject::Create("camera")->AddComponent<CameraRotate>();
-            content::BuildSinglePlayerEntry();
-        });
-        engine::SceneManager::LoadScene("MainmenuGarage");
-        engine::SceneManager::ProcessPendingLoads();
-        SetProfileFuel(5.0f);
-        Step();
+        MenusFixture::SetUp();
+        EnterMenus(480, 320);
     }
     void TearDown() override {
         for (KeyCode key : {KeyCode::UpArrow, KeyCode::LeftArrow, KeyCode::LeftShift}) engine::Input::SetKey(key, false);
-        engine::WallClock::ResetTimeSource();
-        DrivingFixture::TearDown();
-    }
-    static void Tap(engine::GameObject* item) {
-        ASSERT_TRUE(item);
-        item->SendMessage("OnClick", engine::SendMessageOptions::DontRequireReceiver);
-    }
-    engine::GameObject* Live(const std::string& name) const {
-        for (auto* g : engine::AllGameObjects(true))
-            if (g->name() == name && !g->destroyPending()) return g;
-        return nullptr;
-    }
-    // The menus' way into the track: entry, mode, track, then the loader.
-    void OpenTrack(const std::string& mode) {
-        Tap(Live("SinglePlayerButton"));
-        RunSeconds(0.3, 0.02);
-        Tap(Live(mode));   // selects (the first item is selected already and opens at once)
-        if (!Live("TestTrack")) Tap(Live(mode));
-        RunSeconds(0.3, 0.02);
-        Tap(Live("TestTrack"));
-        Tap(Live("TestTrack"));
-        ASSERT_TRUE(StepUntil([&] {
-            return engine::SceneManager::GetActiveScene().name() == "TestTrack" && GameSession::Instance &&
-                   GameSession::Instance->rigidPlayer;
-        }, 3000));
-        session = GameSession::Instance.get();
+        MenusFixture::TearDown();
     }
     void SkipIntroAfterTheFlight() {
         RunGameSeconds(3.2, 0.02);
