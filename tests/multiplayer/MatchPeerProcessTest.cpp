@@ -49,9 +49,7 @@ TEST(MatchPeerProcess, TwoPlayersSeeEachOthersCarsAndForgedCallsAreRefused) {
     TempDir dir;
     const std::string settings = dir.File("servers.json");
     ChildProcess server;
-    ASSERT_TRUE(server.Start({devserver, "--port", "0", "--room-port", "0", "--data", dir.File("data"),
-                              "--settings-out", settings}));
-    ASSERT_NE(server.WaitForLine("room service listening on 127.0.0.1:"), "");
+    ASSERT_TRUE(server.StartRoomServer(dir.File("data"), settings));
 
     ChildProcess a, b;
     ASSERT_TRUE(a.Start({matchpeer, "--servers", settings, "--name", "A", "--create", "--quit-after", "6",

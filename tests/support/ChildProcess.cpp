@@ -21,6 +21,13 @@ std::string ChildProcess::BuiltTool(const std::string& name) {
     return std::filesystem::exists(tool) ? tool.string() : "";
 }
 
+bool ChildProcess::StartRoomServer(const std::string& dataDir, const std::string& settingsFile) {
+    const std::string devserver = BuiltTool("devserver");
+    if (devserver.empty()) return false;
+    if (!Start({devserver, "--port", "0", "--room-port", "0", "--data", dataDir, "--settings-out", settingsFile})) return false;
+    return !WaitForLine("room service listening on 127.0.0.1:").empty();
+}
+
 bool ChildProcess::Start(const std::vector<std::string>& argv) {
     int fds[2];
     if (pipe(fds) != 0) return false;

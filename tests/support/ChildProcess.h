@@ -16,6 +16,9 @@ public:
     static std::string BuiltTool(const std::string& name);
 
     bool Start(const std::vector<std::string>& argv);
+    // The built development server with its room service on free loopback ports, writing the
+    // settings the game reads to settingsFile; whether its room service came up.
+    bool StartRoomServer(const std::string& dataDir, const std::string& settingsFile);
     pid_t pid() const { return pid_; }
     // Waits until a line starting with prefix arrives; the whole line, or "" on timeout or end.
     std::string WaitForLine(const std::string& prefix, double timeoutSeconds = 10.0);
