@@ -110,6 +110,9 @@ void NetworkRigidbody::RemapReferences(const engine::ReferenceMap& map) {
     listening_ = nullptr;
     map.Remap(carControl);
     map.Remap(ai);
+    map.Remap(physicsController_);
+    map.Remap(sound_);
+    map.Remap(nosGlow_);
 }
 
 platform::RoomClient* NetworkRigidbody::Client() const {
@@ -455,8 +458,8 @@ void NetworkRigidbody::receivePause() {
 void NetworkRigidbody::receiveResume() { freez = false; }
 
 void NetworkRigidbody::FindParts() {
-    if (partsOf_ == this) return;
-    partsOf_ = this;
+    if (partsFound_) return;
+    partsFound_ = true;
     engine::GameObject* object = gameObject();
     physicsController_ = object->GetComponentInChildren<CarPhysicsController>(true);
     sound_ = object->GetComponentInChildren<CarSound>(true);

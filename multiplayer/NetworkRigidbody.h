@@ -245,8 +245,7 @@ private:
     engine::Ref<engine::Rigidbody> rigidbody_;
     platform::NetworkView* listening_ = nullptr;
     void FindParts();
-    // Found for this object: a copied car carries its original's, found again.
-    const NetworkRigidbody* partsOf_ = nullptr;
+    bool partsFound_ = false;   // a copy's are mapped to its own by RemapReferences
     engine::Ref<CarPhysicsController> physicsController_;
     engine::Ref<CarSound> sound_;
     engine::Ref<NosAnimation> nosGlow_;
