@@ -1,0 +1,63 @@
+#pragma once
+// Keyboard and gamepad paths through the screens. A screen root carries a UIKeyScreen; each
+// pressable object below it (the object with its collider) carries a UIKeyNavigation. The
+// screen activated last that shows a navigable object takes the keys: Tab (Shift+Tab back)
+// and, unless the screen keeps them, the arrow keys move a visible selection; Space or
+// Return press the selected object (it gets "OnPress" true and false, then "OnClick", as a
+// click would). A gamepad's pad or stick and its A button do the same; Escape and B stay the
+// back key of the screen tree. Objects without a screen root form one screen below all others.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/Color.h"
+
+namespace engine {
+
+class UIAtlas;
+
+class UIKeyScreen : public Behaviour {
+public:
+    UIKeyScreen() = default;
+    UIKeyScreen(const UIKeyScreen& o) = default;
+
+    // False: the arrow keys are left to the screen's own handlers (Tab still moves).
+    bool arrowsMove = true;
+
+    // Grows each time a screen is activated; the highest live one with a navigable object wins.
+    std::uint64_t activation() const { return activation_; }
+
+protected:
+    void OnActivated() override;
+
+private:
+    std::uint64_t activation_ = 0;
+};
+
+class UIKeyNavigation : public Behaviour {
+public:
+    UIKeyNavigation() = default;
+    UIKeyNavigation(const UIKeyNavigation& o) = default;
+    ~UIKeyNavigation() override;
+
+    // Tab order within its screen; equal orders go top to bottom, then left to right.
+    int order = 0;
+    // Selected when its screen takes the keys and nothing there is selected yet.
+    bool startsSelected = false;
+
+    // The selected object of the screen that has the keys (null when none).
+    static GameObject* selected();
+    static void Select(GameObject* go);
+    // The frame drawn around the selection: a sliced sprite of the atlas, in colour.
+    static void SetFrame(std::shared_ptr<UIAtlas> atlas, const std::string& sprite, Color color);
+    // Once per frame, from the event camera, after pointer events.
+    static void Update();
+    static void ResetState();
+
+protected:
+    void OnCreate() override;
+    void OnDestroyed() override;
+};
+
+} // namespace engine
