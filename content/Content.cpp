@@ -31,11 +31,15 @@
 #include "content/QuickMatchEntries.h"
 #include "content/TrackPlaceholders.h"
 #include "content/UiTestScene.h"
+#include "content/ui/Theme.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/UIKeyNavigation.h"
 
 namespace content {
 
 void RegisterAll() {
+    theme::RegisterTheme();
+    engine::UIKeyNavigation::SetFrame(theme::Atlas(), theme::Sprites::kFrame, theme::Colours::kSelection);
     RegisterPhysicsLayers();
     RegisterBootScene();
     RegisterTestArenaScene();

@@ -1,0 +1,301 @@
+#include "content/ui/Theme.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "content/ui/ThemePictures.h"
+#include "content/ui/ThemeText.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UIAtlas.h"
+#include "engine/ui/UIBoxCollider.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UICamera.h"
+#include "engine/ui/UIKeyNavigation.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISprite.h"
+
+namespace content::theme {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+const std::string kFolder = "theme1/HD/";
+const std::string kAtlasName = kFolder + "ThemeAtlas";
+constexpr int kAtlasWidth = 512;
+constexpr int kGap = 2;
+
+std::string FirstExisting(std::initializer_list<const char*> candidates) {
+    for (const char* c : candidates)
+        if (std::filesystem::exists(c)) return c;
+    return *candidates.begin();
+}
+
+std::vector<Color> Paint(const PictureSpec& spec) {
+    std::vector<Color> pixels(static_cast<std::size_t>(spec.width * spec.height), Color(1, 1, 1, 0));
+    spec.paint(pixels, spec.width, spec.height);
+    return pixels;
+}
+
+// Painters fill rows from the top; textures keep them from the bottom.
+std::shared_ptr<engine::Texture2D> ToTexture(const std::vector<Color>& top, int w, int h) {
+    std::vector<Color> bottom(top.size());
+    for (int y = 0; y < h; ++y)
+        std::copy_n(top.begin() + static_cast<std::ptrdiff_t>(y * w), w, bottom.begin() + static_cast<std::ptrdiff_t>((h - 1 - y) * w));
+    auto texture = std::make_shared<engine::Texture2D>(w, h);
+    texture->SetPixels(bottom);
+    return texture;
+}
+
+std::shared_ptr<engine::Asset> BuildAtlas() {
+    // Shelf packing, rows from the top.
+    struct Placed {
+        const PictureSpec* spec;
+        int x, y;
+    };
+    std::vector<Placed> placed;
+    int x = 0, y = 0, shelf = 0;
+    for (const auto& spec : Pictures()) {
+        if (x + spec.width > kAtlasWidth) {
+            x = 0;
+            y += shelf + kGap;
+            shelf = 0;
+        }
+        placed.push_back({&spec, x, y});
+        x += spec.width + kGap;
+        shelf = std::max(shelf, spec.height);
+    }
+    const int height = y + shelf;
+    std::vector<Color> top(static_cast<std::size_t>(kAtlasWidth * height), Color(1, 1, 1, 0));
+    auto atlas = std::make_shared<engine::UIAtlas>();
+    for (const auto& p : placed) {
+        const auto pixels = Paint(*p.spec);
+        for (int row = 0; row < p.spec->height; ++row)
+            std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row * p.spec->width), p.spec->width,
+                        top.begin() + static_cast<std::ptrdiff_t>((p.y + row) * kAtlasWidth + p.x));
+        engine::UIAtlas::Sprite sprite;
+        sprite.name = p.spec->name;
+        sprite.outer = engine::Rect(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.spec->width),
+                                    static_cast<float>(p.spec->height));
+        const float b = static_cast<float>(p.spec->border);
+        sprite.inner = engine::Rect(sprite.outer.x + b, sprite.outer.y + b, sprite.outer.width - 2 * b, sprite.outer.height - 2 * b);
+        atlas->spriteList.push_back(sprite);
+    }
+    atlas->spriteMaterial = std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Transparent Colored"));
+    atlas->spriteMaterial->SetMainTexture(ToTexture(top, kAtlasWidth, height));
+    return atlas;
+}
+
+void RegisterPictures() {
+    engine::Resources::RegisterAsset(kAtlasName, &BuildAtlas);
+    for (const auto& spec : Pictures()) {
+        const PictureSpec* s = &spec;
+        engine::Resources::RegisterAsset(kFolder + spec.name, [s]() -> std::shared_ptr<engine::Asset> {
+            return ToTexture(Paint(*s), s->width, s->height);
+        });
+    }
+}
+
+void RegisterFonts() {
+    // The fonts dynamic labels and label skins name, per script and size.
+    const std::pair<const char*, std::pair<std::string (*)(), int>> fonts[] = {
+        {"English", {&LatinFontPath, TextSize::kBody}},
+        {"Arabic", {&ArabicFontPath, TextSize::kBody}},
+        {"Title", {&LatinFontPath, TextSize::kTitle}},
+        {"ArabicTitle", {&ArabicFontPath, TextSize::kTitle}},
+        {"Icons", {&IconFontPath, TextSize::kBody}},
+    };
+    for (const auto& [name, font] : fonts) {
+        auto path = font.first;
+        const int size = font.second;
+        engine::Resources::RegisterAsset(kFolder + name, [path, size]() -> std::shared_ptr<engine::Asset> {
+            return FontOf(path(), size);
+        });
+    }
+}
+
+bool HasArabic(const std::string& text) {
+    for (unsigned char c : text)
+        if (c >= 0xD8 && c <= 0xDB) return true;
+    return false;
+}
+
+engine::UILabel* AddLabel(GameObject* parent, const std::string& name, Vector2 pos, int size, Color colour, int depth,
+                          engine::UIWidget::Pivot pivot) {
+    auto* go = Node(parent, name, pos);
+    go->transform()->SetLocalScale(Vector3(static_cast<float>(size), static_cast<float>(size), 1.0f));
+    auto* label = go->AddComponent<engine::UILabel>();
+    label->SetColor(colour);
+    label->SetDepth(depth);
+    label->SetPivot(pivot);
+    label->SetFixArabic(true);
+    return label;
+}
+
+struct Tints {
+    Color normal, hover, pressed;
+};
+
+Tints TintsOf(ButtonStyle style) {
+    switch (style) {
+    case ButtonStyle::Primary: return {Colours::kAccent, Colours::kAccentHover, Colours::kAccentPressed};
+    case ButtonStyle::Secondary: return {Colours::kSecondary, Colours::kSecondaryHover, Colours::kSecondaryPressed};
+    case ButtonStyle::Plain: break;
+    }
+    return {Colours::kPanelLight, Color(0.30f, 0.34f, 0.44f, 1.0f), Color(0.16f, 0.18f, 0.24f, 1.0f)};
+}
+
+} // namespace
+
+void RegisterTheme() {
+    RegisterPictures();
+    RegisterFonts();
+}
+
+std::shared_ptr<engine::UIAtlas> Atlas() { return engine::Resources::Load<engine::UIAtlas>(kAtlasName); }
+
+std::string LatinFontPath() {
+    return FirstExisting({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf"});
+}
+
+std::string ArabicFontPath() { return engine::Font::DefaultPath(); }
+
+std::string IconFontPath() {
+    return FirstExisting({"/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf",
+                          "/usr/share/fonts/opentype/font-awesome/FontAwesome.otf"});
+}
+
+std::shared_ptr<engine::Font> FontOf(const std::string& path, int size) {
+    static std::map<std::pair<std::string, int>, std::shared_ptr<engine::Font>> fonts;
+    auto& font = fonts[{path, size}];
+    if (!font) font = engine::Font::Load(path, size);
+    return font;
+}
+
+GameObject* UiRoot(const std::string& name, float cameraDepth, bool clearScreen) {
+    auto* root = GameObject::Create(name);
+    root->SetLayer(kUiLayer);
+    auto* uiRoot = root->AddComponent<engine::UIRoot>();
+    uiRoot->scalingStyle = engine::UIRoot::Scaling::FixedSize;
+    uiRoot->manualHeight = kLayoutHeight;
+    root->AddComponent<engine::UIPanel>();
+    root->AddComponent<engine::UIKeyScreen>();
+    auto* camGo = Node(root, "Camera");
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 1.0f;
+    cam->nearClipPlane = -10.0f;
+    cam->farClipPlane = 10.0f;
+    cam->cullingMask = 1 << kUiLayer;
+    cam->depth = cameraDepth;
+    cam->clearFlags = clearScreen ? engine::CameraClearFlags::SolidColor : engine::CameraClearFlags::Depth;
+    cam->backgroundColor = Colours::kBackground;
+    camGo->AddComponent<engine::UICamera>()->eventReceiverMask = 1 << kUiLayer;
+    return root;
+}
+
+GameObject* Node(GameObject* parent, const std::string& name, Vector2 pos) {
+    auto* go = GameObject::Create(name);
+    go->SetLayer(kUiLayer);
+    if (parent) go->transform()->SetParent(parent->transform(), false);
+    go->transform()->SetLocalPosition(Vector3(pos.x, pos.y, 0.0f));
+    return go;
+}
+
+engine::UISprite* Picture(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 pos,
+                          Vector2 size, Color tint, int depth) {
+    auto* go = Node(parent, name, pos);
+    go->transform()->SetLocalScale(Vector3(size.x, size.y, 1.0f));
+    auto* picture = go->AddComponent<engine::UISlicedSprite>();
+    picture->SetAtlas(Atlas());
+    picture->SetSpriteName(sprite);
+    picture->SetColor(tint);
+    picture->SetDepth(depth);
+    return picture;
+}
+
+engine::UISprite* Panel(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, int depth, Color tint) {
+    return Picture(parent, name, Sprites::kPanel, pos, size, tint, depth);
+}
+
+ThemeText* Text(GameObject* parent, const std::string& name, const std::string& key, Vector2 pos, int size,
+                Color colour, int depth, engine::UIWidget::Pivot pivot) {
+    auto* label = AddLabel(parent, name, pos, size, colour, depth, pivot);
+    auto* text = label->gameObject()->AddComponent<ThemeText>();
+    text->size = size;
+    text->label = label;
+    text->SetKey(key);
+    return text;
+}
+
+engine::UILabel* Literal(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos, int size,
+                         Color colour, int depth, engine::UIWidget::Pivot pivot) {
+    auto* label = AddLabel(parent, name, pos, size, colour, depth, pivot);
+    label->SetTrueTypeFont(FontOf(HasArabic(text) ? ArabicFontPath() : LatinFontPath(), size));
+    label->SetText(text);
+    return label;
+}
+
+engine::UILabel* Icon(GameObject* parent, const std::string& name, const std::string& glyph, Vector2 pos, int size,
+                      Color colour, int depth) {
+    auto* label = AddLabel(parent, name, pos, size, colour, depth, engine::UIWidget::Pivot::Center);
+    label->SetFixArabic(false);
+    label->SetTrueTypeFont(FontOf(IconFontPath(), size));
+    label->SetText(glyph);
+    return label;
+}
+
+GameObject* Button(GameObject* parent, const std::string& name, const std::string& key, Vector2 pos, Vector2 size,
+                   int depth, ButtonStyle style, const std::string& glyph) {
+    auto* go = Node(parent, name, pos);
+    const Tints tints = TintsOf(style);
+    auto* background = Picture(go, "Background", Sprites::kButton, {}, size, tints.normal, depth);
+    MakePressable(go, size);
+    auto* button = go->AddComponent<engine::UIButton>();
+    button->tweenTarget = background->gameObject();
+    button->hover = tints.hover;
+    button->pressed = tints.pressed;
+    button->disabledColor = Colours::kDisabled;
+    button->duration = 0.08f;
+    const int textSize = std::clamp(static_cast<int>(size.y * 0.42f), TextSize::kSmall, TextSize::kTitle);
+    const Color textColour = style == ButtonStyle::Primary ? Colours::kTextDark : Colours::kText;
+    float textX = 0.0f;
+    if (!glyph.empty()) {
+        const float iconX = -size.x * 0.5f + size.y * 0.5f;
+        Icon(go, "Icon", glyph, {iconX, 0.0f}, textSize, textColour, depth + 2);
+        textX = size.y * 0.35f;
+    }
+    if (!key.empty()) Text(go, "Label", key, {textX, 0.0f}, textSize, textColour, depth + 2);
+    return go;
+}
+
+void MakePressable(GameObject* go, Vector2 size, int order) {
+    auto* box = go->GetComponent<engine::UIBoxCollider>();
+    if (!box) box = go->AddComponent<engine::UIBoxCollider>();
+    box->size = Vector3(size.x, size.y, 0.0f);
+    auto* nav = go->GetComponent<engine::UIKeyNavigation>();
+    if (!nav) nav = go->AddComponent<engine::UIKeyNavigation>();
+    nav->order = order;
+}
+
+void SetButtonAvailable(GameObject* button, bool available) {
+    if (auto* b = button->GetComponent<engine::UIButton>()) b->SetIsEnabled(available);
+    else if (auto* box = button->GetComponent<engine::UIBoxCollider>()) box->SetEnabled(available);
+    if (auto* nav = button->GetComponent<engine::UIKeyNavigation>()) nav->SetEnabled(available);
+}
+
+} // namespace content::theme

@@ -1,0 +1,201 @@
+#include "content/ui/ThemePictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace content::theme {
+namespace {
+
+using engine::Color;
+using Pixels = std::vector<Color>;
+
+Color& At(Pixels& p, int w, int x, int y) { return p[static_cast<std::size_t>(y * w + x)]; }
+
+// How much of the pixel at (x, y) lies inside a rounded rectangle inset by `inset`.
+float RoundedCoverage(int w, int h, float radius, float inset, int x, int y) {
+    const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+    const float left = inset, right = static_cast<float>(w) - inset, top = inset, bottom = static_cast<float>(h) - inset;
+    const float r = std::max(0.0f, radius - inset);
+    const float cx = std::clamp(px, left + r, right - r), cy = std::clamp(py, top + r, bottom - r);
+    const float dx = px - cx, dy = py - cy;
+    const float outside = r > 0.0f ? std::sqrt(dx * dx + dy * dy) - r
+                                   : std::max(std::max(left - px, px - right), std::max(top - py, py - bottom));
+    return std::clamp(0.5f - outside, 0.0f, 1.0f);
+}
+
+Color Over(Color under, Color over, float coverage) {
+    const float a = over.a * coverage;
+    const float outA = a + under.a * (1.0f - a);
+    if (outA <= 0.0f) return Color(1, 1, 1, 0);
+    auto mix = [&](float u, float o) { return (o * a + u * under.a * (1.0f - a)) / outA; };
+    return Color(mix(under.r, over.r), mix(under.g, over.g), mix(under.b, over.b), outA);
+}
+
+// A rounded box: a border ring of `ring` pixels and a fill whose top is lighter by `sheen`.
+void Rounded(Pixels& p, int w, int h, float radius, float ring, Color edge, Color fill, float sheen) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float outer = RoundedCoverage(w, h, radius, 0.0f, x, y);
+            const float inner = ring > 0.0f ? RoundedCoverage(w, h, radius, ring, x, y) : outer;
+            const float t = static_cast<float>(y) / static_cast<float>(std::max(1, h - 1));
+            Color f = fill;
+            f.r = std::min(1.0f, f.r + sheen * (1.0f - t));
+            f.g = std::min(1.0f, f.g + sheen * (1.0f - t));
+            f.b = std::min(1.0f, f.b + sheen * (1.0f - t));
+            Color c = Over(Color(1, 1, 1, 0), edge, outer);
+            c = Over(c, f, inner);
+            At(p, w, x, y) = c;
+        }
+}
+
+void Outline(Pixels& p, int w, int h, float radius, float ring, Color edge) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float cover = RoundedCoverage(w, h, radius, 0.0f, x, y) - RoundedCoverage(w, h, radius, ring, x, y);
+            At(p, w, x, y) = Over(Color(1, 1, 1, 0), edge, std::max(0.0f, cover));
+        }
+}
+
+void Fill(Pixels& p, Color c) { std::fill(p.begin(), p.end(), c); }
+
+void Rect(Pixels& p, int w, int x0, int y0, int x1, int y1, Color c) {
+    const int h = static_cast<int>(p.size()) / w;
+    for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(w, x1); ++x) At(p, w, x, y) = c;
+}
+
+void Disc(Pixels& p, int w, int h, float cx, float cy, float r, Color c) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+            const float cover = std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+            At(p, w, x, y) = Over(At(p, w, x, y), c, cover);
+        }
+}
+
+// A convex polygon, points in pixels.
+void Polygon(Pixels& p, int w, int h, const std::vector<std::pair<float, float>>& pts, Color c) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+            float sign = 0.0f;
+            bool inside = true;
+            for (std::size_t i = 0; i < pts.size() && inside; ++i) {
+                const auto [ax, ay] = pts[i];
+                const auto [bx, by] = pts[(i + 1) % pts.size()];
+                const float cross = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+                if (cross != 0.0f) {
+                    if (sign == 0.0f) sign = cross;
+                    else if ((cross > 0.0f) != (sign > 0.0f)) inside = false;
+                }
+            }
+            if (inside) At(p, w, x, y) = Over(At(p, w, x, y), c, 1.0f);
+        }
+}
+
+const Color kWhite(1, 1, 1, 1);
+const Color kClear(1, 1, 1, 0);
+
+std::vector<PictureSpec> Build() {
+    std::vector<PictureSpec> list;
+    auto add = [&](std::string name, int w, int h, int border, auto paint) {
+        list.push_back({std::move(name), w, h, border, paint});
+    };
+    // Tinted by the widget: drawn in whites and greys.
+    add("Panel", 48, 48, 16, [](Pixels& p, int w, int h) { Rounded(p, w, h, 14, 2, Color(0.75f, 0.78f, 0.85f, 1), kWhite, 0.0f); });
+    add("Button", 48, 48, 16, [](Pixels& p, int w, int h) { Rounded(p, w, h, 14, 2, Color(0.6f, 0.6f, 0.6f, 1), Color(0.86f, 0.86f, 0.86f, 1), 0.14f); });
+    add("SelectionFrame", 48, 48, 18, [](Pixels& p, int w, int h) { Outline(p, w, h, 16, 4, kWhite); });
+    add("White", 8, 8, 0, [](Pixels& p, int, int) { Fill(p, kWhite); });
+    add("ProgressBar", 32, 32, 12, [](Pixels& p, int w, int h) { Rounded(p, w, h, 12, 2, Color(0.5f, 0.5f, 0.5f, 1), Color(0.2f, 0.2f, 0.2f, 1), 0.0f); });
+    add("ProgressBarFill", 32, 32, 12, [](Pixels& p, int w, int h) { Rounded(p, w, h, 12, 0, kWhite, kWhite, 0.0f); });
+    add("Checkmark", 32, 32, 0, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        Polygon(p, w, h, {{4, 17}, {9, 12}, {14, 19}, {14, 27}}, Color(0.2f, 0.8f, 0.3f, 1));
+        Polygon(p, w, h, {{11, 23}, {25, 6}, {29, 10}, {14, 27}}, Color(0.2f, 0.8f, 0.3f, 1));
+    });
+    add("Placeholder", 64, 64, 0, [](Pixels& p, int w, int h) {
+        Rounded(p, w, h, 10, 3, Color(0.3f, 0.33f, 0.4f, 1), Color(0.55f, 0.58f, 0.65f, 1), 0.0f);
+        Disc(p, w, h, 32, 24, 11, Color(0.85f, 0.87f, 0.9f, 1));
+        Disc(p, w, h, 32, 60, 22, Color(0.85f, 0.87f, 0.9f, 1));
+    });
+    // Icons in their own colours.
+    add("icon_coin", 32, 32, 0, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        Disc(p, w, h, 16, 16, 14, Color(0.85f, 0.6f, 0.1f, 1));
+        Disc(p, w, h, 16, 16, 10.5f, Color(1.0f, 0.82f, 0.25f, 1));
+        Rect(p, w, 14, 9, 18, 23, Color(0.85f, 0.6f, 0.1f, 1));
+    });
+    add("icon_gem", 32, 32, 0, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        Polygon(p, w, h, {{16, 30}, {2, 12}, {8, 4}, {24, 4}, {30, 12}}, Color(0.2f, 0.7f, 0.9f, 1));
+        Polygon(p, w, h, {{16, 26}, {8, 12}, {12, 7}, {20, 7}, {24, 12}}, Color(0.55f, 0.92f, 1.0f, 1));
+    });
+    add("icon_fuel", 32, 32, 0, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        Rounded(p, w, h, 0, 0, kClear, kClear, 0);
+        Polygon(p, w, h, {{5, 8}, {12, 3}, {25, 3}, {25, 29}, {5, 29}}, Color(0.85f, 0.2f, 0.2f, 1));
+        Rect(p, w, 10, 12, 20, 15, Color(1, 0.85f, 0.85f, 1));
+        Rect(p, w, 26, 6, 29, 20, Color(0.6f, 0.15f, 0.15f, 1));
+    });
+    add("icon_nos", 32, 32, 0, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        Rect(p, w, 13, 2, 19, 7, Color(0.7f, 0.7f, 0.75f, 1));
+        Polygon(p, w, h, {{9, 10}, {13, 7}, {19, 7}, {23, 10}, {23, 30}, {9, 30}}, Color(0.15f, 0.45f, 0.95f, 1));
+        Rect(p, w, 11, 16, 21, 22, Color(0.9f, 0.95f, 1.0f, 1));
+    });
+    add("icon_lock", 32, 32, 0, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        Disc(p, w, h, 16, 12, 8, Color(0.8f, 0.82f, 0.86f, 1));
+        Disc(p, w, h, 16, 12, 5, kClear);
+        Rect(p, w, 11, 12, 21, 14, kClear);
+        Rect(p, w, 6, 14, 26, 30, Color(0.8f, 0.82f, 0.86f, 1));
+        Rect(p, w, 15, 19, 17, 25, Color(0.3f, 0.3f, 0.35f, 1));
+    });
+    add("arrow_left", 48, 48, 0, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        Polygon(p, w, h, {{8, 24}, {32, 4}, {40, 10}, {22, 24}, {40, 38}, {32, 44}}, kWhite);
+    });
+    add("arrow_right", 48, 48, 0, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        Polygon(p, w, h, {{40, 24}, {16, 44}, {8, 38}, {26, 24}, {8, 10}, {16, 4}}, kWhite);
+    });
+    // The language chooser's flags and marker.
+    add("flag_en", 96, 64, 0, [](Pixels& p, int w, int h) {
+        Fill(p, Color(0.95f, 0.95f, 0.95f, 1));
+        Rect(p, w, 0, 26, w, 38, Color(0.8f, 0.1f, 0.15f, 1));
+        Rect(p, w, 42, 0, 54, h, Color(0.8f, 0.1f, 0.15f, 1));
+    });
+    add("flag_ar", 96, 64, 0, [](Pixels& p, int w, int h) {
+        Fill(p, Color(0.0f, 0.45f, 0.2f, 1));
+        Rect(p, w, 0, 0, 24, h, Color(0.95f, 0.95f, 0.95f, 1));
+        Disc(p, w, h, 58, 32, 14, Color(0.95f, 0.95f, 0.95f, 1));
+        Disc(p, w, h, 63, 29, 12, Color(0.0f, 0.45f, 0.2f, 1));
+    });
+    add("flag_es", 96, 64, 0, [](Pixels& p, int w, int h) {
+        Fill(p, Color(0.78f, 0.07f, 0.12f, 1));
+        Rect(p, w, 0, 16, w, 48, Color(1.0f, 0.77f, 0.0f, 1));
+    });
+    add("language_selected", 48, 48, 18, [](Pixels& p, int w, int h) { Outline(p, w, h, 16, 5, Color(1.0f, 0.86f, 0.25f, 1)); });
+    // Older names the localised-picture components load.
+    add("EN/Logo", 128, 48, 0, [](Pixels& p, int w, int h) { Rounded(p, w, h, 10, 3, Color(0.1f, 0.12f, 0.16f, 1), Color(0.1f, 0.4f, 0.9f, 1), 0.1f); });
+    add("AR/Logo", 128, 48, 0, [](Pixels& p, int w, int h) { Rounded(p, w, h, 10, 3, Color(0.1f, 0.12f, 0.16f, 1), Color(0.1f, 0.6f, 0.3f, 1), 0.1f); });
+    add("EN/LanguageFlag", 48, 32, 0, [](Pixels& p, int w, int h) {
+        Fill(p, Color(0.95f, 0.95f, 0.95f, 1));
+        Rect(p, w, 0, 13, w, 19, Color(0.8f, 0.1f, 0.15f, 1));
+        Rect(p, w, 21, 0, 27, h, Color(0.8f, 0.1f, 0.15f, 1));
+    });
+    add("AR/LanguageFlag", 48, 32, 0, [](Pixels& p, int w, int h) {
+        Fill(p, Color(0.0f, 0.45f, 0.2f, 1));
+        Rect(p, w, 0, 0, 12, h, Color(0.95f, 0.95f, 0.95f, 1));
+    });
+    return list;
+}
+
+} // namespace
+
+const std::vector<PictureSpec>& Pictures() {
+    static const std::vector<PictureSpec> list = Build();
+    return list;
+}
+
+} // namespace content::theme

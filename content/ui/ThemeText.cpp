@@ -1,0 +1,27 @@
+#include "content/ui/ThemeText.h"
+
+#include "content/ui/Theme.h"
+#include "engine/GameObject.h"
+#include "engine/ui/UILabel.h"
+#include "ui/Translations.h"
+
+void ThemeText::SetKey(const std::string& k) {
+    key = k;
+    Apply();
+}
+
+void ThemeText::Apply() {
+    if (!label) label = GetComponent<engine::UILabel>();
+    if (!label) return;
+    shown_ = Translations::CurrentLanguage();
+    const bool arabic = shown_ == LanguageCode::AR;
+    label->SetTrueTypeFont(content::theme::FontOf(arabic ? content::theme::ArabicFontPath() : content::theme::LatinFontPath(), size));
+    label->SetFixArabic(true);
+    label->SetText(key.empty() ? std::string() : Translations::Get(key));
+}
+
+void ThemeText::OnFrame() {
+    if (Translations::CurrentLanguage() != shown_) Apply();
+}
+
+void ThemeText::RemapReferences(const engine::ReferenceMap& map) { map.Remap(label); }

@@ -1,0 +1,31 @@
+#pragma once
+// A label showing a translation key in the current language, in that script's theme font;
+// it follows a language change on the next frame.
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/Ref.h"
+#include "ui/LanguageCode.h"
+
+namespace engine {
+class UILabel;
+}
+
+class ThemeText : public engine::Behaviour {
+public:
+    std::string key;
+    int size = 24;
+    engine::Ref<engine::UILabel> label;
+
+    void SetKey(const std::string& k);
+    // Shows the key's text now.
+    void Apply();
+
+protected:
+    void OnActivated() override { Apply(); }
+    void OnFrame() override;
+    void RemapReferences(const engine::ReferenceMap& map) override;
+
+private:
+    LanguageCode shown_ = LanguageCode::N;
+};
