@@ -12,6 +12,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
+#include "engine/Rect.h"
 
 namespace engine {
 
@@ -54,6 +55,11 @@ public:
     // Once per frame, from the event camera, after pointer events.
     static void Update();
     static void ResetState();
+
+    // Where go takes a click on screen, in pixels from the bottom-left: its UI box, else its
+    // box collider, else its widgets, seen through the event camera of its layer. False when
+    // it has none of them or no camera draws its layer.
+    static bool ScreenRect(GameObject* go, Rect& out);
 
 protected:
     void OnCreate() override;
