@@ -20,6 +20,8 @@
 #include "engine/desktop/DesktopBackend.h"
 #include "engine/desktop/InputScript.h"
 #include "engine/render/ScreenCapture.h"
+#include "core/ConfigFile.h"
+#include "platform/SocketPing.h"
 
 int main(int argc, char** argv) {
     app::Options options;
@@ -76,6 +78,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Pings measure a TCP connect; a bare host is tried on the room service's port.
+    platform::InstallPing([](const std::string&) {
+        std::string host;
+        int port = 0;
+        return platform::SplitHostPort(ConfigFile::RoomServiceHost(), host, port) ? port : 0;
+    });
+
     content::RegisterAll();
     engine::SceneManager::LoadScene(content::FirstScene());
 
@@ -88,6 +97,7 @@ int main(int argc, char** argv) {
         if (manual) {
             // Fast-forwarding never outruns a reply: wait up to a frame of real time for one.
             if (engine::WebRequest::pendingCount() > 0) engine::WebRequest::WaitForNetwork(frameTime);
+            platform::WaitForPings(frameTime);
             manual->Advance(frameTime);
         }
         window.PumpEvents();
@@ -104,6 +114,7 @@ int main(int argc, char** argv) {
     app::Finish(options);
     sound.Close();
     window.Close();
+    platform::UninstallPing();
     engine::Engine::Shutdown();
     return screenshotFailed ? 1 : 0;
 }
