@@ -24,9 +24,21 @@ std::uint64_t g_activations = 0;
 
 bool InMask(int layer, int mask) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
 
+// The enabled event cameras, looked up once per navigator update (or per call outside it).
+std::vector<UICamera*>& Cameras() {
+    static std::vector<UICamera*> cams;
+    return cams;
+}
+bool g_inUpdate = false;
+
+const std::vector<UICamera*>& EventCameras() {
+    if (!g_inUpdate) Cameras() = UICamera::eventCameras();
+    return Cameras();
+}
+
 // The enabled event camera that draws the layer, else any UI camera for it.
 Camera* CameraForLayer(int layer) {
-    for (UICamera* ui : UICamera::eventCameras())
+    for (UICamera* ui : EventCameras())
         if (InMask(layer, ui->cachedCamera()->cullingMask)) return ui->cachedCamera();
     UICamera* any = UICamera::FindCameraForLayer(layer);
     return any ? any->cachedCamera() : nullptr;
@@ -48,6 +60,7 @@ struct Candidate {
     GameObject* go = nullptr;
     UIKeyNavigation* nav = nullptr;
     Vector2 centre;
+    std::size_t index = 0;   // registration order, the last tie-break
 };
 
 struct NavState {
@@ -80,7 +93,7 @@ bool ColliderEnabled(GameObject* go) {
 }
 
 bool LayerHandled(int layer) {
-    for (UICamera* ui : UICamera::eventCameras())
+    for (UICamera* ui : EventCameras())
         if (InMask(layer, ui->cachedCamera()->cullingMask & ui->eventReceiverMask)) return true;
     return false;
 }
@@ -117,17 +130,19 @@ UIKeyScreen* CollectTopScreen(bool& any) {
     }
     s.candidates.clear();
     if (!any) return nullptr;
-    for (UIKeyNavigation* nav : s.all) {
+    for (std::size_t i = 0; i < s.all.size(); ++i) {
+        UIKeyNavigation* nav = s.all[i];
         if (!nav->isActiveAndEnabled() || !UIKeyNavigation::IsNavigable(nav->gameObject())) continue;
         UIKeyScreen* screen = nullptr;
         if (!ScreenOf(nav->gameObject(), screen) || screen != top) continue;
-        s.candidates.push_back({nav->gameObject(), nav, Centre(nav->gameObject())});
+        s.candidates.push_back({nav->gameObject(), nav, Centre(nav->gameObject()), i});
     }
-    // By order, then top to bottom, then left to right; the list order breaks the last ties.
-    std::stable_sort(s.candidates.begin(), s.candidates.end(), [](const Candidate& a, const Candidate& b) {
+    // By order, then top to bottom, then left to right, then as registered.
+    std::sort(s.candidates.begin(), s.candidates.end(), [](const Candidate& a, const Candidate& b) {
         if (a.nav->order != b.nav->order) return a.nav->order < b.nav->order;
         if (a.centre.y != b.centre.y) return a.centre.y > b.centre.y;
-        return a.centre.x < b.centre.x;
+        if (a.centre.x != b.centre.x) return a.centre.x < b.centre.x;
+        return a.index < b.index;
     });
     return top;
 }
@@ -222,6 +237,7 @@ void SetHover(GameObject* go) {
 void PressSelected() {
     Ref<GameObject> go = N().selected;
     if (!go) return;
+    g_inUpdate = false;   // the handlers may change the cameras
     // As a click would: press, select, release, click; the selection keeps its hover tint.
     UICamera::Notify(go.get(), "OnPress", Value(true));
     if (go) UICamera::SetSelectedObject(go.get());
@@ -328,6 +344,13 @@ bool UIKeyNavigation::IsNavigable(GameObject* go) {
 }
 
 void UIKeyNavigation::Update() {
+    Cameras() = UICamera::eventCameras();
+    g_inUpdate = true;
+    UpdateSelection();
+    g_inUpdate = false;
+}
+
+void UIKeyNavigation::UpdateSelection() {
     auto& s = N();
     bool any = false;
     UIKeyScreen* top = CollectTopScreen(any);

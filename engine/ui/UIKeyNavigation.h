@@ -79,6 +79,9 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroyed() override;
+
+private:
+    static void UpdateSelection();
 };
 
 } // namespace engine

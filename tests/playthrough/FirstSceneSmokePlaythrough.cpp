@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
+#include "engine/PlayerPrefs.h"
 #include "support/PlaythroughFixture.h"
 
 namespace {
@@ -16,6 +17,16 @@ TEST_F(FirstSceneSmokePlaythrough, FirstSceneLoadsAndDrawsAFrame) {
     EXPECT_EQ(frame.width, kWidth);
     EXPECT_EQ(frame.height, kHeight);
     EXPECT_EQ(frame.rgba.size(), static_cast<std::size_t>(kWidth * kHeight * 4));
+}
+
+// The fixture's second start: the same data folder, the first scene again.
+TEST_F(FirstSceneSmokePlaythrough, ASecondStartKeepsTheDataFolder) {
+    engine::PlayerPrefs::SetInt("SmokeMark", 7);
+    Restart();
+    EXPECT_EQ(ActiveScene(), content::FirstScene());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("SmokeMark", 0), 7);
+    Step(3);
+    EXPECT_EQ(Frame().width, kWidth);
 }
 
 } // namespace
