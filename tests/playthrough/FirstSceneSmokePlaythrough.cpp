@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
+#include "core/ConfigFile.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/WebRequest.h"
 #include "support/PlaythroughFixture.h"
 
 namespace {
@@ -27,6 +29,15 @@ TEST_F(FirstSceneSmokePlaythrough, ASecondStartKeepsTheDataFolder) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("SmokeMark", 0), 7);
     Step(3);
     EXPECT_EQ(Frame().width, kWidth);
+}
+
+// The fixture's view of the server: each request it answered is a line of its log.
+TEST_F(FirstSceneSmokePlaythrough, TheServerLogShowsTheRequestsItAnswered) {
+    EXPECT_FALSE(DevserverRequested("get_config.jsp"));
+    auto request = engine::WebRequest::Get(ConfigFile::InformationServer() + "get_config.jsp");
+    request->Send();
+    ASSERT_TRUE(StepUntil([] { return engine::WebRequest::pendingCount() == 0; }, 5.0));
+    EXPECT_TRUE(DevserverRequested("get_config.jsp"));
 }
 
 } // namespace
