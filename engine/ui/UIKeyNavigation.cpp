@@ -44,6 +44,20 @@ Camera* CameraForLayer(int layer) {
     return any ? any->cachedCamera() : nullptr;
 }
 
+// The x-y rectangle around the points mapped into another space.
+template <class Map>
+Rect RectAround(const std::vector<Vector3>& points, Map map) {
+    float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX;
+    for (const Vector3& c : points) {
+        const Vector3 p = map(c);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
 void BoxCorners(const Transform& t, Vector3 center, Vector3 size, std::vector<Vector3>& out) {
     for (float sx : {-0.5f, 0.5f})
         for (float sy : {-0.5f, 0.5f})
@@ -291,17 +305,9 @@ void PlaceFrame(GameObject* go) {
     int depth = UICamera::CalculateRaycastDepth(go);
     if (depth == INT_MIN) depth = 0;
     if (sprite->depth() != depth + 1) sprite->SetDepth(depth + 1);
-    float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX, z = 0.0f;
-    for (const Vector3& c : corners) {
-        const Vector3 l = parent->InverseTransformPoint(c);
-        x0 = std::min(x0, l.x);
-        y0 = std::min(y0, l.y);
-        x1 = std::max(x1, l.x);
-        y1 = std::max(y1, l.y);
-        z = l.z;
-    }
-    const Vector3 pos((x0 + x1) * 0.5f, (y0 + y1) * 0.5f, z);
-    const Vector3 size(x1 - x0 + 2.0f * kFrameMargin, y1 - y0 + 2.0f * kFrameMargin, 1.0f);
+    const Rect r = RectAround(corners, [&](Vector3 c) { return parent->InverseTransformPoint(c); });
+    const Vector3 pos(r.x + r.width * 0.5f, r.y + r.height * 0.5f, parent->InverseTransformPoint(corners.front()).z);
+    const Vector3 size(r.width + 2.0f * kFrameMargin, r.height + 2.0f * kFrameMargin, 1.0f);
     if (!(f->transform()->localPosition() == pos)) f->transform()->SetLocalPosition(pos);
     if (!(f->transform()->localScale() == size)) f->transform()->SetLocalScale(size);
     if (!f->activeSelf()) f->SetActive(true);
@@ -397,15 +403,7 @@ bool UIKeyNavigation::ScreenRect(GameObject* go, Rect& out) {
     static std::vector<Vector3> corners;
     WorldCorners(go, corners);
     if (corners.empty()) return false;
-    float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX;
-    for (const Vector3& c : corners) {
-        const Vector3 p = cam->WorldToScreenPoint(c);
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    out = Rect::MinMaxRect(x0, y0, x1, y1);
+    out = RectAround(corners, [&](Vector3 c) { return cam->WorldToScreenPoint(c); });
     return true;
 }
 
