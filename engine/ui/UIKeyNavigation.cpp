@@ -89,6 +89,7 @@ struct NavState {
     std::string frameSprite;
     Color frameColor = Color::white();
     Ref<GameObject> frame;
+    Ref<GameObject> mouseHover;          // what the mouse was over last frame
 };
 
 NavState& N() {
@@ -375,6 +376,12 @@ void UIKeyNavigation::UpdateSelection() {
         SetSelection(DefaultSelection());
     } else if (IndexOf(s.selected.get()) < 0) {
         SetSelection(DefaultSelection());   // the selected object went away
+    }
+    // The mouse leaving the selection took its hover tint: the selection keeps it.
+    GameObject* mouseOver = UICamera::hoveredObject();
+    if (mouseOver != s.mouseHover.get()) {
+        if (s.mouseHover && s.mouseHover.get() == s.selected.get()) UICamera::Notify(s.selected.get(), "OnHover", Value(true));
+        s.mouseHover = mouseOver;
     }
     // Keys typed into a focused input field are its own, except Tab.
     const bool typing = UICamera::inputHasFocus();

@@ -212,6 +212,13 @@ TEST_F(UiKeyNavigationTest, AMouseClickLeavesTheSelectionAlone) {
     RunFrames(1);
     EXPECT_EQ(Events(a3).back(), "click");
     EXPECT_EQ(Selected(), "A2");
+
+    // The mouse passing over the selection leaves it hovered.
+    Input::SetMousePosition(640, 360 + 100);   // A2
+    RunFrames(1);
+    Input::SetMousePosition(10, 10);           // nothing
+    RunFrames(2);
+    EXPECT_EQ(Events(a2).back(), "hover");
 }
 
 TEST_F(UiKeyNavigationTest, TheControllersPadMovesAndItsAButtonPresses) {
