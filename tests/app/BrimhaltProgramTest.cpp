@@ -2,6 +2,7 @@
 // server, driven by an input script, its screenshots read back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +16,14 @@
 #include "support/ChildProcess.h"
 #include "support/SourceDir.h"
 #include "support/TempDir.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PROGRAM_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PROGRAM_UNDER_ASAN 1
+#endif
+#endif
 
 namespace {
 
@@ -38,6 +47,7 @@ protected:
         std::filesystem::create_directories(dir.File("server"));
         std::filesystem::create_directories(dir.File("game"));
         settings = dir.File("server/servers.json");
+        devserver.withStderr = true;
         ASSERT_TRUE(devserver.StartRoomServer(dir.File("server"), settings));
     }
     // Runs the program in the test's folder; its exit status (-1 when it had to be stopped).
@@ -52,6 +62,42 @@ protected:
         return status;
     }
 
+    // A returning player's data folder: the language was chosen before.
+    void SeedLanguageChoice() {
+        engine::Application::SetPersistentDataPath(dir.File("game"));
+        engine::PlayerPrefs::ResetForTests();
+        ASSERT_NE(CheckLanguage::FlagKey(), "LanguageSelected");   // the game's version is read
+        engine::PlayerPrefs::SetInt(CheckLanguage::FlagKey(), 1);
+        engine::PlayerPrefs::Save();
+        engine::PlayerPrefs::ResetForTests();
+        engine::Application::SetPersistentDataPath(dir.path());
+    }
+    // The smoke script's screenshots: 1280 x 720 pictures, the later one not blank.
+    void ExpectSmokeShots() {
+        for (const char* shot : {"smoke_first.png", "smoke_later.png"}) {
+            std::vector<std::uint8_t> bytes;
+            ASSERT_TRUE(engine::AtomicFile::ReadAll(dir.File(shot), bytes)) << shot;
+            const auto picture = engine::ImageCodec::Decode(bytes, engine::ImageCodec::kDefaultMaxPixels);
+            ASSERT_TRUE(picture) << shot;
+            EXPECT_EQ(picture->width, 1280);
+            EXPECT_EQ(picture->height, 720);
+            // The first screen is drawn once the splash has its look; the garage is drawn today.
+            if (std::string(shot) == "smoke_later.png") {
+                EXPECT_FALSE(OneColour(*picture)) << shot << " is blank";
+            }
+        }
+    }
+    // A window on SDL's offscreen driver: no display needed.
+    int RunInWindow(const std::string& renderer) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::vector<std::string> args{"--data", dir.File("game"), "--servers", settings, "--input-script",
+                                      SourceDir() + "/tests/app/smoke.script"};
+        if (!renderer.empty()) args.push_back(renderer);
+        const int status = Run(args);
+        unsetenv("SDL_VIDEODRIVER");
+        return status;
+    }
+
     TempDir dir;
     ChildProcess devserver, game;
     std::string brimhalt, settings;
@@ -60,28 +106,28 @@ protected:
 // A returning player's start: the language was chosen before, so the run goes on to the
 // splash and the garage.
 TEST_F(BrimhaltProgramTest, AScriptedHeadlessRunWritesItsScreenshots) {
-    engine::Application::SetPersistentDataPath(dir.File("game"));
-    engine::PlayerPrefs::ResetForTests();
-    ASSERT_NE(CheckLanguage::FlagKey(), "LanguageSelected");   // the game's version is read
-    engine::PlayerPrefs::SetInt(CheckLanguage::FlagKey(), 1);
-    engine::PlayerPrefs::Save();
-    engine::PlayerPrefs::ResetForTests();
-    engine::Application::SetPersistentDataPath(dir.path());
+    SeedLanguageChoice();
     const int status = Run({"--headless", "--data", dir.File("game"), "--servers", settings, "--input-script",
                             SourceDir() + "/tests/app/smoke.script"});
     ASSERT_EQ(status, 0) << Joined(game.Lines());
-    for (const char* shot : {"smoke_first.png", "smoke_later.png"}) {
-        std::vector<std::uint8_t> bytes;
-        ASSERT_TRUE(engine::AtomicFile::ReadAll(dir.File(shot), bytes)) << shot;
-        const auto picture = engine::ImageCodec::Decode(bytes, engine::ImageCodec::kDefaultMaxPixels);
-        ASSERT_TRUE(picture) << shot;
-        EXPECT_EQ(picture->width, 1280);
-        EXPECT_EQ(picture->height, 720);
-        // The first screen is drawn once the splash has its look; the garage is drawn today.
-        if (std::string(shot) == "smoke_later.png") {
-            EXPECT_FALSE(OneColour(*picture)) << shot << " is blank";
-        }
-    }
+    ExpectSmokeShots();
+}
+
+// The same walk in a window drawn by the CPU rasteriser, on the real clock.
+TEST_F(BrimhaltProgramTest, AScriptedWindowRunWithTheCpuRendererWritesItsScreenshots) {
+    SeedLanguageChoice();
+    ASSERT_EQ(RunInWindow("--cpu-renderer"), 0) << Joined(game.Lines());
+    ExpectSmokeShots();
+}
+
+// And with OpenGL (on EGL, or the CPU where no context can be made): the file shows the window.
+TEST_F(BrimhaltProgramTest, AScriptedOpenGlWindowRunWritesItsScreenshots) {
+#if defined(PROGRAM_UNDER_ASAN)
+    GTEST_SKIP() << "SDL's EGL teardown leaves Mesa allocations behind";
+#endif
+    SeedLanguageChoice();
+    ASSERT_EQ(RunInWindow(""), 0) << Joined(game.Lines());
+    ExpectSmokeShots();
 }
 
 TEST_F(BrimhaltProgramTest, ABadScriptLineStopsTheStartNamingTheLine) {
