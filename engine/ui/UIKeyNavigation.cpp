@@ -236,8 +236,9 @@ Move ReadMove(bool arrows) {
     return Move::None;
 }
 
-bool ReadPress() {
-    return Down(KeyCode::Space) || Down(KeyCode::Return) || Down(KeyCode::KeypadEnter) || Down(UIKeyNavigation::kPadPress);
+bool ReadPress(bool returnKeys) {
+    return Down(KeyCode::Space) || Down(UIKeyNavigation::kPadPress) ||
+           (returnKeys && (Down(KeyCode::Return) || Down(KeyCode::KeypadEnter)));
 }
 
 void SetHover(GameObject* go) {
@@ -390,7 +391,7 @@ void UIKeyNavigation::UpdateSelection() {
         GameObject* next = Moved(s.selected.get(), move);
         if (typing && next != s.selected.get()) UICamera::SetSelectedObject(nullptr);
         SetSelection(next);
-    } else if (!typing && ReadPress()) {
+    } else if (!typing && ReadPress(!top || top->returnPresses)) {
         PressSelected();
     }
     if (s.selected && !s.selected->activeInHierarchy()) return HideFrame();

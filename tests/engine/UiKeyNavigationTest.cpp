@@ -151,6 +151,14 @@ TEST_F(UiKeyNavigationTest, ReturnSpaceAndKeypadEnterPressTheSelectionAsAClickWo
     Press(KeyCode::Space);
     Press(KeyCode::KeypadEnter);
     EXPECT_EQ(receiver->got.size(), 3u);
+
+    // A screen that keeps Return for itself is pressed with Space only.
+    menu->GetComponent<UIKeyScreen>()->returnPresses = false;
+    Press(KeyCode::Return);
+    Press(KeyCode::KeypadEnter);
+    EXPECT_EQ(receiver->got.size(), 3u);
+    Press(KeyCode::Space);
+    EXPECT_EQ(receiver->got.size(), 4u);
 }
 
 TEST_F(UiKeyNavigationTest, TheSelectionIsHoveredAndFramed) {
