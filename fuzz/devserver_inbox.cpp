@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         devserver::SetLogSink([](const std::string&) {});
         std::string error;
         if (!files.Prepare() || !db.Open(files.PathOf(devserver::Database::FileName()), error)) std::abort();
+        db.Exec("PRAGMA synchronous = OFF");   // nothing here needs to survive a crash
         std::atexit([] {
             db.Close();
             std::error_code ignored;
