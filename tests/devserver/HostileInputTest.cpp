@@ -83,6 +83,7 @@ TEST_F(HostileInputTest, EveryFieldIsStoredVerbatimAndNoOtherPlayerChanges) {
         EXPECT_EQ(nlohmann::json::parse(Backup(h))["Data"][h], h) << shown;
 
         EXPECT_EQ(Buy("victim", "[]", h).find("error\":\"\""), std::string::npos) << "the victim's 200 coins are too few";
+        EXPECT_EQ(SetName("victim", h + "\xff", h), R"({"Error":"the name is not UTF-8 text"})") << shown;
         EXPECT_EQ(Everything("victim"), victim) << shown;
     }
 }

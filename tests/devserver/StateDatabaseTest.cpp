@@ -6,11 +6,13 @@
 #include <sqlite3.h>
 #include <string>
 
+#include "devserver/RouterState.h"
 #include "engine/AtomicFile.h"
 #include "support/TempDir.h"
 #include "tools/devserver/Database.h"
 #include "tools/devserver/DevLog.h"
 #include "tools/devserver/DevServer.h"
+#include "tools/devserver/PlayerTables.h"
 
 namespace {
 
@@ -72,6 +74,22 @@ TEST_F(StateDatabaseTest, AFileThatIsNotADatabaseOrIsNewerStopsTheStartAndIsLeft
         ASSERT_TRUE(engine::AtomicFile::ReadAll(DatabaseFile(), after));
         EXPECT_TRUE(after == c.bytes) << c.message;
     }
+}
+
+TEST_F(StateDatabaseTest, AWriteWhoseBodyThrowsIsRolledBackAndTheNextOneCommits) {
+    RouterState state;
+    auto& db = state.db;
+    EXPECT_THROW(db.Write([&]() -> bool {
+        devserver::PutPlayerName(db, "p1", "half");
+        throw std::runtime_error("a reply that cannot be written");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(db.Write([&] { return devserver::PutPlayerName(db, "p2", "whole"); }));
+    devserver::Database other;
+    std::string error;
+    ASSERT_TRUE(other.Open(db.path(), error)) << error;
+    EXPECT_FALSE(devserver::FindPlayerName(other, "p1"));
+    EXPECT_EQ(devserver::FindPlayerName(other, "p2"), "whole");
 }
 
 } // namespace

@@ -3,11 +3,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tools/devserver/BackupTables.h"
+#include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/Replies.h"
 #include "tools/devserver/Router.h"
-#include "tools/devserver/BackupTables.h"
-#include "tools/devserver/Database.h"
 
 namespace devserver {
 

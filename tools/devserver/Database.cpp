@@ -196,6 +196,21 @@ Query Database::Prepare(const char* sql) {
     return Query(*this, it->second);
 }
 
+bool Database::Run(const std::function<bool()>& body) {
+    ++depth_;
+    try {
+        const bool ok = body();
+        --depth_;
+        return ok;
+    } catch (...) {
+        // A throwing body (a reply that cannot be written) leaves no transaction open.
+        --depth_;
+        Exec("ROLLBACK");
+        failed_ = false;
+        throw;
+    }
+}
+
 bool Database::Write(const std::function<bool()>& body) {
     if (!db_) return false;
     if (depth_ > 0) {
@@ -205,9 +220,7 @@ bool Database::Write(const std::function<bool()>& body) {
     }
     if (!Exec("BEGIN IMMEDIATE")) return false;
     failed_ = false;
-    ++depth_;
-    bool ok = body();
-    --depth_;
+    bool ok = Run(body);
     ok = ok && !failed_ && Exec("COMMIT");
     if (!ok && !sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
     failed_ = false;
@@ -219,9 +232,7 @@ bool Database::Read(const std::function<bool()>& body) {
     if (depth_ > 0) return body() && !failed_;
     if (!Exec("BEGIN")) return false;
     failed_ = false;
-    ++depth_;
-    bool ok = body();
-    --depth_;
+    bool ok = Run(body);
     ok = ok && !failed_;
     Exec(ok ? "COMMIT" : "ROLLBACK");
     failed_ = false;

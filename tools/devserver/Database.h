@@ -98,6 +98,8 @@ public:
 private:
     friend class Query;
     void Failed(const std::string& what);
+    // body inside the open transaction; one that throws is rolled back and the throw goes on.
+    bool Run(const std::function<bool()>& body);
     bool Migrate(std::string& error);
 
     sqlite3* db_ = nullptr;

@@ -15,12 +15,13 @@
 #include "profile/JournalStuntRecords.h"
 #include "profile/JournalTypes.h"
 #include "profile/PostGameDataReturn.h"
+#include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/MultipartForm.h"
+#include "tools/devserver/PlayerTables.h"
 #include "tools/devserver/Replies.h"
 #include "tools/devserver/Router.h"
-#include "tools/devserver/Database.h"
-#include "tools/devserver/PlayerTables.h"
+#include "tools/devserver/StateStore.h"
 
 namespace devserver {
 
@@ -115,6 +116,8 @@ DevResponse UpdateName(Database& db, const DevRequest& request) {
     const std::string missing = MissingField(request.form, {"userID", "bundle", "name", "token"});
     if (!missing.empty()) return ErrorReply("Error", "missing field " + missing);
     if (request.form.Get("name").empty()) return ErrorReply("Error", "empty name");
+    // Every reply is JSON text: a name that is not UTF-8 could never be answered.
+    if (!StateStore::IsUtf8(request.form.Get("name"))) return ErrorReply("Error", "the name is not UTF-8 text");
     if (!db.Write([&] { return PutPlayerName(db, request.form.Get("userID"), request.form.Get("name")); }))
         return ErrorReply("Error", "cannot store the name");
     return DevResponse::Json(R"({"Error":""})");

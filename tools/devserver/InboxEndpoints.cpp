@@ -8,12 +8,12 @@
 
 #include "rankings/ProfileInfo.h"
 #include "social/IMJson.h"
+#include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/InboxProfile.h"
 #include "tools/devserver/InboxTables.h"
 #include "tools/devserver/Replies.h"
 #include "tools/devserver/Router.h"
-#include "tools/devserver/Database.h"
 
 namespace devserver {
 

@@ -4,12 +4,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/InboxProfile.h"
+#include "tools/devserver/LeaderboardTables.h"
 #include "tools/devserver/Replies.h"
 #include "tools/devserver/Router.h"
-#include "tools/devserver/Database.h"
-#include "tools/devserver/LeaderboardTables.h"
 #include "tools/devserver/StateStore.h"
 
 namespace devserver {

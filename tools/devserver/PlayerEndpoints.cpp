@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/AtomicFile.h"
+#include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
+#include "tools/devserver/PlayerTables.h"
 #include "tools/devserver/Replies.h"
 #include "tools/devserver/Router.h"
-#include "tools/devserver/Database.h"
-#include "tools/devserver/PlayerTables.h"
 #include "tools/devserver/StateStore.h"
 
 namespace devserver {

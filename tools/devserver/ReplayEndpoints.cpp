@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/AtomicFile.h"
-#include "tools/devserver/Endpoints.h"
-#include "tools/devserver/Router.h"
 #include "tools/devserver/Database.h"
+#include "tools/devserver/Endpoints.h"
 #include "tools/devserver/ReplayTables.h"
+#include "tools/devserver/Router.h"
 #include "tools/devserver/StateStore.h"
 
 namespace devserver {

@@ -28,7 +28,8 @@ public:
 
     // Checks for Load.
     static bool IsJsonObject(const std::string& text);
-    static bool IsUtf8Text(const std::string& text);
+    static bool IsUtf8Text(const std::string& text);   // UTF-8 without NUL
+    static bool IsUtf8(const std::string& text);
 
 private:
     // Creates the folder when needed.

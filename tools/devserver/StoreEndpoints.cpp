@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "profile/InAppProducts.h"
+#include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/Replies.h"
 #include "tools/devserver/Router.h"
-#include "tools/devserver/Database.h"
 #include "tools/devserver/StateStore.h"
 #include "tools/devserver/StoreTables.h"
 
