@@ -76,7 +76,9 @@ std::pair<std::vector<std::string>, int> TwoCheapProducts(int port) {
 TEST_F(DevServerCrashTest, EveryAnsweredPurchaseSurvivesAKillAndNoneIsHalfApplied) {
     std::atomic<int> port{Start()};
     ASSERT_NE(port.load(), 0) << Log();
-    const auto [products, price] = TwoCheapProducts(port);
+    const auto cheap = TwoCheapProducts(port);
+    const std::vector<std::string>& products = cheap.first;
+    const int price = cheap.second;
     ASSERT_EQ(products.size(), 2u);
 
     // Purchase i: player p<i/2> buys products[i%2] with the bundle id "extra-<i>", so every
