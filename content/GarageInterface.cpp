@@ -18,9 +18,6 @@
 #include "engine/ui/UISprite.h"
 #include "garage/CarInformationSetter.h"
 #include "profile/BuyCurrencyButton.h"
-#include "profile/InAppRecieptManager.h"
-#include "rankings/CompetitionManager.h"
-#include "social/InboxManager.h"
 #include "ui/UIGridSelected.h"
 #include "ui/UILabelDynamic.h"
 
@@ -65,27 +62,26 @@ void BuildCounters(GameObject* top) {
 }
 
 // The competition button: caption, the player's rank and the countdown of the running
-// competition (shown once the server answered), polled by the competition client on it.
-void BuildCompetitionButton(GameObject* top) {
+// competition (shown once the server answered); the garage's online clients put the
+// competition client on it.
+void BuildCompetitionButton(GameObject* top, GarageOnlineClients* online) {
     auto* button = theme::Button(top, "CompetitionButton", "", {-470.0f, kTopY - 6.0f}, {300.0f, 72.0f}, 2,
                                  theme::ButtonStyle::Secondary, theme::Glyphs::kTrophy);
-    button->SetActive(false);   // its client is created once its labels are in place
     if (engine::Transform* icon = button->transform()->Find("Icon"))
         icon->SetLocalPosition(icon->localPosition() - Vector3(0.0f, kGlyphDrop * icon->localScale().y, 0.0f));
     theme::Text(button, "Caption", "Competition", {-66.0f, 12.0f}, TextSize::kSmall, Colours::kText, 4, Pivot::Left);
     auto* rank = theme::Literal(button, "Rank", "", {140.0f, 12.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Right);
     auto* countdown = theme::Literal(button, "Countdown", "", {-66.0f, -16.0f}, TextSize::kSmall, Colours::kText, 4, Pivot::Left);
     countdown->gameObject()->SetActive(false);
-    auto* competition = button->AddComponent<CompetitionManager>();
-    competition->rankLabel = rank->gameObject()->AddComponent<UILabelDynamic>();
-    competition->infoLabel = countdown->gameObject()->AddComponent<UILabelDynamic>();
-    button->SetActive(true);
+    online->competitionButton = button;
+    online->rankLabel = rank->gameObject()->AddComponent<UILabelDynamic>();
+    online->countdownLabel = countdown->gameObject()->AddComponent<UILabelDynamic>();
     theme::SetButtonAvailable(button, false);   // the board is not on screen yet
 }
 
-void BuildTopBar(GameObject* top) {
+void BuildTopBar(GameObject* top, GarageOnlineClients* online) {
     BuildCounters(top);
-    BuildCompetitionButton(top);
+    BuildCompetitionButton(top, online);
 }
 
 GameObject* Arrow(GameObject* parent, const std::string& name, const char* glyph, float x, int direction,
@@ -122,16 +118,6 @@ void BuildEntryRow(GameObject* content) {
     DressGarageEntry(theme::Node(row, "LeaderboardButton"), "Leaderboards", theme::Glyphs::kTrophy,
                      GarageLayout::Leaderboards, false);
     DressGarageEntry(theme::Node(row, "ReplaysButton"), "Replays", theme::Glyphs::kFilm, GarageLayout::Replays, false);
-}
-
-// What the garage carries besides its interface: the store client with the balance sync it
-// asks for, the inbox client and the menu music.
-void BuildManagers() {
-    auto* store = GameObject::Create("InAppRecieptManager");
-    store->AddComponent<InAppRecieptManager>();
-    store->AddComponent<GarageBalanceSync>();
-    GameObject::Create("InboxManager")->AddComponent<InboxManager>();
-    PlaceSceneMusic(false);
 }
 
 } // namespace
@@ -181,16 +167,17 @@ void BuildGarageInterface(UIGridSelected* grid) {
     auto* root = theme::UiRoot("GarageInterface");
     // Left, Right and Return are the garage's own keys; Tab and Space move and press here.
     root->GetComponent<engine::UIKeyScreen>()->arrowsMove = false;
+    auto* online = root->AddComponent<GarageOnlineClients>();
     auto* top = theme::Node(root, "TopBar");
     auto* content = theme::Node(root, "Content");
-    BuildTopBar(top);
+    BuildTopBar(top, online);
     BuildLineUpControls(content, grid);
     BuildEntryRow(content);
     auto* aside = root->AddComponent<GarageInterfaceSwitch>();
     aside->hidden.emplace_back(content);
     for (GameObject* entry : BuildQuickMatchEntries())
         if (auto* panel = entry->GetComponent<engine::UIPanel>()) aside->faded.emplace_back(panel);
-    BuildManagers();
+    PlaceSceneMusic(false);
 }
 
 } // namespace content

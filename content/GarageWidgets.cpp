@@ -9,6 +9,9 @@
 #include "engine/ui/UIPanel.h"
 #include "profile/GameData.h"
 #include "profile/InAppRecieptManager.h"
+#include "rankings/CompetitionManager.h"
+#include "social/InboxManager.h"
+#include "ui/UILabelDynamic.h"
 #include "startup/NetworkChecker.h"
 #include "ui/GuiManager.h"
 #include "ui/UIGridSelected.h"
@@ -71,6 +74,38 @@ void GarageFuelLabel::Refresh() {
 }
 
 void GarageFuelLabel::RemapReferences(const engine::ReferenceMap& map) { map.Remap(label); }
+
+// ---- GarageOnlineClients
+
+void GarageOnlineClients::OnFrame() {
+    if (started_) return;
+    const NetworkChecker* checker = NetworkChecker::instance.get();
+    if (!checker || !checker->variablesFetched) return;
+    started_ = true;
+    StartClients();
+}
+
+void GarageOnlineClients::StartClients() {
+    auto* store = engine::GameObject::Create("InAppRecieptManager");
+    store->AddComponent<InAppRecieptManager>();
+    store->AddComponent<GarageBalanceSync>();
+    engine::GameObject::Create("InboxManager")->AddComponent<InboxManager>();
+    if (engine::GameObject* button = competitionButton.get()) {
+        // Its client reads its labels when it is created: off, fitted, on again.
+        const bool active = button->activeSelf();
+        button->SetActive(false);
+        auto* competition = button->AddComponent<CompetitionManager>();
+        competition->rankLabel = rankLabel;
+        competition->infoLabel = countdownLabel;
+        button->SetActive(active);
+    }
+}
+
+void GarageOnlineClients::RemapReferences(const engine::ReferenceMap& map) {
+    map.Remap(competitionButton);
+    map.Remap(rankLabel);
+    map.Remap(countdownLabel);
+}
 
 // ---- GarageBalanceSync
 

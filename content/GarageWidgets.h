@@ -1,7 +1,7 @@
 #pragma once
-// Small components of the garage interface: the car arrows, the fuel label, the balance sync
-// the garage asks for when it opens, and the switch that steps the interface aside while a
-// screen is open over the garage.
+// Small components of the garage interface: the car arrows, the fuel label, the garage's
+// online clients with the balance sync it asks for, and the switch that steps the interface
+// aside while a screen is open over the garage.
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -14,6 +14,7 @@ class UIPanel;
 }
 class GameData;
 class UIGridSelected;
+class UILabelDynamic;
 
 namespace content {
 
@@ -50,6 +51,27 @@ private:
     engine::EventToken fuelChanged_;
     int shownUnits_ = -1;
     int shownTotal_ = -1;
+};
+
+// The garage's clients of the game's servers (store, inbox, competition) start once the
+// start-up has the servers' configuration: an offline start sends nothing, and a start whose
+// configuration came late gets them when it arrives. The competition client goes on its
+// button with the button's rank and countdown labels.
+class GarageOnlineClients : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> competitionButton;
+    engine::Ref<UILabelDynamic> rankLabel;
+    engine::Ref<UILabelDynamic> countdownLabel;
+
+    bool started() const { return started_; }
+    void RemapReferences(const engine::ReferenceMap& map) override;
+
+protected:
+    void OnFrame() override;
+
+private:
+    void StartClients();
+    bool started_ = false;
 };
 
 // Once the store client's first request is answered and the player has a token, asks the
