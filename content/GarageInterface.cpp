@@ -166,7 +166,9 @@ void DressGarageEntry(GameObject* go, const std::string& key, const std::string&
 void BuildGarageInterface(UIGridSelected* grid) {
     auto* root = theme::UiRoot("GarageInterface");
     // Left, Right and Return are the garage's own keys; Tab and Space move and press here.
-    root->GetComponent<engine::UIKeyScreen>()->arrowsMove = false;
+    auto* keys = root->GetComponent<engine::UIKeyScreen>();
+    keys->arrowsMove = false;
+    keys->returnPresses = false;
     auto* online = root->AddComponent<GarageOnlineClients>();
     auto* top = theme::Node(root, "TopBar");
     auto* content = theme::Node(root, "Content");

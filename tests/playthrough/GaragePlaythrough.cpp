@@ -152,11 +152,14 @@ TEST_F(GaragePlaythrough, TheArrowsStepThroughTheShownCarsAndNameThem) {
 }
 
 TEST_F(GaragePlaythrough, TabThenSpaceOnSinglePlayerOpensTheModePage) {
-    // The line-up's next arrow has the keys when the garage opens; Left and Right stay the
-    // garage's own, so they do not move the selection.
+    // The line-up's next arrow has the keys when the garage opens; Left, Right and Return
+    // stay the garage's own: they neither move the selection nor press it.
     EXPECT_EQ(engine::UIKeyNavigation::selected(), Live("NextCarButton"));
-    Press(engine::KeyCode::RightArrow);
-    EXPECT_EQ(engine::UIKeyNavigation::selected(), Live("NextCarButton"));
+    for (engine::KeyCode key : {engine::KeyCode::RightArrow, engine::KeyCode::LeftArrow, engine::KeyCode::Return}) {
+        Press(key);
+        EXPECT_EQ(engine::UIKeyNavigation::selected(), Live("NextCarButton"));
+    }
+    EXPECT_EQ(LabelText("CarName"), "Challenger");
     Press(engine::KeyCode::Tab);
     ASSERT_EQ(engine::UIKeyNavigation::selected(), Live("SinglePlayerButton"));
     Press(engine::KeyCode::Space);
