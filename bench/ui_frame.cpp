@@ -3,13 +3,25 @@
 // scrolling each frame. "Update" runs the frame with drawing off (behaviours, tweens and
 // geometry rebuilds); "UpdateAndDraw" also draws the screen into the 1280 x 720 screen
 // buffer with the CPU renderer.
+//
+// The garage as the game builds it ("MainmenuGarage" with its interface, its servers on a
+// closed loopback port): a whole frame drawn at 1280 x 720 by the CPU renderer, the same
+// with only the interface's camera drawing, and the update alone with the mouse moving over
+// the buttons; each with the heap allocations per frame after the warm-up.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "content/Content.h"
+#include "core/ConfigFile.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/SceneManager.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/ui/UIKeyNavigation.h"
+#include "support/AllocationProbe.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -147,6 +159,90 @@ void BM_UiUpdateAndDraw(benchmark::State& state) {
     state.counters["widgets"] = static_cast<double>(UIWidget::All().size());
 }
 BENCHMARK(BM_UiUpdateAndDraw)->Unit(benchmark::kMillisecond);
+
+// ---- the garage
+
+constexpr int kGarageWarmUpFrames = 240;
+
+struct Garage {
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::vector<Vector2> buttons;   // centres of the interface's pressables, screen pixels
+    int frame = 0;
+
+    Garage() {
+        Screen::SetSize(1280, 720);
+        Engine::Init(clock);
+        RenderBackend::SetCurrent(nullptr);
+        // Every server on a loopback port nobody listens on: requests fail at once.
+        std::string hosts;
+        for (const auto& key : ConfigFile::ServerHostKeys()) hosts += (hosts.empty() ? "\"" : ",\"") + key + "\":\"127.0.0.1:9\"";
+        ConfigFile::LoadServerSettings("{\"scheme\":\"http\",\"hosts\":{" + hosts + "}}");
+        content::RegisterAll();
+        SceneManager::LoadScene("MainmenuGarage");
+        for (int i = 0; i < kGarageWarmUpFrames; ++i) Step(false);
+        for (const char* name : {"PreviousCarButton", "NextCarButton", "SinglePlayerButton", "QuickPlayButton",
+                                 "SoccerPlayButton", "FreePlayButton", "LeaderboardButton", "ReplaysButton",
+                                 "CompetitionButton"}) {
+            Rect r;
+            if (GameObject* go = GameObject::Find(name); go && UIKeyNavigation::ScreenRect(go, r))
+                buttons.emplace_back(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+        }
+    }
+    ~Garage() {
+        Engine::Shutdown();
+        ConfigFile::ReloadServerSettings();
+    }
+
+    // One frame; with hover the mouse glides between the buttons, over each for a few frames.
+    void Step(bool hover) {
+        ++frame;
+        if (hover && !buttons.empty()) {
+            const Vector2 a = buttons[static_cast<std::size_t>(frame / 8) % buttons.size()];
+            const Vector2 b = buttons[static_cast<std::size_t>(frame / 8 + 1) % buttons.size()];
+            const float t = static_cast<float>(frame % 8) / 8.0f;
+            Input::SetMousePosition(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+        }
+        clock->Advance(1.0 / 60.0);
+        Engine::Step();
+    }
+};
+
+void RunGarage(benchmark::State& state, Garage& garage, bool hover) {
+    long long frames = 0;
+    const long long before = AllocationProbe::TotalAllocations();
+    for (auto _ : state) {
+        garage.Step(hover);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationProbe::TotalAllocations() - before) / static_cast<double>(frames ? frames : 1);
+    state.counters["widgets"] = static_cast<double>(UIWidget::All().size());
+}
+
+void BM_GarageFrameCpu1280(benchmark::State& state) {
+    Garage garage;
+    RenderSystem::SetEnabled(true);
+    RunGarage(state, garage, false);
+}
+BENCHMARK(BM_GarageFrameCpu1280)->Unit(benchmark::kMillisecond);
+
+void BM_GarageInterfaceDrawCpu1280(benchmark::State& state) {
+    Garage garage;
+    RenderSystem::SetEnabled(true);
+    // Only the interface's camera draws (the garage set and the car are off).
+    for (Camera* camera : Camera::allCameras())
+        if (camera->cullingMask != (1 << kLayer)) camera->SetEnabled(false);
+    RunGarage(state, garage, false);
+}
+BENCHMARK(BM_GarageInterfaceDrawCpu1280)->Unit(benchmark::kMillisecond);
+
+void BM_GarageUiUpdateMouseOverButtons(benchmark::State& state) {
+    Garage garage;
+    RenderSystem::SetEnabled(false);
+    RunGarage(state, garage, true);
+    state.counters["buttons"] = static_cast<double>(garage.buttons.size());
+}
+BENCHMARK(BM_GarageUiUpdateMouseOverButtons)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,9 +1,9 @@
 #include "content/GaragePlaceholder.h"
 
 #include "content/DialogTemplates.h"
+#include "content/GarageInterface.h"
 #include "content/GarageScene.h"
-#include "content/MenuContent.h"
-#include "content/QuickMatchEntries.h"
+#include "content/MusicContent.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -22,14 +22,14 @@ public:
 
 void RegisterGaragePlaceholder() {
     RegisterGarageScene();
+    RegisterMusicContent();
     if (engine::SceneRegistry::Has("MainmenuGarage")) return;   // the real garage wins
     engine::SceneRegistry::Add("MainmenuGarage", [] {
-        BuildGarageScene();
+        UIGridSelected* grid = BuildGarageScene();
         engine::GameObject::Create("MainmenuGarage")->AddComponent<GarageOpened>();
         BuildSceneGuiManager();
         engine::GameObject::Create("CreateManager")->AddComponent<CreateManager>();
-        BuildSinglePlayerEntry();
-        BuildQuickMatchEntries();
+        BuildGarageInterface(grid);
     });
 }
 

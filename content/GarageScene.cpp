@@ -37,6 +37,8 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector3;
 
+constexpr int kUiLayer = 5;
+
 struct GarageCar {
     const char* id;
     const char* name;
@@ -208,9 +210,10 @@ void RegisterGarageScene() {
     engine::Resources::RegisterTemplate("prefs/GarageSliderShutter", &BuildSliderShutter);
 }
 
-void BuildGarageScene() {
+UIGridSelected* BuildGarageScene() {
     auto* mainCamera = Child(nullptr, "MainCamera", {0, 1.8f, -7.0f});
-    mainCamera->AddComponent<engine::Camera>();
+    // The interface layer has its own camera.
+    mainCamera->AddComponent<engine::Camera>()->cullingMask = ~(1 << kUiLayer);
     mainCamera->transform()->LookAt(Vector3(0, 0.6f, 0));
     mainCamera->AddComponent<CameraRotate>();
     Box(nullptr, "GarageFloor", {0, -0.05f, 0}, {14, 0.1f, 14}, {0.25f, 0.25f, 0.28f, 1}, "floor");
@@ -232,6 +235,7 @@ void BuildGarageScene() {
     lineUp->lineUpTemplate = engine::Resources::LoadTemplate("GarageLineUp");
     lineUp->camera = grid;
     lineUpGo->SetActive(true);
+    return grid;
 }
 
 } // namespace content

@@ -1,0 +1,185 @@
+#include "content/GarageInterface.h"
+
+#include <vector>
+
+#include "content/GarageWidgets.h"
+#include "content/MenuContent.h"
+#include "content/MusicContent.h"
+#include "content/QuickMatchEntries.h"
+#include "content/ui/Theme.h"
+#include "content/ui/ThemeText.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIKeyNavigation.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISprite.h"
+#include "garage/CarInformationSetter.h"
+#include "profile/BuyCurrencyButton.h"
+#include "ui/UIGridSelected.h"
+#include "ui/UILabelDynamic.h"
+
+namespace content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+using theme::Colours;
+using theme::TextSize;
+using Pivot = engine::UIWidget::Pivot;
+
+constexpr float kTopY = 318.0f;
+constexpr float kCarNameY = -172.0f;
+constexpr float kArrowX = 440.0f, kArrowY = 10.0f, kArrowSize = 84.0f;
+// Keyboard order: Single player first; the arrows last, the next-car arrow selected when the
+// garage opens, so one Tab reaches Single player.
+constexpr int kEntryOrder = 0, kPreviousOrder = 10, kNextOrder = 11;
+// Icon glyphs sit high in their line: their centre is lowered by this share of their size.
+constexpr float kGlyphDrop = 0.85f;
+
+// A count with its icon on a small panel; the value label is returned.
+engine::UILabel* Counter(GameObject* parent, const std::string& name, const char* sprite, float x) {
+    auto* pill = theme::Node(parent, name, {x, kTopY});
+    theme::Panel(pill, "Background", {}, {150.0f, 46.0f}, 2);
+    theme::Picture(pill, "Icon", sprite, {-50.0f, 0.0f}, {30.0f, 30.0f}, Color::white(), 4);
+    return theme::Literal(pill, name + "Count", "0", {-26.0f, 0.0f}, TextSize::kBody, Colours::kText, 4, Pivot::Left);
+}
+
+void BuildCounters(GameObject* top) {
+    auto* coins = Counter(top, "Coins", theme::Sprites::kCoin, 226.0f);
+    auto* gems = Counter(top, "Gems", theme::Sprites::kGem, 386.0f);
+    auto* fuel = Counter(top, "Fuel", theme::Sprites::kFuel, 546.0f);
+    // The landed balance labels: the store's balance sync refreshes them.
+    auto* currency = theme::Node(top, "CurrencyButton");
+    auto* balances = currency->AddComponent<BuyCurrencyButton>();
+    balances->coinsLabel = coins;
+    balances->gemsLabel = gems;
+    fuel->gameObject()->AddComponent<GarageFuelLabel>()->label = fuel;
+}
+
+// The competition button: caption, the player's rank and the countdown of the running
+// competition (shown once the server answered); the garage's online clients put the
+// competition client on it.
+void BuildCompetitionButton(GameObject* top, GarageOnlineClients* online) {
+    auto* button = theme::Button(top, "CompetitionButton", "", {-470.0f, kTopY - 6.0f}, {300.0f, 72.0f}, 2,
+                                 theme::ButtonStyle::Secondary, theme::Glyphs::kTrophy);
+    if (engine::Transform* icon = button->transform()->Find("Icon"))
+        icon->SetLocalPosition(icon->localPosition() - Vector3(0.0f, kGlyphDrop * icon->localScale().y, 0.0f));
+    theme::Text(button, "Caption", "Competition", {-66.0f, 12.0f}, TextSize::kSmall, Colours::kText, 4, Pivot::Left);
+    auto* rank = theme::Literal(button, "Rank", "", {140.0f, 12.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Right);
+    auto* countdown = theme::Literal(button, "Countdown", "", {-66.0f, -16.0f}, TextSize::kSmall, Colours::kText, 4, Pivot::Left);
+    countdown->gameObject()->SetActive(false);
+    online->competitionButton = button;
+    online->rankLabel = rank->gameObject()->AddComponent<UILabelDynamic>();
+    online->countdownLabel = countdown->gameObject()->AddComponent<UILabelDynamic>();
+    theme::SetButtonAvailable(button, false);   // the board is not on screen yet
+}
+
+void BuildTopBar(GameObject* top, GarageOnlineClients* online) {
+    BuildCounters(top);
+    BuildCompetitionButton(top, online);
+}
+
+GameObject* Arrow(GameObject* parent, const std::string& name, const char* glyph, float x, int direction,
+                  UIGridSelected* grid) {
+    auto* go = theme::Button(parent, name, "", {x, kArrowY}, {kArrowSize, kArrowSize}, 4, theme::ButtonStyle::Plain);
+    theme::Icon(go, "Arrow", glyph, {0.0f, -kGlyphDrop * TextSize::kTitle}, TextSize::kTitle, Colours::kText, 6);
+    auto* arrow = go->AddComponent<GarageCarArrow>();
+    arrow->grid = grid;
+    arrow->direction = direction;
+    return go;
+}
+
+void BuildLineUpControls(GameObject* content, UIGridSelected* grid) {
+    auto* previous = Arrow(content, "PreviousCarButton", theme::Glyphs::kChevronLeft, -kArrowX, -1, grid);
+    auto* next = Arrow(content, "NextCarButton", theme::Glyphs::kChevronRight, kArrowX, 1, grid);
+    previous->GetComponent<engine::UIKeyNavigation>()->order = kPreviousOrder;
+    auto* nav = next->GetComponent<engine::UIKeyNavigation>();
+    nav->order = kNextOrder;
+    nav->startsSelected = true;
+    // The carousel tells the name label of every selection.
+    auto* name = theme::Literal(content, "CarName", "", {0.0f, kCarNameY}, TextSize::kTitle, Colours::kText, 4);
+    name->gameObject()->AddComponent<CarInformationSetter>()->name = name;
+    if (grid) grid->forwardOnSelect.emplace_back(name->gameObject());
+}
+
+// Single player, then the leaderboards and replays; the online entries have their own roots.
+void BuildEntryRow(GameObject* content) {
+    auto* row = theme::Node(content, "Entries");
+    theme::Panel(row, "Shelf", {0.0f, GarageLayout::kRowY}, {1220.0f, GarageLayout::kEntryHeight + 24.0f}, 0,
+                 Color(0.10f, 0.11f, 0.16f, 0.85f));
+    GameObject* single = BuildSinglePlayerEntry();
+    single->transform()->SetParent(row->transform(), false);
+    DressGarageEntry(single, "Single Player", theme::Glyphs::kUser, GarageLayout::SinglePlayer, true);
+    DressGarageEntry(theme::Node(row, "LeaderboardButton"), "Leaderboards", theme::Glyphs::kTrophy,
+                     GarageLayout::Leaderboards, false);
+    DressGarageEntry(theme::Node(row, "ReplaysButton"), "Replays", theme::Glyphs::kFilm, GarageLayout::Replays, false);
+}
+
+} // namespace
+
+Vector2 GarageLayout::EntryAt(Slot slot) {
+    const float first = -kEntryStep * (static_cast<float>(kSlots) - 1.0f) * 0.5f;
+    return {first + kEntryStep * static_cast<float>(slot), kRowY};
+}
+
+void MakeLayoutRoot(GameObject* root) {
+    root->SetLayer(theme::kUiLayer);
+    auto* uiRoot = root->GetComponent<engine::UIRoot>();
+    if (!uiRoot) uiRoot = root->AddComponent<engine::UIRoot>();
+    uiRoot->scalingStyle = engine::UIRoot::Scaling::FixedSize;
+    uiRoot->manualHeight = theme::kLayoutHeight;
+    if (!root->GetComponent<engine::UIPanel>()) root->AddComponent<engine::UIPanel>();
+}
+
+void DressGarageEntry(GameObject* go, const std::string& key, const std::string& glyph, GarageLayout::Slot slot,
+                      bool available) {
+    const Vector2 size(GarageLayout::kEntryWidth, GarageLayout::kEntryHeight);
+    const bool primary = slot == GarageLayout::SinglePlayer;
+    go->SetLayer(theme::kUiLayer);
+    const Vector2 at = GarageLayout::EntryAt(slot);
+    go->transform()->SetLocalPosition(Vector3(at.x, at.y, 0.0f));
+    const Color normal = primary ? Colours::kAccent : Colours::kSecondary;
+    auto* background = theme::Picture(go, "Background", theme::Sprites::kButton, {}, size, normal, 2);
+    theme::MakePressable(go, size, kEntryOrder);
+    auto* button = go->GetComponent<engine::UIButton>();
+    if (!button) button = go->AddComponent<engine::UIButton>();
+    button->tweenTarget = background->gameObject();
+    button->hover = primary ? Colours::kAccentHover : Colours::kSecondaryHover;
+    button->pressed = primary ? Colours::kAccentPressed : Colours::kSecondaryPressed;
+    button->disabledColor = Colours::kDisabled;
+    button->duration = 0.08f;
+    const Color ink = !available ? Colours::kTextDim : primary ? Colours::kTextDark : Colours::kText;
+    theme::Icon(go, "Icon", glyph, {0.0f, 10.0f - kGlyphDrop * 40.0f}, 40, ink, 4);
+    theme::Text(go, "Label", key, {0.0f, -36.0f}, TextSize::kSmall, ink, 4);
+    if (!available) {
+        theme::Icon(go, "Lock", theme::Glyphs::kLock, {size.x * 0.5f - 18.0f, size.y * 0.5f - 18.0f - kGlyphDrop * TextSize::kSmall}, TextSize::kSmall,
+                    Colours::kTextDim, 4);
+        theme::SetButtonAvailable(go, false);
+    }
+}
+
+void BuildGarageInterface(UIGridSelected* grid) {
+    auto* root = theme::UiRoot("GarageInterface");
+    // Left, Right and Return are the garage's own keys; Tab and Space move and press here.
+    auto* keys = root->GetComponent<engine::UIKeyScreen>();
+    keys->arrowsMove = false;
+    keys->returnPresses = false;
+    auto* online = root->AddComponent<GarageOnlineClients>();
+    auto* top = theme::Node(root, "TopBar");
+    auto* content = theme::Node(root, "Content");
+    BuildTopBar(top, online);
+    BuildLineUpControls(content, grid);
+    BuildEntryRow(content);
+    auto* aside = root->AddComponent<GarageInterfaceSwitch>();
+    aside->hidden.emplace_back(content);
+    for (GameObject* entry : BuildQuickMatchEntries())
+        if (auto* panel = entry->GetComponent<engine::UIPanel>()) aside->faded.emplace_back(panel);
+    PlaceSceneMusic(false);
+}
+
+} // namespace content

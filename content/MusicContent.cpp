@@ -1,0 +1,84 @@
+#include "content/MusicContent.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "menus/MusicManager.h"
+
+namespace content {
+namespace {
+
+constexpr int kFrequency = 22050;
+constexpr float kTwoPi = 6.2831853f;
+
+struct Tune {
+    const char* name;
+    float beatSeconds;
+    std::vector<int> notes;   // semitones from A3; one per beat
+};
+
+const std::vector<Tune>& Tunes() {
+    static const std::vector<Tune> tunes = {
+        {"Music/Garage_1", 0.30f, {0, 4, 7, 12, 7, 4, -3, 0, 4, 9, 4, 0, -5, -1, 2, 7, 2, -1, 0, 4, 7, 12, 16, 12}},
+        {"Music/Garage_2", 0.36f, {-3, 0, 4, 9, 4, 0, -7, -3, 0, 5, 0, -3, -5, -1, 2, 7, 2, -1, -3, 0, 4, 9}},
+        {"Music/Drive_1", 0.20f, {0, 0, 7, 0, 12, 0, 7, 0, 3, 3, 10, 3, 15, 3, 10, 3, 5, 5, 12, 5, 17, 5, 12, 5}},
+        {"Music/Drive_2", 0.22f, {-2, 5, 10, 5, -2, 5, 10, 14, 0, 7, 12, 7, 0, 7, 12, 15, -5, 2, 7, 2, -5, 2, 7, 10}},
+    };
+    return tunes;
+}
+
+// Soft plucked notes: a sine with its octave, a short attack and an exponential fade.
+std::shared_ptr<engine::Asset> Render(const Tune& tune) {
+    const int perBeat = static_cast<int>(tune.beatSeconds * kFrequency);
+    const int samples = perBeat * static_cast<int>(tune.notes.size());
+    std::vector<float> data(static_cast<std::size_t>(samples), 0.0f);
+    for (std::size_t n = 0; n < tune.notes.size(); ++n) {
+        const float hertz = 220.0f * std::pow(2.0f, static_cast<float>(tune.notes[n]) / 12.0f);
+        for (int i = 0; i < perBeat; ++i) {
+            const float t = static_cast<float>(i) / kFrequency;
+            const float envelope = std::min(1.0f, t * 200.0f) * std::exp(-4.0f * t / tune.beatSeconds);
+            const float wave = std::sin(kTwoPi * hertz * t) + 0.3f * std::sin(2.0f * kTwoPi * hertz * t);
+            data[n * static_cast<std::size_t>(perBeat) + static_cast<std::size_t>(i)] = 0.12f * envelope * wave;
+        }
+    }
+    auto clip = engine::AudioClip::Create(tune.name, samples, 1, kFrequency);
+    clip->SetData(data, 0);
+    return clip;
+}
+
+// Switches a driving scene's player to the level list after its own start-up call.
+class LevelMusicStart : public engine::Behaviour {
+protected:
+    void OnStart() override { StartRoutine(Switch()); }
+
+private:
+    engine::Routine Switch() {
+        co_await engine::WaitForSeconds(0.2f);
+        if (auto* music = GetComponent<MusicManager>()) music->Play(MusicManager::MusicType::LevelMusic);
+    }
+};
+
+} // namespace
+
+void RegisterMusicContent() {
+    for (const Tune& tune : Tunes()) {
+        const Tune* t = &tune;
+        engine::Resources::RegisterAsset(tune.name, [t] { return Render(*t); });
+    }
+}
+
+engine::GameObject* PlaceSceneMusic(bool driving) {
+    auto* go = engine::GameObject::Create("MusicManager");
+    auto* music = go->AddComponent<MusicManager>();
+    music->menueMusics = {"Music/Garage_1", "Music/Garage_2"};
+    music->levelMusics = {"Music/Drive_1", "Music/Drive_2"};
+    if (driving) go->AddComponent<LevelMusicStart>();
+    return go;
+}
+
+} // namespace content
