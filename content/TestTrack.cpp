@@ -20,7 +20,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
-#include "engine/render/Texture2D.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -134,39 +133,24 @@ void AddWalls(engine::Transform* parent, RacingLine& line) {
 }
 
 
-// ---- what the player sees: asphalt, kerbs, barriers, grass, sky and a sun, all generated.
+// ---- what the player sees: asphalt, kerbs, barriers, grass, sky and a sun, in generated colours.
 
 constexpr float kKerbWidth = 0.9f;
 constexpr engine::Color kSky{0.52f, 0.72f, 0.92f, 1.0f};
-
-// A small texture of value noise around one colour (rows are random, so the seed is fixed).
-std::shared_ptr<engine::Texture2D> Speckled(engine::Color base, float spread, unsigned seed) {
-    constexpr int kSize = 32;
-    std::vector<engine::Color> pixels(kSize * kSize);
-    unsigned state = seed;
-    for (auto& p : pixels) {
-        state = state * 1664525u + 1013904223u;
-        const float n = (static_cast<float>(state >> 24) / 255.0f - 0.5f) * spread;
-        p = engine::Color(base.r + n, base.g + n, base.b + n, 1.0f);
-    }
-    auto texture = std::make_shared<engine::Texture2D>(kSize, kSize);
-    texture->SetPixels(pixels);
-    return texture;
-}
 
 struct Looks {
     std::shared_ptr<engine::Mesh> cube = std::make_shared<engine::Mesh>(engine::Mesh::Cube());
     std::shared_ptr<engine::Material> asphalt, grass, kerbRed, kerbWhite, barrier, barrierTop;
 
-    static std::shared_ptr<engine::Material> Lit(engine::Color colour, std::shared_ptr<engine::Texture2D> texture = nullptr) {
+    // Plain lit colours: the software renderer draws them fastest, and they fill most of every frame.
+    static std::shared_ptr<engine::Material> Lit(engine::Color colour) {
         auto m = std::make_shared<engine::Material>(engine::Shader::Find("Diffuse"));
         m->SetColor(colour);
-        if (texture) m->SetMainTexture(texture);
         return m;
     }
     Looks() {
-        asphalt = Lit(engine::Color::white(), Speckled({0.24f, 0.24f, 0.26f, 1.0f}, 0.10f, 7u));
-        grass = Lit(engine::Color::white(), Speckled({0.27f, 0.50f, 0.22f, 1.0f}, 0.12f, 11u));
+        asphalt = Lit({0.24f, 0.24f, 0.26f, 1.0f});
+        grass = Lit({0.27f, 0.50f, 0.22f, 1.0f});
         kerbRed = Lit({0.80f, 0.12f, 0.10f, 1.0f});
         kerbWhite = Lit({0.92f, 0.92f, 0.90f, 1.0f});
         barrier = Lit({0.70f, 0.72f, 0.76f, 1.0f});
@@ -263,8 +247,17 @@ void RegisterTestTrackScene() {
         layout.carSpawnRotation = TestTrackStartRotation();
         layout.centreSpawn = TestTrackStartPosition() + Vector3(0.0f, 1.5f, 12.0f);
         BuildDrivingScene(layout);
-        for (auto* camera : engine::FindObjectsOfType<engine::Camera>())
-            if (camera->cullingMask == kWorldCullingMask) camera->backgroundColor = kSky;
+        for (auto* camera : engine::FindObjectsOfType<engine::Camera>(true)) {
+            if (camera->cullingMask != kWorldCullingMask) continue;
+            camera->backgroundColor = kSky;
+            // The rig's own camera is covered by its child's, which clears the frame after it:
+            // it draws nothing of the world.
+            for (auto* inner : camera->gameObject()->GetComponentsInChildren<engine::Camera>(true))
+                if (inner != camera && inner->cullingMask == kWorldCullingMask) {
+                    camera->cullingMask = 0;
+                    break;
+                }
+        }
     });
 }
 
