@@ -4,7 +4,15 @@
 #include <functional>
 #include <map>
 
+#include "content/InterfaceRoot.h"
+#include "content/ui/Theme.h"
+#include "content/ui/ThemeText.h"
+#include "engine/Behaviour.h"
 #include "engine/GameObject.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIKeyNavigation.h"
+#include "engine/ui/UISprite.h"
+#include "ui/Translations.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
@@ -44,7 +52,66 @@ struct TemplateShape {
     std::string component;
     bool imageChild = false;
     bool friendCheckbox = false;
+    bool indicator = false;
 };
+
+namespace theme = content::theme;
+
+// The dialog's panel: wide enough for a line of buttons, tall enough for its parts.
+constexpr float kPanelWidth = 640.0f;
+constexpr float kButtonWidth = 190.0f, kButtonHeight = 56.0f, kButtonGap = 20.0f;
+constexpr int kDialogDepth = 100;
+
+// A dialog label follows its text's script: Amiri for Arabic, DejaVu otherwise.
+class ScriptFont : public engine::Behaviour {
+public:
+    int size = theme::TextSize::kBody;
+    engine::Ref<engine::UILabel> label;
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(label); }
+
+protected:
+    void OnLateFrame() override {
+        if (!label || label->text() == shown_) return;
+        shown_ = label->text();
+        bool arabic = false;
+        for (unsigned char c : shown_) arabic = arabic || (c >= 0xD8 && c <= 0xDB);
+        label->SetTrueTypeFont(theme::FontOf(arabic ? theme::ArabicFontPath() : theme::LatinFontPath(), size));
+    }
+
+private:
+    std::string shown_ = "\x01";
+};
+
+engine::UILabel* StyleLabel(engine::UILabel* label, int size, engine::Color colour, int depth) {
+    label->transform()->SetLocalScale({static_cast<float>(size), static_cast<float>(size), 1.0f});
+    label->SetTrueTypeFont(theme::FontOf(theme::LatinFontPath(), size));
+    label->SetColor(colour);
+    label->SetDepth(depth);
+    label->SetFixArabic(true);
+    auto* script = label->gameObject()->AddComponent<ScriptFont>();
+    script->size = size;
+    script->label = label;
+    return label;
+}
+
+// "NoFuel" reads "No Fuel" where the table has no text for it.
+std::string Readable(const std::string& name) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (i > 0 && c >= 'A' && c <= 'Z' && name[i - 1] >= 'a' && name[i - 1] <= 'z') out += ' ';
+        out += c == '_' ? ' ' : c;
+    }
+    return out;
+}
+
+float PanelHeight(const TemplateShape& shape) {
+    float h = 150.0f + 44.0f * static_cast<float>(shape.captions);
+    if (shape.input != TemplateInput::None) h += 70.0f;
+    if (shape.buttons > 0) h += 80.0f;
+    if (shape.imageChild || shape.component == "NoFuelMessage") h += 60.0f;
+    return h;
+}
 
 engine::GameObject* Child(engine::GameObject* parent, const std::string& name, float y = 0.0f) {
     auto* go = engine::GameObject::Create(name);
@@ -65,18 +132,19 @@ engine::GameObject* Root(const std::string& resource) {
     return Child(nullptr, slash == std::string::npos ? resource : resource.substr(slash + 1));
 }
 
-void AddCaptions(Message* message, engine::GameObject* root, int count) {
+void AddCaptions(Message* message, engine::GameObject* root, int count, float top) {
     for (int i = 0; i < count; ++i) {
-        auto* go = Child(root, "caption " + std::to_string(i), 40.0f * static_cast<float>(count - i));
-        Label(go, "");
+        auto* go = Child(root, "caption " + std::to_string(i), top - 44.0f * static_cast<float>(i));
+        StyleLabel(Label(go, ""), theme::TextSize::kBody, theme::Colours::kText, kDialogDepth + 3);
         message->Captions.push_back(go->AddComponent<MessageCaption>());
     }
 }
 
 void AddInput(Message* message, engine::GameObject* root, TemplateInput kind) {
     auto* go = Child(root, "input", -20.0f);
-    auto* label = Label(go, "");
-    go->AddComponent<engine::UIBoxCollider>()->size = {300.0f, 40.0f, 0.0f};
+    theme::Picture(go, "Field", theme::Sprites::kPanel, {}, {420.0f, 52.0f}, theme::Colours::kPanelLight, kDialogDepth + 2);
+    auto* label = StyleLabel(Label(Child(go, "text"), ""), theme::TextSize::kBody, theme::Colours::kText, kDialogDepth + 3);
+    theme::MakePressable(go, {420.0f, 52.0f});
     auto* widget = go->AddComponent<engine::UIInput>();
     widget->label = label;
     widget->isPassword = kind == TemplateInput::Masked;
@@ -88,12 +156,31 @@ void AddInput(Message* message, engine::GameObject* root, TemplateInput kind) {
     message->Inputs.push_back(input);
 }
 
-void AddButtons(Message* message, engine::GameObject* root, const TemplateShape& shape) {
+// Button 0 confirms; a second one declines.
+const char* ButtonKey(int index, int count) {
+    if (count == 1) return "Ok";
+    return index == 0 ? "Ok" : "Cancel";
+}
+
+void AddButtons(Message* message, engine::GameObject* root, const TemplateShape& shape, float y) {
+    const float row = static_cast<float>(shape.buttons) * kButtonWidth + static_cast<float>(shape.buttons - 1) * kButtonGap;
     for (int i = 0; i < shape.buttons; ++i) {
-        auto* go = Child(root, "button " + std::to_string(i), -80.0f);
-        go->transform()->SetLocalPosition({-150.0f + 100.0f * static_cast<float>(i), -80.0f, 0.0f});
-        go->AddComponent<engine::UIBoxCollider>()->size = {90.0f, 40.0f, 0.0f};
-        Label(Child(go, "label"), "");
+        const float x = -row * 0.5f + kButtonWidth * 0.5f + (kButtonWidth + kButtonGap) * static_cast<float>(i);
+        auto* go = Child(root, "button " + std::to_string(i), y);
+        go->transform()->SetLocalPosition({x, y, 0.0f});
+        const bool primary = i == 0;
+        auto* background = theme::Picture(go, "Background", theme::Sprites::kButton, {}, {kButtonWidth, kButtonHeight},
+                                          primary ? theme::Colours::kAccent : theme::Colours::kSecondary, kDialogDepth + 2);
+        theme::MakePressable(go, {kButtonWidth, kButtonHeight}, i);
+        go->GetComponent<engine::UIKeyNavigation>()->startsSelected = primary;
+        auto* tint = go->AddComponent<engine::UIButton>();
+        tint->tweenTarget = background->gameObject();
+        tint->hover = primary ? theme::Colours::kAccentHover : theme::Colours::kSecondaryHover;
+        tint->pressed = primary ? theme::Colours::kAccentPressed : theme::Colours::kSecondaryPressed;
+        tint->duration = 0.08f;
+        auto* text = theme::Text(go, "label", ButtonKey(i, shape.buttons), {}, theme::TextSize::kBody,
+                                 primary ? theme::Colours::kTextDark : theme::Colours::kText, kDialogDepth + 4);
+        (void)text;
         auto* button = go->AddComponent<MessageButton>();
         button->Owner = message;
         button->trigger = MessageButton::Trigger::OnPress;
@@ -117,17 +204,42 @@ void AddComponentByName(engine::GameObject* root, Message* message, const std::s
     else if (name == "DailyReward") AddDaySlots(root->AddComponent<DailyReward>(), root);
     else if (name == "NoFuelMessage") {
         auto* countdown = root->AddComponent<NoFuelMessage>();
-        countdown->timerLabel = Label(Child(root, "timer", 80.0f), "");
+        countdown->timerLabel = StyleLabel(Label(Child(root, "timer", 10.0f), ""), theme::TextSize::kTitle, theme::Colours::kAccent, kDialogDepth + 3);
         if (!message->Buttons.empty()) countdown->Button = message->Buttons.front();
     }
 }
 
+std::string ShortName(const std::string& resource) {
+    const auto slash = resource.rfind('/');
+    return slash == std::string::npos ? resource : resource.substr(slash + 1);
+}
+
+// The dim over the screens below (it takes their clicks), the panel and the title: the
+// table's text for the dialog's name, else the name itself made readable.
+void AddFrame(engine::GameObject* root, const std::string& name, const TemplateShape& shape) {
+    const float w = static_cast<float>(theme::kLayoutWidth), h = static_cast<float>(theme::kLayoutHeight);
+    auto* dim = theme::Picture(root, "Dim", theme::Sprites::kWhite, {}, {w, h}, engine::Color(0.02f, 0.03f, 0.05f, 0.6f), kDialogDepth);
+    dim->gameObject()->AddComponent<engine::UIBoxCollider>()->size = {w, h, 0.0f};
+    const float height = shape.indicator ? 120.0f : PanelHeight(shape);
+    theme::Panel(root, "Panel", {}, {shape.indicator ? 420.0f : kPanelWidth, height}, kDialogDepth + 1);
+    const bool known = Translations::Dictionary().count(name) > 0;
+    const float titleY = shape.indicator ? 0.0f : height * 0.5f - 50.0f;
+    if (known) {
+        theme::Text(root, "title", name, {0.0f, titleY}, theme::TextSize::kTitle - 8, theme::Colours::kAccent, kDialogDepth + 3);
+    } else {
+        theme::Literal(root, "title", Readable(name), {0.0f, titleY}, theme::TextSize::kTitle - 8, theme::Colours::kAccent,
+                       kDialogDepth + 3);
+    }
+}
+
 engine::GameObject* BuildDialog(const std::string& resource, const TemplateShape& shape) {
-    auto* root = Root(resource);
+    auto* root = DialogRoot(ShortName(resource));
+    AddFrame(root, ShortName(resource), shape);
     auto* message = root->AddComponent<Message>();
-    AddCaptions(message, root, shape.captions);
+    const float height = PanelHeight(shape);
+    AddCaptions(message, root, shape.captions, height * 0.5f - 110.0f);
     if (shape.input != TemplateInput::None) AddInput(message, root, shape.input);
-    AddButtons(message, root, shape);
+    AddButtons(message, root, shape, -height * 0.5f + 60.0f);
     if (shape.imageChild) Child(root, "image", 60.0f)->AddComponent<engine::UITexture>();
     if (shape.friendCheckbox) {
         auto* box = Child(root, "friend request", 20.0f);
@@ -135,6 +247,7 @@ engine::GameObject* BuildDialog(const std::string& resource, const TemplateShape
         box->AddComponent<UICheckboxDynamic>();
     }
     AddComponentByName(root, message, shape.component);
+    FinishDialog(root);
     return root;
 }
 
@@ -149,6 +262,7 @@ void Merge(TemplateShape& shape, const DialogRow& row) {
     if (!row.component.empty()) shape.component = row.component;
     shape.imageChild = shape.imageChild || row.imageChild;
     shape.friendCheckbox = shape.friendCheckbox || row.friendCheckbox;
+    shape.indicator = shape.indicator || row.kind == DialogKind::Indicator;
 }
 
 // Every modal dialog gets at least one button that closes it.

@@ -116,7 +116,7 @@ RankBoard* Board(GameObject* parent, const char* name, std::vector<engine::Ref<R
 }
 
 // The results card: two boards, the statistics block and four buttons; shown on request.
-void BuildScoreCard(GameObject* hud, GameObject* main, GameObject* hudMenu) {
+void BuildScoreCard(GameObject* hud, GameObject* main, GameObject* hudMenu, GameObject* exit) {
     GameObject* root = Child(hud, "ScoreCard");
     auto* card = root->AddComponent<ScoreCard>();
     card->hudMenu = hudMenu;
@@ -141,7 +141,7 @@ void BuildScoreCard(GameObject* hud, GameObject* main, GameObject* hudMenu) {
                                 "overtimeOutOf", "longGoalOutOf", "hitCountOutOf", "aerialHitCountOutOf"};
     for (std::size_t i = 0; i < std::size(limits); ++i) *limits[i] = Label(stats, limitNames[i]);
     card->restartButton = MessageButton(panel, "Restart", root, "sendRestartGameRPC", false);
-    card->exitButton = MessageButton(panel, "ExitButton", GameObject::Find("Exit"), "OnExit", false);
+    card->exitButton = MessageButton(panel, "ExitButton", exit, "OnExit", false);
     card->freeNosButton = MessageButton(panel, "FreeNos", root, "FreeNosAd", false);
     card->saveReplay = MessageButton(panel, "SaveReplay", main, "OnSaveReplay", true);
     GameObject* close = MessageButton(panel, "Close", root, "Hide", true);
@@ -152,7 +152,7 @@ void BuildScoreCard(GameObject* hud, GameObject* main, GameObject* hudMenu) {
 }
 
 // The HUD's named top objects, the record button, the pause and HUD menus and the animations.
-void BuildHudPieces(GameObject* hud, GUIManager* gui, GameObject* main) {
+void BuildHudPieces(GameObject* hud, GUIManager* gui, GameObject* main, GameObject* exit) {
     GameObject* speedo = Child(hud, "Speedometer");
     GameObject* rank1 = Child(hud, "Anchor - Ranklabel");
     GameObject* rank2 = Child(hud, "Anchor - Ranklabel2");
@@ -178,7 +178,7 @@ void BuildHudPieces(GameObject* hud, GUIManager* gui, GameObject* main) {
     }
     GameObject* pauseMenu = Child(hud, "Anchor - Pause Menu", false);
     MessageButton(pauseMenu, "Resume Button", hud, "Resume", true);
-    MessageButton(pauseMenu, "Main Menu Button", GameObject::Find("Exit"), "OnExit", true);
+    MessageButton(pauseMenu, "Main Menu Button", exit, "OnExit", true);
     GameObject* hudMenu = Child(hud, "Anchor - HUD Menu");
     gui->leaderboardMenuObject = Child(hudMenu, "Leaderboard Menu");
     gui->matchHistoryButton = Child(hudMenu, "MatchHistory Button");
@@ -189,10 +189,11 @@ void BuildHudPieces(GameObject* hud, GUIManager* gui, GameObject* main) {
     gui->proModeButton = Child(hud, "ProMode Button", false);
     gui->teamButton = Child(hud, "Team Button", false);
     Label(gui->teamButton.get(), "Label");
-    BuildScoreCard(hud, main, hudMenu);
+    BuildScoreCard(hud, main, hudMenu, exit);
 }
 
-void BuildHud(GameObject* main, GameSession* session) {
+// The exit object is handed down: a name lookup does not see the scene while it is built.
+void BuildHud(GameObject* main, GameSession* session, GameObject* exit) {
     GameObject* hud = Child(nullptr, "HUD", false);
     GameObject* cameraGo = Child(hud, "HUD Camera");
     auto* camera = cameraGo->AddComponent<engine::Camera>();
@@ -255,7 +256,7 @@ void BuildHud(GameObject* main, GameSession* session) {
     trial->continueButton = MessageButton(hud, "Continue", main, "ResetLevel", false);
     trial->timetrialTutorials = {Child(hud, "TutorialEasy", false)};
 
-    BuildHudPieces(hud, gui, main);
+    BuildHudPieces(hud, gui, main, exit);
     DressRaceHud(hud);
     hud->SetActive(true);
 }
@@ -287,11 +288,12 @@ GameObject* BuildDrivingScene(const DrivingSceneLayout& layout) {
     Marker("MaxObj", layout.arenaMax);
     Marker("centerSpawn", layout.centreSpawn);
     Marker("carSpawnPoint", layout.carSpawn, layout.carSpawnRotation);
-    Child(nullptr, "Exit")->AddComponent<GoToFirstScene>();
+    GameObject* exit = Child(nullptr, "Exit");
+    exit->AddComponent<GoToFirstScene>();
     BuildCameraRig();
     GameObject* main = BuildDrivingSessionObject();
     auto* session = main->GetComponent<GameSession>();
-    BuildHud(main, session);
+    BuildHud(main, session, exit);
     main->SetActive(true);
     return main;
 }

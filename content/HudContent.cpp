@@ -4,6 +4,14 @@
 #include <vector>
 
 #include "content/HudLayout.h"
+#include "content/ui/Theme.h"
+#include "content/ui/ThemeText.h"
+#include "engine/Behaviour.h"
+#include "engine/ui/UIBoxCollider.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UICamera.h"
+#include "engine/ui/UIKeyNavigation.h"
+#include "session/GameSession.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
@@ -24,6 +32,8 @@
 
 namespace content {
 namespace {
+
+namespace theme = content::theme;
 
 using engine::Color;
 using engine::GameObject;
@@ -128,7 +138,7 @@ void Text(GameObject* hud, const char* path, int x, int y, int size) {
     object->transform()->SetLocalPosition(FromCentre(x, y));
     if (auto* label = object->GetComponentInChildren<engine::UILabel>(true)) {
         label->transform()->SetLocalScale(Vector3(static_cast<float>(size), static_cast<float>(size), 1.0f));
-        label->SetTrueTypeFont(engine::Font::Load(engine::Font::DefaultPath(), size));
+        label->SetTrueTypeFont(theme::FontOf(theme::LatinFontPath(), size * 2));
         label->SetColor(Color::white());
         label->SetDepth(3);
     }
@@ -198,6 +208,163 @@ void DressBoard(GameObject* board, float x, Color team) {
     }
 }
 
+
+// ---- the road's pieces of the HUD: intro skip, countdown, score, pause button and menu,
+// the trial's end. The HUD is laid out at half the screens' scale: fonts are loaded at twice
+// their size in HUD units.
+
+// The pause menu shows while the game stands paused (by the button, the back key or a call).
+class PauseMenuFollowsPause : public engine::Behaviour {
+public:
+    engine::Ref<GameObject> menu;
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(menu); }
+
+protected:
+    void OnLateFrame() override {
+        GameSession* session = GameSession::Instance.get();
+        const bool show = session && session->gamePaused && !session->isGameOver;
+        if (menu && menu->activeSelf() != show) menu->SetActive(show);
+    }
+};
+
+// The trial's end shows the score the run made.
+class TrialStatistics : public engine::Behaviour {
+public:
+    engine::Ref<engine::UILabel> source, value;
+    void RemapReferences(const engine::ReferenceMap& map) override {
+        map.Remap(source);
+        map.Remap(value);
+    }
+
+protected:
+    void OnLateFrame() override {
+        if (!source || !value) return;
+        const std::string text = source->text().empty() ? std::string("0") : source->text();
+        if (value->text() != text) value->SetText(text);
+    }
+};
+
+ThemeText* HudText(GameObject* parent, const char* name, const char* key, float x, float y, int size, Color colour, int depth) {
+    ThemeText* text = theme::Text(parent, name, key, {x, y}, size, colour, depth);
+    text->size = size * 2;
+    text->Apply();
+    return text;
+}
+
+engine::UILabel* HudLiteral(GameObject* parent, const char* name, const std::string& text, float x, float y, int size,
+                            Color colour, int depth) {
+    engine::UILabel* label = theme::Literal(parent, name, text, {x, y}, size, colour, depth);
+    label->SetTrueTypeFont(theme::FontOf(theme::LatinFontPath(), size * 2));
+    return label;
+}
+
+// Gives a HUD object a button's picture, text, tints and a collider of its size.
+void DressButton(GameObject* go, const char* key, engine::Vector2 size, int depth, bool primary, const char* glyph = nullptr) {
+    if (!go) return;
+    const Color normal = primary ? theme::Colours::kAccent : theme::Colours::kSecondary;
+    auto* background = theme::Picture(go, "Background", theme::Sprites::kButton, {}, size, normal, depth);
+    theme::MakePressable(go, size);
+    auto* button = go->GetComponent<engine::UIButton>();
+    if (!button) button = go->AddComponent<engine::UIButton>();
+    button->tweenTarget = background->gameObject();
+    button->hover = primary ? theme::Colours::kAccentHover : theme::Colours::kSecondaryHover;
+    button->pressed = primary ? theme::Colours::kAccentPressed : theme::Colours::kSecondaryPressed;
+    button->duration = 0.08f;
+    const Color ink = primary ? theme::Colours::kTextDark : theme::Colours::kText;
+    const int textSize = static_cast<int>(size.y * 0.45f);
+    float textX = 0.0f;
+    if (glyph) {
+        const float iconX = -size.x * 0.5f + size.y * 0.5f;
+        engine::UILabel* icon = theme::Icon(go, "Icon", glyph, {iconX, -2.0f}, textSize, ink, depth + 2);
+        icon->SetTrueTypeFont(theme::FontOf(theme::IconFontPath(), textSize * 2));
+        textX = size.y * 0.3f;
+    }
+    if (key) HudText(go, "Label", key, textX, 0.0f, textSize, ink, depth + 2);
+}
+
+void Place(GameObject* go, int x, int y) {
+    if (go) go->transform()->SetLocalPosition(FromCentre(x, y));
+}
+
+void DressCountdown(GameObject* hud) {
+    GameObject* countdown = Find(hud, "Countdown");
+    if (!countdown) return;
+    Place(countdown, HudLayout::kWidth / 2, HudLayout::kHeight / 2 + 40);
+    for (const char* digit : {"3", "2", "1"})
+        if (GameObject* go = Find(countdown, digit)) HudLiteral(go, "Text", digit, 0.0f, 0.0f, 72, theme::Colours::kAccent, 20);
+    for (const char* go : {"Go", "GoFootball"})
+        if (GameObject* g = Find(countdown, go)) HudText(g, "Text", "Go!", 0.0f, 0.0f, 64, theme::Colours::kGood, 20);
+}
+
+void DressPauseMenu(GameObject* hud) {
+    GameObject* menu = Find(hud, "Anchor - Pause Menu");
+    if (!menu) return;
+    constexpr int kDepth = 44;
+    auto* dim = theme::Picture(menu, "Backdrop", theme::Sprites::kWhite, {}, {static_cast<float>(HudLayout::kWidth), static_cast<float>(HudLayout::kHeight)},
+                               Color(0.04f, 0.05f, 0.08f, 0.72f), kDepth);
+    dim->gameObject()->AddComponent<engine::UIBoxCollider>()->size = Vector3(static_cast<float>(HudLayout::kWidth), static_cast<float>(HudLayout::kHeight), 0.0f);
+    theme::Panel(menu, "Panel", {0.0f, 0.0f}, {220.0f, 170.0f}, kDepth + 1);
+    HudText(menu, "Title", "Paused", 0.0f, 55.0f, 20, theme::Colours::kText, kDepth + 3);
+    GameObject* resume = Find(menu, "Resume Button");
+    GameObject* exit = Find(menu, "Main Menu Button");
+    if (resume) resume->transform()->SetLocalPosition(Vector3(0.0f, 5.0f, 0.0f));
+    if (exit) exit->transform()->SetLocalPosition(Vector3(0.0f, -45.0f, 0.0f));
+    DressButton(resume, "Resume", {170.0f, 34.0f}, kDepth + 2, true);
+    DressButton(exit, "Main Menu", {170.0f, 34.0f}, kDepth + 2, false);
+    if (resume) resume->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
+    hud->AddComponent<PauseMenuFollowsPause>()->menu = menu;
+}
+
+void DressTrialEnd(GameObject* hud) {
+    constexpr int kDepth = 30;
+    if (GameObject* over = Find(hud, "GameOver")) {
+        Place(over, HudLayout::kWidth / 2, HudLayout::kHeight / 2 + 30);
+        theme::Panel(over, "Panel", {0.0f, 0.0f}, {260.0f, 130.0f}, kDepth);
+        if (auto* label = over->GetComponent<engine::UILabel>()) label->SetEnabled(false);
+        HudText(over, "Title", "Time is up", 0.0f, 38.0f, 22, theme::Colours::kAccent, kDepth + 2);
+        HudText(over, "ScoreCaption", "Score", 0.0f, 6.0f, 14, theme::Colours::kTextDim, kDepth + 2);
+        auto* stats = over->AddComponent<TrialStatistics>();
+        stats->value = HudLiteral(over, "ScoreValue", "0", 0.0f, -28.0f, 30, theme::Colours::kText, kDepth + 2);
+        if (GameObject* score = Find(hud, "TeamScore/TrialScore")) stats->source = score->GetComponent<engine::UILabel>();
+    }
+    if (GameObject* again = Find(hud, "Continue")) {
+        Place(again, HudLayout::kWidth / 2, HudLayout::kHeight / 2 - 70);
+        DressButton(again, "Drive again", {150.0f, 34.0f}, kDepth + 2, true, theme::Glyphs::kRepeat);
+        if (auto* nav = again->GetComponent<engine::UIKeyNavigation>()) nav->startsSelected = true;
+    }
+}
+
+void DressRoadHud(GameObject* hud) {
+    if (GameObject* skip = Find(hud, "SkipIntro")) {
+        Place(skip, HudLayout::kWidth - 80, 30);
+        DressButton(skip, "Skip intro", {140.0f, 32.0f}, 12, false, nullptr);
+    }
+    DressCountdown(hud);
+    for (const char* path : {"TeamScore/TrialScore", "TeamScore/FreeScore"}) {
+        GameObject* score = Find(hud, path);
+        auto* label = score ? score->GetComponent<engine::UILabel>() : nullptr;
+        if (!label) continue;
+        Place(score, HudLayout::kWidth / 2, HudLayout::kClockY - 34);
+        score->transform()->SetLocalScale(Vector3(18.0f, 18.0f, 1.0f));
+        label->SetTrueTypeFont(theme::FontOf(theme::LatinFontPath(), 36));
+        label->SetColor(theme::Colours::kCoin);
+        label->SetDepth(3);
+    }
+    if (GameObject* pause = Find(hud, "Pause Button")) {
+        const HudBox box = HudLayout::kPauseButton;
+        Place(pause, box.x, box.y);
+        theme::MakePressable(pause, {static_cast<float>(box.w), static_cast<float>(box.h)});
+        engine::UILabel* icon = theme::Icon(pause, "Icon", theme::Glyphs::kPause, {0.0f, -4.0f}, 14, theme::Colours::kText, 4);
+        icon->SetTrueTypeFont(theme::FontOf(theme::IconFontPath(), 28));
+        auto* send = pause->GetComponent<engine::UIButtonMessage>();
+        if (!send) send = pause->AddComponent<engine::UIButtonMessage>();
+        send->target = hud;
+        send->functionName = "Resume";   // the HUD's pause toggle
+    }
+    DressPauseMenu(hud);
+    DressTrialEnd(hud);
+}
+
 } // namespace
 
 void SetLayerBelow(GameObject* root, int layer) {
@@ -250,6 +417,9 @@ void DressRaceHud(GameObject* hud) {
         }
     }
 
+    if (GameObject* cameraObject = Find(hud, "HUD Camera"); cameraObject && !cameraObject->GetComponent<engine::UICamera>())
+        cameraObject->AddComponent<engine::UICamera>()->eventReceiverMask = 1 << kLayerHud;
+    DressRoadHud(hud);
     Backdrop(hud, "Anchor - Ranklabel", HudLayout::kRankLabel, HudColours::kRankBox);
     Backdrop(hud, "Anchor - Ranklabel2", HudLayout::kRankLabel2, HudColours::kRankBox);
     Backdrop(hud, "Camera Button", HudLayout::kCameraButton, HudColours::kCameraBox);

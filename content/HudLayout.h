@@ -7,13 +7,14 @@
 
 namespace content {
 
-// The HUD's widgets and the cars' dials each have a layer of their own, apart from the
-// screens' and dialogs' "UI" layer: the HUD camera and the dial cameras draw only theirs, the
-// world cameras none of the three.
+// The HUD's widgets, the cars' dials and the dialogs each have a layer of their own, apart
+// from the screens' "UI" layer: the HUD, dial and dialog cameras draw only theirs, the world
+// cameras none of the four.
 constexpr int kLayerUi = 5;
 constexpr int kLayerDial = 16;
 constexpr int kLayerHud = 17;
-constexpr int kWorldCullingMask = ~((1 << kLayerUi) | (1 << kLayerDial) | (1 << kLayerHud));
+constexpr int kLayerDialog = 21;   // dialogs, drawn by a camera of their own above every screen
+constexpr int kWorldCullingMask = ~((1 << kLayerUi) | (1 << kLayerDial) | (1 << kLayerHud) | (1 << kLayerDialog));
 
 struct HudBox {
     int x, y, w, h;

@@ -2,15 +2,26 @@
 
 #include <string>
 
+#include "content/InterfaceRoot.h"
+#include "content/TrackPlaceholders.h"
+#include "content/ui/Theme.h"
+#include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/SceneManager.h"
 #include "engine/Transform.h"
+#include "engine/ui/UIBoxCollider.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UIGrid.h"
+#include "engine/ui/UIKeyNavigation.h"
+#include "engine/ui/UISprite.h"
 #include "menus/ModeButton.h"
 #include "menus/ModeListData.h"
 #include "menus/SinglePlayerButton.h"
 #include "menus/TrackButton.h"
 #include "menus/TrackListData.h"
+#include "replay/GameManager.h"
+#include "ui/GuiManager.h"
 #include "ui/UIGridPaging.h"
 #include "ui/UIGridSelected.h"
 #include "ui/SinglePlayerGUI.h"
@@ -18,47 +29,148 @@
 namespace content {
 namespace {
 
-constexpr int kUiLayer = 5;
-constexpr float kItemSpacing = 300.0f;
+namespace theme = content::theme;
+using engine::GameObject;
+using engine::Vector2;
 
-engine::GameObject* Node(engine::GameObject* parent, const std::string& name) {
-    auto* go = engine::GameObject::Create(name);
-    go->SetLayer(kUiLayer);
-    if (parent) go->transform()->SetParent(parent->transform(), false);
-    return go;
+constexpr float kItemSpacing = 300.0f;
+constexpr Vector2 kItemSize{260.0f, 300.0f};
+constexpr Vector2 kBackSize{180.0f, 56.0f};
+
+// A carousel item's look: its frame shows while the carousel has it selected, and the
+// keyboard's selection moves the carousel with it.
+class CarouselItemLook : public engine::Behaviour {
+public:
+    engine::Ref<GameObject> frame;
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(frame); }
+
+protected:
+    void OnLateFrame() override {
+        UIGridSelected* carousel = Carousel();
+        if (!carousel) return;
+        GameObject* me = gameObject();
+        // The keyboard moved onto the item: the carousel follows; a click chose it: the
+        // keyboard's selection follows.
+        const bool keyed = engine::UIKeyNavigation::selected() == me;
+        if (keyed && !keyed_ && carousel->Selected() != me) carousel->SetSelected(me);
+        const bool selected = carousel->Selected() == me;
+        if (selected && !selected_ && engine::UIKeyNavigation::selected() && !keyed) engine::UIKeyNavigation::Select(me);
+        keyed_ = engine::UIKeyNavigation::selected() == me;
+        selected_ = selected;
+        if (frame && frame->activeSelf() != selected) frame->SetActive(selected);
+    }
+
+private:
+    UIGridSelected* Carousel() const {
+        for (auto* t = transform()->parent(); t; t = t->parent())
+            if (auto* grid = t->gameObject()->GetComponent<UIGridSelected>()) return grid;
+        return nullptr;
+    }
+    bool keyed_ = false;
+    bool selected_ = false;
+};
+
+// The page's back button: closes the page, and the single-player screen with the last one.
+class PageBack : public engine::Behaviour {
+public:
+    PageBack() { RegisterMessage("OnClick", &PageBack::OnClick); }
+    void OnClick() {
+        GuiManager::OnEscape();
+        auto top = GuiManager::peek_gui("");
+        if (top && top->name == SinglePlayerButton::kScreen) GuiManager::OnEscape();
+    }
+};
+
+struct PageStyle {
+    int depth;          // the page's lowest widget depth: a later page draws above
+    const char* title;  // translation key
+};
+
+GameObject* Page(const std::string& name, const PageStyle& style) {
+    auto* root = ScreenRoot(name);
+    auto* backdrop = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, {static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight)},
+                                    engine::Color(0.06f, 0.07f, 0.10f, 0.94f), style.depth);
+    // The backdrop takes the clicks meant for what lies below the page.
+    backdrop->gameObject()->AddComponent<engine::UIBoxCollider>()->size = {static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight), 0.0f};
+    theme::Text(root, "Title", style.title, {0.0f, 290.0f}, theme::TextSize::kTitle, theme::Colours::kText, style.depth + 4);
+    auto* back = theme::Button(root, "Back", "Back", {-520.0f, -300.0f}, kBackSize, style.depth + 2,
+                               theme::ButtonStyle::Secondary, theme::Glyphs::kChevronLeft);
+    back->GetComponent<engine::UIKeyNavigation>()->order = 100;
+    back->AddComponent<PageBack>();
+    return root;
 }
 
-engine::GameObject* Carousel(engine::GameObject* page, const std::string& name) {
-    auto* list = Node(page, "items");
-    list->AddComponent<engine::UIGrid>();
+GameObject* Carousel(GameObject* page, const std::string& name) {
+    auto* list = theme::Node(page, "items", {0.0f, 10.0f});
+    list->AddComponent<engine::UIGrid>()->cellWidth = kItemSpacing;
     list->AddComponent<UIGridSelected>()->name = name;
-    Node(page, "paging")->AddComponent<UIGridPaging>();
+    theme::Node(page, "paging")->AddComponent<UIGridPaging>();
     return list;
 }
 
-engine::GameObject* Item(engine::GameObject* list, const std::string& name, int index) {
-    auto* item = Node(list, name);
-    item->transform()->SetLocalPosition(engine::Vector3(kItemSpacing * static_cast<float>(index), 0.0f, 0.0f));
+struct ItemLook {
+    std::string caption;   // translation key
+    std::string glyph;
+    bool available = true;
+};
+
+GameObject* Item(GameObject* list, const std::string& name, int index, const ItemLook& look, int depth) {
+    auto* item = theme::Node(list, name, {kItemSpacing * static_cast<float>(index), 0.0f});
+    const engine::Color panel = look.available ? theme::Colours::kPanelLight : theme::Colours::kPanel;
+    const engine::Color ink = look.available ? theme::Colours::kText : theme::Colours::kTextDim;
+    auto* background = theme::Panel(item, "Background", {}, kItemSize, depth, panel);
+    theme::Icon(item, "Icon", look.glyph, {0.0f, 0.0f}, theme::TextSize::kHuge + 32, look.available ? theme::Colours::kAccent : theme::Colours::kTextDim, depth + 2);
+    theme::Text(item, "Name", look.caption, {0.0f, -90.0f}, theme::TextSize::kBody, ink, depth + 2);
+    if (!look.available) {
+        theme::Picture(item, "Lock", theme::Sprites::kLock, {90.0f, 110.0f}, {40.0f, 40.0f}, theme::Colours::kTextDim, depth + 3);
+        theme::Text(item, "Locked", "Locked", {0.0f, -122.0f}, theme::TextSize::kSmall, theme::Colours::kTextDim, depth + 2);
+    }
+    auto* frame = theme::Picture(item, "Selected", theme::Sprites::kFrame, {}, kItemSize + Vector2(12.0f, 12.0f), theme::Colours::kSelection, depth + 4);
+    frame->gameObject()->SetActive(false);
+    item->AddComponent<CarouselItemLook>()->frame = frame->gameObject();
+    if (look.available) {
+        theme::MakePressable(item, kItemSize, index);
+        auto* button = item->AddComponent<engine::UIButton>();
+        button->tweenTarget = background->gameObject();
+        button->hover = theme::Colours::kSecondaryHover;
+        button->pressed = theme::Colours::kSecondaryPressed;
+        button->duration = 0.08f;
+    }
     return item;
 }
 
+std::string ModeGlyph(const std::string& mode) {
+    if (mode == "free") return theme::Glyphs::kRoad;
+    if (mode == "time") return theme::Glyphs::kClock;
+    if (mode == "singleAI") return theme::Glyphs::kUsers;
+    if (mode == "captureTheField") return theme::Glyphs::kFlag;
+    return theme::Glyphs::kGlobe;
+}
+
+// Online modes are not started from the single-player road.
+bool ModeOffered(const std::string& mode) { return mode == "free" || mode == "time" || mode == "singleAI"; }
+
 engine::GameObject* BuildSinglePlayerScreen() {
-    auto* root = Node(nullptr, SinglePlayerButton::kScreen);
+    auto* root = theme::Node(nullptr, SinglePlayerButton::kScreen);
     auto* gui = root->AddComponent<SinglePlayerGUI>();
-    gui->modeSelection = Node(root, "modeSelection");
-    gui->arenaSelection = Node(root, "arenaSelection");
+    gui->modeSelection = theme::Node(root, "modeSelection");
+    gui->arenaSelection = theme::Node(root, "arenaSelection");
     gui->arenaSelection->SetActive(false);
     return root;
 }
 
+constexpr int kModeDepth = 10, kTrackDepth = 30;
+
 engine::GameObject* BuildModePage() {
-    auto* root = Node(nullptr, SinglePlayerButton::kModePage);
+    auto* root = Page(SinglePlayerButton::kModePage, {kModeDepth, "Choose a mode"});
     auto* list = Carousel(root, "mode");
     const auto modes = ModeListData::Get();
     const int count = modes ? static_cast<int>(modes->modes.size()) : 0;
     ModeButton* previous = nullptr;
     for (int i = 0; i < count; ++i) {
-        auto* button = Item(list, modes->modes[static_cast<std::size_t>(i)].name, i)->AddComponent<ModeButton>();
+        const ModeData& data = modes->modes[static_cast<std::size_t>(i)];
+        auto* item = Item(list, data.name, i, {data.readableName, ModeGlyph(data.name), ModeOffered(data.name)}, kModeDepth + 2);
+        auto* button = item->AddComponent<ModeButton>();
         button->index = i;
         if (previous) {
             previous->right = button;
@@ -70,13 +182,16 @@ engine::GameObject* BuildModePage() {
 }
 
 engine::GameObject* BuildTrackPage() {
-    auto* root = Node(nullptr, SinglePlayerButton::kTrackPage);
+    auto* root = Page(SinglePlayerButton::kTrackPage, {kTrackDepth, "Choose a track"});
     auto* list = Carousel(root, "track");
     auto* tracks = TrackListData::Instance();
     const int count = tracks ? static_cast<int>(tracks->tracks.size()) : 0;
     TrackButton* previous = nullptr;
     for (int i = 0; i < count; ++i) {
-        auto* button = Item(list, tracks->tracks[static_cast<std::size_t>(i)].name, i)->AddComponent<TrackButton>();
+        const TrackData& data = tracks->tracks[static_cast<std::size_t>(i)];
+        const bool built = engine::SceneRegistry::Has(data.name) && !IsTrackPlaceholder(data.name);
+        auto* item = Item(list, data.name, i, {data.readableName, theme::Glyphs::kRoad, built}, kTrackDepth + 2);
+        auto* button = item->AddComponent<TrackButton>();
         button->index = i;
         button->guiIndex = i;
         if (previous) {
@@ -97,7 +212,10 @@ void RegisterMenuContent() {
 }
 
 engine::GameObject* BuildSinglePlayerEntry() {
-    auto* go = Node(nullptr, "SinglePlayerButton");
+    // Under a root of its own until the garage places it in its row.
+    auto* root = ScreenRoot("SinglePlayerEntry");
+    auto* go = theme::Button(root, "SinglePlayerButton", "Single player", {0.0f, -300.0f}, {280.0f, 64.0f}, 4,
+                             theme::ButtonStyle::Primary, theme::Glyphs::kUser);
     go->AddComponent<SinglePlayerButton>();
     return go;
 }

@@ -1,9 +1,17 @@
 #include "content/SceneFlowContent.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "content/DialogTemplates.h"
+#include "content/ui/Theme.h"
+#include "content/ui/ThemeText.h"
+#include "engine/AsyncOperation.h"
+#include "engine/Behaviour.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISprite.h"
 #include "engine/AnimationCurve.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -28,8 +36,39 @@
 namespace content {
 namespace {
 
+namespace theme = content::theme;
+
 constexpr int kUiLayer = 5;
 constexpr float kShutterSeconds = 0.5f;
+constexpr float kBarWidth = 640.0f, kBarHeight = 26.0f;
+// The loading screen shows above the closed shutter.
+constexpr int kLoadingDepth = 110, kShutterDepth = 90;
+
+// Scales a root for the 720-high layout its camera (orthographic size 1) shows.
+void ScaleForLayout(engine::GameObject* root) {
+    auto* uiRoot = root->AddComponent<engine::UIRoot>();
+    uiRoot->scalingStyle = engine::UIRoot::Scaling::FixedSize;
+    uiRoot->manualHeight = theme::kLayoutHeight;
+    root->AddComponent<engine::UIPanel>();
+}
+
+// The fill of the loading bar follows the scene load.
+class LoadingBarFill : public engine::Behaviour {
+public:
+    engine::Ref<engine::UISprite> fill;
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(fill); }
+
+protected:
+    void OnLateFrame() override {
+        auto* loader = GetComponent<ProgressLoadingLevel>();
+        if (!fill || !loader) return;
+        const float progress = loader->asyncOperation ? loader->asyncOperation->progress() : 0.0f;
+        const float shown = 0.08f + 0.92f * std::clamp(progress, 0.0f, 1.0f);
+        const float width = kBarWidth * shown;
+        fill->transform()->SetLocalPosition({-kBarWidth * 0.5f + width * 0.5f, -40.0f, 0.0f});
+        fill->transform()->SetLocalScale({width, kBarHeight, 1.0f});
+    }
+};
 
 engine::GameObject* Child(engine::GameObject* parent, const std::string& name) {
     auto* go = engine::GameObject::Create(name);
@@ -44,7 +83,10 @@ engine::Camera* UiCamera(engine::GameObject* go, float depth, bool events) {
     camera->depth = depth;
     camera->cullingMask = 1 << kUiLayer;
     camera->clearFlags = engine::CameraClearFlags::Depth;
-    if (events) go->AddComponent<engine::UICamera>();
+    camera->orthographicSize = 1.0f;
+    camera->nearClipPlane = -10.0f;
+    camera->farClipPlane = 10.0f;
+    if (events) go->AddComponent<engine::UICamera>()->eventReceiverMask = 1 << kUiLayer;
     return camera;
 }
 
@@ -69,11 +111,31 @@ engine::GameObject* BuildManager() {
 engine::GameObject* BuildProgressBar() {
     auto* root = Child(nullptr, "progressBarMeshed");
     root->AddComponent<ProgressLoadingLevel>();
+    ScaleForLayout(root);
     UiCamera(Child(root, "LoadingCamera"), 30.0f, true);
-    Label(root, "LoadingText", "Loading");
+    const float w = static_cast<float>(theme::kLayoutWidth), h = static_cast<float>(theme::kLayoutHeight);
+    theme::Picture(root, "Background", theme::Sprites::kWhite, {}, {w, h}, theme::Colours::kBackground, kLoadingDepth);
+    theme::Icon(root, "Icon", theme::Glyphs::kRoad, {0.0f, 150.0f}, theme::TextSize::kHuge + 32, theme::Colours::kAccent, kLoadingDepth + 2);
+    auto* loading = Label(root, "LoadingText", "Loading");
+    loading->transform()->SetLocalPosition({0.0f, 30.0f, 0.0f});
+    loading->transform()->SetLocalScale({static_cast<float>(theme::TextSize::kTitle), static_cast<float>(theme::TextSize::kTitle), 1.0f});
+    loading->SetColor(theme::Colours::kText);
+    loading->SetDepth(kLoadingDepth + 2);
+    auto* loadingText = loading->gameObject()->AddComponent<ThemeText>();
+    loadingText->size = theme::TextSize::kTitle;
+    loadingText->label = loading;
+    loadingText->SetKey("Loading");
+    theme::Picture(root, "Bar", theme::Sprites::kBar, {0.0f, -40.0f}, {kBarWidth, kBarHeight}, theme::Colours::kPanelLight, kLoadingDepth + 1);
+    auto* fill = theme::Picture(root, "BarFill", theme::Sprites::kBarFill, {0.0f, -40.0f}, {kBarWidth, kBarHeight}, theme::Colours::kAccent, kLoadingDepth + 2);
+    root->AddComponent<LoadingBarFill>()->fill = fill;
     auto* tipsGo = Child(root, "Tips");
+    tipsGo->transform()->SetLocalPosition({0.0f, -150.0f, 0.0f});
     auto* tips = tipsGo->AddComponent<Tips>();
-    for (int i = 0; i < 3; ++i) tips->tips.emplace_back(Label(tipsGo, "tip" + std::to_string(i), "TIP_" + std::to_string(i + 1)));
+    for (int i = 0; i < 3; ++i) {
+        const std::string key = "TIP_" + std::to_string(i + 1);
+        ThemeText* tip = theme::Text(tipsGo, "tip" + std::to_string(i), key, {}, theme::TextSize::kBody, theme::Colours::kTextDim, kLoadingDepth + 2);
+        tips->tips.emplace_back(tip->label.get());
+    }
     return root;
 }
 
@@ -94,9 +156,14 @@ std::shared_ptr<engine::AnimationClip> ShutterClip() {
 
 engine::GameObject* BuildShutter() {
     auto* root = Child(nullptr, "UI Root (2D) (Shutter2)");
+    ScaleForLayout(root);
     UiCamera(Child(root, "ShutterCamera"), 40.0f, false);
     auto* shutterGo = Child(root, "Shutter");
-    Child(shutterGo, "Door");
+    // The door's height is one unit of its parent: one screen.
+    shutterGo->transform()->SetLocalScale({1.0f, static_cast<float>(theme::kLayoutHeight), 1.0f});
+    auto* door = Child(shutterGo, "Door");
+    theme::Picture(door, "Panel", theme::Sprites::kWhite, {}, {static_cast<float>(theme::kLayoutWidth), 1.0f}, theme::Colours::kPanel, kShutterDepth);
+    theme::Picture(door, "Stripe", theme::Sprites::kWhite, {0.0f, -0.49f}, {static_cast<float>(theme::kLayoutWidth), 8.0f / theme::kLayoutHeight}, theme::Colours::kAccent, kShutterDepth + 1);
     auto* animation = shutterGo->AddComponent<engine::Animation>();
     animation->clip = ShutterClip();
     animation->wrapMode = engine::WrapMode::ClampForever;

@@ -12,6 +12,14 @@
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "content/HudLayout.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shader.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -124,6 +132,78 @@ void AddWalls(engine::Transform* parent, RacingLine& line) {
     }
 }
 
+
+// ---- what the player sees: asphalt, kerbs, barriers, grass, sky and a sun, in generated colours.
+
+constexpr float kKerbWidth = 0.9f;
+constexpr engine::Color kSky{0.52f, 0.72f, 0.92f, 1.0f};
+
+struct Looks {
+    std::shared_ptr<engine::Mesh> cube = std::make_shared<engine::Mesh>(engine::Mesh::Cube());
+    std::shared_ptr<engine::Material> asphalt, grass, kerbRed, kerbWhite, barrier, barrierTop;
+
+    // Plain lit colours: the software renderer draws them fastest, and they fill most of every frame.
+    static std::shared_ptr<engine::Material> Lit(engine::Color colour) {
+        auto m = std::make_shared<engine::Material>(engine::Shader::Find("Diffuse"));
+        m->SetColor(colour);
+        return m;
+    }
+    Looks() {
+        asphalt = Lit({0.24f, 0.24f, 0.26f, 1.0f});
+        grass = Lit({0.27f, 0.50f, 0.22f, 1.0f});
+        kerbRed = Lit({0.80f, 0.12f, 0.10f, 1.0f});
+        kerbWhite = Lit({0.92f, 0.92f, 0.90f, 1.0f});
+        barrier = Lit({0.70f, 0.72f, 0.76f, 1.0f});
+        barrierTop = Lit({0.95f, 0.55f, 0.10f, 1.0f});
+    }
+};
+
+// A box from a to b (centres of its ends) of that width and height, its top at a.y + top.
+void Strip(engine::Transform* parent, const Looks& looks, const std::shared_ptr<engine::Material>& material, Vector3 a,
+           Vector3 b, float width, float height, float top) {
+    const Vector3 along = b - a;
+    auto* g = engine::GameObject::Create("Look");
+    g->transform()->SetParent(parent, false);
+    g->transform()->SetLocalPosition((a + b) * 0.5f + Vector3(0.0f, top - height * 0.5f, 0.0f));
+    g->transform()->SetLocalRotation(Quaternion::LookRotation(Vector3(along.x, 0.0f, along.z)));
+    g->transform()->SetLocalScale(Vector3(width, height, along.magnitude() + 0.05f));
+    g->AddComponent<engine::MeshFilter>()->sharedMesh = looks.cube;
+    auto* renderer = g->AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterial(material);
+    renderer->castShadows = false;
+}
+
+void AddLooks(RacingLine& line) {
+    const Looks looks;
+    auto* root = engine::GameObject::Create("TrackLooks");
+    engine::Transform* t = root->transform();
+    Strip(t, looks, looks.grass, Vector3(0.0f, 0.0f, -900.0f), Vector3(0.0f, 0.0f, 900.0f), 1800.0f, 0.1f, 0.0f);
+    const std::vector<RacingLineNode>& nodes = line.nodes();
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const RacingLineNode& n = nodes[i];
+        const RacingLineNode& m = nodes[(i + 1) % nodes.size()];
+        Strip(t, looks, looks.asphalt, n.position, m.position, 2.0f * kBorderDistance, 0.1f, 0.02f);
+        const auto& kerb = i % 2 == 0 ? looks.kerbRed : looks.kerbWhite;
+        const Vector3 left = n.rotation * Vector3::left() * (kKerbWidth * 0.5f);
+        const Vector3 right = n.rotation * Vector3::right() * (kKerbWidth * 0.5f);
+        Strip(t, looks, kerb, n.GetLeftBorderPosition() + left, m.GetLeftBorderPosition() + left, kKerbWidth, 0.1f, 0.04f);
+        Strip(t, looks, kerb, n.GetRightBorderPosition() + right, m.GetRightBorderPosition() + right, kKerbWidth, 0.1f, 0.04f);
+        const Vector3 outLeft = n.rotation * Vector3::left() * (kWallThickness * 0.5f);
+        const Vector3 outRight = n.rotation * Vector3::right() * (kWallThickness * 0.5f);
+        Strip(t, looks, looks.barrier, n.GetLeftWallPosition() + outLeft, m.GetLeftWallPosition() + outLeft, kWallThickness, kWallHeight, kWallHeight);
+        Strip(t, looks, looks.barrier, n.GetRightWallPosition() + outRight, m.GetRightWallPosition() + outRight, kWallThickness, kWallHeight, kWallHeight);
+        Strip(t, looks, looks.barrierTop, n.GetLeftWallPosition() + outLeft, m.GetLeftWallPosition() + outLeft, kWallThickness + 0.05f, 0.3f, kWallHeight + 0.02f);
+        Strip(t, looks, looks.barrierTop, n.GetRightWallPosition() + outRight, m.GetRightWallPosition() + outRight, kWallThickness + 0.05f, 0.3f, kWallHeight + 0.02f);
+    }
+    auto* sun = engine::GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(50.0f, -30.0f, 0.0f));
+    auto* light = sun->AddComponent<engine::Light>();
+    light->type = engine::LightType::Directional;
+    light->intensity = 1.0f;
+    light->color = engine::Color(1.0f, 0.97f, 0.9f, 1.0f);
+    engine::RenderSettings::ambientLight = engine::Color(0.45f, 0.48f, 0.55f, 1.0f);
+}
+
 } // namespace
 
 RacingLine* BuildTestTrackLine(engine::GameObject* holder) {
@@ -154,6 +234,7 @@ engine::GameObject* BuildTestTrack() {
     RacingLine* line = BuildTestTrackLine(holder);
     auto* walls = engine::GameObject::Create("TrackWalls");
     AddWalls(walls->transform(), *line);
+    AddLooks(*line);
     return root;
 }
 
@@ -166,6 +247,17 @@ void RegisterTestTrackScene() {
         layout.carSpawnRotation = TestTrackStartRotation();
         layout.centreSpawn = TestTrackStartPosition() + Vector3(0.0f, 1.5f, 12.0f);
         BuildDrivingScene(layout);
+        for (auto* camera : engine::FindObjectsOfType<engine::Camera>(true)) {
+            if (camera->cullingMask != kWorldCullingMask) continue;
+            camera->backgroundColor = kSky;
+            // The rig's own camera is covered by its child's, which clears the frame after it:
+            // it draws nothing of the world.
+            for (auto* inner : camera->gameObject()->GetComponentsInChildren<engine::Camera>(true))
+                if (inner != camera && inner->cullingMask == kWorldCullingMask) {
+                    camera->cullingMask = 0;
+                    break;
+                }
+        }
     });
 }
 

@@ -11,3 +11,7 @@ void Tips::OnActivated() {
     for (std::size_t i = 0; i < tips.size(); ++i)
         if (tips[i]) tips[i]->SetEnabled(static_cast<int>(i) == next);
 }
+
+void Tips::RemapReferences(const engine::ReferenceMap& map) {
+    for (auto& tip : tips) map.Remap(tip);
+}

@@ -17,6 +17,8 @@ public:
     // The index after current among count tips: wraps to 0.
     static int NextIndex(int current, int count);
 
+    void RemapReferences(const engine::ReferenceMap& map) override;
+
 protected:
     void OnActivated() override;
 };
