@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/KeyCode.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "engine/desktop/GamepadNavigation.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenBuffer.h"
@@ -121,12 +123,16 @@ struct DesktopBackend::Impl {
     bool controllers = false;
     std::vector<Controller> pads;
     std::vector<std::uint8_t> staging;
+    GamepadNavigation navigation;
+    bool escapeKey = false;   // the keyboard's; a controller's B is Escape too
 
     void Handle(const SDL_Event& e);
     void HandleWindow(const SDL_WindowEvent& w);
     void AddController(int deviceIndex);
     void RemoveController(SDL_JoystickID id);
     void PublishControllerButton(int button);
+    void PublishEscape();
+    void FeedNavigation();
     void PublishJoystickNames();
     int PadIndex(SDL_JoystickID id) const;
     bool EnsureTexture(int width, int height);
@@ -250,6 +256,22 @@ void DesktopBackend::PumpEvents() {
     if (!impl_->window) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) impl_->Handle(e);
+    impl_->FeedNavigation();
+}
+
+// The pads' directions and left sticks, together, as the navigator's direction buttons.
+void DesktopBackend::Impl::FeedNavigation() {
+    GamepadDirections held;
+    for (const auto& p : pads) {
+        held.up = held.up || p.buttons[SDL_CONTROLLER_BUTTON_DPAD_UP];
+        held.down = held.down || p.buttons[SDL_CONTROLLER_BUTTON_DPAD_DOWN];
+        held.left = held.left || p.buttons[SDL_CONTROLLER_BUTTON_DPAD_LEFT];
+        held.right = held.right || p.buttons[SDL_CONTROLLER_BUTTON_DPAD_RIGHT];
+        const float x = p.axes[SDL_CONTROLLER_AXIS_LEFTX], y = -p.axes[SDL_CONTROLLER_AXIS_LEFTY];   // SDL's y runs down
+        if (std::fabs(x) > std::fabs(held.stickX)) held.stickX = x;
+        if (std::fabs(y) > std::fabs(held.stickY)) held.stickY = y;
+    }
+    navigation.Feed(held, static_cast<double>(SDL_GetTicks64()) / 1000.0);
 }
 
 void DesktopBackend::Impl::Handle(const SDL_Event& e) {
@@ -263,7 +285,12 @@ void DesktopBackend::Impl::Handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             KeyCode key = FromSdlKey(e.key.keysym.sym);
-            if (key != KeyCode::None) Input::SetKey(key, e.type == SDL_KEYDOWN);
+            if (key == KeyCode::Escape) {
+                escapeKey = e.type == SDL_KEYDOWN;
+                PublishEscape();
+            } else if (key != KeyCode::None) {
+                Input::SetKey(key, e.type == SDL_KEYDOWN);
+            }
             break;
         }
         case SDL_TEXTINPUT:
@@ -378,10 +405,18 @@ void DesktopBackend::Impl::RemoveController(SDL_JoystickID id) {
 }
 
 // The engine's joystick buttons are shared by all pads: held while any pad holds it.
+// The pad's directions go through the navigation feed (threshold and repeat); B is Escape too.
 void DesktopBackend::Impl::PublishControllerButton(int button) {
+    if (button >= SDL_CONTROLLER_BUTTON_DPAD_UP && button <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT) return;
+    if (button == SDL_CONTROLLER_BUTTON_B) PublishEscape();
     bool held = std::any_of(pads.begin(), pads.end(),
                             [&](const Controller& p) { return p.buttons[static_cast<std::size_t>(button)]; });
     Input::SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + button), held);
+}
+
+void DesktopBackend::Impl::PublishEscape() {
+    bool back = std::any_of(pads.begin(), pads.end(), [](const Controller& p) { return p.buttons[SDL_CONTROLLER_BUTTON_B]; });
+    Input::SetKey(KeyCode::Escape, escapeKey || back);
 }
 
 void DesktopBackend::Impl::PublishJoystickNames() {

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UIInput.h"
+#include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIWidget.h"
 
@@ -205,7 +206,10 @@ void UICamera::OnFrame() {
     } else if (useMouse && Input::mousePresent()) {
         ProcessMouse();
     }
-    if (useKeyboard) ProcessKeyboard();
+    if (useKeyboard) {
+        UIKeyNavigation::Update();
+        ProcessKeyboard();
+    }
     current = nullptr;
     currentTouch = nullptr;
 }

@@ -12,6 +12,8 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
+#include "engine/KeyCode.h"
+#include "engine/Rect.h"
 
 namespace engine {
 
@@ -46,14 +48,33 @@ public:
     // Selected when its screen takes the keys and nothing there is selected yet.
     bool startsSelected = false;
 
+    // A game controller as the desktop backend feeds it: its buttons are the joystick buttons
+    // in the controller's numbering (A 0, B 1, the pad's up, down, left, right 11 to 14).
+    static constexpr KeyCode kPadPress = KeyCode::JoystickButton0;
+    static constexpr KeyCode kPadBack = KeyCode::JoystickButton1;
+    static constexpr KeyCode kPadUp = KeyCode::JoystickButton11;
+    static constexpr KeyCode kPadDown = KeyCode::JoystickButton12;
+    static constexpr KeyCode kPadLeft = KeyCode::JoystickButton13;
+    static constexpr KeyCode kPadRight = KeyCode::JoystickButton14;
+
     // The selected object of the screen that has the keys (null when none).
     static GameObject* selected();
     static void Select(GameObject* go);
+    // Whether go can take the selection now: active, with an enabled collider, on a layer an
+    // enabled event camera handles.
+    static bool IsNavigable(GameObject* go);
+    // The frame around the selection (null while nothing is selected or no frame is set).
+    static GameObject* frameObject();
     // The frame drawn around the selection: a sliced sprite of the atlas, in colour.
     static void SetFrame(std::shared_ptr<UIAtlas> atlas, const std::string& sprite, Color color);
     // Once per frame, from the event camera, after pointer events.
     static void Update();
     static void ResetState();
+
+    // Where go takes a click on screen, in pixels from the bottom-left: its UI box, else its
+    // box collider, else its widgets, seen through the event camera of its layer. False when
+    // it has none of them or no camera draws its layer.
+    static bool ScreenRect(GameObject* go, Rect& out);
 
 protected:
     void OnCreate() override;

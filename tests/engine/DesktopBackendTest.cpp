@@ -11,6 +11,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/desktop/DesktopBackend.h"
+#include "engine/ui/UIKeyNavigation.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -286,4 +287,32 @@ TEST_F(DesktopControllerTest, UnpluggingReleasesItsButtonsAndAxes) {
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::JoystickButton1));
     EXPECT_EQ(Input::GetAxis("Joy1 Axis 1"), 0.0f);
     EXPECT_TRUE(Input::GetJoystickNames().empty());
+}
+
+TEST_F(DesktopControllerTest, PadStickAndBReachTheNavigatorsKeys) {
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_PRESSED);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(UIKeyNavigation::kPadRight));
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_RELEASED);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(UIKeyNavigation::kPadRight));
+
+    // The stick counts past half way; its y runs up.
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -8000);
+    Frame();
+    EXPECT_FALSE(Input::GetKey(UIKeyNavigation::kPadUp));
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -30000);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(UIKeyNavigation::kPadUp));
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(UIKeyNavigation::kPadUp));
+
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::GetKeyDown(UIKeyNavigation::kPadBack));
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, SDL_RELEASED);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
 }

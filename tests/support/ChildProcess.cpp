@@ -34,6 +34,7 @@ bool ChildProcess::Start(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    if (withStderr) posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -78,6 +79,29 @@ std::string ChildProcess::WaitForLine(const std::string& prefix, double timeoutS
         if (left <= 0 || !ReadSome(left)) {
             if (left <= 0 || out_ < 0) return "";
         }
+    }
+}
+
+void ChildProcess::Drain() {
+    while (ReadSome(0.0)) {
+    }
+}
+
+int ChildProcess::Wait(double timeoutSeconds) {
+    if (pid_ <= 0) return -1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    for (;;) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            Drain();
+            if (WIFEXITED(status)) return WEXITSTATUS(status);
+            return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+        }
+        if (std::chrono::steady_clock::now() >= end) return -1;
+        // Output wakes the wait early; otherwise the child is looked at every 20 ms.
+        if (out_ >= 0) ReadSome(0.02);
+        else poll(nullptr, 0, 20);
     }
 }
 

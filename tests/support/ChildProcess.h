@@ -15,6 +15,9 @@ public:
     // A program beside the running test executable (the build folder), or "" when absent.
     static std::string BuiltTool(const std::string& name);
 
+    // With stderr set before Start, the program's standard error joins its output lines.
+    bool withStderr = false;
+
     bool Start(const std::vector<std::string>& argv);
     // The built development server with its room service on free loopback ports, writing the
     // settings the game reads to settingsFile; whether its room service came up.
@@ -23,6 +26,11 @@ public:
     // Waits until a line starting with prefix arrives; the whole line, or "" on timeout or end.
     std::string WaitForLine(const std::string& prefix, double timeoutSeconds = 10.0);
     const std::vector<std::string>& Lines() const { return lines_; }
+    // Takes in what the program wrote so far, without waiting.
+    void Drain();
+    // Waits for the program to end (reading its output meanwhile): its exit status, 128 plus
+    // the signal that ended it, or -1 when it still runs after the time limit.
+    int Wait(double timeoutSeconds);
     // Sends the signal and waits for the exit.
     void Kill(int signal);
 

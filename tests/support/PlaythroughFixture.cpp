@@ -1,0 +1,292 @@
+#include "support/PlaythroughFixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "content/Content.h"
+#include "core/ConfigFile.h"
+#include "core/Debug.h"
+#include "core/EncryptedPlayerPrefs.h"
+#include "core/PlayerPrefsWrapper.h"
+#include "engine/AtomicFile.h"
+#include "engine/Color.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/WebRequest.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenBuffer.h"
+#include "engine/ui/UICamera.h"
+#include "engine/ui/UIKeyNavigation.h"
+#include "profile/GameData.h"
+#include "profile/ProfileServices.h"
+#include "startup/QualityManager.h"
+#include "ui/GuiManager.h"
+#include "support/SourceDir.h"
+
+namespace {
+
+// Class-wide state the program starts with.
+void ResetGameStatics() {
+    engine::PlayerPrefs::ResetForTests();
+    EncryptedPlayerPrefs::ResetForTests();
+    PlayerPrefsWrapper::ResetForTests();
+    GuiManager::ResetForTests();
+    QualityManager::ResetForTests();
+    engine::UICamera::ResetState();
+    engine::UIKeyNavigation::ResetState();
+    engine::Time::SetTimeScale(1.0f);
+}
+
+} // namespace
+
+void PlaythroughFixture::SetUp() {
+    EngineFixture::SetUp();
+    Debug::Enable = true;
+    ResetGameStatics();
+    const std::string serverDir = data->File("devserver");
+    std::filesystem::create_directories(serverDir);
+    serverSettingsFile = serverDir + "/servers.json";
+    devserver.withStderr = true;   // the request log goes there
+    ASSERT_TRUE(devserver.StartRoomServer(serverDir, serverSettingsFile)) << "tools/devserver did not start";
+    StartGame();
+}
+
+void PlaythroughFixture::TearDown() {
+    StopGame();
+    devserver.Kill(SIGTERM);
+    ConfigFile::ReloadServerSettings();
+    EngineFixture::TearDown();
+    GameData::ClearProfiles();
+    ProfileServices::ResetToDefaults();
+    ResetGameStatics();
+}
+
+void PlaythroughFixture::StartGame() {
+    engine::Screen::SetSize(kWidth, kHeight);
+    engine::RenderBackend::SetCurrent(nullptr);   // frames are drawn by the CPU rasteriser
+    std::string text;
+    ASSERT_TRUE(engine::AtomicFile::ReadAll(serverSettingsFile, text)) << serverSettingsFile;
+    ASSERT_TRUE(ConfigFile::LoadServerSettings(text));
+    content::RegisterAll();
+    engine::SceneManager::LoadScene(content::FirstScene());
+    Step();
+}
+
+void PlaythroughFixture::StopGame() {
+    engine::Engine::SendAppQuit();
+    engine::PlayerPrefs::Save();
+    for (engine::KeyCode k : engine::AllKeyCodes()) engine::Input::SetKey(k, false);
+    engine::Engine::Shutdown();
+}
+
+void PlaythroughFixture::Restart() {
+    StopGame();
+    ResetGameStatics();
+    GameData::ClearProfiles();
+    engine::Engine::Init(clock);
+    StartGame();
+}
+
+void PlaythroughFixture::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        if (engine::WebRequest::pendingCount() > 0) engine::WebRequest::WaitForNetwork(2.0);
+        clock->Advance(kFrameTime);
+        engine::Engine::Step();
+    }
+}
+
+void PlaythroughFixture::RunSeconds(double seconds) { Step(static_cast<int>(seconds / kFrameTime + 0.5)); }
+
+bool PlaythroughFixture::StepUntil(const std::function<bool()>& done, double seconds) {
+    const int frames = static_cast<int>(seconds / kFrameTime + 0.5);
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return true;
+        Step();
+    }
+    return done();
+}
+
+void PlaythroughFixture::Click(int x, int y) {
+    // The engine counts rows from the bottom of the screen, as the desktop backend feeds them.
+    engine::Input::SetMousePosition(static_cast<float>(x), static_cast<float>(kHeight - 1 - y));
+    engine::Input::SetMouseButton(0, true);
+    Step();
+    engine::Input::SetMouseButton(0, false);
+    Step();
+}
+
+bool PlaythroughFixture::ClickObject(const std::string& name) {
+    const auto r = ObjectRect(name);
+    if (!r) {
+        ADD_FAILURE() << "no object \"" << name << "\" on screen to click";
+        return false;
+    }
+    Click(r->x + r->w / 2, r->y + r->h / 2);
+    return true;
+}
+
+void PlaythroughFixture::Press(engine::KeyCode key) {
+    engine::Input::SetKey(key, true);
+    Step();
+    engine::Input::SetKey(key, false);
+    Step();
+}
+
+void PlaythroughFixture::Hold(engine::KeyCode key) { engine::Input::SetKey(key, true); }
+void PlaythroughFixture::Release(engine::KeyCode key) { engine::Input::SetKey(key, false); }
+
+void PlaythroughFixture::Type(const std::string& text) {
+    engine::Input::AddInputString(text);
+    Step();
+}
+
+engine::GameObject* PlaythroughFixture::Live(const std::string& name) {
+    for (auto* g : engine::AllGameObjects(true))
+        if (g->name() == name && !g->destroyPending()) return g;
+    return nullptr;
+}
+
+std::optional<PixelRect> PlaythroughFixture::ObjectRect(const std::string& name) {
+    engine::GameObject* go = Live(name);
+    engine::Rect r;
+    if (!go || !go->activeInHierarchy() || !engine::UIKeyNavigation::ScreenRect(go, r)) return std::nullopt;
+    // Screen rows from the bottom become frame rows from the top.
+    const int x0 = static_cast<int>(r.x + 0.5f), x1 = static_cast<int>(r.x + r.width + 0.5f);
+    const int top = static_cast<int>(static_cast<float>(kHeight) - (r.y + r.height) + 0.5f);
+    const int bottom = static_cast<int>(static_cast<float>(kHeight) - r.y + 0.5f);
+    return PixelRect{x0, top, x1 - x0, bottom - top};
+}
+
+std::string PlaythroughFixture::ActiveScene() { return engine::SceneManager::GetActiveScene().name(); }
+
+engine::Picture PlaythroughFixture::Frame() {
+    const engine::RenderTexture& screen = engine::ScreenBuffer::Get();
+    engine::Picture p;
+    p.width = screen.width();
+    p.height = screen.height();
+    const auto& px = screen.pixels();
+    if (px.size() != static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height)) return {};
+    p.rgba.resize(px.size() * 4);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const engine::Color32& c = px[static_cast<std::size_t>(p.height - 1 - y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)];
+            std::uint8_t* out = &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4];
+            out[0] = c.r;
+            out[1] = c.g;
+            out[2] = c.b;
+            out[3] = 255;
+        }
+    }
+    return p;
+}
+
+Rgb PlaythroughFixture::At(const engine::Picture& p, int x, int y) {
+    if (x < 0 || y < 0 || x >= p.width || y >= p.height) return {};
+    const std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4];
+    return {px[0], px[1], px[2]};
+}
+
+namespace {
+int Distance(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
+} // namespace
+
+int PlaythroughFixture::CountNear(const engine::Picture& p, PixelRect r, Rgb ink, int tolerance) {
+    int n = 0;
+    for (int y = std::max(r.y, 0); y < std::min(r.y + r.h, p.height); ++y)
+        for (int x = std::max(r.x, 0); x < std::min(r.x + r.w, p.width); ++x)
+            if (Distance(At(p, x, y), ink) <= tolerance) ++n;
+    return n;
+}
+
+bool PlaythroughFixture::RectHasInk(const engine::Picture& p, PixelRect r, Rgb ink, int tolerance, int minPixels) {
+    return CountNear(p, r, ink, tolerance) >= minPixels;
+}
+
+int PlaythroughFixture::CountContrast(const engine::Picture& p, PixelRect r, int tolerance) {
+    std::map<std::uint32_t, int> counts;
+    std::vector<Rgb> inside;
+    for (int y = std::max(r.y, 0); y < std::min(r.y + r.h, p.height); ++y)
+        for (int x = std::max(r.x, 0); x < std::min(r.x + r.w, p.width); ++x) {
+            const Rgb c = At(p, x, y);
+            inside.push_back(c);
+            ++counts[static_cast<std::uint32_t>(c.r << 16 | c.g << 8 | c.b)];
+        }
+    if (counts.empty()) return 0;
+    const std::uint32_t common =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+    const Rgb ground{static_cast<int>(common >> 16 & 255u), static_cast<int>(common >> 8 & 255u), static_cast<int>(common & 255u)};
+    return static_cast<int>(std::count_if(inside.begin(), inside.end(), [&](Rgb c) { return Distance(c, ground) > tolerance; }));
+}
+
+bool PlaythroughFixture::IsOneColour(const engine::Picture& p) {
+    for (std::size_t i = 4; i + 3 < p.rgba.size(); i += 4)
+        if (p.rgba[i] != p.rgba[0] || p.rgba[i + 1] != p.rgba[1] || p.rgba[i + 2] != p.rgba[2]) return false;
+    return true;
+}
+
+engine::Picture PlaythroughFixture::Shrink(const engine::Picture& p, int factor) {
+    engine::Picture out;
+    out.width = p.width / factor;
+    out.height = p.height / factor;
+    out.rgba.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4, 255);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < factor; ++dy)
+                    for (int dx = 0; dx < factor; ++dx)
+                        sum += p.rgba[(static_cast<std::size_t>(y * factor + dy) * static_cast<std::size_t>(p.width) +
+                                       static_cast<std::size_t>(x * factor + dx)) * 4 + static_cast<std::size_t>(c)];
+                out.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x)) * 4 +
+                         static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(sum / (factor * factor));
+            }
+    return out;
+}
+
+void PlaythroughFixture::ExpectGolden(const engine::Picture& frame, const std::string& path, int tolerance,
+                                      double allowedShare) {
+    ASSERT_EQ(frame.width, kWidth);
+    ASSERT_EQ(frame.height, kHeight);
+    const engine::Picture small = Shrink(frame, 4);
+    const std::string file = SourceDir() + "/" + path;
+    if (std::getenv("BRIMHALT_WRITE_PLAYTHROUGH_GOLDEN")) {
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        const auto png = engine::ImageCodec::EncodePNG(small);
+        ASSERT_TRUE(engine::AtomicFile::Write(file, std::span<const std::uint8_t>(png))) << file;
+    }
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(engine::AtomicFile::ReadAll(file, bytes))
+        << file << " is missing; BRIMHALT_WRITE_PLAYTHROUGH_GOLDEN=1 writes it";
+    const auto golden = engine::ImageCodec::Decode(bytes, engine::ImageCodec::kDefaultMaxPixels);
+    ASSERT_TRUE(golden) << file;
+    ASSERT_EQ(golden->width, small.width) << file;
+    ASSERT_EQ(golden->height, small.height) << file;
+    std::size_t differing = 0;
+    int worst = 0;
+    for (int y = 0; y < small.height; ++y)
+        for (int x = 0; x < small.width; ++x) {
+            const int d = Distance(At(small, x, y), At(*golden, x, y));
+            worst = std::max(worst, d);
+            if (d > tolerance) ++differing;
+        }
+    const double share = static_cast<double>(differing) / static_cast<double>(small.width * small.height);
+    EXPECT_LE(share, allowedShare) << file << ": " << differing << " pixels differ (worst by " << worst << ")";
+}
+
+std::vector<std::string> PlaythroughFixture::DevserverLog() {
+    devserver.Drain();
+    return devserver.Lines();
+}
+
+bool PlaythroughFixture::DevserverRequested(const std::string& part) {
+    for (const auto& line : DevserverLog())
+        if (line.rfind("devserver: ", 0) == 0 && line.find(part) != std::string::npos) return true;
+    return false;
+}
