@@ -45,6 +45,10 @@ struct Colours {
     static constexpr engine::Color kGem{0.35f, 0.85f, 0.95f, 1.0f};
 };
 
+// Widgets of every interface root on the screen are drawn together, in order of depth: a
+// screen's widgets use depths from 0, a dialog over screens from kDialogDepth.
+constexpr int kDialogDepth = 100;
+
 // Font sizes in pixels of the 720-high layout.
 struct TextSize {
     static constexpr int kSmall = 18, kBody = 24, kTitle = 40, kHuge = 64;
