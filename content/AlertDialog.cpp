@@ -31,16 +31,16 @@ void Present() {
     auto* root = theme::UiRoot(AlertDialog::kName, kCameraDepth);
     engine::DontDestroyOnLoad(root);
     theme::Picture(root, "Dim", theme::Sprites::kWhite, {}, {3.0f * theme::kLayoutWidth, 3.0f * theme::kLayoutHeight},
-                   engine::Color(0.0f, 0.0f, 0.0f, 0.55f), theme::kDialogDepth);
-    theme::Panel(root, "Window", {}, kWindow, theme::kDialogDepth + 1);
+                   engine::Color(0.0f, 0.0f, 0.0f, 0.55f), theme::kAlertDepth);
+    theme::Panel(root, "Window", {}, kWindow, theme::kAlertDepth + 1);
     theme::Text(root, "Title", KeyOfText(platform::NativeAlert::Title()), {0.0f, 110.0f}, theme::TextSize::kTitle,
-                theme::Colours::kAccent, theme::kDialogDepth + 3);
+                theme::Colours::kAccent, theme::kAlertDepth + 3);
     auto* body = theme::Text(root, "Text", KeyOfText(platform::NativeAlert::Text()), {0.0f, 10.0f}, theme::TextSize::kBody,
-                             theme::Colours::kText, theme::kDialogDepth + 3);
+                             theme::Colours::kText, theme::kAlertDepth + 3);
     body->label->SetLineWidth(static_cast<int>(kWindow.x) - 80);
     body->label->SetMultiLine(true);
     auto* button = theme::Button(root, AlertDialog::kButtonName, KeyOfText(platform::NativeAlert::ButtonText()),
-                                 {0.0f, -105.0f}, {280.0f, 68.0f}, theme::kDialogDepth + 4, theme::ButtonStyle::Primary, theme::Glyphs::kRepeat);
+                                 {0.0f, -105.0f}, {280.0f, 68.0f}, theme::kAlertDepth + 4, theme::ButtonStyle::Primary, theme::Glyphs::kRepeat);
     auto* message = button->AddComponent<engine::UIButtonMessage>();
     message->target = root;
     message->functionName = "OnAnswer";

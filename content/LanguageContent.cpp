@@ -46,6 +46,8 @@ constexpr Vector2 kTileSize{240.0f, 220.0f};
 constexpr Vector2 kFlagSize{144.0f, 96.0f};
 constexpr float kMarkerMargin = 10.0f;
 constexpr float kRowY = 20.0f;
+// The chooser is also pushed over the profile page: its widgets draw as a dialog's.
+constexpr int kDepth = theme::kDialogDepth;
 
 // A picture of the theme shown through UITextureDynamic, drawn at size.
 UITextureDynamic* DynamicPicture(GameObject* parent, const std::string& name, const std::string& file, Vector2 pos,
@@ -61,12 +63,12 @@ UITextureDynamic* DynamicPicture(GameObject* parent, const std::string& name, co
 
 LanguageButton* Tile(GameObject* list, const Offered& offered, int index) {
     auto* item = theme::Button(list, LanguageName(offered.code), "", {kTileSpacing * static_cast<float>(index), 0.0f}, kTileSize,
-                               2, theme::ButtonStyle::Plain);
+                               kDepth + 2, theme::ButtonStyle::Plain);
     item->GetComponent<engine::UIKeyNavigation>()->startsSelected = index == 0;
-    DynamicPicture(item, "flag", offered.flag, {0.0f, 30.0f}, kFlagSize, 4);
-    theme::Literal(item, "Name", offered.name, {0.0f, -68.0f}, theme::TextSize::kBody, theme::Colours::kText, 4);
+    DynamicPicture(item, "flag", offered.flag, {0.0f, 30.0f}, kFlagSize, kDepth + 4);
+    theme::Literal(item, "Name", offered.name, {0.0f, -68.0f}, theme::TextSize::kBody, theme::Colours::kText, kDepth + 4);
     const Vector2 markerSize{kTileSize.x + 2.0f * kMarkerMargin, kTileSize.y + 2.0f * kMarkerMargin};
-    auto* marker = DynamicPicture(item, "selected", "language_selected", {}, markerSize, 6);
+    auto* marker = DynamicPicture(item, "selected", "language_selected", {}, markerSize, kDepth + 6);
     marker->gameObject()->SetActive(false);
     auto* button = item->AddComponent<LanguageButton>();
     button->language = offered.code;
@@ -78,8 +80,8 @@ LanguageButton* Tile(GameObject* list, const Offered& offered, int index) {
 GameObject* BuildChooser() {
     auto* root = theme::UiRoot(CheckLanguage::kChooser);
     theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, {3.0f * theme::kLayoutWidth, 3.0f * theme::kLayoutHeight},
-                   theme::Colours::kBackground, 0);
-    theme::Text(root, "Title", "ChooseLanguage", {0.0f, 230.0f}, theme::TextSize::kTitle, theme::Colours::kText, 2);
+                   theme::Colours::kBackground, kDepth);
+    theme::Text(root, "Title", "ChooseLanguage", {0.0f, 230.0f}, theme::TextSize::kTitle, theme::Colours::kText, kDepth + 2);
     auto* gui = root->AddComponent<SelectLanguageGui>();
     // The carousel keeps its items around its own origin: the row node centres them.
     auto* row = theme::Node(root, "row", {-kTileSpacing, kRowY});
@@ -97,7 +99,7 @@ GameObject* BuildChooser() {
         previous = button;
         gui->buttons.push_back(button);
     }
-    auto* continueGo = theme::Button(root, "continue", "Continue", {0.0f, -230.0f}, {320.0f, 72.0f}, 2,
+    auto* continueGo = theme::Button(root, "continue", "Continue", {0.0f, -230.0f}, {320.0f, 72.0f}, kDepth + 2,
                                      theme::ButtonStyle::Primary, theme::Glyphs::kChevronRight);
     auto* message = continueGo->AddComponent<engine::UIButtonMessage>();
     message->target = root;

@@ -44,7 +44,7 @@ void BuildSplashScreen() {
     auto* progress = root->AddComponent<SplashProgress>();
     progress->fill = fill;
     progress->fullWidth = kBar.x - 2.0f * kInset;
-    progress->step = theme::Text(root, "Step", "SplashConfig", {0.0f, -160.0f}, theme::TextSize::kBody, theme::Colours::kTextDim, 2);
+    progress->step = theme::Text(root, "StartupStep", "SplashConfig", {0.0f, -160.0f}, theme::TextSize::kBody, theme::Colours::kTextDim, 2);
 }
 
 StartupSteps SplashProgress::Read() const {

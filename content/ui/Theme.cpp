@@ -196,6 +196,10 @@ std::string IconFontPath() {
                           "/usr/share/fonts/opentype/font-awesome/FontAwesome.otf"});
 }
 
+int ScriptSize(int size, bool arabic) {
+    return arabic ? static_cast<int>(static_cast<float>(size) * kArabicScale + 0.5f) : size;
+}
+
 std::shared_ptr<engine::Font> FontOf(const std::string& path, int size) {
     static std::map<std::pair<std::string, int>, std::shared_ptr<engine::Font>> fonts;
     auto& font = fonts[{path, size}];
@@ -261,8 +265,10 @@ ThemeText* Text(GameObject* parent, const std::string& name, const std::string& 
 
 engine::UILabel* Literal(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos, int size,
                          Color colour, int depth, engine::UIWidget::Pivot pivot) {
-    auto* label = AddLabel(parent, name, pos, size, colour, depth, pivot);
-    label->SetTrueTypeFont(FontOf(HasArabic(text) ? ArabicFontPath() : LatinFontPath(), size));
+    const bool arabic = HasArabic(text);
+    const int px = ScriptSize(size, arabic);
+    auto* label = AddLabel(parent, name, pos, px, colour, depth, pivot);
+    label->SetTrueTypeFont(FontOf(arabic ? ArabicFontPath() : LatinFontPath(), px));
     label->SetText(text);
     return label;
 }

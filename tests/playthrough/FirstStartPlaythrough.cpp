@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 #include <cstdlib>
+#include <set>
 #include <span>
 #include <string>
 
@@ -144,7 +145,21 @@ TEST_F(FirstStartPlaythrough, TheMouseChoosesSpanishAndASecondStartSkipsTheChoos
     Dump(splash, "splash");
     EXPECT_TRUE(StepUntil([&] { return DevserverRequested("get_config.jsp"); }, 10.0));
 
-    ASSERT_TRUE(ReachGarage());
+    // The progress follows the start: its step text moves on and its bar fills.
+    std::set<std::string> steps;
+    float firstFill = -1.0f, lastFill = 0.0f;
+    ASSERT_TRUE(StepUntil([&] {
+        auto* step = Live("StartupStep");
+        auto* fill = Live("ProgressFill");
+        if (!step || !fill || ActiveScene() != "SplashScene") return ActiveScene() == "MainmenuGarage";
+        steps.insert(step->GetComponent<ThemeText>()->key);
+        lastFill = fill->transform()->localScale().x;
+        if (firstFill < 0.0f) firstFill = lastFill;
+        return false;
+    }, 40.0));
+    EXPECT_TRUE(steps.count("SplashConfig"));
+    EXPECT_GE(steps.size(), 2u);
+    EXPECT_GT(lastFill, firstFill + 100.0f);
     EXPECT_EQ(Translations::CurrentLanguage(), LanguageCode::ES);
     Step(2);
     ExpectTextsIn(LanguageCode::ES, true);
