@@ -9,9 +9,7 @@
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
-#include <cstdlib>
 #include <set>
-#include <span>
 #include <string>
 
 #include "content/AlertDialog.h"
@@ -33,12 +31,6 @@
 namespace {
 
 namespace theme = content::theme;
-
-void Dump(const engine::Picture& p, const std::string& name) {
-    if (!std::getenv("SHOTS")) return;
-    const auto png = engine::ImageCodec::EncodePNG(p);
-    engine::AtomicFile::Write("/tmp/shot_" + name + ".png", std::span<const std::uint8_t>(png));
-}
 
 Rgb InkOf(engine::Color c) {
     const engine::Color32 c32(c);
@@ -65,7 +57,7 @@ int RefusingPort() {
 bool HasShapedArabic(const std::string& text) {
     for (std::size_t i = 0; i + 2 < text.size(); ++i) {
         const auto a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(text[i + 1]);
-        if (a == 0xEF && ((b >= 0xAD && b <= 0xBB))) return true;
+        if (a == 0xEF && b >= 0xAD && b <= 0xBB) return true;
     }
     return false;
 }
@@ -123,7 +115,6 @@ TEST_F(FirstStartPlaythrough, TheMouseChoosesSpanishAndASecondStartSkipsTheChoos
     ASSERT_EQ(ActiveScene(), "SelectLanguage");
     ExpectChooserDrawn();
     ExpectGolden(Frame(), "tests/playthrough/golden/first_start_chooser.png");
-    Dump(Frame(), "chooser");
     ExpectTextsIn(LanguageCode::EN);
 
     ASSERT_TRUE(ClickObject("ES"));
@@ -142,7 +133,6 @@ TEST_F(FirstStartPlaythrough, TheMouseChoosesSpanishAndASecondStartSkipsTheChoos
     const engine::Picture splash = Frame();
     EXPECT_FALSE(IsOneColour(splash));
     ExpectGolden(splash, "tests/playthrough/golden/first_start_splash.png");
-    Dump(splash, "splash");
     EXPECT_TRUE(StepUntil([&] { return DevserverRequested("get_config.jsp"); }, 10.0));
 
     // The progress follows the start: its step text moves on and its bar fills.
@@ -163,7 +153,6 @@ TEST_F(FirstStartPlaythrough, TheMouseChoosesSpanishAndASecondStartSkipsTheChoos
     EXPECT_EQ(Translations::CurrentLanguage(), LanguageCode::ES);
     Step(2);
     ExpectTextsIn(LanguageCode::ES, true);
-    Dump(Frame(), "garage_es");
 
     Restart();
     EXPECT_TRUE(StepUntil([] { return ActiveScene() != "SelectLanguage"; }, 1.0));
@@ -182,7 +171,6 @@ TEST_F(FirstStartPlaythrough, TheKeyboardAloneChoosesArabicDrawnRightToLeft) {
     EXPECT_EQ(Translations::CurrentLanguage(), LanguageCode::AR);
     Press(engine::KeyCode::Tab);
     EXPECT_EQ(engine::UIKeyNavigation::selected(), Live("continue"));
-    Dump(Frame(), "arabic");
     // The chooser's texts are Arabic now, shaped and drawn right to left.
     ExpectTextsIn(LanguageCode::AR);
     auto* title = Live("Title");
@@ -227,7 +215,6 @@ TEST_F(FirstStartPlaythrough, WithoutTheServerTheConnectionAlertIsDrawnAndTryAga
     EXPECT_TRUE(RectHasInk(alert, *button, InkOf(theme::Colours::kTextDark), 40, 40));
     EXPECT_TRUE(RectHasInk(alert, PixelRect{340, 180, 600, 100}, InkOf(theme::Colours::kAccent), 40, 200));   // the title
     ExpectGolden(alert, "tests/playthrough/golden/first_start_connection_error.png");
-    Dump(alert, "alert");
     ExpectTextsIn(LanguageCode::EN);
 
     // "Try again" by mouse: the alert goes, time runs and the start is tried again, which
