@@ -10,7 +10,16 @@
 namespace app {
 
 const char* Usage() {
-    return "usage: brimhalt [--headless] [--cpu-renderer] [--frames N] [--data DIR] [--screenshot FILE] [--servers FILE]\n";
+    return "usage: brimhalt [--headless] [--cpu-renderer] [--frames N] [--data DIR] [--screenshot FILE] [--servers FILE]\n"
+           "                [--input-script FILE] [--help]\n"
+           "  --headless           no window; frames drawn by the CPU rasteriser on a simulated clock\n"
+           "  --cpu-renderer       the window draws with the CPU rasteriser instead of OpenGL\n"
+           "  --frames N           quit after N frames\n"
+           "  --data DIR           the folder of preferences and saved data\n"
+           "  --screenshot FILE    a PNG of the last frame\n"
+           "  --servers FILE       the server settings (as tools/devserver --settings-out writes them)\n"
+           "  --input-script FILE  timed input, one event a line: FRAME click X Y | FRAME key NAME down|up |\n"
+           "                       FRAME text \"...\" | FRAME screenshot FILE; quits a few frames after the last\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
@@ -43,9 +52,11 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             if (!value(out.screenshot)) return false;
         } else if (arg == "--servers") {
             if (!value(out.servers)) return false;
+        } else if (arg == "--input-script") {
+            if (!value(out.inputScript)) return false;
         } else if (arg == "--help" || arg == "-h") {
-            error = "";
-            return false;
+            out.help = true;
+            return true;
         } else {
             error = "unknown option " + arg;
             return false;

@@ -11,8 +11,11 @@ struct Options {
     std::string dataDir;
     std::string screenshot;    // PNG of the screen after the last frame; "" for none
     std::string servers;       // server settings file; "" for the shipped one
+    std::string inputScript;   // timed input played into the game; "" for none
+    bool help = false;
 };
 
+// False with the reason for a bad command line; --help sets help and returns true.
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
 const char* Usage();
 // Applies what must be set before the engine starts (data folder).

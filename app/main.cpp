@@ -1,13 +1,16 @@
 // brimhalt [--headless] [--cpu-renderer] [--frames N] [--data DIR] [--screenshot FILE] [--servers FILE]
+//          [--input-script FILE] [--help]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "app/Options.h"
 #include "content/Content.h"
+#include "engine/AtomicFile.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -15,7 +18,10 @@
 #include "engine/WebRequest.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/desktop/DesktopBackend.h"
+#include "engine/desktop/InputScript.h"
 #include "engine/render/ScreenCapture.h"
+#include "core/ConfigFile.h"
+#include "platform/SocketPing.h"
 
 int main(int argc, char** argv) {
     app::Options options;
@@ -23,6 +29,25 @@ int main(int argc, char** argv) {
     if (!app::ParseOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "brimhalt: %s\n%s", error.c_str(), app::Usage());
         return 2;
+    }
+    if (options.help) {
+        std::fputs(app::Usage(), stdout);
+        return 0;
+    }
+    // A bad script stops the start before anything runs.
+    std::optional<engine::InputScriptPlayer> script;
+    if (!options.inputScript.empty()) {
+        std::string text;
+        engine::InputScript parsed;
+        if (!engine::AtomicFile::ReadAll(options.inputScript, text)) {
+            std::fprintf(stderr, "brimhalt: cannot read the input script %s\n", options.inputScript.c_str());
+            return 2;
+        }
+        if (!engine::ParseInputScript(text, parsed, error)) {
+            std::fprintf(stderr, "brimhalt: %s: %s\n", options.inputScript.c_str(), error.c_str());
+            return 2;
+        }
+        script.emplace(std::move(parsed));
     }
     app::ApplyOptions(options);
 
@@ -45,7 +70,7 @@ int main(int argc, char** argv) {
     if (!options.headless) sound.Open();
 
     // A screenshot run stops after a few frames unless told otherwise.
-    if (!options.screenshot.empty() && options.frames < 0) options.frames = 10;
+    if (!options.screenshot.empty() && options.frames < 0 && !script) options.frames = 10;
 
     if (!app::LoadServers(options, error)) {
         std::fprintf(stderr, "brimhalt: %s\n", error.c_str());
@@ -53,28 +78,43 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Pings measure a TCP connect; a bare host is tried on the room service's port.
+    platform::InstallPing([](const std::string&) {
+        std::string host;
+        int port = 0;
+        return platform::SplitHostPort(ConfigFile::RoomServiceHost(), host, port) ? port : 0;
+    });
+
     content::RegisterAll();
     engine::SceneManager::LoadScene(content::FirstScene());
 
     const double frameTime = 1.0 / 30.0;
+    bool scriptShotFailed = false;
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        // A script ends the run a few frames after its last event.
+        if (script && script->Done(frame)) break;
         const auto started = std::chrono::steady_clock::now();
         if (manual) {
             // Fast-forwarding never outruns a reply: wait up to a frame of real time for one.
             if (engine::WebRequest::pendingCount() > 0) engine::WebRequest::WaitForNetwork(frameTime);
+            platform::WaitForPings(frameTime);
             manual->Advance(frameTime);
         }
         window.PumpEvents();
+        if (script) script->BeforeFrame(frame);
         engine::Engine::Step();
         window.Present();
+        if (script && !script->AfterFrame(frame)) scriptShotFailed = true;
         if (engine::Engine::QuitRequested()) break;
         if (!manual) std::this_thread::sleep_until(started + std::chrono::duration<double>(frameTime));
     }
-    bool screenshotFailed = !options.screenshot.empty() && !engine::ScreenCapture::WriteScreenPng(options.screenshot);
+    bool screenshotFailed = scriptShotFailed ||
+                            (!options.screenshot.empty() && !engine::ScreenCapture::WriteScreenPng(options.screenshot));
     engine::Engine::SendAppQuit();
     app::Finish(options);
     sound.Close();
     window.Close();
+    platform::UninstallPing();
     engine::Engine::Shutdown();
     return screenshotFailed ? 1 : 0;
 }

@@ -24,12 +24,38 @@ std::uint64_t g_activations = 0;
 
 bool InMask(int layer, int mask) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
 
+// The enabled event cameras, looked up once per navigator update (or per call outside it).
+std::vector<UICamera*>& Cameras() {
+    static std::vector<UICamera*> cams;
+    return cams;
+}
+bool g_inUpdate = false;
+
+const std::vector<UICamera*>& EventCameras() {
+    if (!g_inUpdate) Cameras() = UICamera::eventCameras();
+    return Cameras();
+}
+
 // The enabled event camera that draws the layer, else any UI camera for it.
 Camera* CameraForLayer(int layer) {
-    for (UICamera* ui : UICamera::eventCameras())
+    for (UICamera* ui : EventCameras())
         if (InMask(layer, ui->cachedCamera()->cullingMask)) return ui->cachedCamera();
     UICamera* any = UICamera::FindCameraForLayer(layer);
     return any ? any->cachedCamera() : nullptr;
+}
+
+// The x-y rectangle around the points mapped into another space.
+template <class Map>
+Rect RectAround(const std::vector<Vector3>& points, Map map) {
+    float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX;
+    for (const Vector3& c : points) {
+        const Vector3 p = map(c);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return Rect::MinMaxRect(x0, y0, x1, y1);
 }
 
 void BoxCorners(const Transform& t, Vector3 center, Vector3 size, std::vector<Vector3>& out) {
@@ -48,6 +74,7 @@ struct Candidate {
     GameObject* go = nullptr;
     UIKeyNavigation* nav = nullptr;
     Vector2 centre;
+    std::size_t index = 0;   // registration order, the last tie-break
 };
 
 struct NavState {
@@ -62,6 +89,7 @@ struct NavState {
     std::string frameSprite;
     Color frameColor = Color::white();
     Ref<GameObject> frame;
+    Ref<GameObject> mouseHover;          // what the mouse was over last frame
 };
 
 NavState& N() {
@@ -80,7 +108,7 @@ bool ColliderEnabled(GameObject* go) {
 }
 
 bool LayerHandled(int layer) {
-    for (UICamera* ui : UICamera::eventCameras())
+    for (UICamera* ui : EventCameras())
         if (InMask(layer, ui->cachedCamera()->cullingMask & ui->eventReceiverMask)) return true;
     return false;
 }
@@ -117,17 +145,19 @@ UIKeyScreen* CollectTopScreen(bool& any) {
     }
     s.candidates.clear();
     if (!any) return nullptr;
-    for (UIKeyNavigation* nav : s.all) {
+    for (std::size_t i = 0; i < s.all.size(); ++i) {
+        UIKeyNavigation* nav = s.all[i];
         if (!nav->isActiveAndEnabled() || !UIKeyNavigation::IsNavigable(nav->gameObject())) continue;
         UIKeyScreen* screen = nullptr;
         if (!ScreenOf(nav->gameObject(), screen) || screen != top) continue;
-        s.candidates.push_back({nav->gameObject(), nav, Centre(nav->gameObject())});
+        s.candidates.push_back({nav->gameObject(), nav, Centre(nav->gameObject()), i});
     }
-    // By order, then top to bottom, then left to right; the list order breaks the last ties.
-    std::stable_sort(s.candidates.begin(), s.candidates.end(), [](const Candidate& a, const Candidate& b) {
+    // By order, then top to bottom, then left to right, then as registered.
+    std::sort(s.candidates.begin(), s.candidates.end(), [](const Candidate& a, const Candidate& b) {
         if (a.nav->order != b.nav->order) return a.nav->order < b.nav->order;
         if (a.centre.y != b.centre.y) return a.centre.y > b.centre.y;
-        return a.centre.x < b.centre.x;
+        if (a.centre.x != b.centre.x) return a.centre.x < b.centre.x;
+        return a.index < b.index;
     });
     return top;
 }
@@ -206,8 +236,9 @@ Move ReadMove(bool arrows) {
     return Move::None;
 }
 
-bool ReadPress() {
-    return Down(KeyCode::Space) || Down(KeyCode::Return) || Down(KeyCode::KeypadEnter) || Down(UIKeyNavigation::kPadPress);
+bool ReadPress(bool returnKeys) {
+    return Down(KeyCode::Space) || Down(UIKeyNavigation::kPadPress) ||
+           (returnKeys && (Down(KeyCode::Return) || Down(KeyCode::KeypadEnter)));
 }
 
 void SetHover(GameObject* go) {
@@ -222,6 +253,7 @@ void SetHover(GameObject* go) {
 void PressSelected() {
     Ref<GameObject> go = N().selected;
     if (!go) return;
+    g_inUpdate = false;   // the handlers may change the cameras
     // As a click would: press, select, release, click; the selection keeps its hover tint.
     UICamera::Notify(go.get(), "OnPress", Value(true));
     if (go) UICamera::SetSelectedObject(go.get());
@@ -275,17 +307,9 @@ void PlaceFrame(GameObject* go) {
     int depth = UICamera::CalculateRaycastDepth(go);
     if (depth == INT_MIN) depth = 0;
     if (sprite->depth() != depth + 1) sprite->SetDepth(depth + 1);
-    float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX, z = 0.0f;
-    for (const Vector3& c : corners) {
-        const Vector3 l = parent->InverseTransformPoint(c);
-        x0 = std::min(x0, l.x);
-        y0 = std::min(y0, l.y);
-        x1 = std::max(x1, l.x);
-        y1 = std::max(y1, l.y);
-        z = l.z;
-    }
-    const Vector3 pos((x0 + x1) * 0.5f, (y0 + y1) * 0.5f, z);
-    const Vector3 size(x1 - x0 + 2.0f * kFrameMargin, y1 - y0 + 2.0f * kFrameMargin, 1.0f);
+    const Rect r = RectAround(corners, [&](Vector3 c) { return parent->InverseTransformPoint(c); });
+    const Vector3 pos(r.x + r.width * 0.5f, r.y + r.height * 0.5f, parent->InverseTransformPoint(corners.front()).z);
+    const Vector3 size(r.width + 2.0f * kFrameMargin, r.height + 2.0f * kFrameMargin, 1.0f);
     if (!(f->transform()->localPosition() == pos)) f->transform()->SetLocalPosition(pos);
     if (!(f->transform()->localScale() == size)) f->transform()->SetLocalScale(size);
     if (!f->activeSelf()) f->SetActive(true);
@@ -328,6 +352,13 @@ bool UIKeyNavigation::IsNavigable(GameObject* go) {
 }
 
 void UIKeyNavigation::Update() {
+    Cameras() = UICamera::eventCameras();
+    g_inUpdate = true;
+    UpdateSelection();
+    g_inUpdate = false;
+}
+
+void UIKeyNavigation::UpdateSelection() {
     auto& s = N();
     bool any = false;
     UIKeyScreen* top = CollectTopScreen(any);
@@ -347,6 +378,12 @@ void UIKeyNavigation::Update() {
     } else if (IndexOf(s.selected.get()) < 0) {
         SetSelection(DefaultSelection());   // the selected object went away
     }
+    // The mouse leaving the selection took its hover tint: the selection keeps it.
+    GameObject* mouseOver = UICamera::hoveredObject();
+    if (mouseOver != s.mouseHover.get()) {
+        if (s.mouseHover && s.mouseHover.get() == s.selected.get()) UICamera::Notify(s.selected.get(), "OnHover", Value(true));
+        s.mouseHover = mouseOver;
+    }
     // Keys typed into a focused input field are its own, except Tab.
     const bool typing = UICamera::inputHasFocus();
     const Move move = ReadMove(!typing && (!top || top->arrowsMove));
@@ -354,7 +391,7 @@ void UIKeyNavigation::Update() {
         GameObject* next = Moved(s.selected.get(), move);
         if (typing && next != s.selected.get()) UICamera::SetSelectedObject(nullptr);
         SetSelection(next);
-    } else if (!typing && ReadPress()) {
+    } else if (!typing && ReadPress(!top || top->returnPresses)) {
         PressSelected();
     }
     if (s.selected && !s.selected->activeInHierarchy()) return HideFrame();
@@ -374,15 +411,7 @@ bool UIKeyNavigation::ScreenRect(GameObject* go, Rect& out) {
     static std::vector<Vector3> corners;
     WorldCorners(go, corners);
     if (corners.empty()) return false;
-    float x0 = FLT_MAX, y0 = FLT_MAX, x1 = -FLT_MAX, y1 = -FLT_MAX;
-    for (const Vector3& c : corners) {
-        const Vector3 p = cam->WorldToScreenPoint(c);
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    out = Rect::MinMaxRect(x0, y0, x1, y1);
+    out = RectAround(corners, [&](Vector3 c) { return cam->WorldToScreenPoint(c); });
     return true;
 }
 

@@ -26,6 +26,8 @@ public:
 
     // False: the arrow keys are left to the screen's own handlers (Tab still moves).
     bool arrowsMove = true;
+    // False: Return and keypad Enter are left to the screen's own handlers (Space still presses).
+    bool returnPresses = true;
 
     // Grows each time a screen is activated; the highest live one with a navigable object wins.
     std::uint64_t activation() const { return activation_; }
@@ -79,6 +81,9 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroyed() override;
+
+private:
+    static void UpdateSelection();
 };
 
 } // namespace engine

@@ -9,6 +9,11 @@
 #include "engine/Behaviour.h"
 #include "engine/Input.h"
 #include "engine/KeyCode.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenBuffer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIKeyNavigation.h"
@@ -151,10 +156,23 @@ TEST_F(UiKeyNavigationTest, ReturnSpaceAndKeypadEnterPressTheSelectionAsAClickWo
     Press(KeyCode::Space);
     Press(KeyCode::KeypadEnter);
     EXPECT_EQ(receiver->got.size(), 3u);
+
+    // A screen that keeps Return for itself is pressed with Space only.
+    menu->GetComponent<UIKeyScreen>()->returnPresses = false;
+    Press(KeyCode::Return);
+    Press(KeyCode::KeypadEnter);
+    EXPECT_EQ(receiver->got.size(), 3u);
+    Press(KeyCode::Space);
+    EXPECT_EQ(receiver->got.size(), 4u);
 }
 
 TEST_F(UiKeyNavigationTest, TheSelectionIsHoveredAndFramed) {
+    auto tex = std::make_shared<Texture2D>(16, 16);
+    tex->SetPixels32(std::vector<Color32>(16 * 16, Color32(255, 255, 255, 255)));
+    tex->Apply();
     auto atlas = std::make_shared<UIAtlas>();
+    atlas->spriteMaterial = std::make_shared<Material>(Shader::Find("Unlit/Transparent Colored"));
+    atlas->spriteMaterial->SetMainTexture(tex);
     atlas->spriteList.push_back({"frame", Rect(0, 0, 16, 16), Rect(4, 4, 8, 8)});
     UIKeyNavigation::SetFrame(atlas, "frame", Color(1, 0.8f, 0, 1));
     RunFrames(1);
@@ -173,6 +191,17 @@ TEST_F(UiKeyNavigationTest, TheSelectionIsHoveredAndFramed) {
     EXPECT_LT(around.y, button.y);
     EXPECT_GT(around.y + around.height, button.y + button.height);
     EXPECT_GT(frame->GetComponent<UIWidget>()->depth(), a2->GetComponent<UIWidget>()->depth());
+
+    // Drawn: its border in the frame's colour just outside the button.
+    RunFrames(1);
+    const auto& screen = ScreenBuffer::Get();
+    auto at = [&](float x, float y) {
+        return screen.pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width()) + static_cast<std::size_t>(x)];
+    };
+    const float midY = button.y + button.height * 0.5f;
+    EXPECT_EQ(at(button.x - 4, midY), Color32(255, 204, 0, 255));
+    EXPECT_EQ(at(button.x + button.width + 3, midY), Color32(255, 204, 0, 255));
+    EXPECT_EQ(at(button.x - 12, midY), Color32(0, 0, 0, 255));   // the clear colour beyond it
 }
 
 TEST_F(UiKeyNavigationTest, AnOpenedDialogTakesTheSelectionAndGivesItBackWhenClosed) {
@@ -212,6 +241,13 @@ TEST_F(UiKeyNavigationTest, AMouseClickLeavesTheSelectionAlone) {
     RunFrames(1);
     EXPECT_EQ(Events(a3).back(), "click");
     EXPECT_EQ(Selected(), "A2");
+
+    // The mouse passing over the selection leaves it hovered.
+    Input::SetMousePosition(640, 360 + 100);   // A2
+    RunFrames(1);
+    Input::SetMousePosition(10, 10);           // nothing
+    RunFrames(2);
+    EXPECT_EQ(Events(a2).back(), "hover");
 }
 
 TEST_F(UiKeyNavigationTest, TheControllersPadMovesAndItsAButtonPresses) {

@@ -17,6 +17,8 @@ public:
 
     // With stderr set before Start, the program's standard error joins its output lines.
     bool withStderr = false;
+    // The folder the program starts in ("" for the test's own).
+    std::string workDir;
 
     bool Start(const std::vector<std::string>& argv);
     // The built development server with its room service on free loopback ports, writing the

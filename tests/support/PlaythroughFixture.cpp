@@ -24,6 +24,7 @@
 #include "engine/render/ScreenBuffer.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIKeyNavigation.h"
+#include "platform/SocketPing.h"
 #include "profile/GameData.h"
 #include "profile/ProfileServices.h"
 #include "startup/QualityManager.h"
@@ -60,6 +61,7 @@ void PlaythroughFixture::SetUp() {
 
 void PlaythroughFixture::TearDown() {
     StopGame();
+    platform::UninstallPing();
     devserver.Kill(SIGTERM);
     ConfigFile::ReloadServerSettings();
     EngineFixture::TearDown();
@@ -71,6 +73,12 @@ void PlaythroughFixture::TearDown() {
 void PlaythroughFixture::StartGame() {
     engine::Screen::SetSize(kWidth, kHeight);
     engine::RenderBackend::SetCurrent(nullptr);   // frames are drawn by the CPU rasteriser
+    // As the program does: a bare host is pinged on the room service's port.
+    platform::InstallPing([](const std::string&) {
+        std::string host;
+        int port = 0;
+        return platform::SplitHostPort(ConfigFile::RoomServiceHost(), host, port) ? port : 0;
+    });
     std::string text;
     ASSERT_TRUE(engine::AtomicFile::ReadAll(serverSettingsFile, text)) << serverSettingsFile;
     ASSERT_TRUE(ConfigFile::LoadServerSettings(text));
@@ -97,6 +105,7 @@ void PlaythroughFixture::Restart() {
 void PlaythroughFixture::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         if (engine::WebRequest::pendingCount() > 0) engine::WebRequest::WaitForNetwork(2.0);
+        platform::WaitForPings(platform::kPingTimeoutSeconds);   // a ping in flight answers first
         clock->Advance(kFrameTime);
         engine::Engine::Step();
     }

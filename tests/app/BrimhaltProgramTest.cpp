@@ -1,0 +1,150 @@
+// The built game program, run as a player's machine runs it: headless against the development
+// server, driven by an input script, its screenshots read back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/AtomicFile.h"
+#include "engine/ImageCodec.h"
+#include "engine/PlayerPrefs.h"
+#include "menus/CheckLanguage.h"
+#include "support/ChildProcess.h"
+#include "support/SourceDir.h"
+#include "support/TempDir.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PROGRAM_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PROGRAM_UNDER_ASAN 1
+#endif
+#endif
+
+namespace {
+
+bool OneColour(const engine::Picture& p) {
+    for (std::size_t i = 4; i + 3 < p.rgba.size(); i += 4)
+        if (p.rgba[i] != p.rgba[0] || p.rgba[i + 1] != p.rgba[1] || p.rgba[i + 2] != p.rgba[2]) return false;
+    return true;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    return all;
+}
+
+class BrimhaltProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        brimhalt = ChildProcess::BuiltTool("brimhalt");
+        ASSERT_FALSE(brimhalt.empty()) << "build the brimhalt target";
+        std::filesystem::create_directories(dir.File("server"));
+        std::filesystem::create_directories(dir.File("game"));
+        settings = dir.File("server/servers.json");
+        devserver.withStderr = true;
+        ASSERT_TRUE(devserver.StartRoomServer(dir.File("server"), settings));
+    }
+    // Runs the program in the test's folder; its exit status (-1 when it had to be stopped).
+    int Run(std::vector<std::string> args) {
+        std::vector<std::string> argv{brimhalt};
+        argv.insert(argv.end(), args.begin(), args.end());
+        game.withStderr = true;
+        game.workDir = dir.path();
+        if (!game.Start(argv)) return -1;
+        const int status = game.Wait(240.0);
+        if (status < 0) game.Kill(SIGKILL);
+        return status;
+    }
+
+    // A returning player's data folder: the language was chosen before.
+    void SeedLanguageChoice() {
+        engine::Application::SetPersistentDataPath(dir.File("game"));
+        engine::PlayerPrefs::ResetForTests();
+        ASSERT_NE(CheckLanguage::FlagKey(), "LanguageSelected");   // the game's version is read
+        engine::PlayerPrefs::SetInt(CheckLanguage::FlagKey(), 1);
+        engine::PlayerPrefs::Save();
+        engine::PlayerPrefs::ResetForTests();
+        engine::Application::SetPersistentDataPath(dir.path());
+    }
+    // The smoke script's screenshots: 1280 x 720 pictures, the later one not blank.
+    void ExpectSmokeShots() {
+        for (const char* shot : {"smoke_first.png", "smoke_later.png"}) {
+            std::vector<std::uint8_t> bytes;
+            ASSERT_TRUE(engine::AtomicFile::ReadAll(dir.File(shot), bytes)) << shot;
+            const auto picture = engine::ImageCodec::Decode(bytes, engine::ImageCodec::kDefaultMaxPixels);
+            ASSERT_TRUE(picture) << shot;
+            EXPECT_EQ(picture->width, 1280);
+            EXPECT_EQ(picture->height, 720);
+            // The first screen is drawn once the splash has its look; the garage is drawn today.
+            if (std::string(shot) == "smoke_later.png") {
+                EXPECT_FALSE(OneColour(*picture)) << shot << " is blank";
+            }
+        }
+    }
+    // A window on SDL's offscreen driver: no display needed.
+    int RunInWindow(const std::string& renderer) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::vector<std::string> args{"--data", dir.File("game"), "--servers", settings, "--input-script",
+                                      SourceDir() + "/tests/app/smoke.script"};
+        if (!renderer.empty()) args.push_back(renderer);
+        const int status = Run(args);
+        unsetenv("SDL_VIDEODRIVER");
+        return status;
+    }
+
+    TempDir dir;
+    ChildProcess devserver, game;
+    std::string brimhalt, settings;
+};
+
+// A returning player's start: the language was chosen before, so the run goes on to the
+// splash and the garage.
+TEST_F(BrimhaltProgramTest, AScriptedHeadlessRunWritesItsScreenshots) {
+    SeedLanguageChoice();
+    const int status = Run({"--headless", "--data", dir.File("game"), "--servers", settings, "--input-script",
+                            SourceDir() + "/tests/app/smoke.script"});
+    ASSERT_EQ(status, 0) << Joined(game.Lines());
+    ExpectSmokeShots();
+}
+
+// The same walk in a window drawn by the CPU rasteriser, on the real clock.
+TEST_F(BrimhaltProgramTest, AScriptedWindowRunWithTheCpuRendererWritesItsScreenshots) {
+    SeedLanguageChoice();
+    ASSERT_EQ(RunInWindow("--cpu-renderer"), 0) << Joined(game.Lines());
+    ExpectSmokeShots();
+}
+
+// And with OpenGL (on EGL, or the CPU where no context can be made): the file shows the window.
+TEST_F(BrimhaltProgramTest, AScriptedOpenGlWindowRunWritesItsScreenshots) {
+#if defined(PROGRAM_UNDER_ASAN)
+    GTEST_SKIP() << "SDL's EGL teardown leaves Mesa allocations behind";
+#endif
+    SeedLanguageChoice();
+    ASSERT_EQ(RunInWindow(""), 0) << Joined(game.Lines());
+    ExpectSmokeShots();
+}
+
+TEST_F(BrimhaltProgramTest, ABadScriptLineStopsTheStartNamingTheLine) {
+    const std::string script = dir.File("bad.script");
+    std::ofstream(script) << "# fine\n1 key Tab down\n2 click 2000 10\n3 screenshot never.png\n";
+    const int status = Run({"--headless", "--data", dir.File("game"), "--input-script", script});
+    EXPECT_EQ(status, 2);
+    const std::string out = Joined(game.Lines());
+    EXPECT_NE(out.find("line 3: "), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("never.png")));
+}
+
+TEST_F(BrimhaltProgramTest, HelpListsTheOptionsAndSucceeds) {
+    EXPECT_EQ(Run({"--help"}), 0);
+    const std::string out = Joined(game.Lines());
+    EXPECT_NE(out.find("--input-script FILE"), std::string::npos) << out;
+    EXPECT_NE(out.find("--screenshot FILE"), std::string::npos) << out;
+}
+
+} // namespace
