@@ -1,5 +1,8 @@
 #include "engine/Vector3.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
@@ -81,11 +84,44 @@ Vector3 RotateInPlane(Vector3 a, Vector3 b, float angle) {
     return a * std::cos(angle) + ortho * std::sin(angle);
 }
 
+// The slerp steps in double, for ends whose squared lengths overflow single precision
+// (a coordinate past about 1.8e19).
+struct Wide {
+    double x, y, z;
+    explicit Wide(Vector3 v) : x(v.x), y(v.y), z(v.z) {}
+    Wide(double px, double py, double pz) : x(px), y(py), z(pz) {}
+    Wide operator*(double s) const { return {x * s, y * s, z * s}; }
+    Wide operator+(Wide o) const { return {x + o.x, y + o.y, z + o.z}; }
+    double Dot(Wide o) const { return x * o.x + y * o.y + z * o.z; }
+    double Length() const { return std::sqrt(Dot(*this)); }
+};
+
+Vector3 SlerpWide(Vector3 a, Vector3 b, float t) {
+    const Wide wa(a), wb(b);
+    const double lenA = wa.Length();
+    const double lenB = wb.Length();
+    if (lenA < Vector3::kEpsilon || lenB < Vector3::kEpsilon) return Vector3::LerpUnclamped(a, b, t);
+    const Wide na = wa * (1.0 / lenA);
+    const Wide nb = wb * (1.0 / lenB);
+    const double dot = std::clamp(na.Dot(nb), -1.0, 1.0);
+    const double angle = std::acos(dot) * static_cast<double>(t);
+    Wide ortho = nb + na * -dot;
+    const double orthoLen = ortho.Length();
+    if (orthoLen > 1e-6) {
+        ortho = ortho * (1.0 / orthoLen);
+    } else {
+        ortho = Wide(AnyPerpendicular(Vector3(static_cast<float>(na.x), static_cast<float>(na.y), static_cast<float>(na.z))));
+    }
+    const Wide r = (na * std::cos(angle) + ortho * std::sin(angle)) * (lenA + (lenB - lenA) * static_cast<double>(t));
+    return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.z)};
+}
+
 } // namespace
 
 Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t) {
     float lenA = a.magnitude();
     float lenB = b.magnitude();
+    if (!std::isfinite(lenA) || !std::isfinite(lenB)) return SlerpWide(a, b, t);
     if (lenA < kEpsilon || lenB < kEpsilon) return LerpUnclamped(a, b, t);
     Vector3 na = a / lenA;
     Vector3 nb = b / lenB;

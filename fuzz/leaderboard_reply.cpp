@@ -36,8 +36,10 @@ void Scores(const std::string& text) {
 }
 
 void Competition(const std::string& text) {
-    const auto reply = ReadCompetitionReply(text);
+    const auto stored = ReadCompetitionReply(text, false);
+    const auto reply = ReadCompetitionReply(text, true);
     if (!reply) return;
+    if (!stored) std::abort();   // what reads with its times reads without them
     const auto times = ReadCompetitionTimes(*reply);
     if (!times) {
         if (reply->Error.empty()) std::abort();   // the reader lets no bad time through

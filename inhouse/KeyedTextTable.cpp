@@ -1,5 +1,6 @@
 #include "inhouse/KeyedTextTable.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/QVStandardExtUtiles.h"
@@ -73,7 +74,8 @@ bool StrIsNumOrTimeOrDistance(std::string_view text) {
     static constexpr std::string_view kMarks[] = {"KM", "CM", "MINS", "MIN", "PM", "METERS", "METER", "AM",
                                                   "M",  "H",  ":",    "\\",  "/",  "-",      " "};
     for (std::string_view mark : kMarks) RemoveAll(upper, mark);
-    if (upper.empty()) return false;
+    // The locale's words for not-a-number and infinity parse too, but have no digit.
+    if (std::none_of(upper.begin(), upper.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
     double value = 0.0;
     return engine::NumberText::TryParse(upper, value);
 }

@@ -15,7 +15,8 @@ namespace TextClassifiers {
 // Only quotes, apostrophes, commas, full stops, underscores, minus and plus signs and
 // white space.
 bool StrHaveNoContext(std::string_view text);
-// Upper-cased, without unit and separator marks, a number in the engine's locale.
+// Upper-cased, without unit and separator marks, a number in the engine's locale: sign,
+// digits with group separators and decimal point, exponent (no words for NaN or infinity).
 bool StrIsNumOrTimeOrDistance(std::string_view text);
 // Has no small letter, or at least twice as many ASCII capitals as ASCII small letters.
 bool StrIsCapsName(std::string_view text);

@@ -126,6 +126,12 @@ public:
     static constexpr float kOwnerCheck = 3.0f;       // s between owner presence checks
     static constexpr float kHitAge = 2.0f;           // s a car hit is kept
     static constexpr float kFarDistance = 5.0f;      // beyond it the copy is moved, not pulled
+    // What a car can reach: no arena spans further from the origin, no car drives faster. A
+    // stream message beyond either is dropped whole; a prediction beyond is not followed.
+    static constexpr float kReachPosition = 1e5f;    // m
+    static constexpr float kReachSpeed = 1e4f;       // m/s
+    // True when the vector's length is at most bound (false for NaN); never overflows.
+    static bool WithinReach(engine::Vector3 v, float bound);
 
     // What one physics step does to a tracked remote car, worked out from its state and its
     // body; the step applies it. Pure, so the branches can be checked without a physics run.

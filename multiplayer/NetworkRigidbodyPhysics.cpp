@@ -2,6 +2,7 @@
 // changing hands, duplicate cars) and the correction that pulls a remote copy towards its
 // owner's car.
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -40,6 +41,11 @@ engine::Vector3 Signed(engine::Vector3 euler) {
 
 } // namespace
 
+bool NetworkRigidbody::WithinReach(engine::Vector3 v, float bound) {
+    const double x = v.x, y = v.y, z = v.z;
+    return std::sqrt(x * x + y * y + z * z) <= static_cast<double>(bound);
+}
+
 NetworkRigidbody::Correction NetworkRigidbody::Correct(State& state, engine::Vector3 R, engine::Vector3 V,
                                                        engine::Quaternion C, engine::Vector3 W, float h,
                                                        bool paused) {
@@ -50,8 +56,11 @@ NetworkRigidbody::Correction NetworkRigidbody::Correct(State& state, engine::Vec
     if ((P - R).magnitude() > kFarDistance) {
         out.far = true;
         if (!paused) {
-            out.movePosition = true;
-            out.position = engine::Vector3::Slerp(R, P, kFarFactor * h);
+            // Only a wild clock of the owner puts the prediction out of reach: not followed.
+            if (WithinReach(P, kReachPosition)) {
+                out.movePosition = true;
+                out.position = engine::Vector3::Slerp(R, P, kFarFactor * h);
+            }
             out.setRotation = true;
             out.rotation = engine::Quaternion::Slerp(C, state.rot, kFarFactor * h);
         }

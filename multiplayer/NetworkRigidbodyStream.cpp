@@ -136,6 +136,10 @@ void NetworkRigidbody::ReadState(platform::RoomStream& stream) {
         Debug::LogError("car " + gameObject()->name() + " : a stream message that is not finite" + from, this);
         return;
     }
+    if (!WithinReach(m.position, kReachPosition) || !WithinReach(m.velocity, kReachSpeed)) {
+        Debug::LogError("car " + gameObject()->name() + " : a stream message beyond reach" + from, this);
+        return;
+    }
 
     lastMessageTime = now;
     const engine::Quaternion rotation = DataCompressor::DecompressQuaternion(m.rotation);

@@ -147,8 +147,9 @@ engine::Routine InAppRecieptManager::BuyFromVM(std::string productId, MoneyType 
     form.AddField("vmType", type == MoneyType::Coins ? "coins" : "gems");
     auto request = Post("buy_with_vm.jsp", form);
     co_await request->Send();
-    inProgress = false;
+    // The callbacks run while the purchase still counts as in flight.
     HandlePurchaseReply(*request, productId, onSuccess, onFail);
+    inProgress = false;
 }
 
 void InAppRecieptManager::HandlePurchaseReply(const engine::WebRequest& request, const std::string& productId,

@@ -138,7 +138,7 @@ engine::Routine CompetitionManager::Poll() {
             co_return;
         }
         const std::string line = FirstLine(request->text());
-        const auto reply = ReadCompetitionReply(line);
+        const auto reply = ReadCompetitionReply(line, true);
         if (!reply) {
             Debug::LogError("get_competition_2 : the reply does not read; polling ends");
             co_return;
@@ -160,7 +160,8 @@ engine::Routine CompetitionManager::Poll() {
                     co_return;
                 }
                 const std::string last = FirstLine(followUp->text());
-                const auto lastReply = ReadCompetitionReply(last);
+                // Only stored: its times are never read.
+                const auto lastReply = ReadCompetitionReply(last, false);
                 if (!lastReply) {
                     Debug::LogError("get_competition_2 : the reply does not read; polling ends");
                     co_return;

@@ -37,10 +37,10 @@ std::string FirstLine(const std::string& text) {
     return lf == std::string::npos ? text : text.substr(0, lf);
 }
 
-std::optional<Get_competition_2Reply> ReadCompetitionReply(const std::string& text) {
+std::optional<Get_competition_2Reply> ReadCompetitionReply(const std::string& text, bool timesRead) {
     auto reply = ReadReplyText<Get_competition_2Reply>(FirstLine(text));
     if (!reply) return std::nullopt;
-    if (reply->Error.empty() && !ReadCompetitionTimes(*reply)) {
+    if (timesRead && reply->Error.empty() && !ReadCompetitionTimes(*reply)) {
         Debug::LogError("get_competition_2 : a time of the reply is not a 64-bit integer");
         return std::nullopt;
     }

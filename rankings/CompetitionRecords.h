@@ -1,6 +1,7 @@
 #pragma once
 // The records of "get_competition_2.jsp" and their reading: a reply reads only when its
-// first line is a JSON object of the right kinds whose three times are decimal 64-bit integers.
+// first line is a JSON object of the right kinds whose three times, where they are read, are
+// decimal 64-bit integers.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -62,5 +63,5 @@ std::optional<CompetitionTimes> ReadCompetitionTimes(const Get_competition_2Repl
 std::string FirstLine(const std::string& text);
 
 // The first line of a reply as a competition reply, or none (logged) when it is not one or,
-// without an Error, one of its times is not a 64-bit integer.
-std::optional<Get_competition_2Reply> ReadCompetitionReply(const std::string& text);
+// when its times are read and it has no Error, one of them is not a 64-bit integer.
+std::optional<Get_competition_2Reply> ReadCompetitionReply(const std::string& text, bool timesRead);

@@ -1,6 +1,7 @@
 #include "startup/RamadanManager.h"
 
 #include <charconv>
+#include <limits>
 #include <stdexcept>
 
 #include "core/ConfigFile.h"
@@ -19,6 +20,13 @@ std::int64_t Milliseconds(const nlohmann::json& value) {
     auto [ptr, ec] = std::from_chars(text.data(), end, ms);
     if (ec != std::errc() || ptr != end) throw std::invalid_argument("not a number of milliseconds: " + text);
     return ms;
+}
+
+// now - start for now > start, which can exceed the 64-bit range; saturated there.
+std::int64_t Elapsed(std::int64_t start, std::int64_t now) {
+    const std::uint64_t span = static_cast<std::uint64_t>(now) - static_cast<std::uint64_t>(start);
+    constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    return span > kMax ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(span);
 }
 
 } // namespace
@@ -56,7 +64,7 @@ std::optional<RamadanManager::EventData> RamadanManager::RunningEvents(const std
             const std::int64_t start = Milliseconds(time.at("start_time"));
             const std::int64_t duration = Milliseconds(time.at("duration"));
             // Both sides in UTC epoch milliseconds, so the device's zone never shifts a window.
-            if (enable && nowUtcMs > start && nowUtcMs - start < duration) running.Events.push_back({name});
+            if (enable && nowUtcMs > start && Elapsed(start, nowUtcMs) < duration) running.Events.push_back({name});
             Debug::Log("Found Event: " + name);
         }
     } catch (const std::exception& ex) {

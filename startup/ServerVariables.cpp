@@ -59,11 +59,14 @@ void FloatOrZero(const char* key, float& target, const char* error) {
     }
 }
 
+// A row that does not parse keeps its target.
 bool Strict(const char* key, int& out, std::string& failure) {
-    if (!engine::NumberText::TryParse(*GVariable::Get(key), out)) {
+    int value = 0;
+    if (!engine::NumberText::TryParse(*GVariable::Get(key), value)) {
         failure = std::string("FormatException: ") + key + " is not an integer";
         return false;
     }
+    out = value;
     return true;
 }
 

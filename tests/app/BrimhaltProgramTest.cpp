@@ -17,14 +17,6 @@
 #include "support/SourceDir.h"
 #include "support/TempDir.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PROGRAM_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PROGRAM_UNDER_ASAN 1
-#endif
-#endif
-
 namespace {
 
 bool OneColour(const engine::Picture& p) {
@@ -87,14 +79,20 @@ protected:
             }
         }
     }
-    // A window on SDL's offscreen driver: no display needed.
+    // A window on SDL's offscreen driver: no display needed. The video and sound drivers SDL
+    // loads keep a few allocations of their own to the end, which the leak check would report.
     int RunInWindow(const std::string& renderer) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        const char* before = std::getenv("ASAN_OPTIONS");
+        const std::string kept = before ? before : "";
+        setenv("ASAN_OPTIONS", (kept.empty() ? std::string("detect_leaks=0") : kept + ":detect_leaks=0").c_str(), 1);
         std::vector<std::string> args{"--data", dir.File("game"), "--servers", settings, "--input-script",
                                       SourceDir() + "/tests/app/smoke.script"};
         if (!renderer.empty()) args.push_back(renderer);
         const int status = Run(args);
         unsetenv("SDL_VIDEODRIVER");
+        if (before) setenv("ASAN_OPTIONS", kept.c_str(), 1);
+        else unsetenv("ASAN_OPTIONS");
         return status;
     }
 
@@ -122,9 +120,6 @@ TEST_F(BrimhaltProgramTest, AScriptedWindowRunWithTheCpuRendererWritesItsScreens
 
 // And with OpenGL (on EGL, or the CPU where no context can be made): the file shows the window.
 TEST_F(BrimhaltProgramTest, AScriptedOpenGlWindowRunWritesItsScreenshots) {
-#if defined(PROGRAM_UNDER_ASAN)
-    GTEST_SKIP() << "SDL's EGL teardown leaves Mesa allocations behind";
-#endif
     SeedLanguageChoice();
     ASSERT_EQ(RunInWindow(""), 0) << Joined(game.Lines());
     ExpectSmokeShots();

@@ -4,10 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "support/TempDir.h"
-#include "tools/devserver/Endpoints.h"
+#include "devserver/RouterState.h"
 #include "tools/devserver/Router.h"
-#include "tools/devserver/StateStore.h"
 
 namespace {
 
@@ -15,7 +13,7 @@ using devserver::DevRequest;
 
 class BackupEndpointsTest : public ::testing::Test {
 protected:
-    void SetUp() override { devserver::RegisterBackupEndpoints(router, state); }
+    void SetUp() override { devserver::RegisterBackupEndpoints(router, state.state); }
 
     nlohmann::ordered_json Post(const std::string& page, devserver::Form form) {
         DevRequest request;
@@ -31,8 +29,7 @@ protected:
         return form;
     }
 
-    TempDir dir;
-    devserver::StateStore state{dir.File("devserver")};
+    RouterState state;
     devserver::Router router;
 };
 

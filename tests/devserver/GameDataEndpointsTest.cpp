@@ -4,8 +4,10 @@
 #include "engine/AtomicFile.h"
 #include "profile/NamePoster.h"
 #include "profile/ProfileEngineFixture.h"
+#include "tools/devserver/Database.h"
 #include "tools/devserver/DevServer.h"
 #include "tools/devserver/MultipartForm.h"
+#include "tools/devserver/PlayerTables.h"
 
 namespace {
 
@@ -37,11 +39,15 @@ protected:
         EXPECT_TRUE(Until([] { return !Exists("uploader") && !Exists("NamePoster"); }));
         return succeeded;
     }
-    nlohmann::json State(const std::string& file) const {
-        std::string text;
-        if (!engine::AtomicFile::ReadAll(InData("devserver/" + file).string(), text)) return nullptr;
-        return nlohmann::json::parse(text, nullptr, false);
+    // The stand-in's rows, read on a connection of the test's own.
+    devserver::Database& Stored() {
+        std::string error;
+        if (!db.IsOpen()) {
+            EXPECT_TRUE(db.Open(InData("devserver/devserver.sqlite").string(), error)) << error;
+        }
+        return db;
     }
+    devserver::Database db;
     std::unique_ptr<devserver::DevServer> stand;
 };
 
@@ -56,11 +62,11 @@ TEST_F(GameDataEndpointsTest, TheStandInFoldsEachPlayersJournalIntoTotalsItAnswe
     GameData::AddCoin(-100);
     EXPECT_EQ(Upload(), 1);
     EXPECT_EQ(GameData::Current()->Coins, 0);
-    const auto totals = State("game_data.json");
+    const auto totals = nlohmann::json::parse(devserver::FindGameTotals(Stored(), userId).value_or(""), nullptr, false);
     ASSERT_TRUE(totals.is_object());
-    EXPECT_EQ(totals[userId]["achivements"]["coins"], 0);
-    EXPECT_TRUE(totals[userId]["achivements"].contains("done_SideWheel"));
-    EXPECT_EQ(State("player_names.json")[userId], "Driver");
+    EXPECT_EQ(totals["achivements"]["coins"], 0);
+    EXPECT_TRUE(totals["achivements"].contains("done_SideWheel"));
+    EXPECT_EQ(devserver::FindPlayerName(Stored(), userId), "Driver");
 }
 
 TEST_F(GameDataEndpointsTest, ABadJournalIsRefusedAndStaysOnTheDevice) {

@@ -10,8 +10,10 @@
 #include "rankings/AdInfo.h"
 #include "startup/SignInFixture.h"
 #include "support/TempDir.h"
+#include "tools/devserver/Database.h"
 #include "tools/devserver/DevLog.h"
 #include "tools/devserver/DevServer.h"
+#include "tools/devserver/PlayerTables.h"
 
 namespace {
 
@@ -59,8 +61,11 @@ protected:
 
 TEST_F(PlayerEndpointsTest, TheLocalPlayerSignsInAndTheMappedIdIsGranted) {
     StartStandIn();
-    ASSERT_TRUE(engine::AtomicFile::Write(StatePath("verify_ids.json"), std::string_view(R"({"g77": "555"})")));
-    ASSERT_TRUE(engine::AtomicFile::Write(StatePath("player_names.json"), std::string_view(R"({"555": "Racer"})")));
+    // Seeded on a connection of the test's own, beside the running stand-in's.
+    devserver::Database db;
+    std::string error;
+    ASSERT_TRUE(db.Open(StatePath(devserver::Database::FileName()), error)) << error;
+    ASSERT_TRUE(db.Write([&] { return devserver::PutVerifiedId(db, "g77", "555") && devserver::PutPlayerName(db, "555", "Racer"); }));
     Script("g77");
     SetReady();
     StartInSplash();

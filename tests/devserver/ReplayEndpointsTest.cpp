@@ -5,24 +5,25 @@
 #include <filesystem>
 #include <string>
 
+#include "devserver/RouterState.h"
 #include "engine/AtomicFile.h"
-#include "support/TempDir.h"
-#include "tools/devserver/Endpoints.h"
+#include "tools/devserver/ReplayTables.h"
 #include "tools/devserver/Router.h"
-#include "tools/devserver/StateStore.h"
 
 namespace {
 
 class ReplayEndpointsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(state.Prepare());
-        devserver::RegisterReplayEndpoints(router, state);
-        std::filesystem::create_directories(state.PathOf("replays"));
-        ASSERT_TRUE(engine::AtomicFile::Write(state.PathOf("replays/r1.dat"), std::string_view("IMAGE\0BYTES", 11)));
-        ASSERT_TRUE(engine::AtomicFile::Write(state.PathOf("secret.txt"), std::string_view("no")));
-        ASSERT_TRUE(state.Save("shared_replays.json",
-                               R"({"u_#$_b": {"-5": "r1.dat", "7": "../secret.txt", "8": "missing.dat"}})"));
+        devserver::RegisterReplayEndpoints(router, state.state);
+        std::filesystem::create_directories(state.files.PathOf("replays"));
+        ASSERT_TRUE(engine::AtomicFile::Write(state.files.PathOf("replays/r1.dat"), std::string_view("IMAGE\0BYTES", 11)));
+        ASSERT_TRUE(engine::AtomicFile::Write(state.files.PathOf("secret.txt"), std::string_view("no")));
+        ASSERT_TRUE(state.db.Write([&] {
+            return devserver::PutSharedReplay(state.db, "u_#$_b", "-5", "r1.dat") &&
+                   devserver::PutSharedReplay(state.db, "u_#$_b", "7", "../secret.txt") &&
+                   devserver::PutSharedReplay(state.db, "u_#$_b", "8", "missing.dat");
+        }));
     }
     devserver::DevResponse Get(const std::string& user, const std::string& crc) {
         devserver::DevRequest request;
@@ -33,8 +34,7 @@ protected:
         return router.Handle(request);
     }
 
-    TempDir dir;
-    devserver::StateStore state{dir.File("devserver")};
+    RouterState state;
     devserver::Router router;
 };
 

@@ -103,6 +103,39 @@ TEST(VectorTest, Vector3Basics) {
     EXPECT_EQ(flat, Vector2(1.0f, 2.0f));
 }
 
+TEST(Vector3Test, SlerpOfFarPointsDoesNotOverflow) {
+    // Coordinates past about 1.8e19 overflow a float square; the result must still be the
+    // rotated direction with the length interpolated linearly.
+    struct Case {
+        Vector3 a, b;
+        float t;
+        Vector3 expected;   // in units of scale
+        float scale;
+    };
+    const double pi = 3.14159265358979323846;
+    const auto s18 = static_cast<float>(std::sin(pi / 10)), c18 = static_cast<float>(std::cos(pi / 10));
+    const Case cases[] = {
+        {Vector3(0.0f, 0.5f, 0.0f), Vector3(1e20f, 0.0f, 0.0f), 0.2f, Vector3(s18, c18, 0.0f), 2e19f},
+        {Vector3(3e38f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 3e38f), 0.5f, Vector3(std::sqrt(0.5f), 0.0f, std::sqrt(0.5f)), 3e38f},
+        {Vector3(-2e38f, 0.0f, 0.0f), Vector3(2e38f, 0.0f, 0.0f), 0.5f, Vector3(0.0f, 0.0f, 0.0f), 1.0f},
+        {Vector3(3e38f, 3e38f, 3e38f), Vector3(3e38f, 3e38f, 3e38f), 0.7f, Vector3(1.0f, 1.0f, 1.0f), 3e38f},
+        {Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 1e30f, 0.0f), 0.25f, Vector3(0.0f, 0.25f, 0.0f), 1e30f},
+    };
+    for (const Case& c : cases) {
+        const Vector3 r = Vector3::Slerp(c.a, c.b, c.t);
+        SCOPED_TRACE(testing::Message() << r.x << " " << r.y << " " << r.z);
+        ASSERT_TRUE(std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.z));
+        if (c.scale == 1.0f) {
+            // Opposite ends: some perpendicular direction at the mean length, which is 2e38.
+            const double y = r.y, z = r.z;
+            EXPECT_NEAR(std::sqrt(y * y + z * z) / 2e38, 1.0, 1e-5);
+            EXPECT_NEAR(r.x / 2e38f, 0.0f, 1e-5f);
+            continue;
+        }
+        ExpectNear(r / c.scale, c.expected, 1e-5f);
+    }
+}
+
 TEST(QuaternionTest, EulerAppliesZThenXThenY) {
     const Quaternion q = Quaternion::Euler(30.0f, 40.0f, 50.0f);
     const Quaternion composed = Quaternion::AngleAxis(40.0f, Vector3::up()) *

@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "engine/PlayerPrefs.h"
 #include "inhouse/Localization.h"
+#include "inhouse/StringVault.h"
 #include "InhouseCoreFixture.h"
 
 using namespace QVStandardExt::Localize;
@@ -207,10 +208,33 @@ TEST_F(LocalizationTest, KeyFromArabic) {
     EXPECT_EQ(english.GetKeyFromArabic("A"), std::nullopt);
 }
 
+// A number is a sign, digits with group separators and a decimal point, and an exponent:
+// the locale's words for not-a-number and infinity are words, kept in both tables.
+TEST_F(LocalizationTest, NumberWordsAreNotNumbers) {
+    Localization& table = Table();
+    Register("StringVault", R"({"Items":[]})");
+    auto& vault = *QVStandardExt::Vault::StringVault::Instance();
+    struct Case {
+        const char* key;
+        bool number;
+    } cases[] = {
+        {"Infinity", false}, {"Nan", false},   {"nan km", false}, {"infinity km", false}, {"-Infinity", false},
+        {"1,234.5", true},   {"-3e4", true},   {"12 km", true},   {"+7.25E-3 m", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(QVStandardExt::TextClassifiers::StrIsNumOrTimeOrDistance(c.key), c.number);
+        const std::size_t items = table.Items.size(), vaultItems = vault.Items.size();
+        EXPECT_EQ(Localization::GetString(c.key, ""), c.key);
+        EXPECT_EQ(QVStandardExt::Vault::StringVault::GetString(c.key, ""), c.key);
+        EXPECT_EQ(table.Items.size(), items + (c.number ? 0 : 1));
+        EXPECT_EQ(vault.Items.size(), vaultItems + (c.number ? 0 : 1));
+    }
+}
+
 TEST(InhouseTextClassifiers, Cases) {
     using QVStandardExt::TextClassifiers::StrIsCapsName;
     using QVStandardExt::TextClassifiers::StrIsNumOrTimeOrDistance;
-    EXPECT_TRUE(StrIsNumOrTimeOrDistance("12 km"));
     EXPECT_TRUE(StrIsNumOrTimeOrDistance("1,234.5 meters"));
     EXPECT_FALSE(StrIsNumOrTimeOrDistance("KM"));
     EXPECT_FALSE(StrIsNumOrTimeOrDistance("Play"));

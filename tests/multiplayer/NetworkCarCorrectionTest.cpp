@@ -1,6 +1,8 @@
 // The per-step correction of a remote car and the per-step housekeeping of every car.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "NetworkCarFixture.h"
 #include "ai/AICar.h"
 #include "car/vehicle/CarControl.h"
@@ -65,6 +67,23 @@ TEST(CarCorrection, FarMovesAndReplacesNearPullsExactlyFiveIsNear) {
         EXPECT_NEAR(out.velocityChange.y, 0.0f, 1e-6f);
         EXPECT_TRUE(out.addTorque);   // yaw 10, flat: the torque, paused or not
     }
+}
+
+TEST(CarCorrection, APredictionOutOfReachIsNotFollowed) {
+    // Half a wild clock difference as the correction: the prediction overflows.
+    State s = At({0, 0.5f, 0}, Quaternion::Euler(0, 10, 0), {0, 0, 10});
+    s.timestampCorrection = 1.5e38;
+    const auto out = NetworkRigidbody::Correct(s, {0, 0.5f, 0}, Vector3::zero(), Quaternion::identity(),
+                                               Vector3::zero(), h, false);
+    EXPECT_TRUE(out.far);
+    EXPECT_FALSE(out.movePosition);
+    EXPECT_TRUE(out.setRotation);
+    EXPECT_TRUE(out.replaceVelocities);
+    // At the bound it is still followed.
+    State edge = At({0, 0, NetworkRigidbody::kReachPosition});
+    edge.timeProcess = -static_cast<double>(h);
+    EXPECT_TRUE(NetworkRigidbody::Correct(edge, {0, 0, 0}, Vector3::zero(), Quaternion::identity(), Vector3::zero(),
+                                          h, false).movePosition);
 }
 
 TEST(CarCorrection, TheYawLimitIsInclusiveAndTiltTakesTheInterpolation) {
@@ -155,6 +174,69 @@ TEST_F(CarCorrectionStep, FarCarIsMovedWithItsVelocitiesReplacedUnlessPaused) {
     EXPECT_EQ(body->position(), before);
     EXPECT_EQ(body->velocity(), Vector3(3, 0, 0));
     EXPECT_FLOAT_EQ(car->pauseTransformStreamingFor, 3.0f - h);
+}
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+
+// A peer's values that no car in the arena reaches: beyond the bounds the message is dropped
+// whole; a wild clock leaves the prediction unfollowed. Either way physics never sees NaN.
+TEST_F(CarCorrectionStep, ValuesBeyondReachKeepTheCopyFinite) {
+    const Vector3 start(0, 0.5f, 0);
+    struct Case {
+        const char* name;
+        Vector3 pos, vel, angular;
+        float laterClock;   // above 0: a second message with this clock
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"position 1e20", {1e20f, 0, 0}, {}, {}, 0, false},
+        {"velocity 1e20", start, {1e20f, 0, 0}, {}, 0, false},
+        {"position past the bound", {0, 0.5f, -1.001e5f}, {}, {}, 0, false},
+        {"speed past the bound", start, {0, 7e3f, 7.2e3f}, {}, 0, false},
+        {"spin 1e30", start, {}, {0, 1e30f, 0}, 0, true},
+        {"a wild clock", start, {0, 0, 10}, {}, 3e38f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        car->m_HasState = car->m_HasPrevState = false;
+        car->m_lastMsg = 0;
+        car->freezeByDelay = false;
+        car->m_State = car->m_PrevState = State{};
+        car->gameObject()->transform()->SetPositionAndRotation(start, Quaternion::identity());
+        body->SetPosition(start);
+        body->SetRotation(Quaternion::identity());
+        body->SetVelocity(Vector3::zero());
+        body->SetAngularVelocity(Vector3::zero());
+        log.Clear();
+        CarMessage m;
+        m.position = c.pos;
+        m.velocity = c.vel;
+        m.angularVelocity = c.angular;
+        m.clock = session->currentTime;
+        m.counter = 1;
+        platform::RoomStream first(m.Items(), 2);
+        car->OnStateStream(first);
+        if (c.laterClock > 0) {
+            Step();
+            m.clock = c.laterClock;
+            m.counter = 2;
+            platform::RoomStream second(m.Items(), 2);
+            car->OnStateStream(second);
+        }
+        EXPECT_EQ(car->m_HasState, c.accepted);
+        EXPECT_EQ(log.Errors(), c.accepted ? 0 : 1);
+        for (int i = 0; i < 30; ++i) {
+            Step();
+            ASSERT_TRUE(Finite(body->position()) && Finite(body->rotation())) << "step " << i;
+            ASSERT_TRUE(Finite(body->velocity()) && Finite(body->angularVelocity())) << "step " << i;
+            ASSERT_TRUE(Finite(car->gameObject()->transform()->position())) << "step " << i;
+        }
+        // Dropped: left to physics where it stood. The wild clock: moved by its velocity alone.
+        const Vector3 expected = c.laterClock > 0 ? start + c.vel * (30 * h) : start;
+        EXPECT_LT((body->position() - expected).magnitude(), 1.0f) << body->position().x << " "
+                                                                   << body->position().y << " " << body->position().z;
+    }
 }
 
 TEST_F(CarCorrectionStep, SilencePinsTheCarAndTheNextMessagePutsItOnTheState) {

@@ -117,6 +117,37 @@ TEST_F(StoreClient, APurchaseDuringASyncIsDroppedWithoutCallbackOrIndicator) {
     EXPECT_EQ(server.Count(StorePath("buy_with_vm.jsp")), 0);
 }
 
+TEST_F(StoreClient, ASyncStartedFromAPurchaseCallbackIsDropped) {
+    StartStore();
+    ASSERT_TRUE(Until([&] { return !Store().inProgress; }));
+    for (bool succeeds : {true, false}) {
+        SCOPED_TRACE(succeeds ? "onSuccess" : "onFail");
+        server.On(StorePath("buy_with_vm.jsp"),
+                  LoopbackReply::Ok(nlohmann::json{{"error", succeeds ? "" : "sold out"}, {"message", ""}}.dump()));
+        const int syncs = server.Count(StorePath("get_consumable.jsp"));
+        bool inFlight = false;
+        std::size_t dropped = 0;
+        auto startSync = [&] {
+            inFlight = Store().inProgress;
+            const std::size_t before = log.CountContaining("Request is in progress");
+            InAppRecieptManager::GetConsumable();
+            dropped = log.CountContaining("Request is in progress") - before;
+        };
+        int calls = 0;
+        Store().BuyFromCoins("jqs_decal_flags", "", [&] { ++calls; startSync(); }, [&](const std::string&) { ++calls; startSync(); });
+        ASSERT_TRUE(Until([&] { return calls == 1 && !Store().inProgress; }));
+        EXPECT_TRUE(inFlight) << "the callbacks run before the flag clears";
+        EXPECT_EQ(dropped, 1u);
+        if (succeeds) {
+            // The refresh a good purchase starts ends in a sync of its own, after the inventory.
+            ASSERT_TRUE(Until([&] { return server.Count(StorePath("get_consumable.jsp")) == syncs + 1 && !Store().inProgress; }));
+        } else {
+            RunFor(1.0);
+            EXPECT_EQ(server.Count(StorePath("get_consumable.jsp")), syncs);
+        }
+    }
+}
+
 TEST_F(StoreClient, APriceListFaultIsRetriedEveryFourSecondsAndBlocksTheOtherRequests) {
     for (Fault fault : {Fault::Down, Fault::Status500, Fault::Timeout, Fault::Dropped}) {
         SCOPED_TRACE(FaultName(fault));

@@ -115,6 +115,30 @@ TEST_F(CompetitionTest, NoRunningCompetitionAsksForTheLastListedOneAndStoresIt) 
     EXPECT_FALSE(board->Last.has_value());
 }
 
+TEST_F(CompetitionTest, AFollowUpIsStoredWhateverItsTimesAndPollingGoesOn) {
+    for (bool withoutNow : {false, true}) {
+        SCOPED_TRACE(withoutNow ? "no Now" : "empty times");
+        CompetitionManager::ResetForTests();
+        EncryptedPlayerPrefs::DeleteKey("get_competition_2");
+        // Its times are never read: empty, or no Now at all.
+        auto j = nlohmann::json::parse(FirstLine(Reply(withoutNow ? "100" : "", withoutNow ? "200" : "", 0, {4}, 4)));
+        if (withoutNow) j.erase("Now");
+        else j["Now"] = "";
+        const std::string followUp = j.dump();
+        http.On(Path(page), [&](const LoopbackRequest& r) {
+            return r.HasField("id") ? LoopbackReply::Ok(followUp) : LoopbackReply::Ok(Reply("-1", "-1", kDeviceEpochMs, {4}));
+        });
+        const int before = http.Count(Path(page));
+        Started(before + 2);
+        EXPECT_EQ(EncryptedPlayerPrefs::GetString("get_competition_2", ""), followUp);
+        EXPECT_EQ(CompetitionManager::ServerTime(), kDeviceEpochMs);
+        EXPECT_FALSE(log.Contains("polling ends"));
+        Run(61.0);
+        EXPECT_TRUE(Until([&] { return http.Count(Path(page)) == before + 4; }));   // asked again a minute later
+        engine::DestroyImmediate(manager->gameObject());
+    }
+}
+
 TEST_F(CompetitionTest, RunningCompetitionIsStoredAndOpensTheBoardWithItself) {
     const std::string reply = Reply(std::to_string(kDeviceEpochMs - 10), std::to_string(kDeviceEpochMs + 10000),
                                     kDeviceEpochMs, {4, 7}, 12);
@@ -203,10 +227,13 @@ TEST_F(CompetitionTest, ReadsTimesAsSixtyFourBitIntegers) {
     EXPECT_EQ(ParseEpochMilliseconds("-9223372036854775808"), std::numeric_limits<std::int64_t>::min());
     for (const char* bad : {"", "-", "9223372036854775808", "-9223372036854775809", " 1", "1 ", "+1", "0x10", "1.0"})
         EXPECT_FALSE(ParseEpochMilliseconds(bad).has_value()) << bad;
-    EXPECT_FALSE(ReadCompetitionReply(R"({"Detail":5})").has_value());
-    EXPECT_FALSE(ReadCompetitionReply(R"({"list":["a"]})").has_value());
-    EXPECT_FALSE(ReadCompetitionReply(R"({"Rank":4294967296})").has_value());
-    EXPECT_TRUE(ReadCompetitionReply(R"({"Error":"x"})").has_value());   // an error needs no times
+    EXPECT_FALSE(ReadCompetitionReply(R"({"Detail":5})", true).has_value());
+    EXPECT_FALSE(ReadCompetitionReply(R"({"list":["a"]})", true).has_value());
+    EXPECT_FALSE(ReadCompetitionReply(R"({"Rank":4294967296})", true).has_value());
+    EXPECT_TRUE(ReadCompetitionReply(R"({"Error":"x"})", true).has_value());   // an error needs no times
+    EXPECT_FALSE(ReadCompetitionReply(R"({"Now":""})", true).has_value());
+    EXPECT_TRUE(ReadCompetitionReply(R"({"Now":""})", false).has_value());     // times not read
+    EXPECT_FALSE(ReadCompetitionReply(R"({"Detail":5})", false).has_value());
 }
 
 } // namespace

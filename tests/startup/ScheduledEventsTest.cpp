@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 
 #include "StartupFixture.h"
@@ -59,6 +60,14 @@ TEST_F(ScheduledEventsTest, OnlySwitchedOnEventsRunningNowInUtcAreCached) {
     const auto posted = server.RequestsTo(kEventsPath).at(0);
     EXPECT_EQ(posted.method, "POST");
     EXPECT_EQ(posted.fields, (std::vector<std::pair<std::string, std::string>>{{"bundle", "com.tavrosk.brimhalt"}}));
+}
+
+TEST_F(ScheduledEventsTest, StartsAgesBackOrLongestDurationsDoNotOverflow) {
+    const std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    const std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    // The first two started some 292 million years ago; the last runs for as long as a time lasts.
+    FetchEvents({Event("Oldest", true, min, 1000), Event("Old", true, min + 1, 2), Event("Endless", true, kNow - kHour, max)});
+    EXPECT_EQ(CachedNames(), (std::vector<std::string>{"Endless"}));
 }
 
 TEST_F(ScheduledEventsTest, FailedFetchesKeepTheCacheAndAnEmptyListEmptiesIt) {

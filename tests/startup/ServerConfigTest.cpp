@@ -137,6 +137,29 @@ TEST_F(ServerConfigTest, AStrictIntegerThatDoesNotParseStopsTheRest) {
     EXPECT_FALSE(NetworkLobby::UseWebRooms);
 }
 
+TEST_F(ServerConfigTest, AStrictRowThatFailsKeepsItsTarget) {
+    struct Row {
+        const char* key;
+        int (*target)();
+        int before;
+    };
+    const Row rows[] = {
+        {"DebugVersion", [] { return static_cast<int>(ConfigFile::underDebugging); }, 1},
+        {"TotalFuelSlots", [] { return NetworkChecker::TotalFuelSlots(); }, 10},
+        {"FuelSlotRefillTime", [] { return NetworkChecker::FuelSlotRefillTime(); }, 20},
+        {"offerIntervalInHours", [] { return OfferManager::offerIntervalInHours; }, 4},
+    };
+    SetBuild("1.0", 17);
+    for (const Row& row : rows) {
+        for (const char* value : {"abc", "4.5", "99999999999"}) {
+            SCOPED_TRACE(std::string(row.key) + " = " + value);
+            ConfigFile::underDebugging = true;
+            Apply({{row.key, value}}, false);
+            EXPECT_EQ(row.target(), row.before);
+        }
+    }
+}
+
 TEST_F(ServerConfigTest, AnErrorReplyAppliesNothingAndStartsTheSignIn) {
     auto* checker = Fetch(ConfigReply({{"TotalFuelSlots", "12"}}, "no configuration"));
     EXPECT_TRUE(log.Contains("no configuration"));

@@ -5,17 +5,43 @@
 #include "core/ConfigFile.h"
 #include "engine/AtomicFile.h"
 #include "platform/RoomServer.h"
+#include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
+#include "tools/devserver/FolderLock.h"
 #include "tools/devserver/HttpServer.h"
 #include "tools/devserver/InboxServer.h"
+#include "tools/devserver/LegacyImport.h"
 #include "tools/devserver/Router.h"
 #include "tools/devserver/StateStore.h"
 
 namespace devserver {
 
 struct DevServer::Impl {
-    explicit Impl(const DevServerOptions& o) : state(o.dataDir), http(router), inbox(state) {}
-    StateStore state;
+    explicit Impl(const DevServerOptions& o)
+        : files(o.dataDir), state{files, db, {}}, http(router), inbox(files, files.PathOf(Database::FileName())) {}
+
+    // The folder locked, the database open, the old files imported and every group's
+    // default rows there.
+    bool OpenState(std::string& error) {
+        if (!files.Prepare()) {
+            error = "cannot create the data folder " + files.dir();
+            return false;
+        }
+        if (!lock.Acquire(files.dir(), error)) return false;
+        if (!db.Open(files.PathOf(Database::FileName()), error) || !ImportLegacyFiles(db, files.dir(), error)) return false;
+        for (const auto& defaults : state.defaults) {
+            if (!db.Write([&] { return defaults(db); })) {
+                error = "cannot store the default rows in " + db.path();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    StateStore files;
+    FolderLock lock;
+    Database db;   // the HTTP thread's connection
+    ServerState state;
     Router router;
     HttpServer http;
     platform::RoomServer rooms;
@@ -29,14 +55,17 @@ DevServer::DevServer(DevServerOptions options) : options_(std::move(options)), i
 DevServer::~DevServer() { Stop(); }
 
 bool DevServer::Start(std::string& error) {
-    if (!impl_->state.Prepare()) {
-        error = "cannot create the data folder " + options_.dataDir;
+    if (!impl_->OpenState(error)) {
+        Stop();
         return false;
     }
-    if (!impl_->http.Start(options_.port, error)) return false;
+    if (!impl_->http.Start(options_.port, error)) {
+        Stop();
+        return false;
+    }
     if (options_.roomPort >= 0 && !impl_->rooms.Start(options_.roomPort)) {
         error = "cannot listen for the room service on port " + std::to_string(options_.roomPort);
-        impl_->http.Stop();
+        Stop();
         return false;
     }
     if (options_.imPort >= 0 && !impl_->inbox.Start(options_.imPort, error)) {
@@ -56,6 +85,8 @@ void DevServer::Stop() {
     impl_->http.Stop();
     impl_->rooms.Stop();
     impl_->inbox.Stop();
+    impl_->db.Close();
+    impl_->lock.Release();
 }
 
 int DevServer::imPort() const { return impl_->inbox.Running() ? impl_->inbox.port() : 0; }

@@ -1,6 +1,7 @@
 #pragma once
-// The whole stand-in: state folder, endpoints and HTTP server, and the settings file that
-// points every game host at it. Tests run it in-process; main.cpp runs it until a signal.
+// The whole stand-in: data folder (its database and fixed texts), endpoints and HTTP server,
+// and the settings file that points every game host at it. Tests run it in-process; main.cpp
+// runs it until a signal.
 #include <memory>
 #include <string>
 
@@ -15,7 +16,9 @@ public:
     DevServer(const DevServer&) = delete;
     DevServer& operator=(const DevServer&) = delete;
 
-    // Prepares the data folder, listens, then writes the settings file when one is asked for.
+    // Locks the data folder (one stand-in each), opens its database (importing the JSON files
+    // of earlier stand-ins once), listens, then writes the settings file when one is asked
+    // for. Stop ends it all and lets the folder go.
     bool Start(std::string& error);
     void Stop();
     int port() const;

@@ -2,7 +2,7 @@
 
 namespace devserver {
 
-void RegisterEndpoints(Router& router, StateStore& state) {
+void RegisterEndpoints(Router& router, ServerState& state) {
     RegisterStartupEndpoints(router, state);
     RegisterRoomEndpoints(router, state);
     RegisterGameDataEndpoints(router, state);

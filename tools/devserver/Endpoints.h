@@ -1,13 +1,28 @@
 #pragma once
 // Every endpoint group of the stand-in. A group is one file that defines its Register
-// function (adding its handlers and writing its state defaults); adding a group is that file
-// plus one line in RegisterEndpoints. Registration runs once, as the server is made.
+// function (adding its handlers, writing its fixed texts' defaults and naming its default
+// rows); adding a group is that file plus one line in RegisterEndpoints. Registration runs
+// once, as the server is made.
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace devserver {
 
+class Database;
 class Router;
 class StateStore;
+
+// Where the groups keep their state: fixed texts (configuration, prices, the advert …) as
+// files a person edits, everything the game changes in the database. db is the connection
+// of the HTTP server's thread; handlers run on that thread only.
+struct ServerState {
+    StateStore& files;
+    Database& db;
+    // Run once the database is open and the old files are imported, each in one
+    // transaction: a group's default rows where it has none yet.
+    std::vector<std::function<bool(Database&)>> defaults;
+};
 
 // The web services' base paths (each host serves all of them).
 inline const std::string kServerBase = "/Brimhalt/";
@@ -16,16 +31,16 @@ inline const std::string kMessagingBase = "/BrimhaltIM/";
 inline const std::string kStoreDataBase = "/BrimhaltStore/";
 inline const std::string kInformationBase = "/BrimhaltInfo/";
 
-void RegisterEndpoints(Router& router, StateStore& state);
+void RegisterEndpoints(Router& router, ServerState& state);
 
-void RegisterStartupEndpoints(Router& router, StateStore& state);
-void RegisterRoomEndpoints(Router& router, StateStore& state);
-void RegisterGameDataEndpoints(Router& router, StateStore& state);
-void RegisterPlayerEndpoints(Router& router, StateStore& state);
-void RegisterStoreEndpoints(Router& router, StateStore& state);
-void RegisterInboxEndpoints(Router& router, StateStore& state);
-void RegisterBackupEndpoints(Router& router, StateStore& state);
-void RegisterLeaderboardEndpoints(Router& router, StateStore& state);
-void RegisterReplayEndpoints(Router& router, StateStore& state);
+void RegisterStartupEndpoints(Router& router, ServerState& state);
+void RegisterRoomEndpoints(Router& router, ServerState& state);
+void RegisterGameDataEndpoints(Router& router, ServerState& state);
+void RegisterPlayerEndpoints(Router& router, ServerState& state);
+void RegisterStoreEndpoints(Router& router, ServerState& state);
+void RegisterInboxEndpoints(Router& router, ServerState& state);
+void RegisterBackupEndpoints(Router& router, ServerState& state);
+void RegisterLeaderboardEndpoints(Router& router, ServerState& state);
+void RegisterReplayEndpoints(Router& router, ServerState& state);
 
 } // namespace devserver

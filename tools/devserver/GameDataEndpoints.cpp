@@ -1,5 +1,5 @@
 // The profile's endpoints: the journal upload "PostGameData", folding each player's records
-// into totals kept in the state file, and the name post "update_name.jsp".
+// into totals kept in the player's row, and the name post "update_name.jsp".
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -15,8 +15,10 @@
 #include "profile/JournalStuntRecords.h"
 #include "profile/JournalTypes.h"
 #include "profile/PostGameDataReturn.h"
+#include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/MultipartForm.h"
+#include "tools/devserver/PlayerTables.h"
 #include "tools/devserver/Replies.h"
 #include "tools/devserver/Router.h"
 #include "tools/devserver/StateStore.h"
@@ -24,9 +26,6 @@
 namespace devserver {
 
 namespace {
-
-const std::string kTotalsFile = "game_data.json";
-const std::string kNamesFile = "player_names.json";
 
 PostGameDataReturn NewPlayer() {
     PostGameDataReturn totals;
@@ -82,56 +81,54 @@ void Fold(const ActionV0& record, PostGameDataReturn& totals) {
     if (dynamic_cast<const ApplicationStartedV0*>(&record)) return Add(a.application_started, 1);
 }
 
-nlohmann::json LoadObject(const StateStore& state, const std::string& file) {
-    return nlohmann::json::parse(state.Load(file, "{}\n", &StateStore::IsJsonObject), nullptr, false);
-}
-
-PostGameDataReturn TotalsOf(const nlohmann::json& all, const std::string& user) {
+PostGameDataReturn TotalsOf(Database& db, const std::string& user) {
     PostGameDataReturn totals = NewPlayer();
-    if (auto it = all.find(user); it != all.end()) {
-        if (auto stored = ReadPostGameDataReturn(it->dump()); stored && stored->achivements) totals = *stored;
+    if (auto text = FindGameTotals(db, user)) {
+        if (auto stored = ReadPostGameDataReturn(*text); stored && stored->achivements) totals = *stored;
     }
     totals.Error.clear();
     return totals;
 }
 
-DevResponse PostGameData(StateStore& state, const DevRequest& request) {
+DevResponse PostGameData(Database& db, const DevRequest& request) {
     MultipartForm form;
     if (!DecodeMultipart(request.contentType, request.body, form)) form.fields = request.form;
     const std::string missing = MissingField(form.fields, {"user", "accessToken", "userName", "guid", "version", "bundle"});
     if (!missing.empty()) return ErrorReply("Error", "missing field " + missing);
     const std::string user = form.fields.Get("user");
-    nlohmann::json all = LoadObject(state, kTotalsFile);
-    if (!all.is_object()) all = nlohmann::json::object();
-    PostGameDataReturn totals = TotalsOf(all, user);
+    std::vector<std::unique_ptr<ActionV0>> records;
     if (auto it = form.files.find("actions"); it != form.files.end()) {
         JournalTypes::initTypes();
-        std::vector<std::unique_ptr<ActionV0>> records;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(it->second.data());
         if (!JournalReader::Read(bytes, it->second.size(), records)) return ErrorReply("Error", "bad journal");
-        for (const auto& record : records) Fold(*record, totals);
     }
-    all[user] = totals;
-    if (!state.Save(kTotalsFile, all.dump(2) + "\n")) return ErrorReply("Error", "cannot store the totals");
+    PostGameDataReturn totals;
+    const bool stored = db.Write([&] {
+        totals = TotalsOf(db, user);
+        for (const auto& record : records) Fold(*record, totals);
+        return PutGameTotals(db, user, nlohmann::json(totals).dump());
+    });
+    if (!stored) return ErrorReply("Error", "cannot store the totals");
     return DevResponse::Json(nlohmann::json(totals).dump() + "\n");
 }
 
-DevResponse UpdateName(StateStore& state, const DevRequest& request) {
+DevResponse UpdateName(Database& db, const DevRequest& request) {
     const std::string missing = MissingField(request.form, {"userID", "bundle", "name", "token"});
     if (!missing.empty()) return ErrorReply("Error", "missing field " + missing);
     if (request.form.Get("name").empty()) return ErrorReply("Error", "empty name");
-    nlohmann::json names = LoadObject(state, kNamesFile);
-    if (!names.is_object()) names = nlohmann::json::object();
-    names[request.form.Get("userID")] = request.form.Get("name");
-    if (!state.Save(kNamesFile, names.dump(2) + "\n")) return ErrorReply("Error", "cannot store the name");
+    // Every reply is JSON text: a name that is not UTF-8 could never be answered.
+    if (!StateStore::IsUtf8(request.form.Get("name"))) return ErrorReply("Error", "the name is not UTF-8 text");
+    if (!db.Write([&] { return PutPlayerName(db, request.form.Get("userID"), request.form.Get("name")); }))
+        return ErrorReply("Error", "cannot store the name");
     return DevResponse::Json(R"({"Error":""})");
 }
 
 } // namespace
 
-void RegisterGameDataEndpoints(Router& router, StateStore& state) {
-    router.Add(kServerBase + "PostGameData", [&state](const DevRequest& request) { return PostGameData(state, request); });
-    router.Add(kServerBase + "update_name.jsp", [&state](const DevRequest& request) { return UpdateName(state, request); });
+void RegisterGameDataEndpoints(Router& router, ServerState& state) {
+    Database& db = state.db;
+    router.Add(kServerBase + "PostGameData", [&db](const DevRequest& request) { return PostGameData(db, request); });
+    router.Add(kServerBase + "update_name.jsp", [&db](const DevRequest& request) { return UpdateName(db, request); });
 }
 
 } // namespace devserver

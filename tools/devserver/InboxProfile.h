@@ -8,8 +8,8 @@
 
 namespace devserver {
 
-class StateStore;
+class Database;
 
-std::optional<DevResponse> InboxProfile(const StateStore& state, const std::string& id);
+std::optional<DevResponse> InboxProfile(Database& db, const std::string& id);
 
 } // namespace devserver

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "core/ConfigFile.h"
+#include "tools/devserver/Database.h"
 #include "tools/devserver/DevLog.h"
 #include "tools/devserver/InboxService.h"
 
@@ -47,8 +48,9 @@ struct Conn {
 } // namespace
 
 struct InboxServer::Impl {
-    Impl(StateStore& state, InboxLimits l)
-        : limits(l), service(state, [this](int c, const std::string& frame) { Send(c, frame); }), acceptor(io) {}
+    Impl(StateStore& files, std::string path, InboxLimits l)
+        : limits(l), databasePath(std::move(path)),
+          service(files, db, [this](int c, const std::string& frame) { Send(c, frame); }), acceptor(io) {}
 
     void Accept() {
         acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
@@ -139,6 +141,8 @@ struct InboxServer::Impl {
     }
 
     InboxLimits limits;
+    std::string databasePath;
+    Database db;   // the inbox thread's connection
     InboxService service;
     asio::io_context io;
     tcp::acceptor acceptor;
@@ -148,7 +152,8 @@ struct InboxServer::Impl {
     std::atomic<int> port{0};
 };
 
-InboxServer::InboxServer(StateStore& state, InboxLimits limits) : impl_(std::make_unique<Impl>(state, limits)) {}
+InboxServer::InboxServer(StateStore& files, std::string databasePath, InboxLimits limits)
+    : impl_(std::make_unique<Impl>(files, std::move(databasePath), limits)) {}
 
 InboxServer::~InboxServer() { Stop(); }
 
@@ -157,8 +162,12 @@ bool InboxServer::Start(int port, std::string& error) {
         error = "inbox port out of range";
         return false;
     }
+    if (!impl_->db.Open(impl_->databasePath, error)) return false;
     impl_->service.Load();
-    if (!ListenOnLoopback(impl_->acceptor, port, " for the inbox", error)) return false;
+    if (!ListenOnLoopback(impl_->acceptor, port, " for the inbox", error)) {
+        impl_->db.Close();
+        return false;
+    }
     impl_->port = impl_->acceptor.local_endpoint().port();
     impl_->Accept();
     impl_->thread = std::thread([this] { impl_->io.run(); });
@@ -178,6 +187,7 @@ void InboxServer::Stop() {
         impl_->io.stop();
     });
     impl_->thread.join();
+    impl_->db.Close();
     impl_->port = 0;
 }
 

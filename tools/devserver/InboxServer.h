@@ -19,13 +19,14 @@ struct InboxLimits {
 
 class InboxServer {
 public:
-    explicit InboxServer(StateStore& state, InboxLimits limits = {});
+    // databasePath: the stand-in's database, opened by Start on a connection of the inbox's own.
+    InboxServer(StateStore& files, std::string databasePath, InboxLimits limits = {});
     ~InboxServer();
     InboxServer(const InboxServer&) = delete;
     InboxServer& operator=(const InboxServer&) = delete;
 
-    // Loads the inbox state, listens on 127.0.0.1:port (0: a free port) and serves on a
-    // thread of its own.
+    // Opens the database, loads the inbox state, listens on 127.0.0.1:port (0: a free port)
+    // and serves on a thread of its own.
     bool Start(int port, std::string& error);
     int port() const;
     bool Running() const;

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <nlohmann/json.hpp>
 
+#include "tools/devserver/Database.h"
 #include "tools/devserver/DevLog.h"
 #include "tools/devserver/StateStore.h"
 
 namespace devserver {
 
 namespace {
-
-using ordered = nlohmann::ordered_json;
 
 template <class R>
 std::string Frame(const std::string& type, const R& record) {
@@ -40,26 +38,6 @@ bool ValidText(const Text& text, std::size_t maxBytes) {
     return !text || (text->size() <= maxBytes && StateStore::IsUtf8Text(*text));
 }
 
-std::string Str(const nlohmann::json& j, const char* key, const std::string& fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
-}
-
-int Int(const nlohmann::json& j, const char* key, int fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number_integer() ? it->get<int>() : fallback;
-}
-
-bool Bool(const nlohmann::json& j, const char* key, bool fallback) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
-}
-
-nlohmann::json LoadJson(const StateStore& state, const std::string& name, const std::string& defaults) {
-    auto j = nlohmann::json::parse(state.Load(name, defaults, &StateStore::IsJsonObject), nullptr, false);
-    return j.is_object() ? j : nlohmann::json::object();
-}
-
 bool IsFriendOrPending(int status) {
     return status == STATUS_SEND_REQUEST || status == STATUS_SEND_ACCEPTED || status == STATUS_RECEIVE_REQUEST ||
            status == STATUS_RECEIVE_ACCEPTED;
@@ -67,8 +45,8 @@ bool IsFriendOrPending(int status) {
 
 } // namespace
 
-InboxService::InboxService(StateStore& state, SendFn send, ClockFn clock)
-    : state_(state), send_(std::move(send)), clock_(std::move(clock)) {
+InboxService::InboxService(StateStore& files, Database& db, SendFn send, ClockFn clock)
+    : files_(files), db_(db), send_(std::move(send)), clock_(std::move(clock)) {
     if (!clock_) {
         clock_ = [] {
             using namespace std::chrono;
@@ -82,73 +60,51 @@ bool InboxService::ValidId(const std::string& id) {
     return std::none_of(id.begin(), id.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
-// ---- state files
+// ---- state
 
 void InboxService::Load() {
-    state_.EnsureDefault(kInboxNewsFile, "{\n  \"news\": []\n}\n");
+    files_.EnsureDefault(kInboxNewsFile, "{\n  \"news\": []\n}\n");
     users_.clear();
-    const auto usersJson = LoadJson(state_, kInboxUsersFile, "{}\n");
-    for (auto& [id, u] : usersJson.items()) {
-        if (!ValidId(id) || !u.is_object()) {
-            Log("inbox: skipped a bad player entry in " + kInboxUsersFile);
+    for (auto& [id, user] : InboxUsers(db_)) {
+        if (!ValidId(id)) {
+            Log("inbox: skipped a bad player row");
             continue;
         }
-        InboxUser user;
-        user.name = Str(u, "name", "");
-        user.country = Str(u, "country", "ZD");
-        user.level = Int(u, "level", 1);
-        user.imageUrl = Str(u, "imageUrl", "");
-        user.notification_setting = Int(u, "notification_setting", NOTIFICAITION_ALL);
-        if (auto read = u.find("newsRead"); read != u.end() && read->is_array())
-            for (auto& n : *read)
-                if (n.is_string()) user.newsRead.insert(n.get<std::string>());
         users_[id] = std::move(user);
     }
     contacts_.clear();
-    const auto contactsJson = LoadJson(state_, kInboxContactsFile, "{}\n");
-    for (auto& [id, list] : contactsJson.items()) {
-        if (!ValidId(id) || !list.is_object()) continue;
-        for (auto& [other, c] : list.items()) {
-            if (!ValidId(other) || !c.is_object()) continue;
-            InboxContact contact;
-            contact.status = Int(c, "status", STATUS_STRANGER);
-            contact.readTime = Str(c, "readTime", "0");
-            contact.deleteTime = Str(c, "deleteTime", "0");
-            contact.isMute = Bool(c, "isMute", false);
-            contacts_[id][other] = contact;
-        }
+    for (auto& [id, list] : AllInboxContacts(db_)) {
+        if (!ValidId(id)) continue;
+        for (auto& [other, c] : list)
+            if (ValidId(other)) contacts_[id][other] = c;
     }
     messages_.clear();
-    auto stored = ReadIMRecord<IMResponeMessages>(state_.Load(kInboxMessagesFile, "{\"messages\": []}\n", &StateStore::IsJsonObject));
-    if (!stored) Log("inbox: " + kInboxMessagesFile + " is not a message list; starting empty");
-    else if (stored->messages) messages_ = std::move(*stored->messages);
-    for (auto& m : messages_) {
+    lastTime_ = 0;
+    for (const auto& record : InboxMessageRecords(db_)) {
+        auto m = ReadIMRecord<IMMessage>(record);
+        if (!m) {
+            Log("inbox: skipped an unreadable message row");
+            continue;
+        }
         std::int64_t t = 0;
-        if (ReadTime(m.time, t)) lastTime_ = std::max(lastTime_, t);
+        if (ReadTime(m->time, t)) lastTime_ = std::max(lastTime_, t);
+        messages_.push_back(std::move(*m));
     }
 }
 
-void InboxService::SaveUsers() const {
-    ordered j = ordered::object();
-    for (auto& [id, u] : users_) {
-        j[id] = {{"name", u.name}, {"country", u.country}, {"level", u.level}, {"imageUrl", u.imageUrl},
-                 {"notification_setting", u.notification_setting}, {"newsRead", u.newsRead}};
-    }
-    if (!state_.Save(kInboxUsersFile, j.dump(2) + "\n")) Log("inbox: cannot write " + kInboxUsersFile);
+bool InboxService::Store(const std::function<bool()>& writes) {
+    if (db_.Write(writes)) return true;
+    Log("inbox: cannot store a change; nothing is sent and the stored state is read back");
+    Load();
+    return false;
 }
 
-void InboxService::SaveContacts() const {
-    ordered j = ordered::object();
-    for (auto& [id, list] : contacts_)
-        for (auto& [other, c] : list)
-            j[id][other] = {{"status", c.status}, {"readTime", c.readTime}, {"deleteTime", c.deleteTime}, {"isMute", c.isMute}};
-    if (!state_.Save(kInboxContactsFile, j.dump(2) + "\n")) Log("inbox: cannot write " + kInboxContactsFile);
+bool InboxService::StoreUser(const std::string& id) {
+    return Store([&] { return PutInboxUser(db_, id, users_[id]); });
 }
 
-void InboxService::SaveMessages() const {
-    IMResponeMessages all;
-    all.messages = messages_;
-    if (!state_.Save(kInboxMessagesFile, WriteIMRecord(all) + "\n")) Log("inbox: cannot write " + kInboxMessagesFile);
+bool InboxService::StoreContact(const std::string& user, const std::string& contact) {
+    return Store([&] { return PutInboxContact(db_, user, contact, contacts_[user][contact]); });
 }
 
 // ---- connections
@@ -230,7 +186,7 @@ void InboxService::Handle(int connection, const std::string& user, const std::st
         InboxContact* c = Find(user, r.friendID.value_or(""));
         if (!c || !r.readTime || !ReadTime(r.readTime, t)) return Drop(connection, "a read mark of no contact or time");
         c->readTime = std::to_string(t);
-        SaveContacts();
+        StoreContact(user, r.friendID.value_or(""));
     } else if (type == "IMFriendMessagesDelete") {
         IMFriendMessagesDelete r;
         if (!read(r)) return;
@@ -240,27 +196,26 @@ void InboxService::Handle(int connection, const std::string& user, const std::st
         std::int64_t before = 0;
         ReadTime(c->deleteTime, before);
         c->deleteTime = std::to_string(std::max(before, t));
-        SaveContacts();
+        StoreContact(user, r.friendID.value_or(""));
     } else if (type == "IMFriendMute") {
         IMFriendMute r;
         if (!read(r)) return;
         InboxContact* c = Find(user, r.friendID.value_or(""));
         if (!c) return Drop(connection, "a mute of no contact");
         c->isMute = r.isMute;
-        SaveContacts();
-        SendTo(user, Frame("IMFriendMute", r));
+        if (StoreContact(user, r.friendID.value_or(""))) SendTo(user, Frame("IMFriendMute", r));
     } else if (type == "IMRequestPushNotificationSetting") {
         IMRequestPushNotificationSetting r;
         if (!read(r)) return;
         if (r.state < NOTIFICAITION_NONE || r.state > NOTIFICAITION_ALL) return Drop(connection, "an unknown push setting");
         users_[user].notification_setting = r.state;
-        SaveUsers();
+        StoreUser(user);
     } else if (type == "IMUserNewsRead") {
         IMUserNewsRead r;
         if (!read(r)) return;
         if (!r.newsID || !ValidText(r.newsID, 32)) return Drop(connection, "a news read mark without an id");
         users_[user].newsRead.insert(*r.newsID);
-        SaveUsers();
+        StoreUser(user);
     } else if (type == "IMDevicePushToken") {
         IMDevicePushToken r;
         if (!read(r)) return;
@@ -276,11 +231,12 @@ void InboxService::Login(int connection, const IMLogin& login) {
     if (!ValidId(id) || login.token.value_or("").empty() || login.version != 1 || !ValidText(login.name, 256))
         return Drop(connection, "a login without a proper id, token or version");
     if (auto it = connections_.find(connection); it != connections_.end() && it->second != id) OnClosed(connection);
+    InboxUser& entry = users_[id];
+    if (login.name && !login.name->empty()) entry.name = *login.name;
+    if (!StoreUser(id)) return Drop(connection, "a login it cannot store");
     const bool wasOnline = Online(id);
     connections_[connection] = id;
-    InboxUser& user = users_[id];
-    if (login.name && !login.name->empty()) user.name = *login.name;
-    SaveUsers();
+    const InboxUser& user = users_[id];
     Log("inbox: " + id + " logged in on connection " + std::to_string(connection));
 
     IMWelcome welcome;
@@ -319,13 +275,17 @@ void InboxService::Message(const std::string& user, IMMessage message) {
     Ensure(user, to, senderNew);
     const bool blocked = Find(to, user) && Find(to, user)->status == STATUS_IGNORED;
     if (!blocked) Ensure(to, user, receiverNew);
-    SaveContacts();
+    const bool stored = Store([&] {
+        return PutInboxContact(db_, user, to, contacts_[user][to]) &&
+               (blocked || PutInboxContact(db_, to, user, contacts_[to][user])) &&
+               AddInboxMessage(db_, WriteIMRecord(message), kKeptMessages);
+    });
+    if (!stored) return;
     Announce(user, to, senderNew);
     if (receiverNew) Announce(to, user, true);
 
     messages_.push_back(message);
     if (messages_.size() > kKeptMessages) messages_.erase(messages_.begin(), messages_.end() - kKeptMessages);
-    SaveMessages();
     const std::string frame = Frame("IMMessage", message);
     SendTo(user, frame);
     if (blocked) Log("inbox: a message of " + user + " not delivered: " + to + " blocked them");
@@ -374,7 +334,13 @@ void InboxService::FriendStatus(const std::string& user, const IMRequestFriendSt
     default:
         return Log("inbox: dropped an unknown relation change " + std::to_string(status) + " of " + user);
     }
-    SaveContacts();
+    const bool stored = Store([&] {
+        bool ok = true;
+        if (InboxContact* c = Find(user, other)) ok = ok && PutInboxContact(db_, user, other, *c);
+        if (InboxContact* c = Find(other, user)) ok = ok && PutInboxContact(db_, other, user, *c);
+        return ok;
+    });
+    if (!stored) return;
     auto tell = [this](const std::string& who, const std::string& about, bool created, int before) {
         InboxContact* c = Find(who, about);
         if (!c) return;
@@ -424,7 +390,7 @@ void InboxService::History(int connection, const std::string& user, const IMRequ
 void InboxService::News(int connection, const std::string& user, const IMRequestNews& request) {
     std::int64_t from = 0;
     if (!ReadTime(request.from, from)) return Drop(connection, "a news request with a bad time");
-    auto stored = ReadIMRecord<IMResponeNews>(state_.Load(kInboxNewsFile, "{\"news\": []}\n", &StateStore::IsJsonObject));
+    auto stored = ReadIMRecord<IMResponeNews>(files_.Load(kInboxNewsFile, "{\"news\": []}\n", &StateStore::IsJsonObject));
     if (!stored) Log("inbox: " + kInboxNewsFile + " is not a news list; serving none");
     IMResponeNews reply;
     reply.news.emplace();

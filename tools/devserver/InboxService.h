@@ -1,8 +1,11 @@
 #pragma once
 // The stand-in's messaging server: what each inbox frame of a connection does to the players,
-// contacts, messages and news kept in the data folder, and which frames go back to whom.
-// Every frame is read as the game reads it; a bad one is logged and dropped. Runs on one
-// thread (the inbox listener's); the user search and profile pages read its files only.
+// contacts and messages kept in the database (and the news file a person edits), and which
+// frames go back to whom. Every frame is read as the game reads it; a bad one is logged and
+// dropped. A frame that changes state is stored in one transaction before anything is sent;
+// when the store fails nothing is sent and the state is read back from the database. Runs on
+// one thread (the inbox listener's) with a connection of its own; the user search and profile
+// pages read its tables.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,33 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "social/IMResponeFriend.h"
+#include "social/IMRecords.h"
+#include "tools/devserver/InboxTables.h"
 
 namespace devserver {
 
+class Database;
 class StateStore;
 
-// Files of the inbox in the data folder.
-inline const std::string kInboxUsersFile = "inbox_users.json";        // {"id": {"name", "country", ...}}
-inline const std::string kInboxContactsFile = "inbox_contacts.json";  // {"id": {"contact id": {"status", ...}}}
-inline const std::string kInboxMessagesFile = "inbox_messages.json";  // {"messages": [IMMessage, ...]}
-inline const std::string kInboxNewsFile = "inbox_news.json";          // {"news": [IMNews, ...]}, edited by hand
-
-struct InboxUser {
-    std::string name;
-    std::string country = "ZD";
-    int level = 1;
-    std::string imageUrl;
-    int notification_setting = NOTIFICAITION_ALL;
-    std::set<std::string> newsRead;
-};
-
-struct InboxContact {
-    int status = STATUS_STRANGER;
-    std::string readTime = "0";
-    std::string deleteTime = "0";
-    bool isMute = false;
-};
+inline const std::string kInboxNewsFile = "inbox_news.json";   // {"news": [IMNews, ...]}, edited by hand
 
 class InboxService {
 public:
@@ -48,9 +33,9 @@ public:
     static constexpr std::size_t kMessageBytes = 4096;
 
     // Without a clock the system clock.
-    InboxService(StateStore& state, SendFn send, ClockFn clock = nullptr);
+    InboxService(StateStore& files, Database& db, SendFn send, ClockFn clock = nullptr);
 
-    // Reads the state files (a broken one is logged and starts empty).
+    // Reads the inbox's rows (a bad one is logged and skipped).
     void Load();
     void OnText(int connection, const std::string& text);
     void OnBinary(int connection, std::size_t bytes);
@@ -85,11 +70,13 @@ private:
     std::string NextTime();
     std::string NowText() const;
 
-    void SaveUsers() const;
-    void SaveContacts() const;
-    void SaveMessages() const;
+    // Runs the writes in one transaction; on failure logs, reads the state back and is false.
+    bool Store(const std::function<bool()>& writes);
+    bool StoreUser(const std::string& id);
+    bool StoreContact(const std::string& user, const std::string& contact);
 
-    StateStore& state_;
+    StateStore& files_;
+    Database& db_;
     SendFn send_;
     ClockFn clock_;
     std::map<std::string, InboxUser> users_;

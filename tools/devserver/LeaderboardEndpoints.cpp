@@ -1,11 +1,13 @@
-// The leaderboard endpoints: every board in one "GetScore5" reply, the current competition
-// and the public player profiles, each from a data file of the stand-in's folder.
+// The leaderboard endpoints: every board in one "GetScore5" reply and the public player
+// profiles from the database, the current competition from a data file.
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/InboxProfile.h"
+#include "tools/devserver/LeaderboardTables.h"
 #include "tools/devserver/Replies.h"
 #include "tools/devserver/Router.h"
 #include "tools/devserver/StateStore.h"
@@ -16,11 +18,8 @@ namespace {
 
 using ordered = nlohmann::ordered_json;
 
-const std::string kScoresFile = "leaderboard_scores.json";            // this game's boards
-const std::string kSiblingScoresFile = "leaderboard_scores_sibling.json";
-const std::string kCompetitionFile = "competition.json";              // empty times: this week
-const std::string kProfilesFile = "profiles.json";                     // {"player id": profile}
-const std::string kSiblingBundle = "com.tavrosk.helvane";
+const std::string kCompetitionFile = "competition.json";   // empty times: this week
+const std::string& kSiblingBundle = kSiblingScoresGame;
 const std::string kIdSeparator = "_#$_";
 
 const char* const kBoards[] = {"easy_scores", "medium_scores", "hard_scores", "multi_scores", "overall_scores",
@@ -84,13 +83,13 @@ nlohmann::json LoadObject(const StateStore& state, const std::string& name, cons
     return j.is_object() ? j : nlohmann::json::object();
 }
 
-DevResponse Scores(const StateStore& state, const DevRequest& request) {
+DevResponse Scores(Database& db, const DevRequest& request) {
     const std::string missing = MissingField(request.form, {"userID", "bundle"});
     if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
     const bool sibling = request.form.Get("bundle") == kSiblingBundle;
-    const auto j = sibling ? LoadObject(state, kSiblingScoresFile, DefaultScores("H-"))
-                           : LoadObject(state, kScoresFile, DefaultScores(""));
-    return DevResponse::Json(j.dump());   // one line: the game reads the first
+    const auto page = ScorePage(db, sibling ? kSiblingBundle : "");
+    // One line: the game reads the first.
+    return DevResponse::Json(page ? *page : nlohmann::json::parse(DefaultScores(sibling ? "H-" : "")).dump());
 }
 
 DevResponse Competition(const StateStore& state, const DevRequest& request) {
@@ -115,22 +114,20 @@ DevResponse Competition(const StateStore& state, const DevRequest& request) {
     return DevResponse::Json(j.dump());
 }
 
-DevResponse Profile(const StateStore& state, const DevRequest& request) {
+DevResponse Profile(ServerState& state, const DevRequest& request) {
     const std::string missing = MissingField(request.form, {"userID", "myID"});
     if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
     const std::string withBundle = request.form.Get("userID");
     const std::string plain = withBundle.substr(0, withBundle.find(kIdSeparator));
-    const auto profiles = LoadObject(state, kProfilesFile, "{}\n");
     for (const std::string& key : {withBundle, plain}) {
-        auto it = profiles.find(key);
-        if (it != profiles.end() && it->is_object()) {
-            auto j = *it;
+        auto j = nlohmann::json::parse(FindProfile(state.db, key).value_or(""), nullptr, false);
+        if (j.is_object()) {
             j["error"] = "";
             return DevResponse::Json(j.dump());
         }
     }
     // A player the inbox has met keeps the name and country it knows.
-    if (auto known = InboxProfile(state, plain)) return *known;
+    if (auto known = InboxProfile(state.db, plain)) return *known;
     ordered j;
     j["name"] = plain.rfind("sample-", 0) == 0 ? "Sample driver" : "Player";
     j["cars_owned"] = ordered::array();
@@ -144,13 +141,16 @@ DevResponse Profile(const StateStore& state, const DevRequest& request) {
 
 } // namespace
 
-void RegisterLeaderboardEndpoints(Router& router, StateStore& state) {
-    state.EnsureDefault(kScoresFile, DefaultScores(""));
-    state.EnsureDefault(kSiblingScoresFile, DefaultScores("H-"));
-    state.EnsureDefault(kCompetitionFile, kDefaultCompetition);
-    state.EnsureDefault(kProfilesFile, "{}\n");
-    router.Add(kServerBase + "GetScore5", [&state](const DevRequest& r) { return Scores(state, r); });
-    router.Add(kServerBase + "get_competition_2.jsp", [&state](const DevRequest& r) { return Competition(state, r); });
+void RegisterLeaderboardEndpoints(Router& router, ServerState& state) {
+    state.files.EnsureDefault(kCompetitionFile, kDefaultCompetition);
+    // The sample boards, until a page is there (imported or made).
+    state.defaults.push_back([](Database& db) {
+        for (const auto& [game, prefix] : {std::pair{std::string(), ""}, std::pair{kSiblingBundle, "H-"}})
+            if (!HasScorePage(db, game) && !PutScorePage(db, game, DefaultScores(prefix))) return false;
+        return true;
+    });
+    router.Add(kServerBase + "GetScore5", [&state](const DevRequest& r) { return Scores(state.db, r); });
+    router.Add(kServerBase + "get_competition_2.jsp", [&state](const DevRequest& r) { return Competition(state.files, r); });
     router.Add(kServerBase + "profile_info_jq.jsp", [&state](const DevRequest& r) { return Profile(state, r); });
 }
 

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/AtomicFile.h"
+#include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
+#include "tools/devserver/PlayerTables.h"
 #include "tools/devserver/Replies.h"
 #include "tools/devserver/Router.h"
 #include "tools/devserver/StateStore.h"
@@ -16,43 +18,32 @@ namespace {
 
 using ordered = nlohmann::ordered_json;
 
-const std::string kVerifyFile = "verify_ids.json";     // {"platform id": "game id"}
-const std::string kNamesFile = "player_names.json";    // written by update_name.jsp
 const std::string kAdvertFile = "advert.json";         // the advert reply served as it is
 const std::string kAdvertPicture = "advert_picture.jpg";
 const std::string kIdSeparator = "_#$_";
 
-nlohmann::json LoadObject(const StateStore& state, const std::string& name, const std::string& defaults) {
-    auto j = nlohmann::json::parse(state.Load(name, defaults, &StateStore::IsJsonObject), nullptr, false);
-    return j.is_object() ? j : nlohmann::json::object();
-}
-
-DevResponse VerifyId(const StateStore& state, const DevRequest& request) {
+DevResponse VerifyId(Database& db, const DevRequest& request) {
     const std::string missing = MissingField(request.form, {"token", "userID", "bundle"});
     if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
     if (request.form.Get("token").empty()) return ErrorReply("error", "no token");
     const std::string id = request.form.Get("userID");
-    const auto ids = LoadObject(state, kVerifyFile, "{}\n");
     std::string granted = id;
-    if (auto it = ids.find(id); it != ids.end() && it->is_string() && !it->get<std::string>().empty())
-        granted = it->get<std::string>();
+    if (auto mapped = FindVerifiedId(db, id); mapped && !mapped->empty()) granted = *mapped;
     ordered j;
     j["userID"] = granted;
     j["error"] = "";
     return DevResponse::Json(j.dump());
 }
 
-DevResponse PlayerInfo(const StateStore& state, const DevRequest& request) {
+DevResponse PlayerInfo(Database& db, const DevRequest& request) {
     const std::string missing = MissingField(request.form, {"userID", "bundle", "myID"});
     if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
     const std::string withBundle = request.form.Get("userID");
     const std::string plain = withBundle.substr(0, withBundle.find(kIdSeparator));
-    const auto names = LoadObject(state, kNamesFile, "{}\n");
     for (const std::string& key : {withBundle, plain}) {
-        auto it = names.find(key);
-        if (it != names.end() && it->is_string() && !it->get<std::string>().empty()) {
+        if (auto name = FindPlayerName(db, key); name && !name->empty()) {
             ordered j;
-            j["name"] = it->get<std::string>();
+            j["name"] = *name;
             j["avatar_url"] = "";
             j["country_code"] = "";
             j["replay_thumbnail"] = "";
@@ -96,16 +87,17 @@ DevResponse TimeEvent(const DevRequest& request) {
 
 } // namespace
 
-void RegisterPlayerEndpoints(Router& router, StateStore& state) {
-    state.EnsureDefault(kVerifyFile, "{}\n");
+void RegisterPlayerEndpoints(Router& router, ServerState& server) {
+    StateStore& state = server.files;
+    Database& db = server.db;
     state.EnsureDefault(kAdvertFile, "{\n  \"error\": \"no advert\"\n}\n");
-    router.Add(kStoreVerificationBase + "verify_id.jsp", [&state](const DevRequest& r) { return VerifyId(state, r); });
+    router.Add(kStoreVerificationBase + "verify_id.jsp", [&db](const DevRequest& r) { return VerifyId(db, r); });
     router.Add(kMessagingBase + "get_ban_info.jsp", [](const DevRequest& request) {
         const std::string missing = MissingField(request.form, {"userID", "bundle"});
         if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
         return DevResponse::Json(R"({"banned":false,"message":"","timeRemain":"0"})");
     });
-    router.Add(kServerBase + "get_player_info.jsp", [&state](const DevRequest& r) { return PlayerInfo(state, r); });
+    router.Add(kServerBase + "get_player_info.jsp", [&db](const DevRequest& r) { return PlayerInfo(db, r); });
     router.Add(kInformationBase + "heart_beat.jsp", [](const DevRequest&) {
         return DevResponse::Json(R"({"refresh":60,"error":""})");
     });

@@ -32,7 +32,8 @@ DevResponse CountryReply(const StateStore& state) {
 
 } // namespace
 
-void RegisterRoomEndpoints(Router& router, StateStore& state) {
+void RegisterRoomEndpoints(Router& router, ServerState& server) {
+    StateStore& state = server.files;
     router.Add(kServerBase + "get_time.jsp", [](const DevRequest&) {
         return DevResponse::Text(std::to_string(engine::WallClock::EpochMilliseconds()));
     });

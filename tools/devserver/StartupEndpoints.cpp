@@ -105,7 +105,8 @@ Handler JsonFromState(StateStore& state, std::string file, std::string (*default
 
 } // namespace
 
-void RegisterStartupEndpoints(Router& router, StateStore& state) {
+void RegisterStartupEndpoints(Router& router, ServerState& server) {
+    StateStore& state = server.files;
     state.EnsureDefault("get_config.json", DefaultConfig());
     state.EnsureDefault("get_device_info.json", DefaultDeviceInfo());
     state.EnsureDefault("ai_names.txt", DefaultNames());

@@ -60,11 +60,15 @@ bool StateStore::IsJsonObject(const std::string& text) {
 }
 
 bool StateStore::IsUtf8Text(const std::string& text) {
+    return text.find('\0') == std::string::npos && IsUtf8(text);
+}
+
+bool StateStore::IsUtf8(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         int more = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        if (more < 0 || c == 0) return false;
+        if (more < 0) return false;
         if (more > 0 && i + static_cast<std::size_t>(more) >= text.size()) return false;
         for (int k = 1; k <= more; ++k)
             if ((static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) >> 6) != 0x2) return false;

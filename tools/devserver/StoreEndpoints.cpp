@@ -1,7 +1,7 @@
 // The store server's endpoints: the price list from a data file, purchases with coins or gems
 // that charge the player and add the item to the player's owned items, the balance sync that
-// takes off what the game spent, and the owned-items list. Balances and items are kept per
-// user id in the data folder; a new player starts with a small purse.
+// takes off what the game spent, and the owned-items list. Balances and items are rows of the
+// database (one transaction per purchase or sync); a new player starts with a small purse.
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "profile/InAppProducts.h"
+#include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/Replies.h"
 #include "tools/devserver/Router.h"
 #include "tools/devserver/StateStore.h"
+#include "tools/devserver/StoreTables.h"
 
 namespace devserver {
 
@@ -22,9 +24,6 @@ namespace {
 using json = nlohmann::json;
 
 const std::string kPricesFile = "store_prices.json";     // {"prices": [{"productId", "coins", "gems"}]}
-const std::string kPlayersFile = "store_players.json";   // {"user id": {"Coins", ..., "Products": [...]}}
-constexpr int kStartCoins = 500;
-constexpr int kStartGems = 50;
 
 std::string DefaultPrices() {
     json prices = json::array();
@@ -46,21 +45,6 @@ std::string Lower(std::string text) {
 json LoadObject(const StateStore& state, const std::string& file, const std::string& defaults) {
     auto j = json::parse(state.Load(file, defaults, &StateStore::IsJsonObject), nullptr, false);
     return j.is_object() ? j : json::object();
-}
-
-int IntOf(const json& player, const char* key) {
-    auto it = player.find(key);
-    return it != player.end() && it->is_number_integer() ? it->get<int>() : 0;
-}
-
-json& PlayerOf(json& all, const std::string& userId) {
-    json& player = all[userId];
-    if (!player.is_object()) {
-        player = {{"Coins", kStartCoins}, {"Gems", kStartGems}, {"Nos", 0}, {"Smoke", 0}, {"Effect", 0},
-                  {"Products", json::array()}};
-    }
-    if (!player["Products"].is_array()) player["Products"] = json::array();
-    return player;
 }
 
 // A decimal count the game sent; 0 when it is not one.
@@ -87,21 +71,17 @@ bool IsConsumable(const std::string& productId) {
     return std::find(list.begin(), list.end(), productId) != list.end();
 }
 
-void AddOwned(json& player, const std::string& productId) {
-    for (const auto& entry : player["Products"])
-        if (entry.is_object() && entry.value("ProductID", "") == productId) return;
-    player["Products"].push_back({{"ProductID", productId}, {"Message", "bought with vm"}, {"Status", 1}});
-}
+OwnedProduct Bought(const std::string& productId) { return {productId, "bought with vm", 1}; }
 
-DevResponse Prices(const StateStore& state, const DevRequest& request) {
+DevResponse Prices(const StateStore& files, const DevRequest& request) {
     const std::string missing = MissingField(request.form, {"userID", "bundle"});
     if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
-    json reply = LoadObject(state, kPricesFile, DefaultPrices());
+    json reply = LoadObject(files, kPricesFile, DefaultPrices());
     reply["error"] = "";
     return DevResponse::Json(reply.dump());
 }
 
-DevResponse Buy(const StateStore& state, const DevRequest& request) {
+DevResponse Buy(ServerState& state, const DevRequest& request) {
     const Form& form = request.form;
     const std::string missing = MissingField(form, {"userID", "bundle", "accessToken", "productID", "products", "vmType"});
     if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
@@ -109,59 +89,72 @@ DevResponse Buy(const StateStore& state, const DevRequest& request) {
     const std::string productId = Lower(form.Get("productID"));
     const bool coins = form.Get("vmType") == "coins";
     if (!coins && form.Get("vmType") != "gems") return ErrorReply("error", "unknown vmType");
-    const json prices = LoadObject(state, kPricesFile, DefaultPrices());
+    const json prices = LoadObject(state.files, kPricesFile, DefaultPrices());
     const json* price = PriceOf(prices, productId);
     const int cost = price ? price->value(coins ? "coins" : "gems", 0) : 0;
     if (cost <= 0) return ErrorReply("error", "product is not sold for " + form.Get("vmType"));
-    json all = LoadObject(state, kPlayersFile, "{}\n");
-    json& player = PlayerOf(all, form.Get("userID"));
-    const char* purse = coins ? "Coins" : "Gems";
-    if (IntOf(player, purse) < cost) return ErrorReply("error", coins ? "not enough credit" : "not enough gold");
-    player[purse] = IntOf(player, purse) - cost;
-    if (!IsConsumable(productId)) AddOwned(player, productId);
     // A bundle also owns each id it names.
-    const json unlocks = json::parse(form.Get("products"), nullptr, false);
-    if (unlocks.is_array())
-        for (const auto& id : unlocks)
-            if (id.is_string() && !id.get<std::string>().empty()) AddOwned(player, id.get<std::string>());
-    if (!state.Save(kPlayersFile, all.dump(2) + "\n")) return ErrorReply("error", "cannot store the purchase");
+    std::vector<std::string> unlocks;
+    if (const json list = json::parse(form.Get("products"), nullptr, false); list.is_array())
+        for (const auto& id : list)
+            if (id.is_string() && !id.get<std::string>().empty()) unlocks.push_back(id.get<std::string>());
+    const std::string user = form.Get("userID");
+    bool enough = true;
+    const bool stored = state.db.Write([&] {
+        Purse purse = FindPurse(state.db, user).value_or(Purse{});
+        int& balance = coins ? purse.Coins : purse.Gems;
+        if (balance < cost) return enough = false;   // nothing changes, not even a new purse
+        balance -= cost;
+        bool ok = PutPurse(state.db, user, purse);
+        if (!IsConsumable(productId)) ok = ok && GrantProduct(state.db, user, Bought(productId));
+        for (const auto& id : unlocks) ok = ok && GrantProduct(state.db, user, Bought(id));
+        return ok;
+    });
+    if (!enough) return ErrorReply("error", coins ? "not enough credit" : "not enough gold");
+    if (!stored) return ErrorReply("error", "cannot store the purchase");
     return DevResponse::Json(json{{"message", "bought " + productId}, {"error", ""}}.dump());
 }
 
-DevResponse Consumable(const StateStore& state, const DevRequest& request) {
+DevResponse Consumable(ServerState& state, const DevRequest& request) {
     const Form& form = request.form;
     const std::string missing = MissingField(form, {"userID", "accessToken", "consumedCoins", "consumedGems",
                                                     "consumedNos", "consumedSmoke", "version", "bundle"});
     if (!missing.empty()) return ErrorReply("Error", "missing field " + missing);
-    json all = LoadObject(state, kPlayersFile, "{}\n");
-    json& player = PlayerOf(all, form.Get("userID"));
-    const std::pair<const char*, const char*> spent[] = {
-        {"Coins", "consumedCoins"}, {"Gems", "consumedGems"}, {"Nos", "consumedNos"}, {"Smoke", "consumedSmoke"},
-        {"Effect", "consumedEffect"}};
-    for (const auto& [key, field] : spent) player[key] = std::max(0, IntOf(player, key) - Count(form, field));
-    if (!state.Save(kPlayersFile, all.dump(2) + "\n")) return ErrorReply("Error", "cannot store the balances");
+    const std::string user = form.Get("userID");
+    Purse purse;
+    const bool stored = state.db.Write([&] {
+        purse = FindPurse(state.db, user).value_or(Purse{});
+        const std::pair<int*, const char*> spent[] = {{&purse.Coins, "consumedCoins"}, {&purse.Gems, "consumedGems"},
+                                                      {&purse.Nos, "consumedNos"},     {&purse.Smoke, "consumedSmoke"},
+                                                      {&purse.Effect, "consumedEffect"}};
+        for (const auto& [value, field] : spent) *value = std::max(0, *value - Count(form, field));
+        return PutPurse(state.db, user, purse);
+    });
+    if (!stored) return ErrorReply("Error", "cannot store the balances");
     json reply;
-    for (const char* key : {"Gems", "Coins", "Nos", "Smoke", "Effect"}) reply[key] = IntOf(player, key);
+    reply["Gems"] = purse.Gems;
+    reply["Coins"] = purse.Coins;
+    reply["Nos"] = purse.Nos;
+    reply["Smoke"] = purse.Smoke;
+    reply["Effect"] = purse.Effect;
     reply["Error"] = "";
     return DevResponse::Json(reply.dump());
 }
 
-DevResponse ListOfCars(const StateStore& state, const DevRequest& request) {
+DevResponse ListOfCars(ServerState& state, const DevRequest& request) {
     const std::string missing = MissingField(request.form, {"userID", "accessToken", "bundle", "platform", "version"});
     if (!missing.empty()) return ErrorReply("Error", "missing field " + missing);
-    json all = LoadObject(state, kPlayersFile, "{}\n");
-    auto it = all.find(request.form.Get("userID"));
     json products = json::array();
-    if (it != all.end() && it->is_object() && it->contains("Products") && (*it)["Products"].is_array())
-        products = (*it)["Products"];
+    for (const auto& p : OwnedProducts(state.db, request.form.Get("userID")))
+        products.push_back({{"ProductID", p.ProductID}, {"Message", p.Message}, {"Status", p.Status}});
     return DevResponse::Json(json{{"Products", products}, {"Error", ""}}.dump());
 }
 
 } // namespace
 
-void RegisterStoreEndpoints(Router& router, StateStore& state) {
-    state.EnsureDefault(kPricesFile, DefaultPrices());
-    router.Add(kStoreVerificationBase + "get_vm_prices.jsp", [&state](const DevRequest& r) { return Prices(state, r); });
+void RegisterStoreEndpoints(Router& router, ServerState& state) {
+    state.files.EnsureDefault(kPricesFile, DefaultPrices());
+    router.Add(kStoreVerificationBase + "get_vm_prices.jsp", [&state](const DevRequest& r) { return Prices(state.files, r); });
     router.Add(kStoreVerificationBase + "buy_with_vm.jsp", [&state](const DevRequest& r) { return Buy(state, r); });
     router.Add(kStoreVerificationBase + "get_consumable.jsp", [&state](const DevRequest& r) { return Consumable(state, r); });
     router.Add(kStoreVerificationBase + "GetListOfCars", [&state](const DevRequest& r) { return ListOfCars(state, r); });

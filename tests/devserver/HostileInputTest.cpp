@@ -1,0 +1,121 @@
+// Texts built to break SQL in every field of the store, name and backup pages are stored
+// as they are and touch no other player; a write the disk refuses leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "devserver/RouterState.h"
+#include "tools/devserver/Router.h"
+#include "tools/devserver/StoreTables.h"
+
+namespace {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+class HostileInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (auto* add : {&devserver::RegisterStoreEndpoints, &devserver::RegisterGameDataEndpoints,
+                          &devserver::RegisterPlayerEndpoints, &devserver::RegisterBackupEndpoints})
+            add(router, state.state);
+        state.StoreDefaults();
+    }
+    std::string Post(const std::string& path, const Fields& fields) {
+        devserver::DevRequest request;
+        request.method = "POST";
+        request.path = path;
+        request.form.fields = fields;
+        return router.Handle(request).body;
+    }
+    std::string Buy(const std::string& user, const std::string& products, const std::string& other = "b") {
+        return Post("/BrimhaltIAP/buy_with_vm.jsp", {{"userID", user}, {"bundle", other}, {"accessToken", other},
+                                                     {"productID", "jqs_decal_flags"}, {"products", products}, {"vmType", "coins"}});
+    }
+    std::string Cars(const std::string& user) {
+        return Post("/BrimhaltIAP/GetListOfCars", {{"userID", user}, {"accessToken", "t"}, {"bundle", "b"}, {"platform", "a"}, {"version", "1"}});
+    }
+    std::string SetName(const std::string& user, const std::string& name, const std::string& other = "b") {
+        return Post("/Brimhalt/update_name.jsp", {{"userID", user}, {"bundle", other}, {"name", name}, {"token", other}});
+    }
+    std::string Name(const std::string& user) { return Post("/Brimhalt/get_player_info.jsp", {{"userID", user}, {"bundle", "b"}, {"myID", "x"}}); }
+    std::string Save(const std::string& user, const std::string& data, const std::string& other = "b") {
+        return Post("/BrimhaltStore/save.jsp", {{"userID", user}, {"token", other}, {"version", other}, {"bundle", other},
+                                                {"store", other}, {"data", data}});
+    }
+    std::string Backup(const std::string& user) {
+        return Post("/BrimhaltStore/get.jsp", {{"userID", user}, {"token", "t"}, {"version", "0"}, {"bundle", "b"}, {"store", "s"}});
+    }
+    // Everything the pages answer about a player.
+    std::string Everything(const std::string& user) { return Cars(user) + Name(user) + Backup(user); }
+
+    RouterState state;
+    devserver::Router router;
+};
+
+TEST_F(HostileInputTest, EveryFieldIsStoredVerbatimAndNoOtherPlayerChanges) {
+    ASSERT_EQ(Buy("victim", "[]"), R"({"error":"","message":"bought jqs_decal_flags"})");
+    ASSERT_EQ(SetName("victim", "Victim"), R"({"Error":""})");
+    ASSERT_EQ(Save("victim", R"({"a_projector": "1"})"), R"({"Error":""})");
+    const std::string victim = Everything("victim");
+
+    const std::vector<std::string> hostile = {
+        "x'); DROP TABLE players; --",
+        "\"; DELETE FROM purses; --",
+        "victim' OR '1'='1",
+        "'; UPDATE purses SET coins = 0 WHERE player = 'victim'; --",
+        std::string("nul\0inside", 10),
+        std::string(1 << 20, 'q'),
+    };
+    for (const std::string& h : hostile) {
+        const std::string shown = h.substr(0, 30);
+        const std::string asJson = nlohmann::json(h).dump();
+        EXPECT_EQ(Buy(h, "[" + asJson + "]", h), R"({"error":"","message":"bought jqs_decal_flags"})") << shown;
+        const auto cars = nlohmann::json::parse(Cars(h));
+        ASSERT_EQ(cars["Products"].size(), 2u) << shown;
+        EXPECT_EQ(cars["Products"][1]["ProductID"], h) << shown;
+
+        EXPECT_EQ(SetName(h, h, h), R"({"Error":""})") << shown;
+        EXPECT_EQ(nlohmann::json::parse(Name(h))["name"], h) << shown;
+
+        EXPECT_EQ(Save(h, "{" + asJson + ": " + asJson + "}", h), R"({"Error":""})") << shown;
+        EXPECT_EQ(nlohmann::json::parse(Backup(h))["Data"][h], h) << shown;
+
+        EXPECT_EQ(Buy("victim", "[]", h).find("error\":\"\""), std::string::npos) << "the victim's 200 coins are too few";
+        EXPECT_EQ(SetName("victim", h + "\xff", h), R"({"Error":"the name is not UTF-8 text"})") << shown;
+        EXPECT_EQ(Everything("victim"), victim) << shown;
+    }
+}
+
+TEST_F(HostileInputTest, AWriteTheDatabaseRefusesRollsTheWholeRequestBack) {
+    ASSERT_EQ(Save("p1", R"({"a_projector": "1"})"), R"({"Error":""})");
+    ASSERT_TRUE(state.db.Write([&] { return devserver::PutPurse(state.db, "p1", {}); }));
+    const std::string before = Everything("p1");
+    const std::string bulky = "[\"" + std::string(200000, 'z') + "\"]";
+    const struct {
+        const char* fault;
+        const char* mend;
+    } faults[] = {
+        // The disk is full: no page may be added.
+        {"PRAGMA max_page_count = 1", "PRAGMA max_page_count = 1073741823"},
+        // A later write of a request fails after the first went in.
+        {"CREATE TEMP TRIGGER refuse BEFORE INSERT ON owned_products BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+         "CREATE TEMP TRIGGER refuse2 BEFORE INSERT ON backup_pairs WHEN NEW.key = 'second' BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         "DROP TRIGGER refuse; DROP TRIGGER refuse2"},
+    };
+    for (const auto& f : faults) {
+        ASSERT_TRUE(state.db.Exec(f.fault)) << f.fault;
+        EXPECT_EQ(Buy("p1", bulky), R"({"error":"cannot store the purchase"})") << f.fault;
+        EXPECT_EQ(Buy("p2", bulky), R"({"error":"cannot store the purchase"})") << f.fault;
+        EXPECT_EQ(Save("p1", "{\"first\": \"" + std::string(200000, 'v') + "\", \"second\": \"2\"}"),
+                  R"({"Error":"cannot store the pairs"})")
+            << f.fault;
+        ASSERT_TRUE(state.db.Exec(f.mend));
+        EXPECT_EQ(Everything("p1"), before) << f.fault;
+        EXPECT_EQ(devserver::FindPurse(state.db, "p1")->Coins, 500) << f.fault;
+        EXPECT_FALSE(devserver::FindPurse(state.db, "p2")) << f.fault;
+    }
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "tools/devserver/Schema.h"
+
+namespace devserver {
+
+namespace {
+
+// 1: everything the stand-in kept in whole JSON files before.
+const char* const kFirstSchema = R"sql(
+CREATE TABLE settings (
+    key TEXT PRIMARY KEY,
+    value TEXT NOT NULL
+);
+CREATE TABLE purses (
+    player TEXT PRIMARY KEY,
+    coins INTEGER NOT NULL,
+    gems INTEGER NOT NULL,
+    nos INTEGER NOT NULL,
+    smoke INTEGER NOT NULL,
+    effect INTEGER NOT NULL
+);
+CREATE TABLE owned_products (
+    player TEXT NOT NULL REFERENCES purses(player) ON DELETE CASCADE,
+    product_id TEXT NOT NULL,
+    message TEXT NOT NULL,
+    status INTEGER NOT NULL,
+    PRIMARY KEY (player, product_id)
+);
+CREATE TABLE game_totals (
+    player TEXT PRIMARY KEY,
+    totals TEXT NOT NULL
+);
+CREATE TABLE player_names (
+    player TEXT PRIMARY KEY,
+    name TEXT NOT NULL
+);
+CREATE TABLE verified_ids (
+    platform_id TEXT PRIMARY KEY,
+    game_id TEXT NOT NULL
+);
+CREATE TABLE backup_pairs (
+    player TEXT NOT NULL,
+    key TEXT NOT NULL,
+    value TEXT NOT NULL,
+    PRIMARY KEY (player, key)
+);
+CREATE TABLE shared_replays (
+    player TEXT NOT NULL,
+    crc TEXT NOT NULL,
+    file TEXT NOT NULL,
+    PRIMARY KEY (player, crc)
+);
+CREATE TABLE score_pages (
+    game TEXT PRIMARY KEY,
+    header TEXT NOT NULL
+);
+CREATE TABLE boards (
+    game TEXT NOT NULL REFERENCES score_pages(game) ON DELETE CASCADE,
+    board TEXT NOT NULL,
+    PRIMARY KEY (game, board)
+);
+CREATE TABLE scores (
+    game TEXT NOT NULL,
+    board TEXT NOT NULL,
+    period TEXT NOT NULL,
+    player TEXT NOT NULL,
+    name TEXT NOT NULL,
+    score INTEGER NOT NULL,
+    facebook_id TEXT NOT NULL,
+    country_code TEXT NOT NULL,
+    PRIMARY KEY (game, board, period, player),
+    FOREIGN KEY (game, board) REFERENCES boards(game, board) ON DELETE CASCADE
+);
+CREATE INDEX scores_by_rank ON scores (game, board, period, score DESC);
+CREATE TABLE profiles (
+    player TEXT PRIMARY KEY,
+    record TEXT NOT NULL
+);
+CREATE TABLE inbox_users (
+    id TEXT PRIMARY KEY,
+    name TEXT NOT NULL,
+    country TEXT NOT NULL,
+    level INTEGER NOT NULL,
+    image_url TEXT NOT NULL,
+    notification_setting INTEGER NOT NULL
+);
+CREATE TABLE inbox_news_read (
+    user TEXT NOT NULL REFERENCES inbox_users(id) ON DELETE CASCADE,
+    news_id TEXT NOT NULL,
+    PRIMARY KEY (user, news_id)
+);
+CREATE TABLE inbox_contacts (
+    user TEXT NOT NULL,
+    contact TEXT NOT NULL,
+    status INTEGER NOT NULL,
+    read_time TEXT NOT NULL,
+    delete_time TEXT NOT NULL,
+    is_mute INTEGER NOT NULL,
+    PRIMARY KEY (user, contact)
+);
+CREATE TABLE inbox_messages (
+    id INTEGER PRIMARY KEY,
+    record TEXT NOT NULL
+);
+)sql";
+
+} // namespace
+
+const std::vector<const char*>& SchemaMigrations() {
+    static const std::vector<const char*> migrations = {kFirstSchema};
+    return migrations;
+}
+
+} // namespace devserver

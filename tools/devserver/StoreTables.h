@@ -1,0 +1,32 @@
+#pragma once
+// The store's rows: one purse per player and the items each player owns (unique per player
+// and product, listed in the order they were got). Call inside Database::Write or Read.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devserver {
+
+class Database;
+
+struct Purse {
+    int Coins = 500;   // a new player's purse
+    int Gems = 50;
+    int Nos = 0;
+    int Smoke = 0;
+    int Effect = 0;
+};
+
+struct OwnedProduct {
+    std::string ProductID;
+    std::string Message;
+    int Status = 1;
+};
+
+std::optional<Purse> FindPurse(Database& db, const std::string& player);
+bool PutPurse(Database& db, const std::string& player, const Purse& purse);
+// An item the player already owns is kept as it is.
+bool GrantProduct(Database& db, const std::string& player, const OwnedProduct& product);
+std::vector<OwnedProduct> OwnedProducts(Database& db, const std::string& player);
+
+} // namespace devserver
