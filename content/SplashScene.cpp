@@ -1,7 +1,9 @@
 #include "content/SplashScene.h"
 
+#include "content/AlertDialog.h"
 #include "content/DialogTemplates.h"
 #include "content/SoundContent.h"
+#include "content/SplashScreen.h"
 #include "core/IPv6Checker.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
@@ -45,6 +47,7 @@ void BuildSplash() {
     BuildSceneGuiManager();
     if (auto* menuManager = engine::Resources::LoadTemplate("manager")) engine::Instantiate(menuManager);
     PlaceSoundManager();
+    BuildSplashScreen();
     if (NetworkChecker::instance) return;   // the managers of an earlier load live on
     Manager<QualityManager>("QualityManager");
     auto* shaders = Manager<PreloadShaders>("PreloadShaders");
@@ -73,6 +76,7 @@ engine::GameObject* BuildUpdateGui() {
 } // namespace
 
 void RegisterSplashScene() {
+    RegisterAlertDialog();
     for (const char* name : kWarmUpShaders)
         if (!engine::Shader::Exists(name)) engine::Shader::Register(name, {});
     engine::Resources::RegisterTemplate("UpdateGUI", &BuildUpdateGui);

@@ -1,5 +1,7 @@
 #include "platform/NativeAlert.h"
 
+#include <utility>
+
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
@@ -17,6 +19,7 @@ struct AlertState {
     bool shown = false;
     std::string title, text, button;
     int shownCount = 0;
+    std::function<void()> presenter;
 };
 
 AlertState& S() {
@@ -28,7 +31,7 @@ AlertState& S() {
 class NativeAlertBox : public engine::Behaviour {
 public:
     void OnImmediateGui() override {
-        if (!NativeAlert::IsShown()) return;
+        if (!NativeAlert::IsShown() || S().presenter) return;
         const float w = 420.0f, h = 170.0f;
         const float x = (static_cast<float>(engine::Screen::width()) - w) / 2.0f;
         const float y = (static_cast<float>(engine::Screen::height()) - h) / 2.0f;
@@ -56,6 +59,11 @@ void NativeAlert::Show(const std::string& title, const std::string& text, const 
     s.text = text;
     s.button = button;
     ++s.shownCount;
+    if (s.presenter) {
+        const auto presenter = s.presenter;   // it may set another
+        presenter();
+        return;
+    }
     if (!Box()) {
         auto* object = engine::GameObject::Create("NativeAlert");
         engine::DontDestroyOnLoad(object);
@@ -68,6 +76,8 @@ std::string NativeAlert::Title() { return S().title; }
 std::string NativeAlert::Text() { return S().text; }
 std::string NativeAlert::ButtonText() { return S().button; }
 int NativeAlert::ShownCount() { return S().shownCount; }
+
+void NativeAlert::SetPresenter(std::function<void()> presenter) { S().presenter = std::move(presenter); }
 
 void NativeAlert::PressButton() {
     if (!S().shown) return;

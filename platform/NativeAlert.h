@@ -1,7 +1,8 @@
 #pragma once
 // Stand-in for the platform's native alert: a title, a text and one button, with events for
-// the button and for cancellation. On the desktop it is an immediate-mode box over the game.
-// Main thread only.
+// the button and for cancellation. On the desktop it is an immediate-mode box over the game,
+// unless the game draws it itself (a presenter). Main thread only.
+#include <functional>
 #include <string>
 
 #include "engine/Event.h"
@@ -20,6 +21,10 @@ public:
     static std::string Text();
     static std::string ButtonText();
     static int ShownCount();
+
+    // The game's own drawing of the alert: Show calls it in place of the immediate-mode box;
+    // it reads the texts here and answers with PressButton or Cancel. Empty: the box again.
+    static void SetPresenter(std::function<void()> presenter);
 
     // The player's answers (the desktop box calls them; tests call them directly).
     static void PressButton();

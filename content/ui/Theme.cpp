@@ -23,6 +23,7 @@
 #include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
+#include "engine/ui/UITrueTypeLayout.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
 
@@ -146,6 +147,22 @@ engine::UILabel* AddLabel(GameObject* parent, const std::string& name, Vector2 p
     return label;
 }
 
+// The vertical middle of the text's ink as the label layout prints it, in units of the size.
+float InkCentreY(engine::Font& font, const std::string& text) {
+    std::vector<Vector3> verts;
+    std::vector<Vector2> uvs;
+    std::vector<engine::Color32> colours;
+    engine::UILabel::trueTypeLayout().Print(font, text, verts, uvs, colours, false, engine::SymbolStyle::None,
+                                            engine::TextAlignment::Left, Color::white(), 0, engine::FontStyle::Normal);
+    if (verts.empty()) return -0.5f;
+    float low = verts.front().y, high = verts.front().y;
+    for (const Vector3& v : verts) {
+        low = std::min(low, v.y);
+        high = std::max(high, v.y);
+    }
+    return 0.5f * (low + high);
+}
+
 struct Tints {
     Color normal, hover, pressed;
 };
@@ -177,6 +194,10 @@ std::string ArabicFontPath() { return engine::Font::DefaultPath(); }
 std::string IconFontPath() {
     return FirstExisting({"/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf",
                           "/usr/share/fonts/opentype/font-awesome/FontAwesome.otf"});
+}
+
+int ScriptSize(int size, bool arabic) {
+    return arabic ? static_cast<int>(static_cast<float>(size) * kArabicScale + 0.5f) : size;
 }
 
 std::shared_ptr<engine::Font> FontOf(const std::string& path, int size) {
@@ -244,8 +265,10 @@ ThemeText* Text(GameObject* parent, const std::string& name, const std::string& 
 
 engine::UILabel* Literal(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos, int size,
                          Color colour, int depth, engine::UIWidget::Pivot pivot) {
-    auto* label = AddLabel(parent, name, pos, size, colour, depth, pivot);
-    label->SetTrueTypeFont(FontOf(HasArabic(text) ? ArabicFontPath() : LatinFontPath(), size));
+    const bool arabic = HasArabic(text);
+    const int px = ScriptSize(size, arabic);
+    auto* label = AddLabel(parent, name, pos, px, colour, depth, pivot);
+    label->SetTrueTypeFont(FontOf(arabic ? ArabicFontPath() : LatinFontPath(), px));
     label->SetText(text);
     return label;
 }
@@ -254,8 +277,15 @@ engine::UILabel* Icon(GameObject* parent, const std::string& name, const std::st
                       Color colour, int depth) {
     auto* label = AddLabel(parent, name, pos, size, colour, depth, engine::UIWidget::Pivot::Center);
     label->SetFixArabic(false);
-    label->SetTrueTypeFont(FontOf(IconFontPath(), size));
+    auto font = FontOf(IconFontPath(), size);
+    label->SetTrueTypeFont(font);
     label->SetText(glyph);
+    // A line's baseline comes from glyphs the icon font does not have, so its line box says
+    // little about where the glyph's ink lies: centre the ink itself on pos.
+    if (font) {
+        const float inkCentre = InkCentreY(*font, glyph) + 0.5f * label->relativeSize().y;
+        label->transform()->SetLocalPosition(Vector3(pos.x, pos.y - inkCentre * static_cast<float>(size), 0.0f));
+    }
     return label;
 }
 

@@ -45,10 +45,20 @@ struct Colours {
     static constexpr engine::Color kGem{0.35f, 0.85f, 0.95f, 1.0f};
 };
 
+// Widgets of every interface root on the screen are drawn together, in order of depth: a
+// screen's widgets use depths from 0, a dialog over screens from kDialogDepth and the
+// platform's alert, over everything, from kAlertDepth.
+constexpr int kDialogDepth = 100;
+constexpr int kAlertDepth = 200;
+
 // Font sizes in pixels of the 720-high layout.
 struct TextSize {
     static constexpr int kSmall = 18, kBody = 24, kTitle = 40, kHuge = 64;
 };
+// Amiri's letters are smaller than DejaVu's at one size: Arabic text is set larger by this.
+constexpr float kArabicScale = 1.25f;
+// The pixel size a text of that size is set in, by its script.
+int ScriptSize(int size, bool arabic);
 
 // Pictures of the atlas (also textures "theme1/HD/" + name).
 struct Sprites {

@@ -159,23 +159,29 @@ std::vector<PictureSpec> Build() {
         Fill(p, kClear);
         Polygon(p, w, h, {{40, 24}, {16, 44}, {8, 38}, {26, 24}, {8, 10}, {16, 4}}, kWhite);
     });
-    // The language chooser's flags and marker.
-    add("flag_en", 96, 64, 0, [](Pixels& p, int w, int h) {
-        Fill(p, Color(0.95f, 0.95f, 0.95f, 1));
-        Rect(p, w, 0, 26, w, 38, Color(0.8f, 0.1f, 0.15f, 1));
-        Rect(p, w, 42, 0, 54, h, Color(0.8f, 0.1f, 0.15f, 1));
+    // The language chooser's flags (drawn at their own size on the tiles) and the marker
+    // framing the chosen tile.
+    add("flag_en", 144, 96, 0, [](Pixels& p, int w, int h) {
+        const Color red(0.8f, 0.1f, 0.15f, 1), blue(0.05f, 0.15f, 0.45f, 1);
+        Fill(p, blue);
+        Polygon(p, w, h, {{0, 0}, {16, 0}, {144, 84}, {144, 96}, {128, 96}, {0, 12}}, Color(0.95f, 0.95f, 0.95f, 1));
+        Polygon(p, w, h, {{128, 0}, {144, 0}, {144, 12}, {16, 96}, {0, 96}, {0, 84}}, Color(0.95f, 0.95f, 0.95f, 1));
+        Rect(p, w, 0, 34, w, 62, Color(0.95f, 0.95f, 0.95f, 1));
+        Rect(p, w, 58, 0, 86, h, Color(0.95f, 0.95f, 0.95f, 1));
+        Rect(p, w, 0, 40, w, 56, red);
+        Rect(p, w, 64, 0, 80, h, red);
     });
-    add("flag_ar", 96, 64, 0, [](Pixels& p, int w, int h) {
+    add("flag_ar", 144, 96, 0, [](Pixels& p, int w, int h) {
         Fill(p, Color(0.0f, 0.45f, 0.2f, 1));
-        Rect(p, w, 0, 0, 24, h, Color(0.95f, 0.95f, 0.95f, 1));
-        Disc(p, w, h, 58, 32, 14, Color(0.95f, 0.95f, 0.95f, 1));
-        Disc(p, w, h, 63, 29, 12, Color(0.0f, 0.45f, 0.2f, 1));
+        Rect(p, w, 0, 0, 36, h, Color(0.95f, 0.95f, 0.95f, 1));
+        Disc(p, w, h, 87, 48, 21, Color(0.95f, 0.95f, 0.95f, 1));
+        Disc(p, w, h, 95, 43, 18, Color(0.0f, 0.45f, 0.2f, 1));
     });
-    add("flag_es", 96, 64, 0, [](Pixels& p, int w, int h) {
+    add("flag_es", 144, 96, 0, [](Pixels& p, int w, int h) {
         Fill(p, Color(0.78f, 0.07f, 0.12f, 1));
-        Rect(p, w, 0, 16, w, 48, Color(1.0f, 0.77f, 0.0f, 1));
+        Rect(p, w, 0, 24, w, 72, Color(1.0f, 0.77f, 0.0f, 1));
     });
-    add("language_selected", 48, 48, 18, [](Pixels& p, int w, int h) { Outline(p, w, h, 16, 5, Color(1.0f, 0.86f, 0.25f, 1)); });
+    add("language_selected", 260, 240, 0, [](Pixels& p, int w, int h) { Outline(p, w, h, 20, 6, Color(0.95f, 0.55f, 0.10f, 1)); });
     // Older names the localised-picture components load.
     add("EN/Logo", 128, 48, 0, [](Pixels& p, int w, int h) { Rounded(p, w, h, 10, 3, Color(0.1f, 0.12f, 0.16f, 1), Color(0.1f, 0.4f, 0.9f, 1), 0.1f); });
     add("AR/Logo", 128, 48, 0, [](Pixels& p, int w, int h) { Rounded(p, w, h, 10, 3, Color(0.1f, 0.12f, 0.16f, 1), Color(0.1f, 0.6f, 0.3f, 1), 0.1f); });

@@ -2,6 +2,7 @@
 
 #include "content/ui/Theme.h"
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/ui/UILabel.h"
 #include "ui/Translations.h"
 
@@ -15,7 +16,10 @@ void ThemeText::Apply() {
     if (!label) return;
     shown_ = Translations::CurrentLanguage();
     const bool arabic = shown_ == LanguageCode::AR;
-    label->SetTrueTypeFont(content::theme::FontOf(arabic ? content::theme::ArabicFontPath() : content::theme::LatinFontPath(), size));
+    const int px = content::theme::ScriptSize(size, arabic);
+    if (auto* t = label->transform(); t && t->localScale().x != static_cast<float>(px))
+        t->SetLocalScale(engine::Vector3(static_cast<float>(px), static_cast<float>(px), 1.0f));
+    label->SetTrueTypeFont(content::theme::FontOf(arabic ? content::theme::ArabicFontPath() : content::theme::LatinFontPath(), px));
     label->SetFixArabic(true);
     label->SetText(key.empty() ? std::string() : Translations::Get(key));
 }

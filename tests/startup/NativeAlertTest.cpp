@@ -54,4 +54,20 @@ TEST_F(NativeAlertTest, TheDesktopBoxRaisesTheButtonOnceAndHides) {
     EXPECT_EQ(platform::NativeAlert::ShownCount(), 2);
 }
 
+TEST_F(NativeAlertTest, APresenterDrawsTheAlertInPlaceOfTheBox) {
+    int presented = 0;
+    std::string pressed;
+    platform::NativeAlert::SetPresenter([&] { ++presented; });
+    auto button = platform::NativeAlert::OnButton.Subscribe([&](const std::string& text) { pressed += text + ";"; });
+    platform::NativeAlert::Show("Connection error", "Unable to connect", "Try again");
+    RunFrames(1);
+    EXPECT_EQ(presented, 1);
+    Click(444, 295);   // where the box's button would be: no box is there
+    EXPECT_TRUE(platform::NativeAlert::IsShown());
+    EXPECT_EQ(pressed, "");
+    platform::NativeAlert::PressButton();   // the presenter's answer
+    EXPECT_EQ(pressed, "Try again;");
+    EXPECT_FALSE(platform::NativeAlert::IsShown());
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // and collider, translated text and icon glyphs, at 1280 x 720.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "content/Content.h"
@@ -31,6 +32,9 @@ protected:
         EngineFixture::SetUp();
         engine::Screen::SetSize(1280, 720);
         content::RegisterAll();
+        // The shipped table, whatever an earlier test registered in its place.
+        engine::Resources::RegisterAsset("Translations", nullptr);
+        Translations::ResetForTests();
     }
     engine::Picture Shot() {
         const std::string path = data->File("theme.png");
@@ -90,6 +94,16 @@ TEST_F(ThemeTest, ButtonsPanelsTextAndIconsAreDrawn) {
     // The primary button (centre 440, 260) shows its colour, with dark text over it.
     EXPECT_GT(Count(shot, 300, 230, 580, 290, theme::Colours::kAccent, 40), 4000);
     EXPECT_GT(Count(shot, 420, 245, 520, 275, theme::Colours::kTextDark, 60), 40);
+    // The icon's glyph sits in the middle of the button's height (centre row 260).
+    int top = 720, bottom = -1;
+    for (int y = 220; y < 300; ++y)
+        for (int x = 300; x < 360; ++x)
+            if (Near(At(shot, x, y), theme::Colours::kTextDark, 60)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_LT(top, bottom);
+    EXPECT_NEAR((top + bottom) / 2.0, 260.0, 3.0);
     // The title's light text.
     EXPECT_GT(Count(shot, 540, 440, 740, 480, theme::Colours::kText, 40), 100);
     // The collider covers the picture: a ray at the button's centre hits it.
