@@ -1,4 +1,6 @@
 #include "content/DrivingScene.h"
+
+#include "content/MusicContent.h"
 #include "content/ContentObjects.h"
 #include "content/ReplayContent.h"
 
@@ -294,6 +296,7 @@ GameObject* BuildDrivingScene(const DrivingSceneLayout& layout) {
     GameObject* main = BuildDrivingSessionObject();
     auto* session = main->GetComponent<GameSession>();
     BuildHud(main, session, exit);
+    PlaceSceneMusic(true);
     main->SetActive(true);
     return main;
 }

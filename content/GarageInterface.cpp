@@ -39,7 +39,7 @@ constexpr float kArrowX = 440.0f, kArrowY = 10.0f, kArrowSize = 84.0f;
 // garage opens, so one Tab reaches Single player.
 constexpr int kEntryOrder = 0, kPreviousOrder = 10, kNextOrder = 11;
 // Icon glyphs sit high in their line: their centre is lowered by this share of their size.
-constexpr float kGlyphDrop = 0.85f;
+constexpr float kGlyphDrop = 0.0f;
 
 // A count with its icon on a small panel; the value label is returned.
 engine::UILabel* Counter(GameObject* parent, const std::string& name, const char* sprite, float x) {
@@ -113,7 +113,12 @@ void BuildEntryRow(GameObject* content) {
     theme::Panel(row, "Shelf", {0.0f, GarageLayout::kRowY}, {1220.0f, GarageLayout::kEntryHeight + 24.0f}, 0,
                  Color(0.10f, 0.11f, 0.16f, 0.85f));
     GameObject* single = BuildSinglePlayerEntry();
+    engine::Transform* ownRoot = single->transform()->parent();
     single->transform()->SetParent(row->transform(), false);
+    // The entry comes dressed for a screen of its own; the row dresses it as its other entries.
+    for (const char* part : {"Background", "Icon", "Label"})
+        if (engine::Transform* t = single->transform()->Find(part)) engine::DestroyImmediate(t->gameObject());
+    if (ownRoot) engine::DestroyImmediate(ownRoot->gameObject());
     DressGarageEntry(single, "Single Player", theme::Glyphs::kUser, GarageLayout::SinglePlayer, true);
     DressGarageEntry(theme::Node(row, "LeaderboardButton"), "Leaderboards", theme::Glyphs::kTrophy,
                      GarageLayout::Leaderboards, false);

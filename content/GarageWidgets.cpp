@@ -123,7 +123,8 @@ engine::Routine GarageBalanceSync::Sync() {
 // ---- GarageInterfaceSwitch
 
 void GarageInterfaceSwitch::OnFrame() {
-    const bool wanted = GuiManager::ElementsCount() == 0;
+    // A dialog closed by destroying itself leaves its entry: what counts is what is shown.
+    const bool wanted = !GuiManager::AnyScreenShown();
     if (wanted != shown_) Show(wanted);
 }
 

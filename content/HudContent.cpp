@@ -312,6 +312,7 @@ void DressPauseMenu(GameObject* hud) {
     DressButton(resume, "Resume", {170.0f, 34.0f}, kDepth + 2, true);
     DressButton(exit, "Main Menu", {170.0f, 34.0f}, kDepth + 2, false);
     if (resume) resume->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
+    menu->AddComponent<engine::UIKeyScreen>();   // shown, it takes the keys from the driving screen
     hud->AddComponent<PauseMenuFollowsPause>()->menu = menu;
 }
 
@@ -331,10 +332,17 @@ void DressTrialEnd(GameObject* hud) {
         Place(again, HudLayout::kWidth / 2, HudLayout::kHeight / 2 - 70);
         DressButton(again, "Drive again", {150.0f, 34.0f}, kDepth + 2, true, theme::Glyphs::kRepeat);
         if (auto* nav = again->GetComponent<engine::UIKeyNavigation>()) nav->startsSelected = true;
+        again->AddComponent<engine::UIKeyScreen>();
     }
 }
 
 void DressRoadHud(GameObject* hud) {
+    // While driving the keys are the car's: Tab picks a button, Return presses it.
+    auto* keys = hud->GetComponent<engine::UIKeyScreen>();
+    if (!keys) keys = hud->AddComponent<engine::UIKeyScreen>();
+    keys->arrowsMove = false;
+    keys->spacePresses = false;
+    keys->selectsOnOpen = false;
     if (GameObject* skip = Find(hud, "SkipIntro")) {
         Place(skip, HudLayout::kWidth - 80, 30);
         DressButton(skip, "Skip intro", {140.0f, 32.0f}, 12, false, nullptr);

@@ -140,6 +140,8 @@ void GuiManager::ClearGui(const std::string& guiName) { tree_.DropRoots(guiName)
 
 int GuiManager::ElementsCount() { return tree_.RootCount(); }
 
+bool GuiManager::AnyScreenShown() { return tree_.AnyShown(); }
+
 engine::Routine GuiManager::AsyncSetGui(std::string resource, std::string parent) {
     auto request = engine::Resources::LoadAsync(resource);
     co_await engine::WaitFor(request);

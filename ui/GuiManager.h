@@ -65,6 +65,8 @@ public:
     static void ClearGui();
     static void ClearGui(const std::string& guiName);
     static int ElementsCount();
+    // Whether a screen of the tree is still on screen.
+    static bool AnyScreenShown();
     // Loads in the background, then SetGui; the caller runs the routine.
     static engine::Routine AsyncSetGui(std::string resource, std::string parent);
     static Obj AsyncLoaded() { return asyncLoaded.get(); }

@@ -109,3 +109,20 @@ void GuiScreenTree::DestroyAll() {
 void GuiScreenTree::DropRoots(const std::string& name) {
     while (!roots_.empty() && roots_.back()->name == name) roots_.pop_back();
 }
+
+namespace {
+
+bool Shown(const GuiElement& element) {
+    if (element.guiObj) return true;
+    for (const auto& child : element.childs)
+        if (child && Shown(*child)) return true;
+    return false;
+}
+
+} // namespace
+
+bool GuiScreenTree::AnyShown() const {
+    for (const auto& root : roots_)
+        if (root && Shown(*root)) return true;
+    return false;
+}

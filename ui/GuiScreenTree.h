@@ -41,6 +41,8 @@ public:
     // Pops top roots of that name; objects stay, nothing is made again.
     void DropRoots(const std::string& name);
     int RootCount() const { return static_cast<int>(roots_.size()); }
+    // Whether any entry still has its object (a screen closed by destroying it keeps its entry).
+    bool AnyShown() const;
     void Reset() { roots_.clear(); }
 
 private:

@@ -13,7 +13,17 @@ Material::Material(const Material& other)
     : Asset(other), shader_(other.shader_), floats_(other.floats_), colors_(other.colors_), vectors_(other.vectors_),
       matrices_(other.matrices_),
       textures_(other.textures_), offsets_(other.offsets_), scales_(other.scales_), keywords_(other.keywords_),
-      renderQueue_(other.renderQueue_) {}
+      renderQueue_(other.renderQueue_), mainTexture_(other.mainTexture_), color_(other.color_) {}
+
+void Material::SetColor(const std::string& name, Color c) {
+    colors_[name] = c;
+    if (name == "_Color") color_ = c;
+}
+
+void Material::SetTexture(const std::string& name, std::shared_ptr<Texture> t) {
+    if (name == "_MainTex") mainTexture_ = t;
+    textures_[name] = std::move(t);
+}
 
 float Material::GetFloat(const std::string& name) const {
     auto it = floats_.find(name);
@@ -64,6 +74,8 @@ void Material::CopyPropertiesFromMaterial(const Material& o) {
     textures_ = o.textures_;
     offsets_ = o.offsets_;
     scales_ = o.scales_;
+    mainTexture_ = o.mainTexture_;
+    color_ = o.color_;
 }
 
 int Material::passCount() const { return shader_ ? shader_->passCount() : 1; }

@@ -25,9 +25,11 @@ public:
     void SetShader(std::shared_ptr<Shader> shader) { shader_ = std::move(shader); }
 
     // "_MainTex" and "_Color".
-    std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
+    std::shared_ptr<Texture> mainTexture() const { return mainTexture_; }
+    // The same without a reference count, for per-pixel shading.
+    const Texture* mainTextureRaw() const { return mainTexture_.get(); }
     void SetMainTexture(std::shared_ptr<Texture> t) { SetTexture("_MainTex", std::move(t)); }
-    Color color() const { return GetColor("_Color"); }
+    Color color() const { return color_; }
     void SetColor(Color c) { SetColor("_Color", c); }
     Vector2 mainTextureOffset() const { return GetTextureOffset("_MainTex"); }
     Vector2 mainTextureScale() const { return GetTextureScale("_MainTex"); }
@@ -38,13 +40,13 @@ public:
     float GetFloat(const std::string& name) const;
     void SetInt(const std::string& name, int v) { floats_[name] = static_cast<float>(v); }
     int GetInt(const std::string& name) const { return static_cast<int>(GetFloat(name)); }
-    void SetColor(const std::string& name, Color c) { colors_[name] = c; }
+    void SetColor(const std::string& name, Color c);
     Color GetColor(const std::string& name) const;   // white for "_Color" when unset, else clear
     void SetVector(const std::string& name, Vector4 v) { vectors_[name] = v; }
     Vector4 GetVector(const std::string& name) const;
     void SetMatrix(const std::string& name, const Matrix4x4& m) { matrices_[name] = m; }
     Matrix4x4 GetMatrix(const std::string& name) const;   // identity when unset
-    void SetTexture(const std::string& name, std::shared_ptr<Texture> t) { textures_[name] = std::move(t); }
+    void SetTexture(const std::string& name, std::shared_ptr<Texture> t);
     std::shared_ptr<Texture> GetTexture(const std::string& name) const;
     void SetTextureOffset(const std::string& name, Vector2 v) { offsets_[name] = v; }
     Vector2 GetTextureOffset(const std::string& name) const;
@@ -78,6 +80,9 @@ private:
     std::set<std::string> keywords_;
     int renderQueue_ = -1;
     int pass_ = 0;
+    // "_MainTex" and "_Color" kept beside their maps, so shading reads them without a lookup.
+    std::shared_ptr<Texture> mainTexture_;
+    Color color_ = Color::white();
 };
 
 } // namespace engine

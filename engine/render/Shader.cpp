@@ -99,7 +99,7 @@ Color32 Shader::BlendPixel(Color src, Color32 dst, BlendMode mode) {
 Color Shader::Unlit(const ShaderInput& in) {
     Color c = in.vertexColor;
     const Texture* tex = in.source;
-    if (!tex && in.material) tex = in.material->mainTexture().get();
+    if (!tex && in.material) tex = in.material->mainTextureRaw();
     if (tex) c = c * tex->Sample(in.u, in.v);
     if (in.material && !in.source) c = c * in.material->color();
     return c;

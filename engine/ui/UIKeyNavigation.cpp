@@ -236,8 +236,8 @@ Move ReadMove(bool arrows) {
     return Move::None;
 }
 
-bool ReadPress(bool returnKeys) {
-    return Down(KeyCode::Space) || Down(UIKeyNavigation::kPadPress) ||
+bool ReadPress(bool returnKeys, bool spaceKey) {
+    return (spaceKey && Down(KeyCode::Space)) || Down(UIKeyNavigation::kPadPress) ||
            (returnKeys && (Down(KeyCode::Return) || Down(KeyCode::KeypadEnter)));
 }
 
@@ -374,9 +374,11 @@ void UIKeyNavigation::UpdateSelection() {
         s.haveScreen = true;
         s.screenObject = screenGo;
         s.screenActivation = activation;
+        SetSelection(!top || top->selectsOnOpen ? DefaultSelection() : nullptr);
+    } else if (s.selected && IndexOf(s.selected.get()) < 0) {
+        SetSelection(!top || top->selectsOnOpen ? DefaultSelection() : nullptr);   // the selected object went away
+    } else if (!s.selected && (!top || top->selectsOnOpen)) {
         SetSelection(DefaultSelection());
-    } else if (IndexOf(s.selected.get()) < 0) {
-        SetSelection(DefaultSelection());   // the selected object went away
     }
     // The mouse leaving the selection took its hover tint: the selection keeps it.
     GameObject* mouseOver = UICamera::hoveredObject();
@@ -391,7 +393,7 @@ void UIKeyNavigation::UpdateSelection() {
         GameObject* next = Moved(s.selected.get(), move);
         if (typing && next != s.selected.get()) UICamera::SetSelectedObject(nullptr);
         SetSelection(next);
-    } else if (!typing && ReadPress(!top || top->returnPresses)) {
+    } else if (!typing && s.selected && ReadPress(!top || top->returnPresses, !top || top->spacePresses)) {
         PressSelected();
     }
     if (s.selected && !s.selected->activeInHierarchy()) return HideFrame();

@@ -28,6 +28,10 @@ public:
     bool arrowsMove = true;
     // False: Return and keypad Enter are left to the screen's own handlers (Space still presses).
     bool returnPresses = true;
+    // False: Space is left to the screen's own handlers (a car's handbrake).
+    bool spacePresses = true;
+    // False: nothing is selected until Tab (or an arrow, where they move) picks something.
+    bool selectsOnOpen = true;
 
     // Grows each time a screen is activated; the highest live one with a navigable object wins.
     std::uint64_t activation() const { return activation_; }

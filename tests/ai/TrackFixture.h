@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderSystem.h"
 #include "support/EngineFixture.h"
 
 class TrackFixture : public EngineFixture {
@@ -20,9 +21,16 @@ protected:
         LoadTrack();
     }
 
+    // Nothing here looks at the picture: the track is not drawn.
     void LoadTrack() {
+        engine::RenderSystem::SetEnabled(false);
         engine::SceneManager::LoadScene("TestTrack");
         RunFrames(1, 0.02);
+    }
+
+    void TearDown() override {
+        engine::RenderSystem::SetEnabled(true);
+        EngineFixture::TearDown();
     }
 
     struct AICar {

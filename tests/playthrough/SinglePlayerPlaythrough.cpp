@@ -210,6 +210,12 @@ TEST_F(SinglePlayerPlaythrough, AFreeDriveAndBackThroughThePauseMenu) {
     SkipIntroAndCountDown(false);
     Hold(KeyCode::UpArrow);
     CoarseUntil([] { return false; }, 5.0);
+    // Space is the handbrake: while driving it presses no button of the HUD.
+    Press(KeyCode::Space);
+    Press(KeyCode::Return);
+    Step(2);
+    EXPECT_FALSE(Shown("Main Menu Button")) << "the handbrake paused the game";
+    EXPECT_EQ(engine::UIKeyNavigation::selected(), nullptr);
     Release(KeyCode::UpArrow);
     // The world is drawn: grass and asphalt below the horizon, sky above.
     const engine::Picture drive = Frame();

@@ -36,6 +36,20 @@ TEST_F(ScreenTree, RootOverRootDestroysTheCoveredOneAndClosingMakesItAgain) {
     EXPECT_EQ(GuiManager::ElementsCount(), 1);
 }
 
+TEST_F(ScreenTree, AScreenThatDestroysItselfKeepsItsEntryButIsNoLongerShown) {
+    engine::GameObject* dialog = GuiManager::SetGui("Shop", "");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(GuiManager::AnyScreenShown());
+    engine::DestroyImmediate(dialog);
+    EXPECT_EQ(GuiManager::ElementsCount(), 1);
+    EXPECT_FALSE(GuiManager::AnyScreenShown());
+    // A covered root is gone too, but the child of a shown one counts.
+    GuiManager::PushGui("Garage", "");
+    engine::Ref<engine::GameObject> paint(GuiManager::PushGui("Paint", "Garage"));
+    engine::DestroyImmediate(paint.get());
+    EXPECT_TRUE(GuiManager::AnyScreenShown());
+}
+
 TEST_F(ScreenTree, ChildNamesakeIsReplacedAnotherNameStacks) {
     GuiManager::PushGui("Garage", "");
     GuiManager::PushGui("Paint", "Garage");
