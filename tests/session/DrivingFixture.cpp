@@ -1,5 +1,7 @@
 #include "DrivingFixture.h"
 
+#include "engine/render/RenderSystem.h"
+
 #include "content/CameraRigContent.h"
 #include "content/DialogTemplates.h"
 #include "content/DrivingScene.h"
@@ -48,6 +50,8 @@ void ResetStatics() {
 
 void DrivingFixture::SetUp() {
     EngineFixture::SetUp();
+    // The tracks are drawn for players; tests that look at the picture switch drawing on.
+    engine::RenderSystem::SetEnabled(false);
     engine::PlayerPrefs::ResetForTests();
     EncryptedPlayerPrefs::ResetForTests();
     EncryptedPlayerPrefs::SetKeys("secret", {"k0", "k1", "k2", "k3", "k4", "k5"});
@@ -66,6 +70,7 @@ void DrivingFixture::SetUp() {
 }
 
 void DrivingFixture::TearDown() {
+    engine::RenderSystem::SetEnabled(true);
     engine::Random::SetStream(nullptr);
     ResetStatics();
     QualityManager::ResetForTests();

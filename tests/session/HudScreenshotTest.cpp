@@ -21,6 +21,7 @@
 #include "engine/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/UISprite.h"
 #include "multiplayer/NetworkRigidbody.h"
@@ -53,6 +54,7 @@ class HudScreenshot : public MenusFixture {
 protected:
     void SetUp() override {
         MenusFixture::SetUp();
+        engine::RenderSystem::SetEnabled(true);
         EnterMenus(L::kWidth, L::kHeight);
     }
     void TearDown() override {
