@@ -13,6 +13,7 @@
 #include "engine/ImageCodec.h"
 #include "engine/PlayerPrefs.h"
 #include "menus/CheckLanguage.h"
+#include "ui/LanguageCode.h"
 #include "support/ChildProcess.h"
 #include "support/SourceDir.h"
 #include "support/TempDir.h"
@@ -100,6 +101,30 @@ protected:
     ChildProcess devserver, game;
     std::string brimhalt, settings;
 };
+
+// A new player's start from the keyboard, the chooser to the garage: every screenshot drawn,
+// the choice stored.
+TEST_F(BrimhaltProgramTest, AFirstStartFromTheKeyboardReachesTheGarage) {
+    const int status = Run({"--headless", "--data", dir.File("game"), "--servers", settings, "--input-script",
+                            SourceDir() + "/tests/app/first_start.script"});
+    ASSERT_EQ(status, 0) << Joined(game.Lines());
+    std::vector<engine::Picture> shots;
+    for (const char* shot : {"first_start_chooser.png", "first_start_splash.png", "first_start_garage.png"}) {
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(engine::AtomicFile::ReadAll(dir.File(shot), bytes)) << shot;
+        const auto picture = engine::ImageCodec::Decode(bytes, engine::ImageCodec::kDefaultMaxPixels);
+        ASSERT_TRUE(picture) << shot;
+        EXPECT_FALSE(OneColour(*picture)) << shot << " is blank";
+        shots.push_back(*picture);
+    }
+    EXPECT_NE(shots[0].rgba, shots[2].rgba) << "the garage looks like the chooser";
+    engine::Application::SetPersistentDataPath(dir.File("game"));
+    engine::PlayerPrefs::ResetForTests();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(CheckLanguage::FlagKey(), 0), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("Language", -1), static_cast<int>(LanguageCode::AR));
+    engine::PlayerPrefs::ResetForTests();
+    engine::Application::SetPersistentDataPath(dir.path());
+}
 
 // A returning player's start: the language was chosen before, so the run goes on to the
 // splash and the garage.
