@@ -244,6 +244,42 @@ void BM_GarageUiUpdateMouseOverButtons(benchmark::State& state) {
 }
 BENCHMARK(BM_GarageUiUpdateMouseOverButtons)->Unit(benchmark::kMillisecond);
 
+// ---- the mode page, opened from the garage's Single player entry by a click
+
+struct ModePage : Garage {
+    ModePage() {
+        Rect r;
+        GameObject* entry = GameObject::Find("SinglePlayerButton");
+        if (entry && UIKeyNavigation::ScreenRect(entry, r)) {
+            Input::SetMousePosition(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+            Input::SetMouseButton(0, true);
+            Step(false);
+            Input::SetMouseButton(0, false);
+        }
+        for (int i = 0; i < 60; ++i) Step(false);
+        buttons.clear();
+        for (UIKeyNavigation* nav : FindObjectsOfType<UIKeyNavigation>())
+            if (UIKeyNavigation::IsNavigable(nav->gameObject()) && UIKeyNavigation::ScreenRect(nav->gameObject(), r))
+                buttons.emplace_back(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    }
+};
+
+void BM_ModePageFrameCpu1280(benchmark::State& state) {
+    ModePage page;
+    RenderSystem::SetEnabled(true);
+    RunGarage(state, page, false);
+    state.counters["buttons"] = static_cast<double>(page.buttons.size());
+}
+BENCHMARK(BM_ModePageFrameCpu1280)->Unit(benchmark::kMillisecond);
+
+void BM_ModePageUiUpdateMouseOverItems(benchmark::State& state) {
+    ModePage page;
+    RenderSystem::SetEnabled(false);
+    RunGarage(state, page, true);
+    state.counters["buttons"] = static_cast<double>(page.buttons.size());
+}
+BENCHMARK(BM_ModePageUiUpdateMouseOverItems)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
