@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/GarageWidgets.h"
+#include "content/LeaderboardContent.h"
 #include "content/MenuContent.h"
 #include "content/MusicContent.h"
 #include "content/QuickMatchEntries.h"
@@ -115,8 +116,9 @@ void BuildEntryRow(GameObject* content) {
     GameObject* single = BuildSinglePlayerEntry();
     single->transform()->SetParent(row->transform(), false);
     DressGarageEntry(single, "Single Player", theme::Glyphs::kUser, GarageLayout::SinglePlayer, true);
-    DressGarageEntry(theme::Node(row, "LeaderboardButton"), "Leaderboards", theme::Glyphs::kTrophy,
-                     GarageLayout::Leaderboards, false);
+    auto* leaderboards = theme::Node(row, "LeaderboardButton");
+    DressGarageEntry(leaderboards, "Leaderboards", theme::Glyphs::kTrophy, GarageLayout::Leaderboards, true);
+    WireLeaderboardEntry(leaderboards);
     DressGarageEntry(theme::Node(row, "ReplaysButton"), "Replays", theme::Glyphs::kFilm, GarageLayout::Replays, false);
 }
 

@@ -36,6 +36,18 @@ TEST_F(ScreenTree, RootOverRootDestroysTheCoveredOneAndClosingMakesItAgain) {
     EXPECT_EQ(GuiManager::ElementsCount(), 1);
 }
 
+TEST_F(ScreenTree, AFinishedProgressIsNotMadeAgainWhenTheScreenAboveItCloses) {
+    GuiManager::PushGui("Garage", "");
+    GuiManager::lastProgress = GuiManager::PushGui("Modes", "Garage");   // a loading indicator
+    GuiManager::DestroyLastProgress();
+    RunFrames(1);
+    EXPECT_EQ(CountNamed("Modes"), 0);
+    GuiManager::PushGui("Paint", "Garage");
+    GuiManager::Pop();
+    EXPECT_EQ(CountNamed("Modes"), 0);
+    EXPECT_EQ(GuiManager::peek_gui("")->name, "Garage");
+}
+
 TEST_F(ScreenTree, ChildNamesakeIsReplacedAnotherNameStacks) {
     GuiManager::PushGui("Garage", "");
     GuiManager::PushGui("Paint", "Garage");
