@@ -141,11 +141,22 @@ void RegisterPictures() {
     });
 }
 
-// The popup's close button: back, as the Escape key goes.
+// The popup's close button: back, as the Escape key goes. Closing destroys the popup with its
+// interface camera at once, so it waits until the camera has finished handing out the click.
 class PopupBack : public engine::Behaviour {
 public:
     PopupBack() { RegisterMessage("OnClick", &PopupBack::OnClick); }
-    void OnClick() { GuiManager::OnEscape(); }
+    void OnClick() { pending_ = true; }
+
+protected:
+    void OnLateFrame() override {
+        if (!pending_) return;
+        pending_ = false;
+        GuiManager::OnEscape();
+    }
+
+private:
+    bool pending_ = false;
 };
 
 // The garage's entry: opens the board.
