@@ -1,22 +1,28 @@
 // The leaderboard's work per reply: reading a full 16-board "GetScore5" reply (25 rows a
 // board), and filling pages of ten rows on the screen built from its template, once a page
 // (the cost of one frame of the page filling) and all sixteen. Avatars come from the
-// screen's cache, as after the first filling.
+// screen's cache, as after the first filling. "BoardFrameCpu1280" draws the filled page (ten
+// rows of the full reply) into the 1280 x 720 screen with the CPU renderer, frame after frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "content/LeaderboardContent.h"
+#include "content/Content.h"
+#include "core/ConfigFile.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "rankings/LeaderBoardDifficultyButton2.h"
 #include "rankings/LeaderBoardItemIcon.h"
 #include "rankings/LeaderBoardView2.h"
+#include "support/AllocationProbe.h"
+#include "ui/GuiManager.h"
 
 namespace {
 
@@ -46,22 +52,35 @@ struct Screen {
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
     LeaderBoardView2* view = nullptr;
 
-    Screen() {
+    explicit Screen(bool drawn = false) {
+        engine::Screen::SetSize(1280, 720);
         engine::Engine::Init(clock);
-        engine::RenderSystem::SetEnabled(false);
-        content::RegisterLeaderboardContent();
-        auto* screen = engine::Instantiate(engine::Resources::LoadTemplate("DriftKingBoard"));
+        engine::RenderBackend::SetCurrent(nullptr);
+        engine::RenderSystem::SetEnabled(drawn);
+        // Every server on a loopback port nobody listens on: the board's poll fails at once.
+        std::string hosts;
+        for (const auto& key : ConfigFile::ServerHostKeys()) hosts += (hosts.empty() ? "\"" : ",\"") + key + "\":\"127.0.0.1:9\"";
+        ConfigFile::LoadServerSettings("{\"scheme\":\"http\",\"hosts\":{" + hosts + "}}");
+        content::RegisterAll();
+        auto* screen = GuiManager::SetGui("DriftKingBoard", "");
         view = screen->GetComponent<LeaderBoardView2>();
         view->replay = ReadScoreReply(FullReply());
         for (int t = 0; t < kLeaderboardTypes; ++t)
             for (const auto& record : *BoardRecords(*view->replay, static_cast<LeaderboardType>(t)))
                 view->avatarImages[record.getGuid()] = LeaderBoardItemIcon::DefaultFace();
     }
-    ~Screen() { engine::Engine::Shutdown(); }
+    ~Screen() {
+        engine::Engine::Shutdown();
+        ConfigFile::ReloadServerSettings();
+    }
 
     void Fill(int type) {
         const auto& tab = view->difficultyButtons[static_cast<std::size_t>(type)];
         view->loadScores(tab->offset.get(), BoardRecords(*view->replay, tab->lType));
+    }
+    void Frame() {
+        clock->Advance(1.0 / 60.0);
+        engine::Engine::Step();
     }
 };
 
@@ -92,6 +111,28 @@ void BM_FillSixteenPages(benchmark::State& state) {
         for (int t = 0; t < kLeaderboardTypes; ++t) screen.Fill(t);
 }
 BENCHMARK(BM_FillSixteenPages)->Unit(benchmark::kMicrosecond);
+
+void BM_BoardFrameCpu1280(benchmark::State& state) {
+    Screen screen(true);
+    for (int i = 0; i < 30; ++i) screen.Frame();   // the screen starts and fails its first poll
+    screen.view->StopRoutine("DoFill");
+    for (int t = 0; t < kLeaderboardTypes; ++t) screen.Fill(t);
+    for (int i = 0; i < 120; ++i) screen.Frame();  // pages laid out, pictures and glyphs cached
+    long long frames = 0, allocatingFrames = 0;
+    const long long before = AllocationProbe::TotalAllocations();
+    for (auto _ : state) {
+        const long long start = AllocationProbe::TotalAllocations();
+        screen.Frame();
+        if (AllocationProbe::TotalAllocations() != start) ++allocatingFrames;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationProbe::TotalAllocations() - before) / static_cast<double>(frames ? frames : 1);
+    // The competition's countdown changes its text once a second; other frames should not allocate.
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+    state.counters["frames"] = static_cast<double>(frames);
+}
+BENCHMARK(BM_BoardFrameCpu1280)->Unit(benchmark::kMillisecond);
 
 } // namespace
 BENCHMARK_MAIN();

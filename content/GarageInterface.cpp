@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/GarageWidgets.h"
+#include "content/LeaderboardContent.h"
 #include "content/MenuContent.h"
 #include "content/MusicContent.h"
 #include "content/QuickMatchEntries.h"
@@ -120,8 +121,9 @@ void BuildEntryRow(GameObject* content) {
         if (engine::Transform* t = single->transform()->Find(part)) engine::DestroyImmediate(t->gameObject());
     if (ownRoot) engine::DestroyImmediate(ownRoot->gameObject());
     DressGarageEntry(single, "Single Player", theme::Glyphs::kUser, GarageLayout::SinglePlayer, true);
-    DressGarageEntry(theme::Node(row, "LeaderboardButton"), "Leaderboards", theme::Glyphs::kTrophy,
-                     GarageLayout::Leaderboards, false);
+    auto* leaderboards = theme::Node(row, "LeaderboardButton");
+    DressGarageEntry(leaderboards, "Leaderboards", theme::Glyphs::kTrophy, GarageLayout::Leaderboards, true);
+    WireLeaderboardEntry(leaderboards);
     DressGarageEntry(theme::Node(row, "ReplaysButton"), "Replays", theme::Glyphs::kFilm, GarageLayout::Replays, false);
 }
 

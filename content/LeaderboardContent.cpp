@@ -2,15 +2,22 @@
 
 #include <memory>
 
+#include "content/ui/Theme.h"
+#include "content/ui/ThemeText.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
+#include "engine/Vector4.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UIGrid.h"
+#include "engine/ui/UIKeyNavigation.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UISprite.h"
 #include "engine/ui/UITable.h"
 #include "engine/ui/UITexture.h"
 #include "garage/CarIcon.h"
@@ -23,6 +30,7 @@
 #include "rankings/LeaderBoardItemIcon.h"
 #include "rankings/LeaderBoardOnSelect.h"
 #include "rankings/LeaderBoardView2.h"
+#include "ui/GuiManager.h"
 #include "ui/UIGridSelected.h"
 #include "ui/UILabelDynamic.h"
 #include "ui/UITextureDynamic.h"
@@ -30,42 +38,77 @@
 namespace content {
 namespace {
 
-constexpr int kUiLayer = 5;
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+using theme::Colours;
+using theme::TextSize;
+using Pivot = engine::UIWidget::Pivot;
+
 constexpr int kCarIcons = 6;
 const std::string kTheme = "theme1/HD/";
+// Screen depths: the board above the garage's interface, the profile popup above the board.
+// Interface cameras draw every widget of the interface layer in widget depth order, so each
+// screen's widgets are lifted above those of the screens below it as well.
+constexpr float kBoardDepth = 20.0f, kPopupDepth = 30.0f;
+constexpr int kBoardWidgets = 100, kPopupWidgets = 200;
+// The page of rows: its viewport on screen and the rows inside it.
+constexpr float kViewX = 90.0f, kViewY = -10.0f, kViewW = 820.0f, kRowH = 44.0f;
+constexpr float kViewH = kRowH * LeaderBoardView2::kRowsPerPage;
+constexpr float kFirstRowY = kViewH * 0.5f - kRowH * 0.5f;
+constexpr float kTabX = -500.0f, kTabW = 210.0f, kTabH = 34.0f, kTabStep = 37.0f;
 
 const char* const kTypeNames[kLeaderboardTypes] = {
     "Overall", "Country", "Daily", "Weekly", "Monthly", "Easy", "Medium", "Hard",
     "Competition", "Likes", "Goals", "Scores", "Friends", "WeeklyFriends", "WeeklyOverall", "WeeklyCountry"};
 
-engine::GameObject* Node(engine::GameObject* parent, const std::string& name, float x = 0.0f, float y = 0.0f) {
-    auto* go = engine::GameObject::Create(name);
-    go->SetLayer(kUiLayer);
-    if (parent) go->transform()->SetParent(parent->transform(), false);
-    go->transform()->SetLocalPosition(engine::Vector3(x, y, 0.0f));
-    return go;
+std::string TabKey(int type) { return std::string("lb_") + kTypeNames[type]; }
+
+// A text whose value the game sets: the toolkit label drawn in the theme's font, driven by
+// the label the screen's components write.
+UILabelDynamic* Value(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos, int size,
+                      Color colour, int depth, Pivot pivot = Pivot::Center) {
+    auto* label = theme::Literal(parent, name, text, pos, size, colour, depth, pivot);
+    auto* dynamic = label->gameObject()->AddComponent<UILabelDynamic>();
+    dynamic->label = label;
+    dynamic->pivot = pivot;
+    dynamic->SetTextKey(text);
+    return dynamic;
 }
 
-UILabelDynamic* Label(engine::GameObject* parent, const std::string& name, const std::string& text, float x = 0.0f,
-                      float y = 0.0f) {
-    auto* label = Node(parent, name, x, y)->AddComponent<UILabelDynamic>();
-    label->SetTextKey(text);
-    return label;
+// A picture widget whose size is its scale; pressable ones get a collider of their size.
+engine::UITexture* PictureBox(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, int depth) {
+    auto* go = theme::Node(parent, name, pos);
+    go->transform()->SetLocalScale(Vector3(size.x, size.y, 1.0f));
+    auto* texture = go->AddComponent<engine::UITexture>();
+    texture->SetDepth(depth);
+    return texture;
 }
 
-void Tappable(engine::GameObject* go, float w, float h) {
-    go->AddComponent<engine::UIBoxCollider>()->size = engine::Vector3(w, h, 0.0f);
+void Lift(GameObject* root, int by) {
+    for (auto* widget : root->GetComponentsInChildren<engine::UIWidget>(true)) widget->SetDepth(widget->depth() + by);
 }
 
-// A toggle-style button: its selected look and its unselected "_d" look.
-void Looks(engine::GameObject* button, const std::string& name) {
-    Node(button, name + "_on");
-    Node(button, name + "_d")->SetActive(false);
+void Tappable(GameObject* go, Vector2 size) {
+    go->AddComponent<engine::UIBoxCollider>()->size = Vector3(size.x, size.y, 0.0f);
 }
 
-std::shared_ptr<engine::Asset> Picture(int w, int h, engine::Color a, engine::Color b) {
+// A toggle-style button: its selected look "_on" and its unselected look "_d", each a picture
+// with the caption in its colours.
+void Looks(GameObject* button, const std::string& name, const std::string& key, Vector2 size) {
+    auto* on = theme::Node(button, name + "_on");
+    theme::Picture(on, "Background", theme::Sprites::kButton, {}, size, Colours::kAccent, 4);
+    theme::Text(on, "Caption", key, {0.0f, 0.0f}, TextSize::kSmall, Colours::kTextDark, 6);
+    auto* off = theme::Node(button, name + "_d");
+    theme::Picture(off, "Background", theme::Sprites::kButton, {}, size, Colours::kPanelLight, 4);
+    theme::Text(off, "Caption", key, {0.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, 6);
+    off->SetActive(false);
+}
+
+std::shared_ptr<engine::Asset> Picture(int w, int h, Color a, Color b) {
     auto picture = std::make_shared<engine::Texture2D>(w, h);
-    std::vector<engine::Color> pixels(static_cast<std::size_t>(w * h));
+    std::vector<Color> pixels(static_cast<std::size_t>(w * h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) pixels[static_cast<std::size_t>(y * w + x)] = y < h / 2 ? a : b;
     picture->SetPixels(pixels);
@@ -74,7 +117,7 @@ std::shared_ptr<engine::Asset> Picture(int w, int h, engine::Color a, engine::Co
 
 void RegisterPictures() {
     engine::Resources::RegisterAsset(kTheme + "Profile", [] {
-        return Picture(64, 64, engine::Color(0.55f, 0.6f, 0.7f, 1.0f), engine::Color(0.3f, 0.35f, 0.45f, 1.0f));
+        return Picture(64, 64, Color(0.55f, 0.6f, 0.7f, 1.0f), Color(0.3f, 0.35f, 0.45f, 1.0f));
     });
     engine::Resources::RegisterAsset(kTheme + "Profile1", []() -> std::shared_ptr<engine::Asset> {
         auto material = std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Transparent Colored"));
@@ -82,158 +125,265 @@ void RegisterPictures() {
         return material;
     });
     engine::Resources::RegisterAsset(kTheme + "flags/flag_ZD", [] {
-        return Picture(24, 16, engine::Color(0.9f, 0.9f, 0.9f, 1.0f), engine::Color(0.5f, 0.5f, 0.5f, 1.0f));
+        return Picture(24, 16, Color(0.9f, 0.9f, 0.9f, 1.0f), Color(0.5f, 0.5f, 0.5f, 1.0f));
     });
     float hue = 0.1f;
     for (const auto& code : LeaderboardFlagCodes()) {
-        const engine::Color top(hue, 0.3f, 1.0f - hue, 1.0f), bottom(1.0f - hue, hue, 0.3f, 1.0f);
+        const Color top(hue, 0.3f, 1.0f - hue, 1.0f), bottom(1.0f - hue, hue, 0.3f, 1.0f);
         engine::Resources::RegisterAsset(kTheme + "flags/flag_" + code, [=] { return Picture(24, 16, top, bottom); });
         hue += 0.12f;
     }
     engine::Resources::RegisterAsset(kTheme + "reward_credits", [] {
-        return Picture(16, 16, engine::Color(0.95f, 0.8f, 0.2f, 1.0f), engine::Color(0.8f, 0.6f, 0.1f, 1.0f));
+        return Picture(16, 16, Color(0.95f, 0.8f, 0.2f, 1.0f), Color(0.8f, 0.6f, 0.1f, 1.0f));
     });
     engine::Resources::RegisterAsset(kTheme + "reward_gold", [] {
-        return Picture(16, 16, engine::Color(0.3f, 0.9f, 0.5f, 1.0f), engine::Color(0.1f, 0.7f, 0.3f, 1.0f));
+        return Picture(16, 16, Color(0.3f, 0.9f, 0.5f, 1.0f), Color(0.1f, 0.7f, 0.3f, 1.0f));
     });
 }
 
-engine::GameObject* Row(engine::GameObject* page, int index) {
-    auto* row = Node(page, "player_" + std::to_string(index), 0.0f, -40.0f * static_cast<float>(index));
+// The popup's close button: back, as the Escape key goes. Closing destroys the popup with its
+// interface camera at once, so it waits until the camera has finished handing out the click.
+class PopupBack : public engine::Behaviour {
+public:
+    PopupBack() { RegisterMessage("OnClick", &PopupBack::OnClick); }
+    void OnClick() { pending_ = true; }
+
+protected:
+    void OnLateFrame() override {
+        if (!pending_) return;
+        pending_ = false;
+        GuiManager::OnEscape();
+    }
+
+private:
+    bool pending_ = false;
+};
+
+// The garage's entry: opens the board.
+class LeaderboardEntry : public engine::Behaviour {
+public:
+    LeaderboardEntry() { RegisterMessage("OnClick", &LeaderboardEntry::OnClick); }
+    void OnClick() { GuiManager::SetGui("DriftKingBoard", ""); }
+};
+
+// A full-screen shade that also takes the clicks meant for what lies below.
+void Backdrop(GameObject* root, Color tint) {
+    auto* shade = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {},
+                                 {static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight)},
+                                 tint, 0);
+    Tappable(shade->gameObject(), {static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight)});
+}
+
+// One row: rank, flag, avatar (the tap that opens the profile), name, score.
+GameObject* Row(GameObject* page, int index) {
+    auto* row = theme::Node(page, "player_" + std::to_string(index), {0.0f, kFirstRowY - kRowH * static_cast<float>(index)});
     auto* icon = row->AddComponent<LeaderBoardItemIcon>();
-    Label(row, "idLabel", "-", -260.0f);
-    Node(row, "flag", -220.0f)->AddComponent<engine::UITexture>();
-    auto* avatar = Node(row, "avatar", -180.0f);
-    avatar->AddComponent<engine::UITexture>();
-    Tappable(avatar, 36.0f, 36.0f);
+    theme::Picture(row, "Stripe", theme::Sprites::kPanel, {}, {kViewW - 8.0f, kRowH - 6.0f},
+                   index % 2 == 0 ? Colours::kPanelLight : Colours::kPanel, 2);
+    Value(row, "idLabel", "-", {-370.0f, 0.0f}, TextSize::kBody, Colours::kText, 6);
+    PictureBox(row, "flag", {-310.0f, 0.0f}, {36.0f, 24.0f}, 6);
+    auto* avatar = PictureBox(row, "avatar", {-258.0f, 0.0f}, {34.0f, 34.0f}, 6)->gameObject();
+    Tappable(avatar, {1.0f, 1.0f});   // in the avatar's own units: its picture
     avatar->AddComponent<ButtonMessageParam>()->functionName = "LoadProfile";
-    Label(row, "playerlabel", "-", -40.0f);
-    Label(row, "scoreLabel", "-", 180.0f);
-    Node(row, "fb", 230.0f)->AddComponent<engine::UITexture>();
-    auto* join = Node(row, "joinWatch", 270.0f);
-    Tappable(join, 60.0f, 30.0f);
+    Value(row, "playerlabel", "-", {-222.0f, 0.0f}, TextSize::kBody, Colours::kText, 6, Pivot::Left);
+    Value(row, "scoreLabel", "-", {330.0f, 0.0f}, TextSize::kBody, Colours::kText, 6, Pivot::Right);
+    auto* fb = theme::Icon(row, "fb", theme::Glyphs::kUsers, {-282.0f, 8.0f}, TextSize::kSmall, Colours::kSecondary, 8);
+    fb->gameObject()->SetActive(false);
+    auto* join = theme::Button(row, "joinWatch", "", {370.0f, 0.0f}, {60.0f, 30.0f}, 6, theme::ButtonStyle::Secondary,
+                               theme::Glyphs::kVideo);
     icon->avatar = avatar;
     icon->joinWatchButton = join->AddComponent<JoinWatchButton>();
     join->SetActive(false);
     return row;
 }
 
-engine::GameObject* BuildLeaderboard() {
-    auto* root = Node(nullptr, "DriftKingBoard");
-    auto* view = root->AddComponent<LeaderBoardView2>();
-    auto* heading = Node(root, "headings", 0.0f, 260.0f);
-    view->scoreLabelHeading = Label(heading, "scoreHeading", "Score", 180.0f)->gameObject();
-    view->goalsLabelHeading = Label(heading, "goalsHeading", "Goals", 180.0f)->gameObject();
+void BuildHeadings(GameObject* root, LeaderBoardView2* view) {
+    auto* heading = theme::Node(root, "headings", {kViewX, kViewY + kViewH * 0.5f + 20.0f});
+    theme::Text(heading, "rankHeading", "lb_Rank", {-370.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, 6);
+    theme::Text(heading, "playerHeading", "lb_Player", {-222.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, 6,
+                Pivot::Left);
+    view->scoreLabelHeading =
+        theme::Text(heading, "scoreHeading", "lb_Score", {330.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, 6,
+                    Pivot::Right)->gameObject();
+    view->goalsLabelHeading =
+        theme::Text(heading, "goalsHeading", "lb_Goals", {330.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, 6,
+                    Pivot::Right)->gameObject();
     view->goalsLabelHeading->SetActive(false);
-    view->rankLabel = Label(root, "rankLabel", "-", -200.0f, 300.0f);
-    view->xpLabel = Label(root, "xpLabel", "0", 200.0f, 300.0f);
-    view->competitionTimeLabel = Label(root, "competitionTime", "", 0.0f, 330.0f);
+}
 
-    auto* reward = Node(root, "weeklyReward", 400.0f, 0.0f);
-    view->rewardLabel1 = Label(reward, "reward1", "-", 0.0f, 40.0f);
-    view->rewardLabel2 = Label(reward, "reward2", "-", 0.0f, 0.0f);
-    view->rewardLabel3 = Label(reward, "reward3", "-", 0.0f, -40.0f);
-    auto* icon = Node(reward, "rewardIcon", 60.0f, 0.0f);
-    icon->AddComponent<engine::UITexture>();
+// The player's own rank and value, the competition's countdown and the weekly rewards.
+void BuildStatus(GameObject* root, LeaderBoardView2* view) {
+    auto* bar = theme::Node(root, "status", {kViewX, -296.0f});
+    theme::Panel(bar, "Background", {}, {kViewW, 56.0f}, 2);
+    theme::Text(bar, "rankCaption", "lb_YourRank", {-390.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
+    view->rankLabel = Value(bar, "rankLabel", "-", {-250.0f, 0.0f}, TextSize::kBody, Colours::kGood, 4, Pivot::Left);
+    theme::Text(bar, "xpCaption", "lb_YourScore", {-170.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
+    view->xpLabel = Value(bar, "xpLabel", "0", {-30.0f, 0.0f}, TextSize::kBody, Colours::kText, 4, Pivot::Left);
+    theme::Icon(bar, "clock", theme::Glyphs::kClock, {110.0f, -0.85f * TextSize::kBody}, TextSize::kBody,
+                Colours::kAccent, 4);
+    view->competitionTimeLabel =
+        Value(bar, "competitionTime", "", {135.0f, 0.0f}, TextSize::kBody, Colours::kText, 4, Pivot::Left);
+
+    auto* reward = theme::Node(root, "weeklyReward", {560.0f, -296.0f});
+    theme::Panel(reward, "Background", {}, {150.0f, 56.0f}, 2);
+    auto* icon = PictureBox(reward, "rewardIcon", {-52.0f, 0.0f}, {24.0f, 24.0f}, 4)->gameObject();
     view->rewardIcon = icon->AddComponent<UITextureDynamic>();
-    auto* claim = Node(reward, "claim", 0.0f, -90.0f);
-    Tappable(claim, 100.0f, 40.0f);
-    Label(claim, "claimLabel", "Claim");
+    view->rewardIcon->SetFile("reward_credits");
+    view->rewardLabel1 = Value(reward, "reward1", "-", {-30.0f, 12.0f}, TextSize::kSmall, Colours::kCoin, 4, Pivot::Left);
+    view->rewardLabel2 = Value(reward, "reward2", "-", {-30.0f, -10.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
+    view->rewardLabel3 = Value(reward, "reward3", "-", {25.0f, -10.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
+    auto* claim = theme::Button(root, "claim", "lb_Claim", {560.0f, -230.0f}, {150.0f, 44.0f}, 4);
     claim->SetActive(false);
     view->claimButton = claim;
+}
 
+// The two games' boards (this game and its sibling).
+void BuildSources(GameObject* root, LeaderBoardView2* view) {
+    const char* const keys[] = {"lb_SourceZD", "lb_SourceZDG"};
     for (int source = 0; source < 2; ++source) {
-        auto* button = Node(root, source == 0 ? "sourceZD" : "sourceZDG", -120.0f + 240.0f * static_cast<float>(source), 380.0f);
-        Looks(button, "source");
-        Tappable(button, 200.0f, 40.0f);
+        auto* button = theme::Node(root, source == 0 ? "sourceZD" : "sourceZDG",
+                                   {kViewX - 110.0f + 220.0f * static_cast<float>(source), 300.0f});
+        Looks(button, "source", keys[source], {200.0f, 40.0f});
+        theme::MakePressable(button, {200.0f, 40.0f}, 1 + source);
         auto* change = button->AddComponent<leaderBoardChange>();
         change->leaderGameType = source == 0 ? leaderBoardChange::LeaderGameType::ZD : leaderBoardChange::LeaderGameType::ZDG;
         change->leaderBoardView = view;
         (source == 0 ? view->zdButton : view->zdgButton) = change;
     }
+}
 
-    auto* tabs = Node(root, "tabs", -420.0f, 240.0f);
-    auto* pages = Node(root, "pages", 0.0f, 200.0f);
-    pages->AddComponent<engine::UIGrid>()->cellWidth = 640.0f;
+void BuildTabsAndPages(GameObject* root, LeaderBoardView2* view) {
+    auto* tabs = theme::Node(root, "tabs", {kTabX, 0.0f});
+    const float firstTab = kTabStep * (static_cast<float>(kLeaderboardTypes) - 1.0f) * 0.5f - 20.0f;
+    // Only the chosen page shows: the pages slide behind a clipped viewport.
+    auto* viewport = theme::Node(root, "viewport", {kViewX, kViewY});
+    auto* clip = viewport->AddComponent<engine::UIPanel>();
+    clip->clipping = engine::UIPanel::Clipping::HardClip;
+    clip->clipRange = engine::Vector4(0.0f, 0.0f, kViewW, kViewH);
+    auto* pages = theme::Node(viewport, "pages");
+    pages->AddComponent<engine::UIGrid>()->cellWidth = kViewW + 40.0f;
     auto* carousel = pages->AddComponent<UIGridSelected>();
     carousel->name = "leaderboard";
     carousel->forwardOnSelect.push_back(root);
     view->grid = carousel;
     for (int type = 0; type < kLeaderboardTypes; ++type) {
-        auto* tabGo = Node(tabs, std::string("tab") + kTypeNames[type], 0.0f, -30.0f * static_cast<float>(type));
-        Looks(tabGo, "tab");
-        Tappable(tabGo, 160.0f, 28.0f);
+        auto* tabGo = theme::Node(tabs, std::string("tab") + kTypeNames[type],
+                                  {0.0f, firstTab - kTabStep * static_cast<float>(type)});
+        Looks(tabGo, "tab", TabKey(type), {kTabW, kTabH});
+        theme::MakePressable(tabGo, {kTabW, kTabH}, 10 + type);
         auto* tab = tabGo->AddComponent<leaderBoardDifficultyButton2>();
         tab->lType = static_cast<LeaderboardType>(type);
         tab->leaderBoardView = view;
-        tab->typeLabel = Label(tabGo, "typeLabel", kTypeNames[type]);
-        auto* page = Node(pages, std::string("page") + kTypeNames[type], 640.0f * static_cast<float>(type));
+        // The chosen tab's marker.
+        tab->typeLabel = Value(tabGo, "typeLabel", theme::Glyphs::kChevronRight, {kTabW * 0.5f + 14.0f, -0.85f * TextSize::kSmall},
+                               TextSize::kSmall, Colours::kAccent, 6);
+        tab->typeLabel->Label()->SetTrueTypeFont(theme::FontOf(theme::IconFontPath(), TextSize::kSmall));
+        auto* page = theme::Node(pages, std::string("page") + kTypeNames[type],
+                                 {(kViewW + 40.0f) * static_cast<float>(type), 0.0f});
         page->AddComponent<leaderBoardOnSelect>();
         for (int i = 0; i < LeaderBoardView2::kRowsPerPage; ++i) Row(page, i);
         tab->offset = page;
         view->difficultyButtons.push_back(tab);
     }
-    auto* close = Node(root, "close", 440.0f, 380.0f);
-    Tappable(close, 40.0f, 40.0f);
+}
+
+GameObject* BuildLeaderboard() {
+    auto* root = theme::UiRoot("DriftKingBoard", kBoardDepth, true);
+    Backdrop(root, Colours::kBackground);
+    auto* view = root->AddComponent<LeaderBoardView2>();
+    theme::Icon(root, "titleIcon", theme::Glyphs::kTrophy, {-600.0f, 312.0f - 0.85f * TextSize::kTitle}, TextSize::kTitle,
+                Colours::kAccent, 4);
+    theme::Text(root, "title", "Leaderboards", {-565.0f, 312.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
+    BuildSources(root, view);
+    BuildHeadings(root, view);
+    BuildTabsAndPages(root, view);
+    BuildStatus(root, view);
+    auto* close = theme::Button(root, "close", "", {590.0f, 312.0f}, {52.0f, 52.0f}, 4, theme::ButtonStyle::Plain);
+    theme::Icon(close, "Cross", theme::Glyphs::kTimes, {0.0f, -0.85f * TextSize::kBody}, TextSize::kBody, Colours::kText, 6);
+    close->GetComponent<engine::UIKeyNavigation>()->order = 40;
     auto* closeButton = close->AddComponent<ButtonMessageParam>();
     closeButton->target = root;
     closeButton->functionName = "Close";
+    Lift(root, kBoardWidgets);
     return root;
 }
 
-engine::GameObject* BuildProfilePopup() {
-    auto* root = Node(nullptr, "FriendsViewProfile");
+struct Statistic {
+    const char* name;
+    const char* key;
+    engine::Ref<UILabelDynamic> FriendsViewProfile::*field;
+};
+
+const Statistic kStatistics[] = {
+    {"level", "lb_Level", &FriendsViewProfile::level},
+    {"coins", "lb_Coins", &FriendsViewProfile::coins},
+    {"gems", "lb_Gems", &FriendsViewProfile::gems},
+    {"xp", "lb_XP", &FriendsViewProfile::xp},
+    {"goal_scored", "lb_GoalsScored", &FriendsViewProfile::goal_scored},
+    {"games_won", "lb_GamesWon", &FriendsViewProfile::games_won},
+    {"win_percentage", "lb_WinRate", &FriendsViewProfile::win_percentage},
+    {"football_score", "lb_FootballScore", &FriendsViewProfile::football_score},
+    {"football_goal_count", "lb_FootballGoals", &FriendsViewProfile::football_goal_count},
+    {"football_win", "lb_FootballWins", &FriendsViewProfile::football_win},
+    {"football_lose", "lb_FootballLosses", &FriendsViewProfile::football_lose},
+    {"football_draw", "lb_FootballDraws", &FriendsViewProfile::football_draw},
+    {"football_highest_score", "lb_HighestScore", &FriendsViewProfile::football_highest_score},
+    {"football_hot_trick", "lb_HatTricks", &FriendsViewProfile::football_hot_trick},
+    {"football_save_goal", "lb_Saves", &FriendsViewProfile::football_save_goal},
+    {"football_shame_goal", "lb_OwnGoals", &FriendsViewProfile::football_shame_goal},
+    {"football_pool_shot_goal", "lb_PoolShots", &FriendsViewProfile::football_pool_shot_goal},
+    {"football_overtime_goal", "lb_OvertimeGoals", &FriendsViewProfile::football_overtime_goal},
+    {"football_long_goal", "lb_LongGoals", &FriendsViewProfile::football_long_goal},
+    {"football_wall_walk", "lb_WallRides", &FriendsViewProfile::football_wall_walk},
+};
+
+GameObject* BuildProfilePopup() {
+    auto* root = theme::UiRoot("FriendsViewProfile", kPopupDepth, false);
+    Backdrop(root, Color(0.0f, 0.0f, 0.0f, 0.6f));
     auto* popup = root->AddComponent<FriendsViewProfile>();
-    auto* avatar = Node(root, "avatar", -200.0f, 200.0f);
-    popup->avatar = avatar->AddComponent<engine::UITexture>();
-    popup->name = Label(root, "name", "Player", 0.0f, 240.0f);
-    auto* table = Node(root, "content", 0.0f, 160.0f);
-    auto* layout = table->AddComponent<engine::UITable>();
-    layout->columns = 2;
-    popup->offset = layout;
-    const std::pair<const char*, engine::Ref<UILabelDynamic> FriendsViewProfile::*> labels[] = {
-        {"level", &FriendsViewProfile::level},
-        {"coins", &FriendsViewProfile::coins},
-        {"gems", &FriendsViewProfile::gems},
-        {"xp", &FriendsViewProfile::xp},
-        {"goal_scored", &FriendsViewProfile::goal_scored},
-        {"games_won", &FriendsViewProfile::games_won},
-        {"win_percentage", &FriendsViewProfile::win_percentage},
-        {"football_score", &FriendsViewProfile::football_score},
-        {"football_goal_count", &FriendsViewProfile::football_goal_count},
-        {"football_win", &FriendsViewProfile::football_win},
-        {"football_lose", &FriendsViewProfile::football_lose},
-        {"football_draw", &FriendsViewProfile::football_draw},
-        {"football_highest_score", &FriendsViewProfile::football_highest_score},
-        {"football_hot_trick", &FriendsViewProfile::football_hot_trick},
-        {"football_save_goal", &FriendsViewProfile::football_save_goal},
-        {"football_shame_goal", &FriendsViewProfile::football_shame_goal},
-        {"football_pool_shot_goal", &FriendsViewProfile::football_pool_shot_goal},
-        {"football_overtime_goal", &FriendsViewProfile::football_overtime_goal},
-        {"football_long_goal", &FriendsViewProfile::football_long_goal},
-        {"football_wall_walk", &FriendsViewProfile::football_wall_walk},
-    };
-    for (const auto& [name, field] : labels) popup->*field = Label(table, name, "0");
-    auto* cars = Node(table, "cars");
-    for (int i = 0; i < kCarIcons; ++i) {
-        auto* car = Node(cars, "car" + std::to_string(i), 70.0f * static_cast<float>(i));
-        car->AddComponent<engine::UITexture>();
-        car->AddComponent<CarIcon>();
+    theme::Panel(root, "Window", {}, {900.0f, 600.0f}, 2);
+    popup->avatar = PictureBox(root, "avatar", {-380.0f, 230.0f}, {90.0f, 90.0f}, 4);
+    LeaderBoardItemIcon::ShowPicture(popup->avatar.get(), LeaderBoardItemIcon::DefaultFace());
+    popup->name = Value(root, "name", "Player", {-320.0f, 240.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
+    // Two columns of captions and values.
+    auto* stats = theme::Node(root, "stats", {0.0f, 150.0f});
+    constexpr int kPerColumn = 10;
+    int i = 0;
+    for (const auto& stat : kStatistics) {
+        const float x = i < kPerColumn ? -410.0f : 20.0f;
+        const float y = -30.0f * static_cast<float>(i % kPerColumn);
+        auto* line = theme::Node(stats, std::string("stat_") + stat.name, {x, y});
+        theme::Text(line, "Caption", stat.key, {0.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
+        popup->*stat.field = Value(line, stat.name, "0", {380.0f, 0.0f}, TextSize::kSmall, Colours::kText, 4, Pivot::Right);
+        ++i;
     }
-    auto* replay = Node(root, "favoriteReplay", 200.0f, 200.0f);
-    Tappable(replay, 120.0f, 80.0f);
-    auto* picture = Node(replay, "button");
-    picture->AddComponent<engine::UITexture>();
+    // The owned cars in a row under the statistics.
+    auto* table = theme::Node(root, "content", {-380.0f, -190.0f});
+    auto* layout = table->AddComponent<engine::UITable>();
+    layout->columns = 1;
+    popup->offset = layout;
+    auto* cars = theme::Node(table, "cars");
+    for (int c = 0; c < kCarIcons; ++c) {
+        auto* car = PictureBox(cars, "car" + std::to_string(c), {80.0f * static_cast<float>(c), 0.0f}, {70.0f, 44.0f}, 4);
+        car->gameObject()->AddComponent<CarIcon>();
+    }
+    auto* replay = theme::Button(root, "favoriteReplay", "lb_FavoriteReplay", {300.0f, 230.0f}, {220.0f, 56.0f}, 4,
+                                 theme::ButtonStyle::Secondary, theme::Glyphs::kPlay);
+    auto* picture = PictureBox(replay, "button", {-140.0f, 0.0f}, {1.0f, 1.0f}, 2)->gameObject();
     picture->AddComponent<UITextureDynamic>();
     auto* play = replay->AddComponent<ButtonMessageParam>();
     play->target = root;
     play->functionName = "ViewReplay";
     popup->favoriteReplay = replay;
+    auto* close = theme::Button(root, "CloseProfile", "lb_Close", {330.0f, -250.0f}, {180.0f, 52.0f}, 4);
+    close->AddComponent<PopupBack>();
+    close->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
+    Lift(root, kPopupWidgets);
     return root;
 }
 
-engine::GameObject* BuildCompetitionBoard() {
-    auto* root = Node(nullptr, "CompetitionBoard");
+GameObject* BuildCompetitionBoard() {
+    auto* root = theme::Node(nullptr, "CompetitionBoard");
     root->AddComponent<CompetitionBoard>();
     return root;
 }
@@ -243,6 +393,10 @@ engine::GameObject* BuildCompetitionBoard() {
 const std::vector<std::string>& LeaderboardFlagCodes() {
     static const std::vector<std::string> codes = {"US", "GB", "DE", "FR", "EG", "SA", "AE", "IR"};
     return codes;
+}
+
+void WireLeaderboardEntry(engine::GameObject* entry) {
+    if (entry) entry->AddComponent<LeaderboardEntry>();
 }
 
 void RegisterLeaderboardContent() {

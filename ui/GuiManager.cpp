@@ -211,7 +211,9 @@ void GuiManager::DestroyLastMessage() {
 }
 
 void GuiManager::DestroyLastProgress() {
-    if (lastProgress) engine::Destroy(lastProgress.get());
+    if (!lastProgress) return;
+    tree_.Forget(lastProgress.get());
+    engine::Destroy(lastProgress.get());
 }
 
 void GuiManager::DestroyLastLabel() {

@@ -98,6 +98,25 @@ void GuiScreenTree::DestroyWithDescendants(GuiElement& element) {
     }
 }
 
+namespace {
+
+bool ForgetIn(std::vector<std::shared_ptr<GuiElement>>& list, const engine::GameObject* screen) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if ((*it)->guiObj.get() == screen) {
+            list.erase(it);
+            return true;
+        }
+        if (ForgetIn((*it)->childs, screen)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void GuiScreenTree::Forget(const engine::GameObject* screen) {
+    if (screen) ForgetIn(roots_, screen);
+}
+
 void GuiScreenTree::DestroyAll() {
     while (!roots_.empty()) {
         auto root = roots_.back();

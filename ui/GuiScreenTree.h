@@ -36,6 +36,9 @@ public:
     bool PushChild(const std::string& parent, engine::GameObject* screen);
     // Closes a screen, and its parent too while the closed one is "select_mode_gui".
     void Close(std::shared_ptr<GuiElement> element);
+    // Drops the entry of a screen its owner closes (a finished progress indicator), so that it
+    // is not made again when the screens above it close. Its descendants go with it.
+    void Forget(const engine::GameObject* screen);
     // Pops every root, destroying all objects.
     void DestroyAll();
     // Pops top roots of that name; objects stay, nothing is made again.

@@ -25,6 +25,7 @@ struct State {
     std::vector<EventToken> tokens;
     UIDrawList list;
     std::vector<UIWidget*> scratch;
+    std::vector<UIWidget*> visible;   // the draw list's widgets, kept to spare a frame's allocations
 };
 
 State& S() {
@@ -84,13 +85,15 @@ void UISystem::UpdateWidgets() {
 
 void UISystem::BuildDrawList(Camera& camera, const Rect& pixelRect, UIDrawList& out) {
     out.Clear();
-    std::vector<UIWidget*> visible;
+    std::vector<UIWidget*>& visible = S().visible;
+    visible.clear();
     for (UIWidget* w : UIWidget::All()) {
         if (!w->isActiveAndEnabled() || !InMask(w->gameObject()->layer(), camera.cullingMask)) continue;
         if (w->geometryVerts().empty() || w->finalAlpha() <= 0.001f) continue;
         visible.push_back(w);
     }
-    std::stable_sort(visible.begin(), visible.end(), [](UIWidget* a, UIWidget* b) {
+    // Registration order is unique, so this order is total and needs no stable sort's buffer.
+    std::sort(visible.begin(), visible.end(), [](UIWidget* a, UIWidget* b) {
         if (a->depth() != b->depth()) return a->depth() < b->depth();
         return a->registrationOrder() < b->registrationOrder();
     });

@@ -48,6 +48,16 @@ TEST_F(ScreenTree, AScreenThatDestroysItselfKeepsItsEntryButIsNoLongerShown) {
     engine::Ref<engine::GameObject> paint(GuiManager::PushGui("Paint", "Garage"));
     engine::DestroyImmediate(paint.get());
     EXPECT_TRUE(GuiManager::AnyScreenShown());
+TEST_F(ScreenTree, AFinishedProgressIsNotMadeAgainWhenTheScreenAboveItCloses) {
+    GuiManager::PushGui("Garage", "");
+    GuiManager::lastProgress = GuiManager::PushGui("Modes", "Garage");   // a loading indicator
+    GuiManager::DestroyLastProgress();
+    RunFrames(1);
+    EXPECT_EQ(CountNamed("Modes"), 0);
+    GuiManager::PushGui("Paint", "Garage");
+    GuiManager::Pop();
+    EXPECT_EQ(CountNamed("Modes"), 0);
+    EXPECT_EQ(GuiManager::peek_gui("")->name, "Garage");
 }
 
 TEST_F(ScreenTree, ChildNamesakeIsReplacedAnotherNameStacks) {

@@ -1,0 +1,63 @@
+#pragma once
+// Player tests that begin in the garage as a returning player gets it: the language chosen on
+// an earlier start, the game started from its first scene against the development server.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/ui/UIKeyNavigation.h"
+#include "engine/ui/UILabel.h"
+#include "garage/CarInformations.h"
+#include "menus/CheckLanguage.h"
+#include "multiplayer/GameRoomService.h"
+#include "profile/InAppRecieptManager.h"
+#include "rankings/CompetitionManager.h"
+#include "support/PlaythroughFixture.h"
+
+class GarageStartFixture : public PlaythroughFixture {
+protected:
+    static constexpr Rgb kTextInk{245, 245, 240};
+
+    void SetUp() override {
+        PlaythroughFixture::SetUp();
+        if (HasFatalFailure()) return;
+        engine::PlayerPrefs::SetInt(CheckLanguage::FlagKey(), 1);
+        engine::PlayerPrefs::Save();
+        Restart();
+        ASSERT_TRUE(StepUntil([] { return ActiveScene() == "MainmenuGarage"; }, 30.0)) << ActiveScene();
+        ASSERT_TRUE(StepUntil([] { return LabelText("CoinsCount") == "500"; }, 15.0)) << LabelText("CoinsCount");
+        RunSeconds(1.0);   // the carousel and the button tints settle
+    }
+
+    void TearDown() override {
+        PlaythroughFixture::TearDown();
+        GameRoomService::Reset();
+        CompetitionManager::ResetForTests();
+        InAppRecieptManager::ResetForTests();
+        CarInformations::ResetForTests();
+    }
+
+    static std::string LabelText(const std::string& name) { return LabelText(Live(name)); }
+    static std::string LabelText(engine::GameObject* go) {
+        auto* label = go ? go->GetComponent<engine::UILabel>() : nullptr;
+        return label ? label->text() : "<no label>";
+    }
+
+    // The object's click rectangle on screen, from the top-left (empty when off screen).
+    static PixelRect RectOf(engine::GameObject* go) {
+        engine::Rect r;
+        if (!go || !go->activeInHierarchy() || !engine::UIKeyNavigation::ScreenRect(go, r)) return {};
+        const int x0 = static_cast<int>(r.x + 0.5f), x1 = static_cast<int>(r.x + r.width + 0.5f);
+        const int top = static_cast<int>(static_cast<float>(kHeight) - (r.y + r.height) + 0.5f);
+        const int bottom = static_cast<int>(static_cast<float>(kHeight) - r.y + 0.5f);
+        return {x0, top, x1 - x0, bottom - top};
+    }
+
+    void ClickOn(engine::GameObject* go) {
+        const PixelRect r = RectOf(go);
+        ASSERT_GT(r.w, 0) << (go ? go->name() : "null") << " is not on screen";
+        Click(r.x + r.w / 2, r.y + r.h / 2);
+    }
+};
