@@ -200,13 +200,16 @@ bool UICamera::Raycast(Vector2 screenPos, UIHit& hit) {
 void UICamera::OnFrame() {
     if (!handlesEvents()) return;
     current = this;
+    // A handler may destroy this camera with its screen (a back button): nothing of it is read then.
+    const Ref<UICamera> self(this);
+    const bool keyboard = useKeyboard;
     bool touching = !E().touches.empty() || Input::touchCount() > 0;
     if (useTouch && touching) {
         ProcessTouches();
     } else if (useMouse && Input::mousePresent()) {
         ProcessMouse();
     }
-    if (useKeyboard) {
+    if (keyboard) {
         UIKeyNavigation::Update();
         ProcessKeyboard();
     }
@@ -238,11 +241,16 @@ void UICamera::ProcessMouse() {
         E().hover = under;
         if (under) Notify(under, "OnHover", Value(true));
     }
-    for (int b = 0; b < 3; ++b) {
+    const Ref<UICamera> self(this);
+    for (int b = 0; b < 3 && self; ++b) {
         currentTouchID = -1 - b;
         currentTouch = &E().mouse[b];
         bool pressed = Input::GetMouseButtonDown(b), unpressed = Input::GetMouseButtonUp(b);
         ProcessTouch(pressed, unpressed);
+    }
+    if (!self) {
+        currentTouch = nullptr;
+        return;
     }
     float scroll = Input::GetAxis(scrollAxisName);
     if (scroll == 0.0f) scroll = Input::mouseScrollDelta().y;
@@ -253,7 +261,8 @@ void UICamera::ProcessMouse() {
 void UICamera::ProcessTouches() {
     const int n = Input::touchCount();
     std::vector<int> seen;
-    for (int i = 0; i < n; ++i) {
+    const Ref<UICamera> self(this);
+    for (int i = 0; i < n && self; ++i) {
         Touch t = Input::GetTouch(i);
         if (!allowMultiTouch && t.fingerId != 0 && i > 0) continue;
         currentTouchID = t.fingerId;
@@ -277,6 +286,10 @@ void UICamera::ProcessTouches() {
         mt.current = Raycast(pos, hit) ? hit.gameObject : fallThrough.get();
         ProcessTouch(pressed, unpressed);
         if (unpressed) E().touches.erase(t.fingerId);
+    }
+    if (!self) {
+        currentTouch = nullptr;
+        return;
     }
     // Touches that vanished without an end are released.
     for (auto it = E().touches.begin(); it != E().touches.end();) {

@@ -56,6 +56,36 @@ TEST_F(UiEventTest, TapOnButtonPressesAndClicksItNotTheWidgetBehind) {
     EXPECT_EQ(UICamera::selectedObject(), front->gameObject());
 }
 
+// A back button that closes its screen at once: the screen's event camera goes with it.
+class ClosesItsScreen : public Behaviour {
+public:
+    Ref<GameObject> screen;
+    int clicks = 0;
+    ClosesItsScreen() { RegisterMessage("OnClick", &ClosesItsScreen::Click); }
+    void Click() {
+        ++clicks;
+        DestroyImmediate(screen.get());
+    }
+};
+
+TEST_F(UiEventTest, AClickThatDestroysTheEventCameraEndsItsFrameSafely) {
+    uitest::Scene ui;
+    const Ref<GameObject> screen(ui.root);
+    auto* closer = uitest::Scene::Button(ui.root, "Back", {0, 0, 0}, {200, 80}, 1)->gameObject()->AddComponent<ClosesItsScreen>();
+    closer->screen = ui.root;
+    const Ref<ClosesItsScreen> button(closer);
+    RunFrames(1);
+    Input::SetMousePresent(true);
+    Input::SetMousePosition(640, 360);
+    RunFrames(1);
+    Input::SetMouseButton(0, true);
+    RunFrames(1);
+    Input::SetMouseButton(0, false);
+    RunFrames(2);
+    EXPECT_FALSE(screen);
+    EXPECT_FALSE(button);
+}
+
 TEST_F(UiEventTest, TapOutsideTheFrontButtonReachesTheOneBehind) {
     uitest::Scene ui;
     auto* back = uitest::Scene::Button(ui.root, "Back", {0, 0, 0}, {400, 300}, 1)->gameObject()->AddComponent<Recorder>();

@@ -48,6 +48,8 @@ TEST_F(ScreenTree, AScreenThatDestroysItselfKeepsItsEntryButIsNoLongerShown) {
     engine::Ref<engine::GameObject> paint(GuiManager::PushGui("Paint", "Garage"));
     engine::DestroyImmediate(paint.get());
     EXPECT_TRUE(GuiManager::AnyScreenShown());
+}
+
 TEST_F(ScreenTree, AFinishedProgressIsNotMadeAgainWhenTheScreenAboveItCloses) {
     GuiManager::PushGui("Garage", "");
     GuiManager::lastProgress = GuiManager::PushGui("Modes", "Garage");   // a loading indicator
