@@ -3,6 +3,8 @@
 // reaches the garage and is used there with the mouse and the keyboard only.
 #include <gtest/gtest.h>
 
+#include "GarageStartFixture.h"
+
 #include <csignal>
 #include <string>
 
@@ -36,39 +38,14 @@ constexpr Rgb kSecondary{57, 95, 171};   // the entry tile as drawn
 const char* const kEntries[] = {"SinglePlayerButton", "QuickPlayButton", "SoccerPlayButton",
                                 "FreePlayButton",     "LeaderboardButton", "ReplaysButton"};
 
-class GaragePlaythrough : public PlaythroughFixture {
+class GaragePlaythrough : public GarageStartFixture {
 protected:
-    void SetUp() override {
-        PlaythroughFixture::SetUp();
-        if (HasFatalFailure()) return;
-        // The stand-in once more, now with its inbox server, on the same data folder.
+    // The stand-in once more, now with its inbox server, on the same data folder.
+    void BeforeStart() override {
         devserver.Kill(SIGTERM);
         ASSERT_TRUE(devserver.Start({ChildProcess::BuiltTool("devserver"), "--port", "0", "--room-port", "0", "--im-port",
                                      "0", "--data", data->File("devserver"), "--settings-out", serverSettingsFile}));
         ASSERT_FALSE(devserver.WaitForLine("inbox listening on 127.0.0.1:").empty());
-        // A returning player: the chooser stored the language choice on an earlier start.
-        engine::PlayerPrefs::SetInt(CheckLanguage::FlagKey(), 1);
-        engine::PlayerPrefs::Save();
-        Restart();
-        ASSERT_TRUE(StepUntil([] { return ActiveScene() == "MainmenuGarage"; }, 30.0)) << ActiveScene();
-        // The stand-in's balance reply reaches the coin count.
-        ASSERT_TRUE(StepUntil([] { return LabelText("CoinsCount") == "500"; }, 15.0)) << LabelText("CoinsCount");
-        RunSeconds(1.0);   // the carousel and the button tints settle
-    }
-
-    void TearDown() override {
-        PlaythroughFixture::TearDown();
-        // The run-long room client holds the lobby of this run's splash: a new run makes its own.
-        GameRoomService::Reset();
-        CompetitionManager::ResetForTests();
-        InAppRecieptManager::ResetForTests();
-        CarInformations::ResetForTests();
-    }
-
-    static std::string LabelText(const std::string& name) {
-        engine::GameObject* go = Live(name);
-        auto* label = go ? go->GetComponent<engine::UILabel>() : nullptr;
-        return label ? label->text() : "<no label " + name + ">";
     }
 
     static PixelRect RectOf(const std::string& name) {

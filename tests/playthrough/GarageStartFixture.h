@@ -23,16 +23,24 @@ protected:
     void SetUp() override {
         PlaythroughFixture::SetUp();
         if (HasFatalFailure()) return;
+        BeforeStart();
+        if (HasFatalFailure()) return;
+        // A returning player: the chooser stored the language choice on an earlier start.
         engine::PlayerPrefs::SetInt(CheckLanguage::FlagKey(), 1);
         engine::PlayerPrefs::Save();
         Restart();
         ASSERT_TRUE(StepUntil([] { return ActiveScene() == "MainmenuGarage"; }, 30.0)) << ActiveScene();
+        // The stand-in's balance reply reaches the coin count.
         ASSERT_TRUE(StepUntil([] { return LabelText("CoinsCount") == "500"; }, 15.0)) << LabelText("CoinsCount");
         RunSeconds(1.0);   // the carousel and the button tints settle
     }
 
+    // Runs before the returning player's start.
+    virtual void BeforeStart() {}
+
     void TearDown() override {
         PlaythroughFixture::TearDown();
+        // The run-long room client holds the lobby of this run's splash: a new run makes its own.
         GameRoomService::Reset();
         CompetitionManager::ResetForTests();
         InAppRecieptManager::ResetForTests();
