@@ -29,7 +29,6 @@
 namespace {
 
 // Colours of the theme as the frame shows them.
-constexpr Rgb kTextInk{245, 245, 240};
 constexpr Rgb kDimInk{168, 176, 191};
 constexpr Rgb kAccent{242, 140, 25};
 constexpr Rgb kDisabled{82, 84, 92};
