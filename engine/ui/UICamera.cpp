@@ -209,9 +209,9 @@ void UICamera::OnFrame() {
     } else if (useMouse && Input::mousePresent()) {
         ProcessMouse();
     }
-    if (keyboard) {
+    if (keyboard && self) {
         UIKeyNavigation::Update();
-        ProcessKeyboard();
+        if (self) ProcessKeyboard();
     }
     current = nullptr;
     currentTouch = nullptr;
