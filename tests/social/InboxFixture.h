@@ -8,6 +8,8 @@
 #include <chrono>
 #include <functional>
 #include <nlohmann/json.hpp>
+
+#include "engine/render/RenderSystem.h"
 #include <thread>
 
 #include "content/DialogTemplates.h"
@@ -39,6 +41,8 @@ protected:
 
     void SetUp() override {
         EngineFixture::SetUp();
+        // The inbox's dialogs are drawn for players; these tests read no picture.
+        engine::RenderSystem::SetEnabled(false);
         Debug::Enable = true;
         engine::PlayerPrefs::ResetForTests();
         EncryptedPlayerPrefs::ResetForTests();
@@ -69,6 +73,7 @@ protected:
     }
 
     void TearDown() override {
+        engine::RenderSystem::SetEnabled(true);
         if (inbox) engine::DestroyImmediate(inbox->gameObject());
         inbox = nullptr;
         ws.Stop();

@@ -13,7 +13,7 @@ TEST_F(InboxFixture, DestroyedWhileTheServerFloods) {
         const std::string prefix = R"(WS OnMessage: IMInvitation:{"senderId":"s)";
         if (e.message.rfind(prefix, 0) == 0) order.push_back(std::stoi(e.message.substr(prefix.size())));
     });
-    ASSERT_TRUE(Pump([&] { return order.size() >= 50; }));
+    ASSERT_TRUE(Pump([&] { return order.size() >= 50; })) << order.size() << " frames handled";
     engine::DestroyImmediate(inbox->gameObject());
     inbox = nullptr;
     const std::size_t handled = order.size();
