@@ -41,17 +41,7 @@ engine::GameObject* ScreenRoot(const std::string& name) {
 
 engine::GameObject* DialogRoot(const std::string& name) {
     auto* root = ScaledRoot(name, kLayerDialog);
-    auto* camGo = engine::GameObject::Create("Dialog Camera");
-    camGo->transform()->SetParent(root->transform(), false);
-    auto* cam = camGo->AddComponent<engine::Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 1.0f;
-    cam->nearClipPlane = -10.0f;
-    cam->farClipPlane = 10.0f;
-    cam->cullingMask = 1 << kLayerDialog;
-    cam->depth = kDialogCameraDepth;
-    cam->clearFlags = engine::CameraClearFlags::Depth;
-    camGo->AddComponent<engine::UICamera>()->eventReceiverMask = 1 << kLayerDialog;
+    theme::InterfaceCamera(root, "Dialog Camera", kLayerDialog, kDialogCameraDepth, false);
     return root;
 }
 

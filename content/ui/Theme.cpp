@@ -215,18 +215,23 @@ GameObject* UiRoot(const std::string& name, float cameraDepth, bool clearScreen)
     uiRoot->manualHeight = kLayoutHeight;
     root->AddComponent<engine::UIPanel>();
     root->AddComponent<engine::UIKeyScreen>();
-    auto* camGo = Node(root, "Camera");
+    InterfaceCamera(root, "Camera", kUiLayer, cameraDepth, clearScreen);
+    return root;
+}
+
+engine::Camera* InterfaceCamera(GameObject* root, const std::string& name, int layer, float depth, bool clearScreen) {
+    auto* camGo = Node(root, name);
     auto* cam = camGo->AddComponent<engine::Camera>();
     cam->orthographic = true;
     cam->orthographicSize = 1.0f;
     cam->nearClipPlane = -10.0f;
     cam->farClipPlane = 10.0f;
-    cam->cullingMask = 1 << kUiLayer;
-    cam->depth = cameraDepth;
+    cam->cullingMask = 1 << layer;
+    cam->depth = depth;
     cam->clearFlags = clearScreen ? engine::CameraClearFlags::SolidColor : engine::CameraClearFlags::Depth;
     cam->backgroundColor = Colours::kBackground;
-    camGo->AddComponent<engine::UICamera>()->eventReceiverMask = 1 << kUiLayer;
-    return root;
+    camGo->AddComponent<engine::UICamera>()->eventReceiverMask = 1 << layer;
+    return cam;
 }
 
 GameObject* Node(GameObject* parent, const std::string& name, Vector2 pos) {

@@ -11,6 +11,7 @@
 #include "engine/ui/UIWidget.h"
 
 namespace engine {
+class Camera;
 class Font;
 class GameObject;
 class UIAtlas;
@@ -120,6 +121,9 @@ std::shared_ptr<engine::Font> FontOf(const std::string& path, int size);
 // orthographic camera on the UI layer drawing at the given depth and an engine::UICamera.
 // The root carries an engine::UIKeyScreen.
 engine::GameObject* UiRoot(const std::string& name, float cameraDepth = 10.0f, bool clearScreen = false);
+// The orthographic camera of an interface root, drawing and taking events on one layer.
+engine::Camera* InterfaceCamera(engine::GameObject* root, const std::string& name, int layer, float depth,
+                                bool clearScreen);
 
 // An empty object on the UI layer at pos under parent (null: a scene root).
 engine::GameObject* Node(engine::GameObject* parent, const std::string& name, engine::Vector2 pos = {});
