@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/desktop/GamepadNavigation.h"
+#include "engine/desktop/KeyText.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenBuffer.h"
@@ -291,6 +292,9 @@ void DesktopBackend::Impl::Handle(const SDL_Event& e) {
             } else if (key != KeyCode::None) {
                 Input::SetKey(key, e.type == SDL_KEYDOWN);
             }
+            // Fields delete and submit from the typed text; repeats count as presses.
+            if (e.type == SDL_KEYDOWN)
+                if (std::string_view typed = KeyDownText(key); !typed.empty()) Input::AddInputString(std::string(typed));
             break;
         }
         case SDL_TEXTINPUT:
