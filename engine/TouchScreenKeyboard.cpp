@@ -29,6 +29,25 @@ std::shared_ptr<TouchScreenKeyboard> TouchScreenKeyboard::Visible() {
     return keyboard && keyboard->active_ ? keyboard : nullptr;
 }
 
+bool TouchScreenKeyboard::TypeIntoVisible(std::string_view typed) {
+    const std::shared_ptr<TouchScreenKeyboard> keyboard = Visible();
+    if (!keyboard) return false;
+    std::string& text = keyboard->text_;
+    for (char c : typed) {
+        if (c == '\b') {
+            // A whole character: its continuation bytes, then its first byte.
+            while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+            if (!text.empty()) text.pop_back();
+        } else if ((c == '\n' || c == '\r') && !keyboard->multiline_) {
+            keyboard->Finish();
+            return true;
+        } else {
+            text.push_back(c);
+        }
+    }
+    return true;
+}
+
 void TouchScreenKeyboard::Close() { active_ = false; }
 
 void TouchScreenKeyboard::Finish() {

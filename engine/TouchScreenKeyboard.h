@@ -4,6 +4,7 @@
 // each frame and done() once the player pressed the keyboard's done key.
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -16,6 +17,10 @@ public:
                                                      bool secure = false);
     // The keyboard opened last while it is still shown; none otherwise.
     static std::shared_ptr<TouchScreenKeyboard> Visible();
+    // A physical keyboard typing into the shown keyboard (the desktop window): text is
+    // appended, "\b" removes the last character, "\n" or "\r" finishes a single-line keyboard.
+    // False when no keyboard is shown.
+    static bool TypeIntoVisible(std::string_view typed);
 
     const std::string& text() const { return text_; }
     void SetText(const std::string& text) { text_ = text; }

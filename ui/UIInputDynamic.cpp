@@ -133,6 +133,8 @@ void UIInputDynamic::OnInput(std::string input) {
     for (char32_t c : TypedText::Decode(input)) {
         if (c == '\r' || c == '\n') {
             if (!isMultiLine) {
+                // The label is not updated, but the submitted text keeps the field's limit.
+                if (maxChars > 0) mText = TypedText::FirstCharacters(mText, static_cast<std::size_t>(maxChars));
                 Submit();
                 return;
             }

@@ -16,6 +16,7 @@
 #include "engine/KeyCode.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "engine/TouchScreenKeyboard.h"
 #include "engine/desktop/GamepadNavigation.h"
 #include "engine/desktop/KeyText.h"
 #include "engine/render/RenderBackend.h"
@@ -103,6 +104,12 @@ bool RealDisplay() {
     if (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0) return true;
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     return asked && SDL_strcasecmp(asked, driver) == 0;
+}
+
+// The game runs as on a phone: a shown on-screen keyboard takes the window's typing, as the
+// phone's own keyboard would; otherwise it is the frame's typed text.
+void TypeText(std::string_view typed) {
+    if (!TouchScreenKeyboard::TypeIntoVisible(typed)) Input::AddInputString(std::string(typed));
 }
 
 bool& BackendOpen() {
@@ -294,11 +301,11 @@ void DesktopBackend::Impl::Handle(const SDL_Event& e) {
             }
             // Fields delete and submit from the typed text; repeats count as presses.
             if (e.type == SDL_KEYDOWN)
-                if (std::string_view typed = KeyDownText(key); !typed.empty()) Input::AddInputString(std::string(typed));
+                if (std::string_view typed = KeyDownText(key); !typed.empty()) TypeText(typed);
             break;
         }
         case SDL_TEXTINPUT:
-            Input::AddInputString(std::string(e.text.text, strnlen(e.text.text, sizeof(e.text.text))));
+            TypeText(std::string_view(e.text.text, strnlen(e.text.text, sizeof(e.text.text))));
             break;
         case SDL_TEXTEDITING:
             Input::SetCompositionString(std::string(e.edit.text, strnlen(e.edit.text, sizeof(e.edit.text))));

@@ -125,6 +125,7 @@ TEST_F(TextInput, TypingTable) {
         {"backspace removes one", 0, false, false, {"ab", "\b"}, "a", {"a", "b", "\b"}, 0},
         {"validator maps and rejects", 0, true, false, {"axc"}, "bc", {"b", "c"}, 0},
         {"max chars five", 5, false, false, {"abcdef"}, "abcde", {"a", "b", "c", "d", "e", "f"}, 0},
+        {"enter keeps the limit", 3, false, false, {"abcd\n"}, "abc", {"a", "b", "c", "d"}, 1},
         {"accent then backspace", 0, false, false, {"\xC3\xA9", "\b"}, "", {"\xC3\xA9", "\b"}, 0},
         {"five accented of six", 5, false, false, {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9!"},
          "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
@@ -257,6 +258,20 @@ TEST_F(TextInput, PhoneKeyboardTextPassesTheValidatorAndDoneSubmits) {
     EXPECT_EQ(listener->submits, 1);
     EXPECT_FALSE(field->selected());
     EXPECT_EQ(field->mKeyboard, nullptr);
+}
+
+TEST_F(TextInput, AWindowsKeysTypeIntoTheShownKeyboard) {
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    EXPECT_FALSE(engine::TouchScreenKeyboard::TypeIntoVisible("x"));   // none shown
+    auto* field = MakeField();
+    ClickField();
+    EXPECT_TRUE(engine::TouchScreenKeyboard::TypeIntoVisible("ab\xC3\xA9\bc"));
+    RunFrames(1);
+    EXPECT_EQ(field->text(), "abc");
+    engine::TouchScreenKeyboard::TypeIntoVisible(engine::KeyDownText(engine::KeyCode::Return));
+    RunFrames(1);
+    EXPECT_EQ(listener->submits, 1);
+    EXPECT_FALSE(engine::TouchScreenKeyboard::Visible());
 }
 
 TEST_F(TextInput, DeselectionClosesThePhoneKeyboardWithoutSubmitting) {
