@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,7 +64,8 @@ protected:
 
     // A field at the screen's centre: a 300 x 40 box, a label of the built-in bitmap font
     // (12 px lines) 120 px wide, shown through a literal dynamic label.
-    UIInputDynamic* MakeField(bool bitmapFont = true, const std::string& initial = "") {
+    UIInputDynamic* MakeField(bool bitmapFont = true, const std::string& initial = "",
+                              const std::function<void(UIInputDynamic*)>& configure = {}) {
         auto* go = uitest::Scene::Child(ui->root, "Field", {0, 0, 0}, {1, 1, 1});
         go->SetActive(false);
         go->AddComponent<engine::UIBoxCollider>()->size = engine::Vector3(300, 40, 0);
@@ -77,6 +79,7 @@ protected:
         dynamicLabel->textKey = initial;
         auto* field = go->AddComponent<UIInputDynamic>();
         listener = go->AddComponent<FieldListener>();
+        if (configure) configure(field);
         go->SetActive(true);
         RunFrames(1);
         return field;
@@ -218,6 +221,17 @@ TEST_F(TextInput, ClearingAndDeselectingLeavesTheLabelEmpty) {
     EXPECT_FALSE(field->selected());
     EXPECT_EQ(field->text(), "");
     EXPECT_EQ(label->text(), "");
+}
+
+TEST_F(TextInput, AFieldLoadsItsPreferenceWhenCreated) {
+    PlayerPrefsWrapper::SetString("plateText", "XY 12");
+    auto* field = MakeField(true, "placeholder", [](UIInputDynamic* f) { f->loadFromPrefKey = "plateText"; });
+    EXPECT_EQ(label->text(), "XY 12");
+    EXPECT_EQ(field->text(), "");
+    ClickField();
+    EXPECT_EQ(field->text(), "XY 12");
+    Type("3");
+    EXPECT_EQ(label->text(), "XY 123");
 }
 
 TEST_F(TextInput, WithoutABitmapFontTheTextIsKeptButNotShown) {
