@@ -49,7 +49,12 @@ void UIInputDynamic::SetSelected(bool value) {
     else if (selected()) engine::UICamera::SetSelectedObject(nullptr);
 }
 
-void UIInputDynamic::OnCreate() { Init(); }
+void UIInputDynamic::OnCreate() {
+    // Keys typed into a selected field are its own: Space and Return press no button then.
+    engine::UICamera::SetTextFieldTest(
+        [](const engine::GameObject* go) { return go->GetComponent<UIInputDynamic>() != nullptr; });
+    Init();
+}
 
 void UIInputDynamic::Init() {
     if (!label) label = GetComponentInChildren<engine::UILabel>(true);

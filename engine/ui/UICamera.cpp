@@ -101,10 +101,20 @@ UICamera* UICamera::FindCameraForLayer(int layer) {
 GameObject* UICamera::hoveredObject() { return E().hover.get(); }
 GameObject* UICamera::selectedObject() { return E().selected.get(); }
 
+namespace {
+std::function<bool(const GameObject*)>& TextFieldTest() {
+    static std::function<bool(const GameObject*)> test;
+    return test;
+}
+} // namespace
+
 bool UICamera::inputHasFocus() {
     GameObject* s = E().selected.get();
-    return s && s->activeInHierarchy() && s->GetComponent<UIInput>() != nullptr;
+    if (!s || !s->activeInHierarchy()) return false;
+    return s->GetComponent<UIInput>() != nullptr || (TextFieldTest() && TextFieldTest()(s));
 }
+
+void UICamera::SetTextFieldTest(std::function<bool(const GameObject*)> test) { TextFieldTest() = std::move(test); }
 
 void UICamera::SetSelectedObject(GameObject* go) {
     if (E().selected.get() == go) return;

@@ -78,7 +78,10 @@ public:
     static GameObject* selectedObject();
     // Sends "OnSelect"(false) to the old one and "OnSelect"(true) to the new one.
     static void SetSelectedObject(GameObject* go);
+    // The selected object takes typed text: a toolkit field, or an object the game's text-field
+    // test accepts (keys typed there are its own, not the key navigation's).
     static bool inputHasFocus();
+    static void SetTextFieldTest(std::function<bool(const GameObject*)> test);
     static bool IsPressed(GameObject* go);
     static int touchCount();
 

@@ -14,7 +14,9 @@
 #include "engine/desktop/KeyText.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UIBoxCollider.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UIFont.h"
+#include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UILabel.h"
 #include "tests/engine/UiTestRig.h"
 #include "tests/ui/LocalizeFixture.h"
@@ -251,6 +253,26 @@ TEST_F(TextInput, LineChangeMessageAfterEveryUpdate) {
     Type("\b");
     EXPECT_EQ(listener->lineUpdates, 3);   // the selection's update and two edits
     EXPECT_EQ(listener->changes, (std::vector<std::string>{"a", "b", "\b"}));
+}
+
+TEST_F(TextInput, KeysTypedIntoTheFieldPressNoButton) {
+    auto* screen = uitest::Scene::Child(ui->root, "Screen", {0, 0, 0}, {1, 1, 1});
+    screen->AddComponent<engine::UIKeyScreen>();
+    auto* button = uitest::Scene::Button(screen, "Ok", {0, -200, 0}, {120, 60}, 2)->gameObject();
+    button->AddComponent<engine::UIKeyNavigation>()->startsSelected = true;
+    auto* pressed = button->AddComponent<FieldListener>();
+    auto* send = button->AddComponent<engine::UIButtonMessage>();
+    send->functionName = "OnSubmit";
+    auto* field = MakeField();
+    ClickField();
+    for (engine::KeyCode key : {engine::KeyCode::Space, engine::KeyCode::Return}) {
+        Input::SetKey(key, true);
+        Type(key == engine::KeyCode::Space ? " " : "");
+        Input::SetKey(key, false);
+        RunFrames(1);
+    }
+    EXPECT_EQ(field->text(), " ");
+    EXPECT_EQ(pressed->submits, 0);
 }
 
 TEST_F(TextInput, PhoneKeyboardTextPassesTheValidatorAndDoneSubmits) {
