@@ -3,8 +3,16 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "ui/UIGridChangeAlphaOnSelect.h"
+#include "engine/ui/UISprite.h"
 #include "ui/UIGridSelected.h"
+
+namespace {
+
+void SetSpritesAlpha(engine::GameObject* root, float alpha) {
+    for (engine::UISprite* s : root->GetComponentsInChildren<engine::UISprite>(true)) s->SetAlpha(alpha);
+}
+
+} // namespace
 
 void RotateObject::OnFrame() { transform()->Rotate(axes, speed * engine::Time::deltaTime(), engine::Space::Self); }
 
@@ -24,12 +32,12 @@ void RotateOnSelect::OnFrame() {
 
 void RotateOnSelect::OnSelectItem() {
     SetEnabled(true);
-    if (changeAlpa) UIGridChangeAlphaOnSelect::SetAlphaUnder(target ? target.get() : gameObject(), 1.0f, false);
+    if (changeAlpa) SetSpritesAlpha(target ? target.get() : gameObject(), 1.0f);
 }
 
 void RotateOnSelect::OnUnSelectItem() {
     SetEnabled(false);
-    if (changeAlpa) UIGridChangeAlphaOnSelect::SetAlphaUnder(target ? target.get() : gameObject(), 0.2f, false);
+    if (changeAlpa) SetSpritesAlpha(target ? target.get() : gameObject(), 0.2f);
 }
 
 void RotateOnSelect::OnSelect(bool isSelected) {

@@ -9,21 +9,18 @@ UIGridChangeAlphaOnSelect::UIGridChangeAlphaOnSelect() {
     RegisterMessage("OnUnSelectItem", &UIGridChangeAlphaOnSelect::OnUnSelectItem);
 }
 
-void UIGridChangeAlphaOnSelect::SetAlphaUnder(engine::GameObject* root, float a, bool labels) {
-    if (!root) return;
-    for (engine::UISprite* s : root->GetComponentsInChildren<engine::UISprite>(true)) s->SetAlpha(a);
-    if (!labels) return;
-    for (engine::UILabel* l : root->GetComponentsInChildren<engine::UILabel>(true)) l->SetAlpha(a);
-}
-
 void UIGridChangeAlphaOnSelect::OnSelectItem() {
     SetEnabled(true);
-    SetAlphaUnder(target ? target.get() : gameObject(), selectedAlpha, true);
+    SetAlpha(selectedAlpha);
 }
 
 void UIGridChangeAlphaOnSelect::OnUnSelectItem() {
     SetEnabled(false);
-    SetAlphaUnder(target ? target.get() : gameObject(), unselectedAlpha, true);
+    SetAlpha(unselectedAlpha);
 }
 
-void UIGridChangeAlphaOnSelect::RemapReferences(const engine::ReferenceMap& map) { map.Remap(target); }
+void UIGridChangeAlphaOnSelect::SetAlpha(float alpha) {
+    engine::GameObject* root = target ? target.get() : gameObject();
+    for (auto* sprite : root->GetComponentsInChildren<engine::UISprite>(true)) sprite->SetAlpha(alpha);
+    for (auto* label : root->GetComponentsInChildren<engine::UILabel>(true)) label->SetAlpha(alpha);
+}

@@ -1,23 +1,23 @@
 #pragma once
-// A carousel item's fade: its sprites and labels keep their colour with one alpha while the
-// item is selected and another while it is not.
+// A carousel item's selection shown by alpha: its sprites and labels (under target, else its
+// own object) get selectedAlpha when the carousel selects it and unselectedAlpha when it
+// moves on.
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 
 class UIGridChangeAlphaOnSelect : public engine::Behaviour {
 public:
     UIGridChangeAlphaOnSelect();
-    UIGridChangeAlphaOnSelect(const UIGridChangeAlphaOnSelect&) = default;
 
-    engine::Ref<engine::GameObject> target;   // own object when unset
+    engine::Ref<engine::GameObject> target;
     float selectedAlpha = 1.0f;
     float unselectedAlpha = 0.4f;
 
     void OnSelectItem();
     void OnUnSelectItem();
-    // Every sprite and label under root gets alpha a.
-    static void SetAlphaUnder(engine::GameObject* root, float a, bool labels);
 
-protected:
-    void RemapReferences(const engine::ReferenceMap& map) override;
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(target); }
+
+private:
+    void SetAlpha(float alpha);
 };
