@@ -102,6 +102,12 @@ void FullReplayGUI::Play() {
     Show(playButton, false);
 }
 
+void FullReplayGUI::Pause() {
+    if (GameSession* s = Session()) s->speed = 0.0f;
+    Show(playButton, true);
+    Show(pauseButton, false);
+}
+
 void FullReplayGUI::OnSliderChange(float value) {
     // The slider also announces its value when it starts and when this player sets it each
     // frame: only a value other than the one shown is a seek.

@@ -38,7 +38,8 @@ public:
     void ForwardPlay2() { SetSpeed(forward2.get(), 1.0f); }
     void ForwardPlay3() { SetSpeed(forward3.get(), 2.0f); }
     void Play();
-    void Pause() {}
+    // Stops the clock (speed 0); play goes on at the chosen speed.
+    void Pause();
     void OnSliderChange(float value);
     void open();
     void close();
