@@ -212,6 +212,7 @@ TEST_F(ReplaysPlaythrough, ASavedTrialIsListedPlayedSeekedAndLeftForTheSlots) {
     EXPECT_GT(Vector3::Distance(at, early), 5.0f) << "the seek moved the car";
     engine::Input::SetMouseButton(0, false);
     Step(2);
+    EXPECT_LT(Vector3::Distance(car->transform()->position(), at), 0.05f) << "paused, the car stands";
     const engine::Picture seeked = Frame();
     EXPECT_TRUE(RectHasInk(seeked, RectOf(player->forward2.get()), {242, 140, 26}, 40, 200)) << "normal speed is chosen";
     ExpectGolden(seeked, "tests/playthrough/golden/replay_player.png", 24, 0.03);
