@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "GarageStartFixture.h"
-#include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
