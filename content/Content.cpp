@@ -29,6 +29,7 @@
 #include "content/TestLevel.h"
 #include "content/TestTrack.h"
 #include "content/QuickMatchEntries.h"
+#include "content/ReplaySlotsContent.h"
 #include "content/TrackPlaceholders.h"
 #include "content/UiTestScene.h"
 #include "content/ui/Theme.h"
@@ -64,6 +65,7 @@ void RegisterAll() {
     RegisterCameraRigContent();
     RegisterParticleEffects();
     RegisterLeaderboardContent();
+    RegisterReplaySlotsContent();
     RegisterEffectsTestScene();
     RegisterCarEffects();
     RegisterPaintShaders();

@@ -7,6 +7,7 @@
 #include "content/MenuContent.h"
 #include "content/MusicContent.h"
 #include "content/QuickMatchEntries.h"
+#include "content/ReplaySlotsContent.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "engine/GameObject.h"
@@ -124,7 +125,9 @@ void BuildEntryRow(GameObject* content) {
     auto* leaderboards = theme::Node(row, "LeaderboardButton");
     DressGarageEntry(leaderboards, "Leaderboards", theme::Glyphs::kTrophy, GarageLayout::Leaderboards, true);
     WireLeaderboardEntry(leaderboards);
-    DressGarageEntry(theme::Node(row, "ReplaysButton"), "Replays", theme::Glyphs::kFilm, GarageLayout::Replays, false);
+    auto* replays = theme::Node(row, "ReplaysButton");
+    DressGarageEntry(replays, "Replays", theme::Glyphs::kFilm, GarageLayout::Replays, true);
+    WireReplaysEntry(replays);
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "engine/ui/UITexture.h"
 #include "engine/ui/UIWidget.h"
 #include "race_view/hud/progressBarGUI.h"
+#include "replay/GameManager.h"
 #include "ui/UITextureDynamic.h"
 
 namespace content {
@@ -41,6 +42,7 @@ using engine::Vector3;
 
 const std::string kAtlasName = "HudAtlas";
 const std::string kTheme = "theme1/HD/";
+constexpr const char* kSaveGlyph = "\xef\x83\x87";   // Font Awesome's floppy disk, f0c7
 
 // Digits as 3 x 5 dots, top row first; each dot is 2 x 2 pixels of a 6 x 10 cell.
 constexpr const char* kDigitDots[10] = {
@@ -316,6 +318,23 @@ void DressPauseMenu(GameObject* hud) {
     hud->AddComponent<PauseMenuFollowsPause>()->menu = menu;
 }
 
+// The trial end's save button: the finished session goes into the first free replay slot;
+// once saved the button says so and is spent (no free slot: the session shows its message).
+class SaveReplayButton : public engine::Behaviour {
+public:
+    SaveReplayButton() { RegisterMessage("OnClick", &SaveReplayButton::OnClick); }
+    void OnClick() {
+        GameSession* session = GameSession::Instance.get();
+        if (!session) return;
+        const int slot = GameManager::GetFreeSlot();
+        session->OnSaveReplay();
+        if (slot < 0 || !GameManager::getReplayFiles()[static_cast<std::size_t>(slot)]) return;
+        if (engine::Transform* label = transform()->Find("Label"))
+            if (auto* text = label->gameObject()->GetComponent<ThemeText>()) text->SetKey("Replay saved");
+        theme::SetButtonAvailable(gameObject(), false);
+    }
+};
+
 void DressTrialEnd(GameObject* hud) {
     constexpr int kDepth = 30;
     if (GameObject* over = Find(hud, "GameOver")) {
@@ -333,6 +352,13 @@ void DressTrialEnd(GameObject* hud) {
         DressButton(again, "Drive again", {150.0f, 34.0f}, kDepth + 2, true, theme::Glyphs::kRepeat);
         if (auto* nav = again->GetComponent<engine::UIKeyNavigation>()) nav->startsSelected = true;
         again->AddComponent<engine::UIKeyScreen>();
+        // Below it, shown with it: saving the finished trial as a replay.
+        GameObject* save = AddChild(again, "SaveReplay");
+        save->transform()->SetLocalPosition(Vector3(0.0f, -44.0f, 0.0f));
+        DressButton(save, "Save replay", {150.0f, 34.0f}, kDepth + 2, false, kSaveGlyph);
+        if (auto* button = save->GetComponent<engine::UIButton>()) button->disabledColor = theme::Colours::kDisabled;
+        if (auto* nav = save->GetComponent<engine::UIKeyNavigation>()) nav->order = 1;
+        save->AddComponent<SaveReplayButton>();
     }
 }
 

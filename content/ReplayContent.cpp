@@ -1,5 +1,13 @@
 #include "content/ReplayContent.h"
 #include "content/ContentObjects.h"
+#include "content/ui/Theme.h"
+#include "core/Debug.h"
+#include "engine/Input.h"
+#include "engine/KeyCode.h"
+#include "engine/ui/UIBoxCollider.h"
+#include "engine/ui/UIKeyNavigation.h"
+#include "engine/ui/UISprite.h"
+#include "session/arena/GoToFirstScene.h"
 
 #include <memory>
 
@@ -65,41 +73,125 @@ GameObject* MakeShutter() {
     return root;
 }
 
-GameObject* SpeedButton(GameObject* parent, const char* name, const char* message, GameObject* target) {
-    GameObject* b = Child(parent, name);
-    Child(b, "icon");
-    Child(b, "highlight", false);
+namespace theme = content::theme;
+using theme::Colours;
+using theme::TextSize;
+
+// The player's controls along the bottom of the screen; its widgets sit above the HUD's.
+constexpr float kPlayerCameraDepth = 8.0f;
+constexpr int kPlayerWidgets = 60;
+constexpr float kBarY = -282.0f, kSliderY = -226.0f, kButtonY = -300.0f;
+constexpr float kSliderX = -500.0f, kSliderW = 1000.0f, kSliderH = 14.0f;
+constexpr engine::Vector2 kSpeedSize{76.0f, 50.0f};
+constexpr const char* kBackwardGlyph = "\xef\x81\x8a";   // f04a
+constexpr const char* kForwardGlyph = "\xef\x81\x8e";    // f04e
+constexpr const char* kThumbsUpGlyph = "\xef\x85\xa4";   // f164
+
+// One look of a player button: its picture, a glyph and an optional caption beside it.
+GameObject* Look(GameObject* button, const char* name, engine::Vector2 size, engine::Color fill, engine::Color ink,
+                 const char* glyph, const std::string& caption, bool active) {
+    GameObject* look = theme::Node(button, name);
+    theme::Picture(look, "Background", theme::Sprites::kButton, {}, size, fill, 4);
+    const float glyphX = caption.empty() ? 0.0f : -size.x * 0.22f;
+    theme::Icon(look, "Glyph", glyph, {glyphX, 0.0f}, TextSize::kSmall, ink, 6);
+    if (!caption.empty()) theme::Literal(look, "Caption", caption, {size.x * 0.18f, 0.0f}, TextSize::kSmall - 2, ink, 6);
+    look->SetActive(active);
+    return look;
+}
+
+// A button of the player: "icon" is its normal look, "highlight" its chosen look; a click
+// sends `message` to the player.
+GameObject* SpeedButton(GameObject* parent, const char* name, const char* message, GameObject* target, float x,
+                        const char* glyph, const std::string& caption, int order) {
+    GameObject* b = theme::Node(parent, name, {x, kButtonY});
+    Look(b, "icon", kSpeedSize, Colours::kSecondary, Colours::kText, glyph, caption, true);
+    Look(b, "highlight", kSpeedSize, Colours::kAccent, Colours::kTextDark, glyph, caption, false);
+    theme::MakePressable(b, kSpeedSize, order);
     auto* send = b->AddComponent<engine::UIButtonMessage>();
     send->target = target;
     send->functionName = message;
     return b;
 }
 
+// The bar's keys: while it holds the keyboard selection, Left and Right seek back and forth.
+class SeekKeys : public engine::Behaviour {
+protected:
+    void OnFrame() override {
+        if (engine::UIKeyNavigation::selected() != gameObject()) return;
+        auto* slider = GetComponent<engine::UISlider>();
+        if (!slider) return;
+        for (engine::KeyCode key : {engine::KeyCode::LeftArrow, engine::KeyCode::RightArrow})
+            if (engine::Input::GetKeyDown(key)) slider->OnKey(key);
+    }
+};
+
+// Leaves the replay for the garage, whose replays screen opens again.
+class ReplayExit : public engine::Behaviour {
+public:
+    ReplayExit() { RegisterMessage("OnClick", &ReplayExit::OnClick); }
+    void OnClick() {
+        if (auto* exit = engine::FindObjectOfType<GoToFirstScene>()) exit->gameObject()->SendMessage("OnExit");
+        else Debug::LogError("ReplayExit : no GoToFirstScene in the scene");
+    }
+};
+
+// The seek bar: its origin is the bar's left end, as the goal markers are placed from it.
+engine::UISlider* BuildSlider(GameObject* controls, GameObject* root) {
+    GameObject* bar = theme::Node(controls, "Slider", {kSliderX, kSliderY});
+    theme::Picture(bar, "Track", theme::Sprites::kBar, {kSliderW * 0.5f, 0.0f}, {kSliderW, kSliderH}, Colours::kPanelLight, 3);
+    auto* fill = theme::Picture(bar, "Foreground", theme::Sprites::kBarFill, {}, {kSliderW, kSliderH}, Colours::kAccent, 4);
+    fill->SetPivot(engine::UIWidget::Pivot::Left);
+    auto* thumb = theme::Picture(bar, "Thumb", theme::Sprites::kButton, {}, {18.0f, 30.0f}, Colours::kText, 7);
+    auto* slider = bar->AddComponent<engine::UISlider>();
+    slider->foreground = fill->transform();
+    slider->thumb = thumb->transform();
+    slider->fullSize = engine::Vector2(kSliderW, kSliderH);
+    slider->eventReceiver = root;
+    theme::MakePressable(bar, {kSliderW + 20.0f, 40.0f}, 20);
+    bar->GetComponent<engine::UIBoxCollider>()->center = Vector3(kSliderW * 0.5f, 0.0f, 0.0f);
+    bar->AddComponent<SeekKeys>();
+    // The goal marker template: a flag above the bar, copied for every goal.
+    GameObject* marker = theme::Node(bar, "GoalMarker", {0.0f, 24.0f});
+    theme::Picture(marker, "Pin", theme::Sprites::kWhite, {0.0f, -10.0f}, {4.0f, 20.0f}, Colours::kCoin, 8);
+    theme::Icon(marker, "Flag", theme::Glyphs::kFlag, {6.0f, 6.0f}, TextSize::kSmall, Colours::kCoin, 8);
+    marker->SetActive(false);
+    return slider;
+}
+
+void Lift(GameObject* root, int by) {
+    for (auto* widget : root->GetComponentsInChildren<engine::UIWidget>(true)) widget->SetDepth(widget->depth() + by);
+}
+
 } // namespace
 
 GameObject* MakeFullReplayGUI() {
-    GameObject* root = GameObject::Create("FullReplayGUI");
+    GameObject* root = theme::UiRoot("FullReplayGUI", kPlayerCameraDepth, false);
     root->SetActive(false);
+    auto* keys = root->GetComponent<engine::UIKeyScreen>();
+    keys->arrowsMove = false;   // Left and Right seek while the bar is selected; Tab moves
     auto* gui = root->AddComponent<FullReplayGUI>();
-    GameObject* controls = Child(root, "controls");
+    GameObject* controls = theme::Node(root, "controls");
     gui->controls = controls;
-    gui->playButton = SpeedButton(controls, "Play", "Play", root);
+    theme::Panel(controls, "Bar", {0.0f, kBarY}, {1240.0f, 140.0f}, 1);
+    GameObject* exit = theme::Button(controls, "ExitReplay", "Back", {-540.0f, kButtonY}, {150.0f, 50.0f}, 4,
+                                     theme::ButtonStyle::Secondary, theme::Glyphs::kChevronLeft);
+    exit->AddComponent<ReplayExit>();
+    exit->GetComponent<engine::UIKeyNavigation>()->order = 0;
+    gui->backward3 = SpeedButton(controls, "Backward3", "BackPlay3", root, -340.0f, kBackwardGlyph, "2x", 1);
+    gui->backward2 = SpeedButton(controls, "Backward2", "BackPlay2", root, -256.0f, kBackwardGlyph, "1x", 2);
+    gui->backward1 = SpeedButton(controls, "Backward1", "BackPlay", root, -172.0f, kBackwardGlyph, "0.2x", 3);
+    gui->playButton = SpeedButton(controls, "Play", "Play", root, -88.0f, theme::Glyphs::kPlay, "", 4);
     gui->playButton->SetActive(false);
-    gui->pauseButton = SpeedButton(controls, "Pause", "Pause", root);
-    gui->backward3 = SpeedButton(controls, "Backward3", "BackPlay3", root);
-    gui->backward2 = SpeedButton(controls, "Backward2", "BackPlay2", root);
-    gui->backward1 = SpeedButton(controls, "Backward1", "BackPlay", root);
-    gui->forward1 = SpeedButton(controls, "Forward1", "ForwardPlay", root);
-    gui->forward2 = SpeedButton(controls, "Forward2", "ForwardPlay2", root);
-    gui->forward3 = SpeedButton(controls, "Forward3", "ForwardPlay3", root);
-    GameObject* bar = Child(controls, "Slider");
-    auto* slider = bar->AddComponent<engine::UISlider>();
-    slider->fullSize = engine::Vector2(600.0f, 20.0f);
-    slider->eventReceiver = root;
+    gui->pauseButton = SpeedButton(controls, "Pause", "Pause", root, -88.0f, theme::Glyphs::kPause, "", 4);
+    gui->pauseButton->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
+    gui->forward1 = SpeedButton(controls, "Forward1", "ForwardPlay", root, -4.0f, kForwardGlyph, "0.2x", 5);
+    gui->forward2 = SpeedButton(controls, "Forward2", "ForwardPlay2", root, 80.0f, kForwardGlyph, "1x", 6);
+    gui->forward3 = SpeedButton(controls, "Forward3", "ForwardPlay3", root, 164.0f, kForwardGlyph, "2x", 7);
+    gui->likeButton = SpeedButton(controls, "Like", "Like", root, 300.0f, kThumbsUpGlyph, "", 8);
+    engine::UISlider* slider = BuildSlider(controls, root);
     gui->slider = slider;
-    gui->goalMarker = Child(bar, "GoalMarker", false);
-    gui->goalMarker->transform()->SetLocalPosition(Vector3(0.0f, 14.0f, 0.0f));
-    gui->likeButton = SpeedButton(controls, "Like", "Like", root);
+    gui->goalMarker = slider->transform()->Find("GoalMarker")->gameObject();
+    Lift(root, kPlayerWidgets);
     root->SetActive(true);
     return root;
 }

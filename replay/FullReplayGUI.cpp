@@ -4,7 +4,10 @@
 #include "core/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/UISlider.h"
+#include "multiplayer/NetworkRigidbody.h"
+#include "session/arena/NetworkBall.h"
 #include "profile/GameData.h"
 #include "replay/GameManager.h"
 #include "replay/GameSessionUtil.h"
@@ -102,6 +105,12 @@ void FullReplayGUI::Play() {
     Show(playButton, false);
 }
 
+void FullReplayGUI::Pause() {
+    if (GameSession* s = Session()) s->speed = 0.0f;
+    Show(playButton, true);
+    Show(pauseButton, false);
+}
+
 void FullReplayGUI::OnSliderChange(float value) {
     // The slider also announces its value when it starts and when this player sets it each
     // frame: only a value other than the one shown is a seek.
@@ -116,8 +125,27 @@ void FullReplayGUI::OnSliderChange(float value) {
     GameManager::Seek(last->TimeEnd * value);
 }
 
+void FullReplayGUI::HoldBodies(GameSession* s, bool hold) {
+    if (!hold || !s) {
+        for (const auto& body : held_)
+            if (body) body->SetIsKinematic(false);
+        held_.clear();
+        return;
+    }
+    auto take = [this](engine::Rigidbody* body) {
+        if (!body || body->isKinematic()) return;
+        body->SetIsKinematic(true);
+        held_.emplace_back(body);
+    };
+    for (const auto& car : s->cars)
+        if (car) take(car->rigidbody());
+    for (const auto& ball : s->allBalls)
+        if (ball) take(ball->rigidbody.get());
+}
+
 void FullReplayGUI::OnFrame() {
     GameSession* s = Session();
+    HoldBodies(s, s && GameManager::IsFullReplay && s->speed == 0.0f);
     if (!s || s->actions.empty() || !slider) return;
     const float end = s->actions.back()->TimeEnd;
     const float value = std::isfinite(end) && end > 0.0f ? s->currentTime / end : 0.0f;

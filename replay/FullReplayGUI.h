@@ -7,7 +7,10 @@
 #include "engine/Ref.h"
 
 class GameSession;
-namespace engine { class UISlider; }
+namespace engine {
+class Rigidbody;
+class UISlider;
+}
 
 class FullReplayGUI : public engine::Behaviour {
 public:
@@ -38,7 +41,8 @@ public:
     void ForwardPlay2() { SetSpeed(forward2.get(), 1.0f); }
     void ForwardPlay3() { SetSpeed(forward3.get(), 2.0f); }
     void Play();
-    void Pause() {}
+    // Stops the clock (speed 0); play goes on at the chosen speed.
+    void Pause();
     void OnSliderChange(float value);
     void open();
     void close();
@@ -51,10 +55,15 @@ protected:
     void OnCreate() override { Instance = this; }
     void OnStart() override;
     void OnFrame() override;
+    void OnDeactivated() override { HoldBodies(nullptr, false); }
     void RemapReferences(const engine::ReferenceMap& map) override;
 
 private:
     void SetSpeed(engine::GameObject* button, float speed);
+    // While the clock stands the cars and balls are held where the replay put them (physics
+    // would carry them on with their recorded inputs); let go when the clock runs again.
+    void HoldBodies(GameSession* s, bool hold);
+    std::vector<engine::Ref<engine::Rigidbody>> held_;
     engine::Routine SwitchSelection(engine::GameObject* button);
     GameSession* Session();
     bool settingSlider_ = false;

@@ -35,7 +35,12 @@ constexpr float kMaxScale = 1.0f;
 } // namespace
 
 GameManager* GameManager::Instance() {
-    if (!instance) engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    if (instance) return instance.get();
+    // Kept across loads at once: made by a click that also loads a scene, it must outlive that
+    // load although its first frame (OnStart) has not come yet.
+    engine::GameObject* holder = engine::GameObject::Create("GameManager");
+    engine::DontDestroyOnLoad(holder);
+    holder->AddComponent<GameManager>();
     return instance.get();
 }
 

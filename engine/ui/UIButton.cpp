@@ -27,6 +27,8 @@ UIButtonColor::UIButtonColor() {
     RegisterMessage("OnPress", &UIButtonColor::OnPress);
 }
 
+void UIButtonColor::RemapReferences(const ReferenceMap& map) { map.Remap(tweenTarget); }
+
 void UIButtonColor::Init() {
     if (inited_) return;
     inited_ = true;
@@ -124,6 +126,8 @@ void UIButtonSound::OnClick() {
 }
 
 // --- UIButtonMessage
+
+void UIButtonMessage::RemapReferences(const ReferenceMap& map) { map.Remap(target); }
 
 UIButtonMessage::UIButtonMessage() {
     RegisterMessage("OnHover", &UIButtonMessage::OnHover);

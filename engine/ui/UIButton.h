@@ -28,6 +28,7 @@ public:
     void SetDefaultColor(Color c) { Init(); default_ = c; }
     virtual void OnHover(bool isOver);
     virtual void OnPress(bool isPressed);
+    void RemapReferences(const ReferenceMap& map) override;
 
 protected:
     void OnStart() override { Init(); }
@@ -82,6 +83,7 @@ public:
     void OnPress(bool isPressed);
     void OnClick();
     void OnDoubleClick();
+    void RemapReferences(const ReferenceMap& map) override;
 private:
     void Send();
 };

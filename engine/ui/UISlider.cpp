@@ -97,6 +97,12 @@ void UISlider::OnDrag(Vector2) {
     if (enabled()) UpdateDrag();
 }
 
+void UISlider::RemapReferences(const ReferenceMap& map) {
+    map.Remap(foreground);
+    map.Remap(thumb);
+    map.Remap(eventReceiver);
+}
+
 void UISlider::OnKey(KeyCode k) {
     float step = numberOfSteps > 1 ? 1.0f / (numberOfSteps - 1) : 0.125f;
     if (direction == Direction::Horizontal) {

@@ -40,6 +40,7 @@ public:
     void OnPress(bool pressed);
     void OnDrag(Vector2 delta);
     void OnKey(KeyCode key);
+    void RemapReferences(const ReferenceMap& map) override;
 
 protected:
     void OnStart() override;

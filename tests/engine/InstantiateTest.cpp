@@ -2,6 +2,8 @@
 #include "engine/Behaviour.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UISlider.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -50,6 +52,37 @@ TEST_F(InstantiateTest, LiveObjectCopiesHierarchyAndRemapsInnerReferences) {
     EXPECT_EQ(p->target.get(), copy->transform()->Find("Child/Grandchild")->gameObject());
     EXPECT_NE(p->target.get(), root->transform()->Find("Child/Grandchild")->gameObject());
     EXPECT_EQ(p->outside.get(), outsider->transform());
+}
+
+// A copied screen's button tints, button messages and slider drive the copy's own objects;
+// a target outside the copied tree stays.
+TEST_F(InstantiateTest, ToolkitButtonsAndSlidersPointIntoTheCopy) {
+    auto* outsider = engine::GameObject::Create("Outsider");
+    auto* root = engine::GameObject::Create("Screen");
+    auto* look = engine::GameObject::Create("Look");
+    auto* fill = engine::GameObject::Create("Fill");
+    auto* thumb = engine::GameObject::Create("Thumb");
+    for (auto* g : {look, fill, thumb}) g->transform()->SetParent(root->transform());
+    root->AddComponent<engine::UIButton>()->tweenTarget = look;
+    auto* inner = root->AddComponent<engine::UIButtonMessage>();
+    inner->target = root;
+    root->AddComponent<engine::UIButtonMessage>()->target = outsider;
+    auto* slider = root->AddComponent<engine::UISlider>();
+    slider->foreground = fill->transform();
+    slider->thumb = thumb->transform();
+    slider->eventReceiver = root;
+
+    auto* copy = engine::Instantiate(root);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<engine::UIButton>()->tweenTarget.get(), copy->transform()->Find("Look")->gameObject());
+    const auto messages = copy->GetComponents<engine::UIButtonMessage>();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0]->target.get(), copy);
+    EXPECT_EQ(messages[1]->target.get(), outsider);
+    auto* copied = copy->GetComponent<engine::UISlider>();
+    EXPECT_EQ(copied->foreground.get(), copy->transform()->Find("Fill"));
+    EXPECT_EQ(copied->thumb.get(), copy->transform()->Find("Thumb"));
+    EXPECT_EQ(copied->eventReceiver.get(), copy);
 }
 
 TEST_F(InstantiateTest, TemplateIsBuiltOnceAndNeverLives) {

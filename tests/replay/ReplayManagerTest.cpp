@@ -427,4 +427,24 @@ TEST_F(ReplayManager, OnlyAMovedSliderSeeks) {
     EXPECT_FLOAT_EQ(session->currentTime, 1.6f);
 }
 
+TEST_F(ReplayManager, PauseStandsTheClockAndPlayGoesOnAtTheChosenSpeed) {
+    session->actions = Recording()->actions;
+    GameManager::IsFullReplay = true;
+    engine::GameObject* root = content::MakeFullReplayGUI();
+    auto* gui = root->GetComponent<FullReplayGUI>();
+    RunFrames(2, 0.02);
+    gui->ForwardPlay3();
+    gui->Pause();
+    EXPECT_FLOAT_EQ(session->speed, 0.0f);
+    EXPECT_TRUE(gui->playButton->activeSelf());
+    EXPECT_FALSE(gui->pauseButton->activeSelf());
+    const float paused = session->currentTime;
+    RunFrames(5, 0.02);
+    EXPECT_FLOAT_EQ(session->currentTime, paused);
+    gui->Play();
+    EXPECT_FLOAT_EQ(session->speed, 2.0f);
+    EXPECT_FALSE(gui->playButton->activeSelf());
+    EXPECT_TRUE(gui->pauseButton->activeSelf());
+}
+
 } // namespace
