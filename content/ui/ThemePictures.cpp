@@ -194,6 +194,28 @@ std::vector<PictureSpec> Build() {
         Fill(p, Color(0.0f, 0.45f, 0.2f, 1));
         Rect(p, w, 0, 0, 12, h, Color(0.95f, 0.95f, 0.95f, 1));
     });
+    // A chooser item's picture and its pressed twin.
+    add("ItemArt", 220, 150, 0, [](Pixels& p, int w, int h) { Rounded(p, w, h, 14, 3, Color(0.30f, 0.34f, 0.42f, 1), Color(0.10f, 0.12f, 0.18f, 1), 0.06f); });
+    add("ItemArt_pressed", 220, 150, 0, [](Pixels& p, int w, int h) { Rounded(p, w, h, 14, 3, Color(0.95f, 0.55f, 0.10f, 1), Color(0.24f, 0.40f, 0.72f, 1), 0.0f); });
+    // The page dots under a carousel: plain, lit, locked and lit locked.
+    add("PageDot", 16, 16, 0, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        Disc(p, w, h, 8, 8, 6.5f, Color(0.55f, 0.58f, 0.65f, 1));
+    });
+    add("PageDotSelected", 20, 20, 0, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        Disc(p, w, h, 10, 10, 9, Color(0.95f, 0.55f, 0.10f, 1));
+    });
+    add("PageDotLocked", 16, 16, 0, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        Disc(p, w, h, 8, 8, 6.5f, Color(0.32f, 0.33f, 0.36f, 1));
+        Disc(p, w, h, 8, 8, 3.5f, Color(0.13f, 0.14f, 0.17f, 1));
+    });
+    add("PageDotSelectedLocked", 20, 20, 0, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        Disc(p, w, h, 10, 10, 9, Color(0.95f, 0.55f, 0.10f, 1));
+        Disc(p, w, h, 10, 10, 5, Color(0.32f, 0.33f, 0.36f, 1));
+    });
     return list;
 }
 
