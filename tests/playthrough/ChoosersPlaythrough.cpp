@@ -150,7 +150,10 @@ TEST_F(ChoosersPlaythrough, DotsKeysClicksAndPressFeedbackOnTheModeAndTrackPages
     UIGridPaging* trackStrip = Strip("select_track_gui");
     ASSERT_NE(trackStrip, nullptr);
     EXPECT_EQ(trackStrip->pages.size(), TrackListData::Instance()->tracks.size()) << "one dot per track";
-    EXPECT_TRUE(LitDots(tracks, trackStrip)[0]);
+    std::size_t chosen = 0;
+    while (chosen < trackStrip->pages.size() && trackStrip->pages[chosen].item.get() != trackStrip->target->Selected()) ++chosen;
+    ASSERT_LT(chosen, trackStrip->pages.size());
+    EXPECT_EQ(LitDots(tracks, trackStrip), Only(trackStrip->pages.size(), chosen)) << Selected(trackStrip);
     ExpectGolden(tracks, "tests/playthrough/golden/track_page_dots.png");
 
     // Escape: back to the mode page.
