@@ -1,30 +1,45 @@
 #include "content/MenuContent.h"
 
+#include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "content/InterfaceRoot.h"
 #include "content/TrackPlaceholders.h"
 #include "content/ui/Theme.h"
+#include "content/ui/ThemeText.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UIKeyNavigation.h"
+#include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UITexture.h"
+#include "menus/LevelInformation.h"
 #include "menus/ModeButton.h"
 #include "menus/ModeListData.h"
 #include "menus/SinglePlayerButton.h"
 #include "menus/TrackButton.h"
 #include "menus/TrackListData.h"
 #include "replay/GameManager.h"
+#include "ui/EventListener.h"
 #include "ui/GuiManager.h"
+#include "ui/PaggingButtonClick.h"
+#include "ui/SelectModeGUI.h"
+#include "ui/SinglePlayerGUI.h"
+#include "ui/UIGridChangeAlphaOnSelect.h"
 #include "ui/UIGridPaging.h"
 #include "ui/UIGridSelected.h"
-#include "ui/SinglePlayerGUI.h"
+#include "ui/UILabelDynamic.h"
+#include "ui/UITextureDynamic.h"
+#include "ui/select_mode_gui.h"
 
 namespace content {
 namespace {
@@ -36,6 +51,14 @@ using engine::Vector2;
 constexpr float kItemSpacing = 300.0f;
 constexpr Vector2 kItemSize{260.0f, 300.0f};
 constexpr Vector2 kBackSize{180.0f, 56.0f};
+constexpr Vector2 kArtSize{220.0f, 150.0f};
+constexpr int kDotDepth = 40;   // above both pages' items (only one page is open at a time)
+
+// The page dot templates.
+constexpr const char* kPageDot = "menus/PageDot";
+constexpr const char* kPageDotSelected = "menus/PageDotSelected";
+constexpr const char* kPageDotLocked = "menus/PageDotLocked";
+constexpr const char* kPageDotSelectedLocked = "menus/PageDotSelectedLocked";
 
 // A carousel item's look: its frame shows while the carousel has it selected, and the
 // keyboard's selection moves the carousel with it.
@@ -70,6 +93,24 @@ private:
     bool selected_ = false;
 };
 
+// A lit dot's caption: the page strip sets the item's title as its key, shown in the current
+// language (also after the strip switched the caption off and on again).
+class DotCaption : public engine::Behaviour {
+protected:
+    void OnLateFrame() override {
+        auto* dynamic = GetComponent<UILabelDynamic>();
+        auto* text = GetComponent<ThemeText>();
+        if (!dynamic || !text) return;
+        const bool on = dynamic->enabled();
+        if (dynamic->TextKey() != text->key) text->SetKey(dynamic->TextKey());
+        else if (on && !shown_) text->Apply();
+        shown_ = on;
+    }
+
+private:
+    bool shown_ = false;
+};
+
 // The page's back button: closes the page, and the single-player screen with the last one.
 class PageBack : public engine::Behaviour {
 public:
@@ -88,6 +129,12 @@ struct PageStyle {
 
 GameObject* Page(const std::string& name, const PageStyle& style) {
     auto* root = ScreenRoot(name);
+    // The choosers' keys move the carousel and Return taps its selection (Tab and Space
+    // still reach the back button).
+    if (auto* keys = root->GetComponent<engine::UIKeyScreen>()) {
+        keys->arrowsMove = false;
+        keys->returnPresses = false;
+    }
     auto* backdrop = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, {static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight)},
                                     engine::Color(0.06f, 0.07f, 0.10f, 0.94f), style.depth);
     // The backdrop takes the clicks meant for what lies below the page.
@@ -103,8 +150,15 @@ GameObject* Page(const std::string& name, const PageStyle& style) {
 GameObject* Carousel(GameObject* page, const std::string& name) {
     auto* list = theme::Node(page, "items", {0.0f, 10.0f});
     list->AddComponent<engine::UIGrid>()->cellWidth = kItemSpacing;
-    list->AddComponent<UIGridSelected>()->name = name;
-    theme::Node(page, "paging")->AddComponent<UIGridPaging>();
+    auto* grid = list->AddComponent<UIGridSelected>();
+    grid->name = name;
+    auto* paging = theme::Node(page, "paging", {0.0f, -190.0f})->AddComponent<UIGridPaging>();
+    paging->target = grid;
+    paging->offset = {40.0f, 0.0f};
+    paging->page_icon = engine::Resources::LoadTemplate(kPageDot);
+    paging->page_selected = engine::Resources::LoadTemplate(kPageDotSelected);
+    paging->page_icon_locked = engine::Resources::LoadTemplate(kPageDotLocked);
+    paging->page_selected_locked = engine::Resources::LoadTemplate(kPageDotSelectedLocked);
     return list;
 }
 
@@ -119,6 +173,11 @@ GameObject* Item(GameObject* list, const std::string& name, int index, const Ite
     const engine::Color panel = look.available ? theme::Colours::kPanelLight : theme::Colours::kPanel;
     const engine::Color ink = look.available ? theme::Colours::kText : theme::Colours::kTextDim;
     auto* background = theme::Panel(item, "Background", {}, kItemSize, depth, panel);
+    auto* art = theme::Node(item, "Art", {0.0f, 30.0f});
+    art->transform()->SetLocalScale(engine::Vector3(kArtSize.x, kArtSize.y, 1.0f));
+    auto* picture = art->AddComponent<UITextureDynamic>();
+    picture->SetFile("ItemArt");
+    if (picture->Texture()) picture->Texture()->SetDepth(depth + 1);
     theme::Icon(item, "Icon", look.glyph, {0.0f, 0.0f}, theme::TextSize::kHuge + 32, look.available ? theme::Colours::kAccent : theme::Colours::kTextDim, depth + 2);
     theme::Text(item, "Name", look.caption, {0.0f, -90.0f}, theme::TextSize::kBody, ink, depth + 2);
     if (!look.available) {
@@ -128,6 +187,10 @@ GameObject* Item(GameObject* list, const std::string& name, int index, const Ite
     auto* frame = theme::Picture(item, "Selected", theme::Sprites::kFrame, {}, kItemSize + Vector2(12.0f, 12.0f), theme::Colours::kSelection, depth + 4);
     frame->gameObject()->SetActive(false);
     item->AddComponent<CarouselItemLook>()->frame = frame->gameObject();
+    // A press shows the picture's pressed twin, dimming, and clicks; the selected item is
+    // drawn in full, the others faded.
+    item->AddComponent<EventListener>();
+    item->AddComponent<UIGridChangeAlphaOnSelect>();
     if (look.available) {
         theme::MakePressable(item, kItemSize, index);
         auto* button = item->AddComponent<engine::UIButton>();
@@ -166,12 +229,16 @@ engine::GameObject* BuildModePage() {
     auto* list = Carousel(root, "mode");
     const auto modes = ModeListData::Get();
     const int count = modes ? static_cast<int>(modes->modes.size()) : 0;
+    auto* keys = root->AddComponent<select_mode_gui>();
+    keys->grid = list->GetComponent<UIGridSelected>();
+    auto* listed = root->AddComponent<SelectModeGUI>();
     ModeButton* previous = nullptr;
     for (int i = 0; i < count; ++i) {
         const ModeData& data = modes->modes[static_cast<std::size_t>(i)];
         auto* item = Item(list, data.name, i, {data.readableName, ModeGlyph(data.name), ModeOffered(data.name)}, kModeDepth + 2);
         auto* button = item->AddComponent<ModeButton>();
         button->index = i;
+        listed->Moodes.emplace_back(button);
         if (previous) {
             previous->right = button;
             button->left = previous;
@@ -184,6 +251,17 @@ engine::GameObject* BuildModePage() {
 engine::GameObject* BuildTrackPage() {
     auto* root = Page(SinglePlayerButton::kTrackPage, {kTrackDepth, "Choose a track"});
     auto* list = Carousel(root, "track");
+    auto* keys = root->AddComponent<select_track_gui>();
+    keys->grid = list->GetComponent<UIGridSelected>();
+    // Which mode the tracks are chosen for: a translated line per mode, else the general label.
+    if (const auto modes = ModeListData::Get()) {
+        for (const ModeData& mode : modes->modes)
+            theme::Text(root, mode.readableName, mode.readableName, {0.0f, 245.0f}, theme::TextSize::kBody, theme::Colours::kAccent, kTrackDepth + 4)
+                ->gameObject()->SetActive(false);
+    }
+    auto* modeLabel = theme::Literal(root, "ModeLabel", "", {0.0f, 245.0f}, theme::TextSize::kBody, theme::Colours::kAccent, kTrackDepth + 4);
+    modeLabel->gameObject()->SetActive(false);
+    keys->gameModeLabel = modeLabel;
     auto* tracks = TrackListData::Instance();
     const int count = tracks ? static_cast<int>(tracks->tracks.size()) : 0;
     TrackButton* previous = nullptr;
@@ -191,6 +269,8 @@ engine::GameObject* BuildTrackPage() {
         const TrackData& data = tracks->tracks[static_cast<std::size_t>(i)];
         const bool built = engine::SceneRegistry::Has(data.name) && !IsTrackPlaceholder(data.name);
         auto* item = Item(list, data.name, i, {data.readableName, theme::Glyphs::kRoad, built}, kTrackDepth + 2);
+        // A track without a level shows a locked dot.
+        item->AddComponent<LevelInformation>()->isLocked = !built;
         auto* button = item->AddComponent<TrackButton>();
         button->index = i;
         button->guiIndex = i;
@@ -203,9 +283,46 @@ engine::GameObject* BuildTrackPage() {
     return root;
 }
 
+// A page dot: a collider, its picture and, on lit dots, the item's caption below it.
+GameObject* BuildDot(const char* name, const char* picture, float size, bool caption) {
+    auto* root = theme::Node(nullptr, name);
+    root->AddComponent<engine::UIBoxCollider>()->size = {36.0f, 36.0f, 0.0f};
+    root->AddComponent<PaggingButtonClick>();
+    auto* art = theme::Node(root, "Picture");
+    art->transform()->SetLocalScale(engine::Vector3(size, size, 1.0f));
+    auto* dot = art->AddComponent<UITextureDynamic>();
+    dot->SetFile(picture);
+    if (dot->Texture()) dot->Texture()->SetDepth(kDotDepth);
+    if (caption) {
+        auto* text = theme::Text(root, "Caption", "", {0.0f, -26.0f}, theme::TextSize::kSmall, theme::Colours::kText, kDotDepth);
+        text->gameObject()->AddComponent<UILabelDynamic>();
+        text->gameObject()->AddComponent<DotCaption>();
+    }
+    return root;
+}
+
+// The click of the choosers' items: a short falling tone (the game ships no sound files).
+std::shared_ptr<engine::AudioClip> ClickClip() {
+    constexpr int kRate = 22050, kSamples = kRate / 20;
+    auto clip = engine::AudioClip::Create(EventListener::kClickSound, kSamples, 1, kRate);
+    std::vector<float> data(static_cast<std::size_t>(kSamples));
+    for (int i = 0; i < kSamples; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(kRate);
+        const float fade = 1.0f - static_cast<float>(i) / static_cast<float>(kSamples);
+        data[static_cast<std::size_t>(i)] = 0.2f * fade * std::sin(6.2831853f * (1800.0f - 9000.0f * t) * t);
+    }
+    clip->SetData(data, 0);
+    return clip;
+}
+
 } // namespace
 
 void RegisterMenuContent() {
+    engine::Resources::RegisterTemplate(kPageDot, [] { return BuildDot(kPageDot, "PageDot", 16.0f, false); });
+    engine::Resources::RegisterTemplate(kPageDotSelected, [] { return BuildDot(kPageDotSelected, "PageDotSelected", 20.0f, true); });
+    engine::Resources::RegisterTemplate(kPageDotLocked, [] { return BuildDot(kPageDotLocked, "PageDotLocked", 16.0f, false); });
+    engine::Resources::RegisterTemplate(kPageDotSelectedLocked, [] { return BuildDot(kPageDotSelectedLocked, "PageDotSelectedLocked", 20.0f, true); });
+    engine::Resources::RegisterAsset(EventListener::kClickSound, [] { return ClickClip(); });
     engine::Resources::RegisterTemplate(SinglePlayerButton::kScreen, &BuildSinglePlayerScreen);
     engine::Resources::RegisterTemplate(SinglePlayerButton::kModePage, &BuildModePage);
     engine::Resources::RegisterTemplate(SinglePlayerButton::kTrackPage, &BuildTrackPage);

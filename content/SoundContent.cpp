@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "menus/ControlAudioVolume.h"
 #include "menus/SoundManager.h"
 
 namespace content {
@@ -33,6 +34,8 @@ void PlaceSoundManager() {
     auto* go = engine::GameObject::Create("SoundManager");
     auto* source = go->AddComponent<engine::AudioSource>();
     source->playOnAwake = false;
+    // The music follows the music volume (and the volumes are read from the profile).
+    go->AddComponent<ControlAudioVolume>()->audioType = ControlAudioVolume::AudioType::Music;
     auto* manager = go->AddComponent<SoundManager>();
     manager->GarageStart = Tone("GarageStart", 2.0f, 330.0f);
     manager->GarageLoop = Tone("GarageLoop", 4.0f, 262.0f);

@@ -14,6 +14,10 @@ float ControlAudioVolume::CategoryVolume(AudioType type) {
 }
 
 void ControlAudioVolume::OnStart() {
+    if (!Settings::Initialized) {
+        Settings::LoadVolumes();
+        Settings::Initialized = true;
+    }
     for (auto* source : gameObject()->GetComponents<engine::AudioSource>()) sources_.push_back({source, source->volume});
     Apply();
 }

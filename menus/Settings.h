@@ -7,6 +7,10 @@ public:
     static float SFXVolume;
     static float MusicVolume;
     static float VoiceVolume;
+    // Whether the volumes were read from the profile.
+    static bool Initialized;
+    // Reads "MusicVolume", "SFXVolume" and "VoiceVolume" (default 0.5) from the profile.
+    static void LoadVolumes();
     // Multiplies the session's eased time scale; 0 stands the game still.
     static float DirectorTimeScale;
 };

@@ -7,4 +7,7 @@
 class PageInfo : public engine::Behaviour {
 public:
     std::string title;
+
+    const std::string& Title() const { return title; }
+    void SetTitle(const std::string& value) { title = value; }
 };

@@ -71,6 +71,7 @@ std::shared_ptr<engine::Asset> BuildAtlas() {
     std::vector<Placed> placed;
     int x = 0, y = 0, shelf = 0;
     for (const auto& spec : Pictures()) {
+        if (!spec.inAtlas) continue;
         if (x + spec.width > kAtlasWidth) {
             x = 0;
             y += shelf + kGap;

@@ -101,6 +101,7 @@ std::vector<PictureSpec> Build() {
     auto add = [&](std::string name, int w, int h, int border, auto paint) {
         list.push_back({std::move(name), w, h, border, paint});
     };
+    auto texture = [&](std::string name, int w, int h, auto paint) { list.push_back({std::move(name), w, h, 0, paint, false}); };
     // Tinted by the widget: drawn in whites and greys.
     add("Panel", 48, 48, 16, [](Pixels& p, int w, int h) { Rounded(p, w, h, 14, 2, Color(0.75f, 0.78f, 0.85f, 1), kWhite, 0.0f); });
     add("Button", 48, 48, 16, [](Pixels& p, int w, int h) { Rounded(p, w, h, 14, 2, Color(0.6f, 0.6f, 0.6f, 1), Color(0.86f, 0.86f, 0.86f, 1), 0.14f); });
@@ -193,6 +194,29 @@ std::vector<PictureSpec> Build() {
     add("AR/LanguageFlag", 48, 32, 0, [](Pixels& p, int w, int h) {
         Fill(p, Color(0.0f, 0.45f, 0.2f, 1));
         Rect(p, w, 0, 0, 12, h, Color(0.95f, 0.95f, 0.95f, 1));
+    });
+    // Textures only (kept out of the atlas, whose sprites keep their places): a chooser
+    // item's picture and its pressed twin, the page dots.
+    texture("ItemArt", 220, 150, [](Pixels& p, int w, int h) { Rounded(p, w, h, 14, 3, Color(0.30f, 0.34f, 0.42f, 1), Color(0.10f, 0.12f, 0.18f, 1), 0.06f); });
+    texture("ItemArt_pressed", 220, 150, [](Pixels& p, int w, int h) { Rounded(p, w, h, 14, 3, Color(0.95f, 0.55f, 0.10f, 1), Color(0.24f, 0.40f, 0.72f, 1), 0.0f); });
+    // Plain, lit, locked and lit locked.
+    texture("PageDot", 16, 16, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        Disc(p, w, h, 8, 8, 6.5f, Color(0.55f, 0.58f, 0.65f, 1));
+    });
+    texture("PageDotSelected", 20, 20, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        Disc(p, w, h, 10, 10, 9, Color(0.95f, 0.55f, 0.10f, 1));
+    });
+    texture("PageDotLocked", 16, 16, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        Disc(p, w, h, 8, 8, 6.5f, Color(0.32f, 0.33f, 0.36f, 1));
+        Disc(p, w, h, 8, 8, 3.5f, Color(0.13f, 0.14f, 0.17f, 1));
+    });
+    texture("PageDotSelectedLocked", 20, 20, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        Disc(p, w, h, 10, 10, 9, Color(0.95f, 0.55f, 0.10f, 1));
+        Disc(p, w, h, 10, 10, 5, Color(0.32f, 0.33f, 0.36f, 1));
     });
     return list;
 }

@@ -13,6 +13,7 @@ struct PictureSpec {
     int width = 0, height = 0;
     int border = 0;   // the sliced border in pixels (0: not sliced)
     std::function<void(std::vector<engine::Color>& pixels, int w, int h)> paint;
+    bool inAtlas = true;   // false: only the texture (pictures of dynamic picture widgets)
 };
 
 const std::vector<PictureSpec>& Pictures();

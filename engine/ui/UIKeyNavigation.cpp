@@ -335,6 +335,14 @@ GameObject* UIKeyNavigation::selected() { return N().selected.get(); }
 
 void UIKeyNavigation::Select(GameObject* go) { SetSelection(go); }
 
+bool UIKeyNavigation::HasKeys(const GameObject* go) {
+    const auto& s = N();
+    if (!go || !s.haveScreen) return true;
+    const UIKeyScreen* screen = go->GetComponentInParent<UIKeyScreen>();
+    if (!s.screenObject) return !screen && s.screenActivation == 0;
+    return screen && screen->gameObject() == s.screenObject.get();
+}
+
 GameObject* UIKeyNavigation::frameObject() {
     GameObject* f = N().frame.get();
     return f && f->activeSelf() ? f : nullptr;

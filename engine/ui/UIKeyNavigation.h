@@ -66,6 +66,9 @@ public:
     // The selected object of the screen that has the keys (null when none).
     static GameObject* selected();
     static void Select(GameObject* go);
+    // Whether go's screen (its nearest UIKeyScreen, or the screen of unrooted objects) is the
+    // one that took the keys on the last update; true while no screen has them.
+    static bool HasKeys(const GameObject* go);
     // Whether go can take the selection now: active, with an enabled collider, on a layer an
     // enabled event camera handles.
     static bool IsNavigable(GameObject* go);

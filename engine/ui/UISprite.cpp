@@ -45,6 +45,13 @@ void UISprite::MakePixelPerfect() {
                                        Mathf::Round(outer.height * atlas_->pixelSize), 1.0f));
 }
 
+Vector2 UISprite::pictureSize() const {
+    const UIAtlas::Sprite* s = atlas_ ? atlas_->GetSprite(spriteName_) : nullptr;
+    if (!s) return {};
+    const Rect outer = atlas_->OuterPixels(*s);
+    return {outer.width, outer.height};
+}
+
 void UISprite::AddQuad(std::vector<Vector3>& verts, std::vector<Vector2>& uvs, std::vector<Color32>& cols, float x0, float y0,
                        float x1, float y1, float u0, float v0, float u1, float v1, Color32 c) {
     // (x0, y0) top-left, (x1, y1) bottom-right; v0 is the top's texture coordinate.

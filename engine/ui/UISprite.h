@@ -24,6 +24,7 @@ public:
     Rect innerUV() const;
     // Local scale = the sprite's size in pixels (times the atlas pixel size).
     void MakePixelPerfect() override;
+    Vector2 pictureSize() const override;
     void OnFill(std::vector<Vector3>& verts, std::vector<Vector2>& uvs, std::vector<Color32>& cols) override;
 
 protected:

@@ -35,20 +35,10 @@ void UITexture::MakePixelPerfect() {
                                        static_cast<float>(tex->height()) * uvRect_.height, 1.0f));
 }
 
-void UITexture::ChangeHeightToAspectRatio() {
+Vector2 UITexture::pictureSize() const {
     auto tex = mainTexture();
-    if (!tex || tex->width() == 0 || !transform()) return;
-    Vector3 s = transform()->localScale();
-    s.y = s.x * static_cast<float>(tex->height()) / static_cast<float>(tex->width());
-    transform()->SetLocalScale(s);
-}
-
-void UITexture::ChangeWidthToAspectRatio() {
-    auto tex = mainTexture();
-    if (!tex || tex->height() == 0 || !transform()) return;
-    Vector3 s = transform()->localScale();
-    s.x = s.y * static_cast<float>(tex->width()) / static_cast<float>(tex->height());
-    transform()->SetLocalScale(s);
+    if (!tex) return {};
+    return {static_cast<float>(tex->width()) * uvRect_.width, static_cast<float>(tex->height()) * uvRect_.height};
 }
 
 void UITexture::OnFill(std::vector<Vector3>& verts, std::vector<Vector2>& uvs, std::vector<Color32>& cols) {

@@ -28,8 +28,7 @@ public:
     // Local scale = the texture's size in pixels.
     void MakePixelPerfect() override;
     // Keep the width (height) and fit the other side to the texture's aspect ratio.
-    void ChangeHeightToAspectRatio();
-    void ChangeWidthToAspectRatio();
+    Vector2 pictureSize() const override;
 
     void OnFill(std::vector<Vector3>& verts, std::vector<Vector2>& uvs, std::vector<Color32>& cols) override;
 

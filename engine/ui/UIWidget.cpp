@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/render/Material.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UISystem.h"
 
@@ -85,6 +86,32 @@ void UIWidget::SetDepth(int d) { depth_ = d; }
 void UIWidget::SetMaterial(std::shared_ptr<Material> m) {
     material_ = std::move(m);
     changed_ = true;
+}
+
+Vector2 UIWidget::pictureSize() const {
+    auto tex = mainTexture();
+    if (!tex) return {};
+    return {static_cast<float>(tex->width()), static_cast<float>(tex->height())};
+}
+
+void UIWidget::ChangeHeightToAspectRatio() {
+    const Vector2 size = pictureSize();
+    if (size.x <= 0.0f || size.y <= 0.0f || !transform()) return;
+    Vector3 s = transform()->localScale();
+    const float y = s.x * size.y / size.x;
+    if (s.y == y) return;
+    s.y = y;
+    transform()->SetLocalScale(s);
+}
+
+void UIWidget::ChangeWidthToAspectRatio() {
+    const Vector2 size = pictureSize();
+    if (size.x <= 0.0f || size.y <= 0.0f || !transform()) return;
+    Vector3 s = transform()->localScale();
+    const float x = s.y * size.x / size.y;
+    if (s.x == x) return;
+    s.x = x;
+    transform()->SetLocalScale(s);
 }
 
 std::shared_ptr<Texture> UIWidget::mainTexture() const {

@@ -48,6 +48,12 @@ public:
     // Pixels: relative size times local scale.
     Vector2 localSize() const;
     virtual void MakePixelPerfect();
+    // The picture's size in pixels; (0, 0) without a picture.
+    virtual Vector2 pictureSize() const;
+    // Height from width (width from height) by the picture's aspect; without a picture the
+    // size stays.
+    void ChangeHeightToAspectRatio();
+    void ChangeWidthToAspectRatio();
     void MarkAsChanged() { changed_ = true; }
     bool changed() const { return changed_; }
 

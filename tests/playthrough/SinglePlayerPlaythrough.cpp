@@ -108,7 +108,8 @@ protected:
         if (goldens) {
             const engine::Picture modes = Frame();
             ExpectFramed(modes, "free");
-            EXPECT_TRUE(RectHasInk(modes, *ObjectRect("time"), ToRgb(theme::Colours::kText), 40, 60)) << "mode names";
+            // The chosen mode's name in full; the others are drawn faded.
+            EXPECT_TRUE(RectHasInk(modes, *ObjectRect("free"), ToRgb(theme::Colours::kText), 40, 60)) << "mode names";
             ExpectGolden(modes, "tests/playthrough/golden/mode_page.png");
         }
         ChooseItem(mode, [] { return Shown("TestTrack"); });
