@@ -392,14 +392,14 @@ TEST_F(QuickPlayTest, TheGarageCarriesTheThreeEntriesWithTheirButtons) {
     for (const char* name : {"MultiplayerQuickPlay", "MultiplayerFreePlay", "MultiplayerSoccerPlay"})
         EXPECT_TRUE(engine::GameObject::Find(name)) << name;
     NetworkLobby::version = -1;
-    auto* button = engine::GameObject::Find("MultiplayerQuickPlay/QuickPlayButton");
+    auto* button = engine::GameObject::Find("QuickPlayButton");
     ASSERT_TRUE(button);
     button->GetComponent<engine::UIButtonMessage>()->OnClick();
     Step(2);
     EXPECT_TRUE(BannerIs("DriftClubIsNotAvailableInOffline"));
-    engine::GameObject::Find("MultiplayerFreePlay/FreePlayButton")->GetComponent<engine::UIButtonMessage>()->OnClick();
+    engine::GameObject::Find("FreePlayButton")->GetComponent<engine::UIButtonMessage>()->OnClick();
     Step(2);
     EXPECT_TRUE(BannerIs("DriftOnlineIsNotAvailableForOffline"));
-    engine::GameObject::Find("MultiplayerSoccerPlay/SoccerTracksButton")->GetComponent<engine::UIButtonMessage>()->OnClick();
+    engine::GameObject::Find("SoccerTracksButton")->GetComponent<engine::UIButtonMessage>()->OnClick();
     EXPECT_EQ(PlayerPrefsWrapper::GetString("gameLogicType"), "free");
 }

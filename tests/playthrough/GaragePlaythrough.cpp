@@ -87,7 +87,7 @@ TEST_F(GaragePlaythrough, TheGarageShowsTheCarTheCountsAndTheEntryRow) {
         const PixelRect r = RectOf(entry);
         EXPECT_GE(r.w, 170) << entry;
         const bool single = std::string(entry) == "SinglePlayerButton";
-        const bool wired = std::string(entry) == "LeaderboardButton";
+        const bool wired = std::string(entry) != "ReplaysButton";
         const Rgb tile = At(frame, r.x + 12, r.y + r.h / 2);
         EXPECT_TRUE(Near(tile, single ? kAccent : wired ? kSecondary : kDisabled))
             << entry << ": " << tile.r << "," << tile.g << "," << tile.b;
