@@ -14,6 +14,7 @@
 #include "engine/KeyCode.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UIKeyNavigation.h"
+#include "core/PlayerPrefsWrapper.h"
 #include "multiplayer/GameRoomService.h"
 #include "platform/RoomClient.h"
 #include "support/LogCapture.h"
@@ -156,6 +157,47 @@ TEST_F(QuickMatchPlaythrough, TwoGaragesMeetInOneRoomAndTheMatchEndsCleanly) {
     Step(2);
     frame = Frame();
     EXPECT_TRUE(RectHasInk(frame, {kWidth / 2 - 300, 110 - 24, 600, 48}, kTextInk)) << "the message is not drawn";
+}
+
+} // namespace
+
+namespace {
+
+// The soccer quick match and the free-roam join, alone on the server: each makes its own room
+// and loads its level.
+TEST_F(QuickMatchPlaythrough, SoccerAndFreeRoamEntriesMakeTheirRoomsAndLoadTheLevel) {
+    struct Case {
+        const char* button;
+        std::int32_t maxPlayers;
+        const char* roomType;
+    };
+    for (const Case& c : {Case{"SoccerPlayButton", 6, ""}, Case{"FreePlayButton", 4, "Free"}}) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "MainmenuGarage" && ObjectRect(c.button); }, 30.0));
+        RunSeconds(0.5);
+        ASSERT_TRUE(ClickObject(c.button));
+        engine::RenderSystem::SetEnabled(false);   // nothing below reads a picture
+        ASSERT_TRUE(StepUntil([] { return Client().InRoom() && !RoomTrack().empty() && ActiveScene() == RoomTrack(); },
+                              60.0))
+            << ActiveScene();
+        const PropertyTable& room = Client().RoomProperties();
+        EXPECT_EQ(PropertyOr<std::int32_t>(room, "MaxPlayers", 0), c.maxPlayers);
+        EXPECT_EQ(PropertyOr<std::string>(room, "RoomType", "?"), c.roomType);
+        EXPECT_TRUE(PropertyOr<bool>(room, "gameIsPlaying", false));
+        // Leaving the room takes the player back to the garage for the next entry.
+        Client().LeaveRoom();
+        engine::RenderSystem::SetEnabled(true);
+    }
+}
+
+// The soccer entry's corner button opens the track page.
+TEST_F(QuickMatchPlaythrough, TheSoccerTracksButtonOpensTheTrackPage) {
+    ASSERT_TRUE(ClickObject("SoccerTracksButton"));
+    ASSERT_TRUE(StepUntil([] {
+        engine::GameObject* item = Live("TestTrack");
+        return item && item->activeInHierarchy();
+    }, 5.0));
+    EXPECT_EQ(PlayerPrefsWrapper::GetString("gameLogicType"), "free");
 }
 
 } // namespace
