@@ -16,6 +16,7 @@
 #include "engine/ui/UIKeyNavigation.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "multiplayer/GameRoomService.h"
+#include "multiplayer/NetworkLobby.h"
 #include "platform/RoomClient.h"
 #include "support/LogCapture.h"
 #include "support/SourceDir.h"
@@ -123,16 +124,15 @@ TEST_F(QuickMatchPlaythrough, TwoGaragesMeetInOneRoomAndTheMatchEndsCleanly) {
     ExpectGolden(Frame(), "tests/playthrough/golden/quick_match_search.png", 24, 0.03);
 
     // Nobody plays yet: the searches find no room, and the first player's own room is made
-    // and its level loaded.
+    // and its level loaded. Nothing reads a picture again until the garage is back.
+    engine::RenderSystem::SetEnabled(false);
     ASSERT_TRUE(StepUntil([] { return Client().InRoom() && Client().IsMasterClient() && !RoomTrack().empty() &&
                                       ActiveScene() == RoomTrack(); }, 60.0))
         << ActiveScene();
     const std::string track = RoomTrack();
     EXPECT_TRUE(StepUntil([] { return PropertyOr<bool>(Client().RoomProperties(), "gameIsPlaying", false); }, 5.0));
 
-    // The second player's quick match finds this room and loads its level too. Nothing here
-    // reads a picture until it has gone again.
-    engine::RenderSystem::SetEnabled(false);
+    // The second player's quick match finds this room and loads its level too.
     StartSecond();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(StepAlongside([] {
@@ -190,7 +190,7 @@ TEST_F(QuickMatchPlaythrough, SoccerAndFreeRoamEntriesMakeTheirRoomsAndLoadTheLe
     }
 }
 
-// The soccer entry's corner button opens the track page.
+// The soccer entry's corner button opens the track page, and only that.
 TEST_F(QuickMatchPlaythrough, TheSoccerTracksButtonOpensTheTrackPage) {
     ASSERT_TRUE(ClickObject("SoccerTracksButton"));
     ASSERT_TRUE(StepUntil([] {
@@ -198,6 +198,8 @@ TEST_F(QuickMatchPlaythrough, TheSoccerTracksButtonOpensTheTrackPage) {
         return item && item->activeInHierarchy();
     }, 5.0));
     EXPECT_EQ(PlayerPrefsWrapper::GetString("gameLogicType"), "free");
+    RunSeconds(0.5);
+    EXPECT_EQ(NetworkLobby::guiState, "") << "the tile under the button took the click too";
 }
 
 } // namespace
