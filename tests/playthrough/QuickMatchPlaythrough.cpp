@@ -1,7 +1,8 @@
 // Quick match as two players on one machine play it: the first from this garage by the
 // keyboard, the second as the program run by its own input script; they meet in one room and
 // both load its level. The second quits and the first plays on alone; when the development
-// server stops, the first is back in the garage and told so.
+// server stops, the first is back in the garage and told so. The soccer and free-roam entries,
+// alone on the server, make their own rooms and load the level.
 #include <gtest/gtest.h>
 
 #include <chrono>
