@@ -5,6 +5,7 @@
 #include <map>
 
 #include "content/InterfaceRoot.h"
+#include "content/MessageBanners.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "engine/Behaviour.h"
@@ -326,10 +327,10 @@ void RegisterDialogTemplates() {
         engine::Resources::RegisterTemplate(resource, [resource = resource, shape = shape] { return BuildDialog(resource, shape); });
     }
     for (const auto& name : BannerNames())
-        engine::Resources::RegisterTemplate("Messages/" + name, [name] { return BuildBanner(name, 3.0f); });
+        engine::Resources::RegisterTemplate("Messages/" + name, [name] { return BuildMessageBanner(name, 3.0f); });
     for (const auto& name : AchievementNames())
         engine::Resources::RegisterTemplate("InGameAchievement/" + name, [name] { return BuildBanner(name, 2.0f); });
-    engine::Resources::RegisterTemplate("Messages/CustomLabelMessage", [] { return BuildBanner("", 3.0f); });
+    engine::Resources::RegisterTemplate("Messages/CustomLabelMessage", [] { return BuildMessageBanner("", 3.0f); });
     engine::Resources::RegisterTemplate("Messages/BuyGiftMessage", [] { return BuildGiftDialog(); });
     engine::Resources::RegisterTemplate("claim_reward", [] {
         auto* root = BuildPage("claim_reward");

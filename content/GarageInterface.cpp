@@ -109,8 +109,8 @@ void BuildLineUpControls(GameObject* content, UIGridSelected* grid) {
     if (grid) grid->forwardOnSelect.emplace_back(name->gameObject());
 }
 
-// Single player, then the leaderboards and replays; the online entries have their own roots.
-void BuildEntryRow(GameObject* content) {
+// Single player, then the leaderboards and replays; the online entries' buttons join the row.
+GameObject* BuildEntryRow(GameObject* content) {
     auto* row = theme::Node(content, "Entries");
     theme::Panel(row, "Shelf", {0.0f, GarageLayout::kRowY}, {1220.0f, GarageLayout::kEntryHeight + 24.0f}, 0,
                  Color(0.10f, 0.11f, 0.16f, 0.85f));
@@ -128,6 +128,7 @@ void BuildEntryRow(GameObject* content) {
     auto* replays = theme::Node(row, "ReplaysButton");
     DressGarageEntry(replays, "Replays", theme::Glyphs::kFilm, GarageLayout::Replays, true);
     WireReplaysEntry(replays);
+    return row;
 }
 
 } // namespace
@@ -184,11 +185,10 @@ void BuildGarageInterface(UIGridSelected* grid) {
     auto* content = theme::Node(root, "Content");
     BuildTopBar(top, online);
     BuildLineUpControls(content, grid);
-    BuildEntryRow(content);
+    GameObject* row = BuildEntryRow(content);
     auto* aside = root->AddComponent<GarageInterfaceSwitch>();
     aside->hidden.emplace_back(content);
-    for (GameObject* entry : BuildQuickMatchEntries())
-        if (auto* panel = entry->GetComponent<engine::UIPanel>()) aside->faded.emplace_back(panel);
+    BuildQuickMatchEntries(row);
     PlaceSceneMusic(false);
 }
 

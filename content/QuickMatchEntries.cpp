@@ -10,7 +10,10 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UISprite.h"
 #include "multiplayer/MultiplayerFreePlay.h"
 #include "multiplayer/MultiplayerQuickPlay.h"
 #include "multiplayer/MultiplayerSoccerPlay.h"
@@ -23,10 +26,11 @@ public:
     void OnStart() override { engine::Logger::Log(gameObject()->name() + " opened"); }
 };
 
-// A button under the entry that sends the message to it.
-engine::GameObject* Button(engine::GameObject* entry, const std::string& name, const std::string& message) {
+// A button in the garage's row that sends the message to its entry.
+engine::GameObject* Button(engine::GameObject* row, engine::GameObject* entry, const std::string& name,
+                           const std::string& message) {
     auto* go = engine::GameObject::Create(name);
-    go->transform()->SetParent(entry->transform(), false);
+    go->transform()->SetParent((row ? row : entry)->transform(), false);
     go->AddComponent<engine::UIButton>();
     auto* send = go->AddComponent<engine::UIButtonMessage>();
     send->target = entry;
@@ -34,28 +38,50 @@ engine::GameObject* Button(engine::GameObject* entry, const std::string& name, c
     return go;
 }
 
-// The entry object keeps its root (the online flow finds it there) and lays its button out
-// in the garage's row, greyed until the online screens are drawn.
+// The entry object is a scene root of its own: its component stays active (and a target of
+// the room service's callbacks) while the garage's interface is hidden. Its button is drawn in
+// the garage's row, in the garage's keyboard order.
 template <class T>
-engine::GameObject* Entry(const char* name, const char* button, const char* key, const char* glyph,
-                          GarageLayout::Slot slot) {
+engine::GameObject* Entry(engine::GameObject* row, const char* name, const char* button, const char* key,
+                          const char* glyph, GarageLayout::Slot slot) {
     auto* go = engine::GameObject::Create(name);
     go->AddComponent<T>();
-    MakeLayoutRoot(go);
-    DressGarageEntry(Button(go, button, "OnClick"), key, glyph, slot, false);
+    DressGarageEntry(Button(row, go, button, "OnClick"), key, glyph, slot, true);
     return go;
+}
+
+// The soccer entry's track chooser: a small button in its tile's corner.
+void TracksButton(engine::GameObject* row, engine::GameObject* soccer) {
+    constexpr float kSize = 40.0f;
+    constexpr int kTracksOrder = 1;   // after the row's entries, before the car arrows
+    auto* go = Button(row, soccer, "SoccerTracksButton", "goTracksSelection");
+    go->SetLayer(theme::kUiLayer);
+    const engine::Vector2 at = GarageLayout::EntryAt(GarageLayout::SoccerMatch);
+    const engine::Vector2 corner(GarageLayout::kEntryWidth * 0.5f - kSize * 0.5f - 6.0f,
+                                 GarageLayout::kEntryHeight * 0.5f - kSize * 0.5f - 6.0f);
+    go->transform()->SetLocalPosition(engine::Vector3(at.x + corner.x, at.y + corner.y, 0.0f));
+    auto* background = theme::Picture(go, "Background", theme::Sprites::kButton, {}, {kSize, kSize},
+                                      theme::Colours::kAccent, 6);
+    theme::MakePressable(go, {kSize, kSize}, kTracksOrder);
+    auto* pressable = go->GetComponent<engine::UIButton>();
+    pressable->tweenTarget = background->gameObject();
+    pressable->hover = theme::Colours::kAccentHover;
+    pressable->pressed = theme::Colours::kAccentPressed;
+    pressable->disabledColor = theme::Colours::kDisabled;
+    pressable->duration = 0.08f;
+    theme::Icon(go, "Icon", theme::Glyphs::kRoad, {}, theme::TextSize::kSmall, theme::Colours::kTextDark, 8);
 }
 
 } // namespace
 
-std::vector<engine::GameObject*> BuildQuickMatchEntries() {
-    auto* quick = Entry<MultiplayerQuickPlay>("MultiplayerQuickPlay", "QuickPlayButton", "Quick Match",
+std::vector<engine::GameObject*> BuildQuickMatchEntries(engine::GameObject* row) {
+    auto* quick = Entry<MultiplayerQuickPlay>(row, "MultiplayerQuickPlay", "QuickPlayButton", "Quick Match",
                                               theme::Glyphs::kUsers, GarageLayout::QuickMatch);
-    auto* free = Entry<MultiplayerFreePlay>("MultiplayerFreePlay", "FreePlayButton", "Free Roam", theme::Glyphs::kGlobe,
-                                            GarageLayout::FreeRoam);
-    auto* soccer = Entry<MultiplayerSoccerPlay>("MultiplayerSoccerPlay", "SoccerPlayButton", "Soccer Match",
+    auto* soccer = Entry<MultiplayerSoccerPlay>(row, "MultiplayerSoccerPlay", "SoccerPlayButton", "Soccer Match",
                                                 theme::Glyphs::kFutbol, GarageLayout::SoccerMatch);
-    Button(soccer, "SoccerTracksButton", "goTracksSelection");
+    TracksButton(row, soccer);
+    auto* free = Entry<MultiplayerFreePlay>(row, "MultiplayerFreePlay", "FreePlayButton", "Free Roam",
+                                            theme::Glyphs::kGlobe, GarageLayout::FreeRoam);
     return {quick, soccer, free};
 }
 

@@ -10,8 +10,9 @@ class GameObject;
 
 namespace content {
 
-// For the garage scene: the entry objects (scene roots), each with its button(s).
-std::vector<engine::GameObject*> BuildQuickMatchEntries();
+// For the garage scene: the entry objects (scene roots), their buttons drawn under row (the
+// garage's row of entries; null: under the entries themselves).
+std::vector<engine::GameObject*> BuildQuickMatchEntries(engine::GameObject* row);
 // "SoccerDrift" and "SoccerDrift_Night", unless real scenes are registered.
 void RegisterSoccerScenePlaceholders();
 

@@ -139,10 +139,34 @@ engine::GameObject* BuildProgressBar() {
     return root;
 }
 
+// The online loader's line: "Connecting" while it waits for a room, "Loading" once it has a level.
+class OnlineLoadingText : public engine::Behaviour {
+public:
+    engine::Ref<ThemeText> text;
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(text); }
+
+protected:
+    void OnLateFrame() override {
+        auto* loader = GetComponent<ProgressLoadingMultiLevel>();
+        if (!text || !loader) return;
+        const bool waiting = !loader->levelToLoad || *loader->levelToLoad == "EmptyScene";
+        const char* key = waiting ? "Connecting" : "Loading";
+        if (text->key != key) text->SetKey(key);
+    }
+};
+
+// Over the closed shutter: a card with the online glyph and what the loader is doing.
 engine::GameObject* BuildProgressBarMulti() {
     auto* root = Child(nullptr, "progressBarMeshedMulti");
     root->AddComponent<ProgressLoadingMultiLevel>();
-    Label(root, "LoadingText", "Loading");
+    ScaleForLayout(root);
+    UiCamera(Child(root, "LoadingCamera"), 30.0f, false);
+    theme::Panel(root, "Card", {}, {460.0f, 170.0f}, kLoadingDepth);
+    theme::Icon(root, "Icon", theme::Glyphs::kGlobe, {0.0f, 30.0f}, theme::TextSize::kHuge, theme::Colours::kAccent,
+                kLoadingDepth + 2);
+    ThemeText* text = theme::Text(root, "LoadingText", "Connecting", {0.0f, -45.0f}, theme::TextSize::kTitle,
+                                  theme::Colours::kText, kLoadingDepth + 2);
+    root->AddComponent<OnlineLoadingText>()->text = text;
     return root;
 }
 

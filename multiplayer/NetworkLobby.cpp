@@ -162,8 +162,20 @@ void NetworkLobby::OnServiceDisconnected(platform::DisconnectCause) {
         if (!state.empty()) StopRoutine(state);
         return;
     }
-    if (GameSession::Instance && GameSession::Instance->gameType == GameSession::GameType::Multiplayer)
+    // A level the room's start loaded is an online match too, with or without its session.
+    const bool onlineSession =
+        GameSession::Instance && GameSession::Instance->gameType == GameSession::GameType::Multiplayer;
+    if (onlineSession || onlineLevel_) {
+        onlineLevel_ = false;
+        connectionLostInMatch_ = true;
         ProgressLoadingMultiLevel::loadLevel(NetworkChecker::sceneToLoad(), nullptr);
+    }
+}
+
+void NetworkLobby::ReportLostMatch() {
+    if (!connectionLostInMatch_ || !InGarage() || !GuiManager::instance()) return;
+    connectionLostInMatch_ = false;
+    GuiManager::ShowProblemInConnectingServer();
 }
 
 void NetworkLobby::OnRoomLeft() {
@@ -185,6 +197,7 @@ void NetworkLobby::OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode) {
     const std::string active = engine::SceneManager::GetActiveScene().name();
     if (NetworkChecker::IsGarage(active)) {
         guiState.clear();
+        onlineLevel_ = false;
         if (UseWebRooms && dontDestroy) {
             bestRegionRetries = 0;
             FindingBestRegion = false;

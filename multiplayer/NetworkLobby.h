@@ -274,6 +274,10 @@ private:
     void ListenToCalls();
     void CancelRegionSearch();
     void WriteDerivedProperties();
+    // Marks the loaded match as playing so that quick matches find its room.
+    void MarkGameIsPlaying();
+    // Back in the garage after the connection dropped in a match: the player is told.
+    void ReportLostMatch();
     void UpdateMyRoom();
     PropertyTable NewMasterKeys() const;
     // Takes one heard datagram into LanRooms.
@@ -284,4 +288,6 @@ private:
     bool registeredCallbacks_ = false;
     engine::EventToken sceneToken_;
     std::vector<std::string> stateNames_;
+    bool onlineLevel_ = false;             // the room's start loaded the active level
+    bool connectionLostInMatch_ = false;   // the garage shows why the match ended
 };

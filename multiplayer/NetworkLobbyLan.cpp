@@ -153,7 +153,10 @@ std::optional<LanRoom> Read(std::string_view text, std::string* why) {
 
 } // namespace LanRoomText
 
-void NetworkLobby::OnFrame() { ExpireLanRooms(); }
+void NetworkLobby::OnFrame() {
+    ExpireLanRooms();
+    ReportLostMatch();
+}
 
 std::string NetworkLobby::LocalIPAddress() {
     const auto host = engine::UdpSocket::LocalHost();

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/ConfigFile.h"
 #include "core/Debug.h"
+#include "core/EncryptedPlayerPrefs.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -122,7 +124,28 @@ engine::Routine NetworkLobby::LoadLevel(std::string level, std::int16_t, float s
     client.SetReceiving(kSessionGroup, false);
     ProgressLoadingMultiLevel::loadLevel(level, nullptr);
     while (!ProgressLoadingMultiLevel::levelLoaded) co_await engine::WaitForEndOfFrame();
+    onlineLevel_ = true;
     if (ChatManager::HasClient() && client.InRoom()) ChatManager::SetOnlineStatus(6, client.RoomName());
+    MarkGameIsPlaying();
+}
+
+// The level is there: the local player's game plays, and the master's room says so (the
+// random joins of the quick matches only offer playing rooms). The match set-up writes the
+// same values again when it starts its session.
+void NetworkLobby::MarkGameIsPlaying() {
+    auto& client = Client();
+    if (!client.InRoom()) return;
+    const double seconds = static_cast<double>(ServerTime() / 1000);
+    client.SetPlayerProperties(client.LocalPlayer().actor,
+                               {{std::string("gameIsPlaying"), true},
+                                {std::string("sessionTime"), seconds},
+                                {std::string("Country"), EncryptedPlayerPrefs::GetString("Country", ConfigFile::defaultFlag)}});
+    if (!client.IsMasterClient() || PropertyOr<bool>(client.RoomProperties(), "gameIsPlaying", false)) return;
+    client.SetRoomProperties({{std::string("gameIsPlaying"), true},
+                              {std::string("extraTimeAdded"), std::int32_t{0}},
+                              {std::string("sessionIsBlocked"), false},
+                              {std::string("sessionTime"), seconds}},
+                             wf);
 }
 
 void NetworkLobby::SetPlayerInfo(int, const std::string& name, const std::string& playerState) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "QuickPlayFixture.h"
+#include "content/DialogTemplates.h"
+#include "engine/SceneManager.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "engine/ui/UIButton.h"
 #include "multiplayer/MultiplayerFreePlay.h"
@@ -367,6 +369,30 @@ TEST_F(QuickPlayTest, TwoPlayersMeetInTheRoomOneOfThemMade) {
     EXPECT_TRUE(b.InRoom());
 }
 
+// The made room is offered to others once its level is there; a connection lost in that level
+// (no online session runs it yet) ends in the garage with the connection message, not in a
+// level nobody can leave.
+TEST_F(QuickPlayTest, AMadeRoomPlaysOnceItsLevelIsLoadedAndALostConnectionThereEndsInTheGarage) {
+    if (!engine::SceneRegistry::Has("MainmenuGarage"))
+        engine::SceneRegistry::Add("MainmenuGarage", [] { content::BuildSceneGuiManager(); });
+    // The entry lives in the garage scene, as the garage builds it.
+    auto* quick = Entry<MultiplayerQuickPlay>();
+    quick->OnClick();
+    auto track = [&] { return PropertyOr<std::string>(client->RoomProperties(), "gameTrack", ""); };
+    ASSERT_TRUE(StepUntil([&] { return client->InRoom() && !track().empty(); }));
+    EXPECT_FALSE(PropertyOr<bool>(client->RoomProperties(), "gameIsPlaying", true));
+    ASSERT_TRUE(StepUntil([&] { return engine::SceneManager::GetActiveScene().name() == track(); }, 5));
+    ASSERT_TRUE(StepUntil([&] { return PropertyOr<bool>(client->RoomProperties(), "gameIsPlaying", false); }, 2));
+    EXPECT_FALSE(PropertyOr<bool>(client->RoomProperties(), "sessionIsBlocked", true));
+    EXPECT_TRUE(PropertyOr<bool>(client->LocalPlayer().customProperties, "gameIsPlaying", false));
+
+    hub->DropConnection(GameConnection());
+    EXPECT_TRUE(StepUntil([&] {
+        return engine::SceneManager::GetActiveScene().name() == "MainmenuGarage" && BannerIs("ProblemInConnectingServer");
+    }, 10)) << engine::SceneManager::GetActiveScene().name();
+    ProgressLoadingMultiLevel::DoDestroy();
+}
+
 TEST_F(QuickPlayTest, AStartedRoomOnAnUnknownTrackLoadsNothingAndTheLoaderReturnsToTheGarage) {
     auto props = PlayingRoom();
     props.Set(std::string("gameTrack"), std::string("NoSuchTrack"));
@@ -392,14 +418,14 @@ TEST_F(QuickPlayTest, TheGarageCarriesTheThreeEntriesWithTheirButtons) {
     for (const char* name : {"MultiplayerQuickPlay", "MultiplayerFreePlay", "MultiplayerSoccerPlay"})
         EXPECT_TRUE(engine::GameObject::Find(name)) << name;
     NetworkLobby::version = -1;
-    auto* button = engine::GameObject::Find("MultiplayerQuickPlay/QuickPlayButton");
+    auto* button = engine::GameObject::Find("QuickPlayButton");
     ASSERT_TRUE(button);
     button->GetComponent<engine::UIButtonMessage>()->OnClick();
     Step(2);
     EXPECT_TRUE(BannerIs("DriftClubIsNotAvailableInOffline"));
-    engine::GameObject::Find("MultiplayerFreePlay/FreePlayButton")->GetComponent<engine::UIButtonMessage>()->OnClick();
+    engine::GameObject::Find("FreePlayButton")->GetComponent<engine::UIButtonMessage>()->OnClick();
     Step(2);
     EXPECT_TRUE(BannerIs("DriftOnlineIsNotAvailableForOffline"));
-    engine::GameObject::Find("MultiplayerSoccerPlay/SoccerTracksButton")->GetComponent<engine::UIButtonMessage>()->OnClick();
+    engine::GameObject::Find("SoccerTracksButton")->GetComponent<engine::UIButtonMessage>()->OnClick();
     EXPECT_EQ(PlayerPrefsWrapper::GetString("gameLogicType"), "free");
 }

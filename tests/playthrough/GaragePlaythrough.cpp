@@ -29,9 +29,7 @@
 namespace {
 
 // Colours of the theme as the frame shows them.
-constexpr Rgb kDimInk{168, 176, 191};
 constexpr Rgb kAccent{242, 140, 25};
-constexpr Rgb kDisabled{82, 84, 92};
 constexpr Rgb kSecondary{57, 95, 171};   // the entry tile as drawn
 
 const char* const kEntries[] = {"SinglePlayerButton", "QuickPlayButton", "SoccerPlayButton",
@@ -82,18 +80,17 @@ TEST_F(GaragePlaythrough, TheGarageShowsTheCarTheCountsAndTheEntryRow) {
         EXPECT_TRUE(RectHasInk(frame, {r.x, r.y - 14, 80, 28}, kTextInk)) << count;
     }
     // Every entry is drawn with its icon and label; Single player in the accent colour, the
-    // entries not wired yet greyed.
+    // others in the secondary one.
     for (const char* entry : kEntries) {
         const PixelRect r = RectOf(entry);
         EXPECT_GE(r.w, 170) << entry;
         const bool single = std::string(entry) == "SinglePlayerButton";
-        const bool wired = std::string(entry) == "LeaderboardButton" || std::string(entry) == "ReplaysButton";
         const Rgb tile = At(frame, r.x + 12, r.y + r.h / 2);
-        EXPECT_TRUE(Near(tile, single ? kAccent : wired ? kSecondary : kDisabled))
+        EXPECT_TRUE(Near(tile, single ? kAccent : kSecondary))
             << entry << ": " << tile.r << "," << tile.g << "," << tile.b;
         EXPECT_GE(CountContrast(frame, {r.x, r.y, r.w, r.h / 2}), 150) << entry << " has no icon";
         const PixelRect labelArea{r.x, r.y + r.h * 2 / 3, r.w, r.h / 3};
-        if (!single) EXPECT_TRUE(RectHasInk(frame, labelArea, wired ? kTextInk : kDimInk)) << entry << " has no label";
+        if (!single) EXPECT_TRUE(RectHasInk(frame, labelArea, kTextInk)) << entry << " has no label";
         else EXPECT_GE(CountContrast(frame, labelArea), 60) << entry << " has no label";
     }
     // Every text of the row has its translations.
