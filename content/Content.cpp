@@ -46,6 +46,8 @@ void RegisterAll() {
     RegisterTestCarTemplate();
     RegisterTestCarAITemplate();
     RegisterTestTrackScene();
+    // Before the placeholders: a built level takes its catalogue entry.
+    RegisterTestLevel();
     RegisterUiTestScene();
     RegisterLocalizedContent();
     RegisterDialogTemplates();
@@ -70,7 +72,6 @@ void RegisterAll() {
     RegisterPaintableCarContent();
     RegisterNetworkCarContent();
     RegisterHudContent();
-    RegisterTestLevel();
 }
 
 std::string FirstScene() {

@@ -12,6 +12,7 @@
 #include "content/SessionContent.h"
 #include "content/TestArena.h"
 #include "content/TestLevelLooks.h"
+#include "core/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
@@ -28,6 +29,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
+#include "race_view/cameras/SoccerCamera.h"
 #include "engine/render/TrailRenderer.h"
 #include "world/CameraFacing.h"
 #include "world/CollidableFXObject.h"
@@ -215,15 +217,38 @@ void AddScreens(GameObject* root) {
     preload->AddComponent<PreloadEffects>();
 }
 
-// The level's own camera, or (in the driving scene) the chase camera given.
-void LevelCamera(GameObject* root, GameObject* chase) {
-    GameObject* camera = chase;
-    if (!camera) {
-        camera = Node(root, "MainCamera", Vector3(0.0f, 5.0f, -10.0f));
-        camera->AddComponent<engine::Camera>();
-    }
+void AddCameraOffset(GameObject* camera) {
     camera->SetTag("MainCamera");
     Node(camera, "CameraOffset")->AddComponent<KeepInBounds>();
+}
+
+// In the driving scene the chase rig's camera is the level's main camera, under the sky;
+// the rig's own camera, covered by it, draws nothing. The rig is looked up when the scene
+// runs: while it is built it is not loaded.
+class LevelChaseCamera : public engine::Behaviour {
+protected:
+    void OnCreate() override {
+        SoccerCamera* rig = SoccerCamera::Instance ? SoccerCamera::Instance.get() : engine::FindObjectOfType<SoccerCamera>();
+        GameObject* chase = rig ? rig->cam.get() : nullptr;
+        if (!chase) {
+            Debug::LogWarning("TestLevel : no chase camera");
+            return;
+        }
+        if (auto* own = rig->GetComponent<engine::Camera>()) own->cullingMask = 0;
+        if (auto* camera = chase->GetComponent<engine::Camera>()) camera->backgroundColor = looks::Colours::kSky;
+        AddCameraOffset(chase);
+    }
+};
+
+// The level's own camera, or the chase camera once the driving scene runs.
+void LevelCamera(GameObject* root, bool own) {
+    if (!own) {
+        root->AddComponent<LevelChaseCamera>();
+        return;
+    }
+    GameObject* camera = Node(root, "MainCamera", Vector3(0.0f, 5.0f, -10.0f));
+    camera->AddComponent<engine::Camera>();
+    AddCameraOffset(camera);
 }
 
 // The screen's glass: its picture and colour, fading out as the fresnel power climbs from its
@@ -260,23 +285,6 @@ void AddSurroundings() {
     light->intensity = 1.0f;
     light->color = Color(1.0f, 0.97f, 0.9f, 1.0f);
     engine::RenderSettings::ambientLight = Color(0.45f, 0.48f, 0.55f, 1.0f);
-}
-
-// The chase rig's camera draws the world under the sky; the rig's own camera, covered by it,
-// draws nothing.
-GameObject* ChaseCamera() {
-    GameObject* chase = nullptr;
-    for (auto* camera : engine::FindObjectsOfType<engine::Camera>(true)) {
-        if (camera->cullingMask != kWorldCullingMask) continue;
-        camera->backgroundColor = looks::Colours::kSky;
-        for (auto* inner : camera->gameObject()->GetComponentsInChildren<engine::Camera>(true))
-            if (inner != camera && inner->cullingMask == kWorldCullingMask) {
-                camera->cullingMask = 0;
-                chase = inner->gameObject();
-                break;
-            }
-    }
-    return chase;
 }
 
 } // namespace
@@ -351,11 +359,11 @@ GameObject* BuildShatterScreen(const char* name, bool tnt, bool trails) {
     return root;
 }
 
-GameObject* BuildTestLevelObjects(GameObject* chaseCamera) {
+GameObject* BuildTestLevelObjects(bool ownCamera) {
     RegisterLevelLayers();
     RegisterLevelTemplates();
     GameObject* root = GameObject::Create("TestLevel");
-    LevelCamera(root, chaseCamera);
+    LevelCamera(root, ownCamera);
     AddPortals(root);
     AddTriggers(root);
     AddCones(root);
@@ -378,9 +386,10 @@ void RegisterTestLevel() {
         layout.centreSpawn = TestLevelStartPosition() + Vector3(14.0f, 1.5f, 0.0f);
         layout.arenaMin = Vector3(-340.0f, 0.0f, -340.0f);
         layout.arenaMax = Vector3(340.0f, 60.0f, 340.0f);
-        BuildDrivingScene(layout);
+        // The sun first: it takes the first of the few lights a mesh is lit by.
         AddSurroundings();
-        BuildTestLevelObjects(ChaseCamera());
+        BuildDrivingScene(layout);
+        BuildTestLevelObjects(false);
     });
 }
 

@@ -23,8 +23,8 @@ void RegisterLevelTemplates();
 // inactive "Broken" holding four pieces (with trail renderers when asked).
 engine::GameObject* BuildShatterScreen(const char* name, bool tnt, bool trails = false);
 // The level objects alone (without the arena and the session objects). The camera tagged
-// "MainCamera" is the chase camera given, else the level's own "MainCamera".
-engine::GameObject* BuildTestLevelObjects(engine::GameObject* chaseCamera = nullptr);
+// "MainCamera" is the level's own "MainCamera", or without it the driving scene's chase camera.
+engine::GameObject* BuildTestLevelObjects(bool ownCamera = true);
 void RegisterTestLevel();
 // Where the player's car starts: on the road, facing the portal 40 m ahead.
 engine::Vector3 TestLevelStartPosition();

@@ -35,11 +35,12 @@ float Noise(int x, int y, std::uint32_t seed) {
 
 Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, std::clamp(t, 0.0f, 1.0f)); }
 
-// Triangle a, b, c wound the way the renderer takes as facing outward.
-void Triangle(Mesh& m, std::vector<int>& tris, int a, int b, int c, Vector3 outward) {
+// Triangle a, b, c wound the way the renderer takes as facing outward (as the engine's quad
+// winds its front: (b - a) x (c - a) along the outward normal).
+void Triangle(const Mesh& m, std::vector<int>& tris, int a, int b, int c, Vector3 outward) {
     const Vector3 n = Vector3::Cross(m.vertices[static_cast<std::size_t>(b)] - m.vertices[static_cast<std::size_t>(a)],
                                      m.vertices[static_cast<std::size_t>(c)] - m.vertices[static_cast<std::size_t>(a)]);
-    if (Vector3::Dot(n, outward) > 0.0f) std::swap(b, c);
+    if (Vector3::Dot(n, outward) < 0.0f) std::swap(b, c);
     tris.insert(tris.end(), {a, b, c});
 }
 
@@ -127,6 +128,14 @@ std::shared_ptr<Mesh> Box(Vector3 size, Vector3 centre, float tile) {
         const float up = std::abs(n.y) > 0.5f ? size.z : size.y;
         m->uv[i] = Vector2(m->uv[i].x * across / tile, m->uv[i].y * up / tile);
     }
+    // The engine's cube winds its faces inward (the renderer would show its far faces): each
+    // triangle is wound to face along its vertices' normal.
+    const std::vector<int> cube = m->triangles();
+    std::vector<int> tris;
+    tris.reserve(cube.size());
+    for (std::size_t t = 0; t + 2 < cube.size(); t += 3)
+        Triangle(*m, tris, cube[t], cube[t + 1], cube[t + 2], m->normals[static_cast<std::size_t>(cube[t])]);
+    m->SetTriangles(std::move(tris));
     m->RecalculateBounds();
     return m;
 }

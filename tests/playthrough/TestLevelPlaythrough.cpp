@@ -3,7 +3,10 @@
 // by the arrow keys into the portal, which puts it on the portal ring's spawn points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +50,7 @@ protected:
     void ChooseItem(const std::string& name, const std::function<bool()>& chosen) {
         for (int i = 0; i < 8 && !chosen(); ++i) {
             const auto r = ObjectRect(name);
+
             if (!r || r->x < 0 || r->x + r->w > kWidth) {
                 Press(KeyCode::RightArrow);
             } else if (!ClickObject(name)) {
@@ -55,6 +59,31 @@ protected:
             RunSeconds(0.6);
         }
         ASSERT_TRUE(chosen()) << name;
+    }
+
+    // LEVEL_SHOTS=1 keeps the frames the test reads in /tmp.
+    static void Save(const engine::Picture& p, const std::string& name) {
+        if (!std::getenv("LEVEL_SHOTS")) return;
+        const auto png = engine::ImageCodec::EncodePNG(p);
+        if (FILE* f = std::fopen(("/tmp/level-" + name + ".png").c_str(), "wb")) {
+            std::fwrite(png.data(), 1, png.size(), f);
+            std::fclose(f);
+        }
+    }
+
+    // Pixels of the rectangle in a cone's orange, or a turf green, whatever the light on them.
+    static int CountWhere(const engine::Picture& p, PixelRect r, const std::function<bool(Rgb)>& is) {
+        int n = 0;
+        for (int y = std::max(0, r.y); y < std::min(kHeight, r.y + r.h); ++y)
+            for (int x = std::max(0, r.x); x < std::min(kWidth, r.x + r.w); ++x)
+                if (is(PlaythroughFixture::At(p, x, y))) ++n;
+        return n;
+    }
+    static int CountOrange(const engine::Picture& p, PixelRect r) {
+        return CountWhere(p, r, [](Rgb c) { return c.r > c.g + 40 && c.g > c.b + 20; });
+    }
+    static int CountGreen(const engine::Picture& p, PixelRect r) {
+        return CountWhere(p, r, [](Rgb c) { return c.g > c.r + 25 && c.g > c.b + 25; });
     }
 
     static engine::GameObject* PlayerCar() {
@@ -71,7 +100,7 @@ protected:
         const int x = static_cast<int>(p.x), y = kHeight - static_cast<int>(p.y);
         return {x - half, y - half, 2 * half, 2 * half};
     }
-    static Vector3 At(const std::string& path) {
+    static Vector3 WorldAt(const std::string& path) {
         engine::GameObject* level = engine::GameObject::Find("TestLevel");
         engine::Transform* t = level ? level->transform()->Find(path) : nullptr;
         return t ? t->position() : Vector3::zero();
@@ -85,7 +114,8 @@ protected:
         RunSeconds(0.6);
         ChooseItem("TestLevel", [] { return !Shown("TestLevel") || ActiveScene() == "TestLevel"; });
         ASSERT_TRUE(StepUntil([] { return ActiveScene() == "TestLevel" && Shown("SkipIntro"); }, 30.0)) << ActiveScene();
-        RunSeconds(0.7);   // the shutter opens
+        // The intro flight lands behind the car; the player starts the countdown.
+        RunSeconds(3.5);
         ASSERT_TRUE(ClickObject("SkipIntro"));
         ASSERT_TRUE(StepUntil([] { return Shown("Pause Button"); }, 10.0));
         ASSERT_NE(PlayerCar(), nullptr);
@@ -97,16 +127,16 @@ TEST_F(TestLevelPlaythrough, TheLevelsObjectsAreDrawnAndThePortalPutsTheCarOnIts
     if (HasFatalFailure()) return;
     Step(2);
 
-    // From the start the road leads to the portal; the NOS gift, the far mirror end and the
-    // supply drop zone stand beside it, each in its own colours.
+    // The chase camera looks back past the car down the road: the cones, the turf, the
+    // camera obstacle and the glass screen lie that way.
     const engine::Picture start = Frame();
-    EXPECT_TRUE(RectHasInk(start, Around(At("Portal/FrameTop"), 30), ToRgb(looks::Colours::kPortalFrame), 24, 60)) << "portal frame";
-    EXPECT_GT(CountContrast(start, Around(At("Portal"), 20)), 40) << "portal surface";
-    EXPECT_TRUE(RectHasInk(start, Around(At("MirrorB/FrameTop"), 20), ToRgb(looks::Colours::kMirrorFrame), 24, 20)) << "mirror frame";
-    auto* gift = engine::FindObjectOfType<NosGiftSpawner>();
-    ASSERT_TRUE(gift && gift->spawned);
-    EXPECT_TRUE(RectHasInk(start, Around(gift->spawned->transform()->position(), 20), {255, 255, 255}, 16, 20)) << "NOS badge";
-    EXPECT_GT(CountContrast(start, Around(At("SupplySpawnPoint"), 16)), 20) << "supply drop zone";
+    Save(start, "start");
+    for (const char* cone : {"Cone1/Body", "Cone2/Body", "Cone3/Body"})
+        EXPECT_GT(CountOrange(start, Around(WorldAt(cone) + Vector3(0.0f, 0.3f, 0.0f), 6)), 3) << cone;
+    EXPECT_GT(CountGreen(start, Around(WorldAt("GrassZone/Turf"), 10)), 20) << "turf";
+    EXPECT_GT(CountContrast(start, Around(WorldAt("CameraObstacle"), 12)), 20) << "camera obstacle";
+    EXPECT_GT(CountWhere(start, Around(WorldAt("GlassScreen"), 20), [](Rgb c) { return c.b > c.r + 15 && c.b > 150; }), 40)
+        << "glass screen";
     ExpectGolden(start, "tests/playthrough/golden/test_level.png", 24, 0.03);
 
     // Straight on into the portal: in one frame the car jumps onto the ring, its position from
@@ -137,10 +167,16 @@ TEST_F(TestLevelPlaythrough, TheLevelsObjectsAreDrawnAndThePortalPutsTheCarOnIts
     EXPECT_GT(Vector3::Dot(PlayerCar()->transform()->forward(), headingOfSecond), 0.9f);
     EXPECT_EQ(ring->_lastSpawnPoint, 1);
 
-    // The ring's pads are drawn ahead of the car where it landed.
-    RunSeconds(0.5);
+    // From the ring the camera looks back across the level: the portal with its swirl, the
+    // NOS gift and the first spawn point's pad are drawn.
+    RunSeconds(1.0);
     const engine::Picture after = Frame();
-    EXPECT_TRUE(RectHasInk(after, Around(At("PortalManager/Spawn1/Heading"), 40), ToRgb(looks::Colours::kSpawnPad), 30, 20))
+    Save(after, "after");
+    EXPECT_TRUE(RectHasInk(after, Around(WorldAt("Portal/FrameTop"), 20), ToRgb(looks::Colours::kPortalFrame), 24, 6)) << "portal frame";
+    auto* gift = engine::FindObjectOfType<NosGiftSpawner>();
+    ASSERT_TRUE(gift && gift->spawned);
+    EXPECT_TRUE(RectHasInk(after, Around(gift->spawned->transform()->position(), 10), {255, 255, 255}, 16, 3)) << "NOS badge";
+    EXPECT_TRUE(RectHasInk(after, Around(WorldAt("PortalManager/Spawn0/Heading"), 40), ToRgb(looks::Colours::kSpawnPad), 30, 20))
         << "spawn pad";
 }
 
