@@ -114,8 +114,7 @@ protected:
         RunSeconds(0.6);
         ChooseItem("TestLevel", [] { return !Shown("TestLevel") || ActiveScene() == "TestLevel"; });
         ASSERT_TRUE(StepUntil([] { return ActiveScene() == "TestLevel" && Shown("SkipIntro"); }, 30.0)) << ActiveScene();
-        // The intro flight lands behind the car; the player starts the countdown.
-        RunSeconds(3.5);
+        RunSeconds(0.7);   // the shutter opens; the player skips the intro flight
         ASSERT_TRUE(ClickObject("SkipIntro"));
         ASSERT_TRUE(StepUntil([] { return Shown("Pause Button"); }, 10.0));
         ASSERT_NE(PlayerCar(), nullptr);
