@@ -2,7 +2,8 @@
 // board), and filling pages of ten rows on the screen built from its template, once a page
 // (the cost of one frame of the page filling) and all sixteen. Avatars come from the
 // screen's cache, as after the first filling. "BoardFrameCpu1280" draws the filled page (ten
-// rows of the full reply) into the 1280 x 720 screen with the CPU renderer, frame after frame.
+// rows of the full reply) into the 1280 x 720 screen with the CPU renderer, frame after frame;
+// "BoardFrameUpdateOnly" runs the same frames without drawing.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -112,8 +113,10 @@ void BM_FillSixteenPages(benchmark::State& state) {
 }
 BENCHMARK(BM_FillSixteenPages)->Unit(benchmark::kMicrosecond);
 
-void BM_BoardFrameCpu1280(benchmark::State& state) {
-    Screen screen(true);
+// Frames of the filled page after its warm-up: time per frame, and the heap allocations per
+// frame with the number of frames that allocated at all.
+void RunBoardFrames(benchmark::State& state, bool drawn) {
+    Screen screen(drawn);
     for (int i = 0; i < 30; ++i) screen.Frame();   // the screen starts and fails its first poll
     screen.view->StopRoutine("DoFill");
     for (int t = 0; t < kLeaderboardTypes; ++t) screen.Fill(t);
@@ -132,7 +135,13 @@ void BM_BoardFrameCpu1280(benchmark::State& state) {
     state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
     state.counters["frames"] = static_cast<double>(frames);
 }
+
+void BM_BoardFrameCpu1280(benchmark::State& state) { RunBoardFrames(state, true); }
 BENCHMARK(BM_BoardFrameCpu1280)->Unit(benchmark::kMillisecond);
+
+// The same frames with drawing off: what the page's update costs apart from the rasteriser.
+void BM_BoardFrameUpdateOnly(benchmark::State& state) { RunBoardFrames(state, false); }
+BENCHMARK(BM_BoardFrameUpdateOnly)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 BENCHMARK_MAIN();

@@ -47,6 +47,8 @@ void RegisterAll() {
     RegisterTestCarTemplate();
     RegisterTestCarAITemplate();
     RegisterTestTrackScene();
+    // Before the placeholders: a built level takes its catalogue entry.
+    RegisterTestLevel();
     RegisterUiTestScene();
     RegisterLocalizedContent();
     RegisterDialogTemplates();
@@ -72,7 +74,6 @@ void RegisterAll() {
     RegisterPaintableCarContent();
     RegisterNetworkCarContent();
     RegisterHudContent();
-    RegisterTestLevel();
 }
 
 std::string FirstScene() {

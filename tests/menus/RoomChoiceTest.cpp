@@ -13,6 +13,7 @@
 #include "engine/ui/UIInput.h"
 #include "menus/DifficultyButton.h"
 #include "menus/PhotonModeButton.h"
+#include "menus/TrackListData.h"
 #include "multiplayer/NetworkLobby.h"
 #include "multiplayer/RoomCreateRequests.h"
 #include "replay/GameManager.h"
@@ -115,10 +116,12 @@ TEST_F(RoomChoiceTest, APingWithoutAnswerGivesUpAfterFiveSeconds) {
 TEST_F(RoomChoiceTest, ACodeCallerGetsTheRoomAtOnceWithItsPassword) {
     PlayerPrefsWrapper::SetString("gameType", "multiplayer");
     PlayerPrefsWrapper::SetString("gameDifficulty", "Hard");
-    auto items = Screen<PhotonTrackButton>(7);   // the catalogue has six
-    ASSERT_EQ(PhotonTrackButton::all().size(), 6u);
-    EXPECT_FALSE(items[6]->gameObject()->activeSelf());
-    for (auto* item : PhotonTrackButton::all()) EXPECT_NE(item, items[6]);
+    // One item more than the catalogue has tracks: the spare one hides.
+    const std::size_t tracks = TrackListData::Instance()->tracks.size();
+    auto items = Screen<PhotonTrackButton>(static_cast<int>(tracks) + 1);
+    ASSERT_EQ(PhotonTrackButton::all().size(), tracks);
+    EXPECT_FALSE(items[tracks]->gameObject()->activeSelf());
+    for (auto* item : PhotonTrackButton::all()) EXPECT_NE(item, items[tracks]);
 
     engine::GameObject::Find("password")->GetComponent<engine::UIInput>()->SetText("s3cret");
     auto* first = PhotonTrackButton::all().front();

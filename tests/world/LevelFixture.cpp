@@ -10,6 +10,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/render/RenderSystem.h"
 #include "menus/Settings.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "platform/AndroidVibration.h"
@@ -43,6 +44,8 @@ void ResetStatics() {
 void LevelFixture::SetUp() {
     EngineFixture::SetUp();
     ResetStatics();
+    // These tests read no picture: the level is not drawn.
+    engine::RenderSystem::SetEnabled(false);
     engine::Time::SetFixedDeltaTime(0.02f);
     content::RegisterPhysicsLayers();
     content::RegisterSessionContent();
@@ -58,6 +61,7 @@ void LevelFixture::TearDown() {
     ResetStatics();
     QualityManager::ResetForTests();
     engine::Time::SetTimeScale(1.0f);
+    engine::RenderSystem::SetEnabled(true);
     EngineFixture::TearDown();
 }
 

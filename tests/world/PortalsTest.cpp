@@ -4,13 +4,16 @@
 #include "car/input/RelayGUIInput.h"
 #include "car/vehicle/CarControl.h"
 #include "content/TestCar.h"
+#include "content/TestLevelLooks.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenBuffer.h"
 #include "engine/render/Shader.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "platform/RoomClient.h"
@@ -135,6 +138,30 @@ TEST_F(PortalsTest, AMirrorShowsItsDestinationsPictureAndSendsCarsToItsRing) {
     EXPECT_LT(Vector3::Distance(car->transform()->position(), b->spawnPoints[0]->position()), 1e-4f);
     EXPECT_EQ(b->_lastSpawnPoint, 1);
     EXPECT_EQ(a->_lastSpawnPoint, -1);
+}
+
+TEST_F(PortalsTest, EachMirrorEndIsDrawnWithWhatTheOtherEndsCameraSees) {
+    engine::RenderSystem::SetEnabled(true);
+    // A red board in front of the far end, where only its camera looks.
+    engine::GameObject* board = engine::GameObject::Create("Board");
+    board->transform()->SetPosition(Level("MirrorB")->transform()->position() + Vector3(0, 0, 12));
+    content::level_looks::Show(board, content::level_looks::Box(Vector3(8, 8, 0.5f)),
+                               content::level_looks::Glow(engine::Color(1, 0, 0, 1)));
+    // A camera in front of the near end, looking at its surface.
+    engine::GameObject* eye = engine::GameObject::Create("Eye");
+    eye->transform()->SetPosition(Level("MirrorA")->transform()->position() + Vector3(0, 0, -4));
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->depth = 50.0f;
+    camera->fieldOfView = 20.0f;
+    Step(2);
+    auto* b = Level("MirrorB")->GetComponent<PortalMirror>();
+    const engine::Color32 far = b->renderTexture->PixelAt(128, 128);
+    EXPECT_EQ(far.r, 255);
+    EXPECT_EQ(far.g, 0);
+    const engine::RenderTexture& screen = engine::ScreenBuffer::Get();
+    const engine::Color32 near = screen.PixelAt(screen.width() / 2, screen.height() / 2);
+    EXPECT_EQ(near.r, 255) << int(near.g) << " " << int(near.b);
+    EXPECT_EQ(near.g, 0);
 }
 
 TEST_F(PortalsTest, AMirrorWithoutDestinationIgnoresCarsAndShowsNoPicture) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
+#include "content/TrackPlaceholders.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/physics/LayerMask.h"
+#include "menus/TrackListData.h"
+#include "race_view/cameras/SoccerCamera.h"
 #include "world/CollidableFXObject.h"
 #include "world/FollowCone.h"
 #include "world/Gravitron.h"
@@ -47,6 +50,13 @@ TEST_F(TestLevelSceneTest, TheSceneLoadsWithOneOfEachLevelObject) {
     EXPECT_NE(engine::Camera::main(), nullptr);
     EXPECT_EQ(engine::LayerMask::LayerToName(14), "goal");
     EXPECT_EQ(engine::LayerMask::NameToLayer("carSpawnArea"), 19);
+    // A free-drive track of the catalogue, opening the driving scene: the chase camera is the
+    // level's main camera.
+    EXPECT_FALSE(content::IsTrackPlaceholder("TestLevel"));
+    EXPECT_TRUE(TrackListData::GetDataOf("TestLevel").has_value());
+    ASSERT_NE(SoccerCamera::Instance.get(), nullptr);
+    EXPECT_EQ(engine::Camera::main()->gameObject(), SoccerCamera::Instance->cam.get());
+    EXPECT_NE(engine::GameObject::Find("HUD"), nullptr);
     // The cone locator's own complaint is the only error.
     EXPECT_EQ(debug.Errors(), 1);
     EXPECT_TRUE(debug.Has(ConeLocator::kUsedText));

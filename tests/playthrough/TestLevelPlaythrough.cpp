@@ -1,0 +1,182 @@
+// The test level as a player reaches it: from the garage through Single player, Free Drive
+// and the track page to "TestLevel"; its objects drawn where they stand, and the car driven
+// by the arrow keys into the portal, which puts it on the portal ring's spawn points.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GarageStartFixture.h"
+#include "content/TestLevel.h"
+#include "content/TestLevelLooks.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/KeyCode.h"
+#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "session/GameSession.h"
+#include "world/NosGiftSpawner.h"
+#include "world/Portals.h"
+
+namespace {
+
+using engine::KeyCode;
+using engine::Vector3;
+namespace looks = content::level_looks;
+
+Rgb ToRgb(engine::Color c) {
+    return {static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f), static_cast<int>(c.b * 255.0f + 0.5f)};
+}
+
+class TestLevelPlaythrough : public GarageStartFixture {
+protected:
+    void TearDown() override {
+        Release(KeyCode::UpArrow);
+        GarageStartFixture::TearDown();
+    }
+
+    static bool Shown(const std::string& name) {
+        engine::GameObject* g = Live(name);
+        return g && g->activeInHierarchy();
+    }
+
+    // Clicks a carousel item until it is chosen: the first click on another item selects it;
+    // an item beyond the screen's edge is reached by the arrow keys.
+    void ChooseItem(const std::string& name, const std::function<bool()>& chosen) {
+        for (int i = 0; i < 8 && !chosen(); ++i) {
+            const auto r = ObjectRect(name);
+
+            if (!r || r->x < 0 || r->x + r->w > kWidth) {
+                Press(KeyCode::RightArrow);
+            } else if (!ClickObject(name)) {
+                return;
+            }
+            RunSeconds(0.6);
+        }
+        ASSERT_TRUE(chosen()) << name;
+    }
+
+    // LEVEL_SHOTS=1 keeps the frames the test reads in /tmp.
+    static void Save(const engine::Picture& p, const std::string& name) {
+        if (!std::getenv("LEVEL_SHOTS")) return;
+        const auto png = engine::ImageCodec::EncodePNG(p);
+        if (FILE* f = std::fopen(("/tmp/level-" + name + ".png").c_str(), "wb")) {
+            std::fwrite(png.data(), 1, png.size(), f);
+            std::fclose(f);
+        }
+    }
+
+    // Pixels of the rectangle in a cone's orange, or a turf green, whatever the light on them.
+    static int CountWhere(const engine::Picture& p, PixelRect r, const std::function<bool(Rgb)>& is) {
+        int n = 0;
+        for (int y = std::max(0, r.y); y < std::min(kHeight, r.y + r.h); ++y)
+            for (int x = std::max(0, r.x); x < std::min(kWidth, r.x + r.w); ++x)
+                if (is(PlaythroughFixture::At(p, x, y))) ++n;
+        return n;
+    }
+    static int CountOrange(const engine::Picture& p, PixelRect r) {
+        return CountWhere(p, r, [](Rgb c) { return c.r > c.g + 40 && c.g > c.b + 20; });
+    }
+    static int CountGreen(const engine::Picture& p, PixelRect r) {
+        return CountWhere(p, r, [](Rgb c) { return c.g > c.r + 25 && c.g > c.b + 25; });
+    }
+
+    static engine::GameObject* PlayerCar() {
+        GameSession* session = GameSession::Instance.get();
+        return session ? session->PlayerCar() : nullptr;
+    }
+
+    // The world point's pixel on the chase camera's frame, from the top-left; a box around it.
+    static PixelRect Around(Vector3 world, int half) {
+        engine::Camera* camera = engine::Camera::main();
+        if (!camera) return {};
+        const Vector3 p = camera->WorldToScreenPoint(world);
+        if (p.z <= 0.0f) return {};
+        const int x = static_cast<int>(p.x), y = kHeight - static_cast<int>(p.y);
+        return {x - half, y - half, 2 * half, 2 * half};
+    }
+    static Vector3 WorldAt(const std::string& path) {
+        engine::GameObject* level = engine::GameObject::Find("TestLevel");
+        engine::Transform* t = level ? level->transform()->Find(path) : nullptr;
+        return t ? t->position() : Vector3::zero();
+    }
+
+    void DriveToTheTestLevel() {
+        ASSERT_TRUE(ClickObject("SinglePlayerButton"));
+        ASSERT_TRUE(StepUntil([] { return Shown("free"); }, 5.0));
+        RunSeconds(0.5);
+        ChooseItem("free", [] { return Shown("TestLevel"); });
+        RunSeconds(0.6);
+        ChooseItem("TestLevel", [] { return !Shown("TestLevel") || ActiveScene() == "TestLevel"; });
+        ASSERT_TRUE(StepUntil([] { return ActiveScene() == "TestLevel" && Shown("SkipIntro"); }, 30.0)) << ActiveScene();
+        RunSeconds(0.7);   // the shutter opens; the player skips the intro flight
+        ASSERT_TRUE(ClickObject("SkipIntro"));
+        ASSERT_TRUE(StepUntil([] { return Shown("Pause Button"); }, 10.0));
+        ASSERT_NE(PlayerCar(), nullptr);
+    }
+};
+
+TEST_F(TestLevelPlaythrough, TheLevelsObjectsAreDrawnAndThePortalPutsTheCarOnItsRing) {
+    DriveToTheTestLevel();
+    if (HasFatalFailure()) return;
+    Step(2);
+
+    // The chase camera looks back past the car down the road: the cones, the turf, the
+    // camera obstacle and the glass screen lie that way.
+    const engine::Picture start = Frame();
+    Save(start, "start");
+    for (const char* cone : {"Cone1/Body", "Cone2/Body", "Cone3/Body"})
+        EXPECT_GT(CountOrange(start, Around(WorldAt(cone) + Vector3(0.0f, 0.3f, 0.0f), 6)), 3) << cone;
+    EXPECT_GT(CountGreen(start, Around(WorldAt("GrassZone/Turf"), 10)), 20) << "turf";
+    EXPECT_GT(CountContrast(start, Around(WorldAt("CameraObstacle"), 12)), 20) << "camera obstacle";
+    EXPECT_GT(CountWhere(start, Around(WorldAt("GlassScreen"), 20), [](Rgb c) { return c.b > c.r + 15 && c.b > 150; }), 40)
+        << "glass screen";
+    ExpectGolden(start, "tests/playthrough/golden/test_level.png", 24, 0.03);
+
+    // Straight on into the portal: in one frame the car jumps onto the ring, its position from
+    // the first spawn point and its heading from the second.
+    PortalManager* ring = PortalManager::instance();
+    ASSERT_TRUE(ring);
+    ASSERT_EQ(ring->spawnPoints.size(), 3u);
+    const Vector3 first = ring->spawnPoints[0]->position();
+    const Vector3 headingOfSecond = ring->spawnPoints[1]->forward();
+    Hold(KeyCode::UpArrow);
+    Vector3 before = PlayerCar()->transform()->position();
+    Vector3 landed;
+    const bool jumped = StepUntil(
+        [&] {
+            engine::GameObject* car = PlayerCar();
+            if (!car) return false;
+            const Vector3 now = car->transform()->position();
+            const bool far = Vector3::Distance(now, before) > 20.0f;
+            before = now;
+            if (far) landed = now;
+            return far;
+        },
+        20.0);
+    Release(KeyCode::UpArrow);
+    ASSERT_TRUE(jumped) << "the car never crossed the portal";
+    EXPECT_LT(Vector3::Distance(Vector3(landed.x, 0.0f, landed.z), Vector3(first.x, 0.0f, first.z)), 2.5f)
+        << landed.x << " " << landed.z;
+    EXPECT_GT(Vector3::Dot(PlayerCar()->transform()->forward(), headingOfSecond), 0.9f);
+    EXPECT_EQ(ring->_lastSpawnPoint, 1);
+
+    // From the ring the camera looks back across the level: the portal with its swirl, the
+    // NOS gift and the first spawn point's pad are drawn.
+    RunSeconds(1.0);
+    const engine::Picture after = Frame();
+    Save(after, "after");
+    EXPECT_TRUE(RectHasInk(after, Around(WorldAt("Portal/FrameTop"), 20), ToRgb(looks::Colours::kPortalFrame), 24, 6)) << "portal frame";
+    auto* gift = engine::FindObjectOfType<NosGiftSpawner>();
+    ASSERT_TRUE(gift && gift->spawned);
+    EXPECT_TRUE(RectHasInk(after, Around(gift->spawned->transform()->position(), 10), {255, 255, 255}, 16, 3)) << "NOS badge";
+    EXPECT_TRUE(RectHasInk(after, Around(WorldAt("PortalManager/Spawn0/Heading"), 40), ToRgb(looks::Colours::kSpawnPad), 30, 20))
+        << "spawn pad";
+}
+
+} // namespace
