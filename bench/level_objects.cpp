@@ -1,7 +1,7 @@
 // Level objects' costs: physics steps per second at 0.02 s with 16 session cars driving
 // through 50 level triggers (portals, grass, toggles, NOS spawners) beside the same cars
-// without them; one camera obstacle query among 100 obstacles; heap allocations per step
-// once warm.
+// without them, with the frame drawn on the CPU ("Drawn") and with drawing off ("Headless");
+// one camera obstacle query among 100 obstacles; heap allocations per step once warm.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,6 +20,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/MeshRenderer.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "replay/GameManager.h"
@@ -51,8 +52,9 @@ struct LevelScene {
     GameSession* session = nullptr;
     std::vector<CarControl*> cars;
 
-    explicit LevelScene(bool triggers) {
+    LevelScene(bool triggers, bool drawn) {
         engine::Engine::Init(clock);
+        engine::RenderSystem::SetEnabled(drawn);
         engine::Time::SetFixedDeltaTime(static_cast<float>(kStep));
         content::RegisterPhysicsLayers();
         content::RegisterSessionContent();
@@ -73,6 +75,7 @@ struct LevelScene {
     ~LevelScene() {
         GameManager::IsFullReplay = false;
         engine::Engine::Shutdown();
+        engine::RenderSystem::SetEnabled(true);
     }
 
     static GameObject* Volume(const std::string& name, Vector3 at) {
@@ -124,8 +127,8 @@ struct LevelScene {
     }
 };
 
-void BM_PhysicsSteps(benchmark::State& state) {
-    LevelScene scene(state.range(0) != 0);
+void PhysicsSteps(benchmark::State& state, bool drawn) {
+    LevelScene scene(state.range(0) != 0, drawn);
     scene.Frames(300);
     for (auto _ : state) scene.Frames(1);
     const long long before = AllocationProbe::TotalAllocations();
@@ -138,7 +141,10 @@ void BM_PhysicsSteps(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.SetLabel(state.range(0) ? "16 cars, 50 triggers" : "16 cars, no triggers");
 }
-BENCHMARK(BM_PhysicsSteps)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+void BM_PhysicsStepsDrawn(benchmark::State& state) { PhysicsSteps(state, true); }
+void BM_PhysicsStepsHeadless(benchmark::State& state) { PhysicsSteps(state, false); }
+BENCHMARK(BM_PhysicsStepsDrawn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepsHeadless)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_AvoidObst(benchmark::State& state) {
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();

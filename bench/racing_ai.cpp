@@ -1,10 +1,13 @@
 // Physics steps per second at 0.02 s with 1, 4 and 16 AI test cars spread along "TestTrack",
-// beside the same counts of test cars under scripted inputs (the ratio is the AI's cost);
-// nanoseconds per GetInput alone; heap allocations per step after warm-up.
+// beside the same counts of test cars under scripted inputs (the ratio is the AI's cost),
+// each with the frame drawn on the CPU ("Drawn") and with drawing off ("Headless"); the
+// drivers' own cost per car and step, drawing off; nanoseconds per GetInput alone; heap
+// allocations per step after warm-up.
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationProbe.h"
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/render/RenderSystem.h"
 
 namespace {
 
@@ -32,8 +36,9 @@ struct Track {
     std::vector<AI4UlvekVehiclePhysics*> drivers;
     int step = 0;
 
-    Track(int count, bool ai) {
+    Track(int count, bool ai, bool drawn) {
         engine::Engine::Init(clock);
+        engine::RenderSystem::SetEnabled(drawn);
         engine::Time::SetFixedDeltaTime(static_cast<float>(kStep));
         content::RegisterTestTrackScene();
         engine::SceneManager::LoadScene("TestTrack");
@@ -46,7 +51,10 @@ struct Track {
             else scripted.push_back(content::BuildTestCar(at, n.rotation)->GetComponent<UlvekCarControl>());
         }
     }
-    ~Track() { engine::Engine::Shutdown(); }
+    ~Track() {
+        engine::Engine::Shutdown();
+        engine::RenderSystem::SetEnabled(true);
+    }
 
     void Step() {
         const float throttle = step % 400 < 250 ? 0.8f : 0.0f;
@@ -61,8 +69,8 @@ struct Track {
     }
 };
 
-void Run(benchmark::State& state, bool ai) {
-    Track track(static_cast<int>(state.range(0)), ai);
+void Run(benchmark::State& state, bool ai, bool drawn) {
+    Track track(static_cast<int>(state.range(0)), ai, drawn);
     for (int i = 0; i < 300; ++i) track.Step();
     for (auto _ : state) track.Step();
     state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -72,14 +80,47 @@ void Run(benchmark::State& state, bool ai) {
     state.counters["allocs_per_step"] = static_cast<double>(AllocationProbe::TotalAllocations() - before) / kCounted;
 }
 
-void BM_AICars(benchmark::State& state) { Run(state, true); }
-void BM_ScriptedCars(benchmark::State& state) { Run(state, false); }
-BENCHMARK(BM_AICars)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ScriptedCars)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+void BM_AICarsDrawn(benchmark::State& state) { Run(state, true, true); }
+void BM_ScriptedCarsDrawn(benchmark::State& state) { Run(state, false, true); }
+void BM_AICarsHeadless(benchmark::State& state) { Run(state, true, false); }
+void BM_ScriptedCarsHeadless(benchmark::State& state) { Run(state, false, false); }
+BENCHMARK(BM_AICarsDrawn)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptedCarsDrawn)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AICarsHeadless)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptedCarsHeadless)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// Drawing off, measured in one run: microseconds per step with scripted cars and with
+// computer drivers, and the drivers' own cost per car and step (the difference).
+double MicrosPerStep(Track& track, int steps) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < steps; ++i) track.Step();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / steps;
+}
+
+void BM_DriverCostHeadless(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    constexpr int kSteps = 500;
+    double scripted = 0.0, driven = 0.0;
+    for (auto _ : state) {
+        Track plain(count, false, false);
+        for (int i = 0; i < 300; ++i) plain.Step();
+        scripted += MicrosPerStep(plain, kSteps);
+    }
+    for (int run = 0; run < static_cast<int>(state.iterations()); ++run) {
+        Track ai(count, true, false);
+        for (int i = 0; i < 300; ++i) ai.Step();
+        driven += MicrosPerStep(ai, kSteps);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["scripted_us_per_step"] = scripted / n;
+    state.counters["ai_us_per_step"] = driven / n;
+    state.counters["driver_us_per_car_step"] = (driven - scripted) / n / count;
+}
+BENCHMARK(BM_DriverCostHeadless)->Arg(16)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // One driver's decision on its own, the car held where it is.
 void BM_GetInput(benchmark::State& state) {
-    Track track(1, true);
+    Track track(1, true, true);
     for (int i = 0; i < 300; ++i) track.Step();
     ProRacingAI& ai = track.drivers[0]->GetAI();
     ProRacingAI::InputParameters p;
@@ -95,7 +136,7 @@ BENCHMARK(BM_GetInput)->Unit(benchmark::kNanosecond);
 
 // The nearest-node search over the sampled line (about 600 nodes).
 void BM_FindNearest(benchmark::State& state) {
-    Track track(1, true);
+    Track track(1, true, true);
     ProRacingAI& ai = track.drivers[0]->GetAI();
     const auto& nodes = *ai.nodes();
     std::size_t i = 0;

@@ -96,6 +96,7 @@ private:
     bool started_ = false;
     bool startPending_ = false;
     int updateIndex_ = -1;
+    int hookIndex_[4] = {-1, -1, -1, -1};   // places in the world's per-hook lists
     std::vector<std::pair<std::string, MessageFn>> messages_;
     std::vector<std::pair<std::string, RoutineFn>> routineNames_;
     std::vector<std::shared_ptr<RoutineState>> routines_;

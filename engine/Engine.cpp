@@ -39,21 +39,31 @@ EngineState& E() {
 
 Event<>& Hook(EnginePhase p) { return E().hooks[static_cast<int>(p)]; }
 
-// Started, active and enabled behaviours that have the hook (a default hook marks itself
-// unused on its first call); bit 0 takes every one.
+// Started, active and enabled behaviours that have the hook, from the hook's own list (a
+// default hook marks itself unused on its first call and leaves the list).
 template <class F>
 void ForHook(unsigned bit, F&& call) {
+    World& w = World::Get();
+    const int slot = World::HookSlot(bit);
+    auto& list = w.HookList(slot);
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (!b || !b->HasHook(bit) || !b->isActiveAndEnabled()) continue;
+        call(b);
+        if (i < list.size() && list[i] == b && !b->HasHook(bit)) w.DropFromHook(slot, i);
+    }
+}
+
+// Every started, active and enabled behaviour.
+template <class F>
+void ForUpdates(F&& call) {
     auto& list = World::Get().updates;
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count && i < list.size(); ++i) {
         Behaviour* b = list[i];
-        if (b && b->HasHook(bit) && b->isActiveAndEnabled()) call(b);
+        if (b && b->isActiveAndEnabled()) call(b);
     }
-}
-
-template <class F>
-void ForUpdates(F&& call) {
-    ForHook(0u, std::forward<F>(call));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Behaviour.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -10,12 +11,49 @@
 
 namespace engine {
 
+namespace {
+// Starts at 1: a fresh object's cache (epoch 0) is stale.
+std::uint64_t g_hierarchyEpoch = 1;
+} // namespace
+
+void InvalidateHierarchyState() { ++g_hierarchyEpoch; }
+
 GameObject::GameObject() = default;
 
 GameObject::~GameObject() {
     // Refs to the object and its components read null from here on.
     ClearLink();
-    for (auto& c : components_) c.reset();
+    for (auto& c : components_) {
+        componentCache_.clear();   // a dying component's destructor may look the others up
+        c.reset();
+    }
+    componentCache_.clear();
+}
+
+void* GameObject::CachedComponent(const std::type_info& type, bool& found) const {
+    found = false;
+    if (!IsMainThread()) return nullptr;
+    for (auto& [t, c] : componentCache_)
+        if (t == &type) {
+            found = true;
+            return c;
+        }
+    found = false;
+    return nullptr;
+}
+
+void GameObject::CacheComponent(const std::type_info& type, void* component) const {
+    if (IsMainThread()) componentCache_.emplace_back(&type, component);
+}
+
+void GameObject::SetActiveSelfForCopy(bool active) {
+    activeSelf_ = active;
+    InvalidateHierarchyState();
+}
+
+void GameObject::SetSceneForCopy(int handle) {
+    sceneHandle_ = handle;
+    InvalidateHierarchyState();
 }
 
 GameObject* GameObject::Create(const std::string& name) {
@@ -37,21 +75,37 @@ GameObject* GameObject::Create(const std::string& name) {
     return raw;
 }
 
-bool GameObject::IsLive() const {
-    auto* s = World::Get().FindScene(sceneHandle_);
+namespace {
+bool ComputeLive(int sceneHandle) {
+    auto* s = World::Get().FindScene(sceneHandle);
     return s && s->loaded && !s->templates;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
+bool ComputeActive(const Transform* transform) {
+    for (const Transform* t = transform; t; t = t->parent())
+        if (!t->gameObject()->activeSelf()) return false;
     return true;
 }
+} // namespace
+
+bool GameObject::RefreshStateCache() const {
+    if (!IsMainThread()) return false;
+    if (stateEpoch_ == g_hierarchyEpoch) return true;
+    liveCached_ = ComputeLive(sceneHandle_);
+    activeCached_ = ComputeActive(transform_);
+    stateEpoch_ = g_hierarchyEpoch;
+    return true;
+}
+
+bool GameObject::IsLive() const { return RefreshStateCache() ? liveCached_ : ComputeLive(sceneHandle_); }
+
+bool GameObject::activeInHierarchy() const { return RefreshStateCache() ? activeCached_ : ComputeActive(transform_); }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    InvalidateHierarchyState();
     const bool isActive = activeInHierarchy();
     if (!IsLive() || wasActive == isActive) return;
     if (isActive) Lifecycle::Activate(this);
@@ -71,6 +125,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     raw->gameObject_ = this;
     if (raw->name().empty()) raw->SetName(name());
     components_.push_back(std::move(component));
+    componentCache_.clear();
     Lifecycle::ComponentAdded(raw);
     return raw;
 }
@@ -80,8 +135,10 @@ void GameObject::AdoptComponentForCopy(std::unique_ptr<Component> component, boo
     if (isTransform) {
         transform_ = static_cast<Transform*>(component.get());
         component->created_ = true;
+        InvalidateHierarchyState();
     }
     components_.push_back(std::move(component));
+    componentCache_.clear();
 }
 
 void GameObject::RemoveComponent(Component* component) {
@@ -90,6 +147,7 @@ void GameObject::RemoveComponent(Component* component) {
     if (it == components_.end()) return;
     std::unique_ptr<Component> owned = std::move(*it);
     components_.erase(it);
+    componentCache_.clear();
     owned.reset();
 }
 
@@ -111,15 +169,27 @@ GameObject* GameObject::Parent() const {
 }
 
 bool GameObject::Deliver(const std::string& name, const Value& arg) {
-    bool any = false;
-    std::vector<Behaviour*> receivers;
+    // One receiver list per nesting level (a handler may send messages), kept for reuse.
+    static std::vector<std::vector<Behaviour*>> lists;
+    static std::size_t depth = 0;
+    if (lists.size() <= depth) lists.resize(depth + 1);
+    std::vector<Behaviour*> receivers = std::move(lists[depth]);
+    receivers.clear();
     for (auto& c : components_)
         if (c->IsBehaviour()) receivers.push_back(static_cast<Behaviour*>(c.get()));
-    Ref<GameObject> self(this);
-    for (Behaviour* b : receivers) {
-        if (!self) break;
-        any = b->ReceiveMessage(name, arg) || any;
+    bool any = false;
+    {
+        struct Level {
+            Level() { ++depth; }
+            ~Level() { --depth; }
+        } level;
+        Ref<GameObject> self(this);
+        for (Behaviour* b : receivers) {
+            if (!self) break;
+            any = b->ReceiveMessage(name, arg) || any;
+        }
     }
+    lists[depth] = std::move(receivers);
     return any;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
@@ -63,8 +64,8 @@ public:
     GameObject* Parent() const;
     bool destroyPending() const { return destroyPending_; }
     // Used while copying hierarchies (no lifecycle runs).
-    void SetActiveSelfForCopy(bool active) { activeSelf_ = active; }
-    void SetSceneForCopy(int handle) { sceneHandle_ = handle; }
+    void SetActiveSelfForCopy(bool active);
+    void SetSceneForCopy(int handle);
     void AdoptComponentForCopy(std::unique_ptr<Component> component, bool isTransform);
 
 private:
@@ -73,6 +74,9 @@ private:
     friend class Transform;
     bool Deliver(const std::string& name, const Value& arg);
     void RemoveComponent(Component* component);
+    bool RefreshStateCache() const;   // false off the main thread
+    void* CachedComponent(const std::type_info& type, bool& found) const;
+    void CacheComponent(const std::type_info& type, void* component) const;
 
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
@@ -81,7 +85,17 @@ private:
     int sceneHandle_ = 0;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
+    // activeInHierarchy and IsLive, valid while the world's hierarchy epoch is unchanged.
+    mutable std::uint64_t stateEpoch_ = 0;
+    mutable bool activeCached_ = false;
+    mutable bool liveCached_ = false;
+    // GetComponent<T> results by type, cleared whenever the component list changes. The
+    // caches are kept on the main thread only; other threads look up without them.
+    mutable std::vector<std::pair<const std::type_info*, void*>> componentCache_;
 };
+
+// Engine side: every change of activity, parents or scenes calls this.
+void InvalidateHierarchyState();
 
 // Destroys at the end of the frame (after delay seconds of game time when given).
 void Destroy(Object* object, float delay = 0.0f);
@@ -114,9 +128,13 @@ T* GameObject::AddComponent() {
 
 template <class T>
 T* GameObject::GetComponent() const {
+    bool found = false;
+    if (void* cached = CachedComponent(typeid(T), found); found) return static_cast<T*>(cached);
+    T* result = nullptr;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+        if (auto* t = dynamic_cast<T*>(c.get())) { result = t; break; }
+    CacheComponent(typeid(T), const_cast<void*>(static_cast<const void*>(result)));
+    return result;
 }
 
 template <class T>

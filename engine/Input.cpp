@@ -295,13 +295,21 @@ void Input::SetCompositionString(const std::string& text) { State().fed.composit
 
 void Input::BeginFrame() {
     auto& s = State();
-    for (int i = 0; i < kKeyCodeLimit; ++i) {
-        Edges e = s.fedKeys[static_cast<std::size_t>(i)].Publish();
-        s.held.set(static_cast<std::size_t>(i), e.held);
-        s.down.set(static_cast<std::size_t>(i), e.down);
-        s.up.set(static_cast<std::size_t>(i), e.up);
+    // Built in locals and set only where a key is on: most keys are idle every frame.
+    std::bitset<kKeyCodeLimit> held, down, up;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kKeyCodeLimit); ++i) {
+        FedSwitch& key = s.fedKeys[i];
+        if (!(key.held || key.pressed || key.released)) continue;
+        const Edges e = key.Publish();
+        held[i] = e.held;
+        down[i] = e.down;
+        up[i] = e.up;
     }
-    s.buttons.clear();
+    s.held = held;
+    s.down = down;
+    s.up = up;
+    // Fed buttons are never forgotten, so the published map keeps the same keys: updated
+    // in place rather than rebuilt.
     for (auto& [name, fed] : s.fedButtons) s.buttons[name] = fed.Publish();
     s.frame = s.fed;
     s.scroll = s.fedScroll;

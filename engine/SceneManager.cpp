@@ -47,8 +47,10 @@ void UnloadScene(SceneData& s) {
     for (auto& g : RootRefs(s))
         if (g) w.DestroyNow(g.get());
     s.loaded = false;
+    InvalidateHierarchyState();
     SceneManager::sceneUnloaded.Raise(handle);
     std::erase_if(w.scenes, [&](const SceneData& d) { return d.handle == handle.handle; });
+    InvalidateHierarchyState();
     if (w.activeScene == handle.handle) w.activeScene = 0;
 }
 
@@ -77,6 +79,7 @@ void Perform(const PendingLoad& load) {
 
     SceneData* built = w.FindScene(handle);
     built->loaded = true;
+    InvalidateHierarchyState();
     const Scene oldActive{w.activeScene};
     if (load.mode == LoadSceneMode::Single || !w.activeScene) {
         w.activeScene = handle;

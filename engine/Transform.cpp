@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
@@ -104,16 +105,20 @@ Transform* Transform::GetChild(int index) const {
     return children_[static_cast<std::size_t>(index)];
 }
 
-Transform* Transform::Find(const std::string& path) const {
+namespace {
+Transform* FindPath(const Transform& from, std::string_view path) {
     const auto slash = path.find('/');
-    const std::string head = path.substr(0, slash);
-    for (Transform* c : children_) {
-        if (c->gameObject()->name() != head) continue;
-        if (slash == std::string::npos) return c;
-        if (Transform* found = c->Find(path.substr(slash + 1))) return found;
+    const std::string_view head = path.substr(0, slash);
+    for (Transform* c : from.children()) {
+        if (std::string_view(c->gameObject()->name()) != head) continue;
+        if (slash == std::string_view::npos) return c;
+        if (Transform* found = FindPath(*c, path.substr(slash + 1))) return found;
     }
     return nullptr;
 }
+} // namespace
+
+Transform* Transform::Find(const std::string& path) const { return FindPath(*this, path); }
 
 bool Transform::IsChildOf(const Transform* other) const {
     for (const Transform* t = this; t; t = t->parent_)
@@ -150,11 +155,18 @@ void Transform::DetachChildren() {
     for (Transform* c : copy) c->SetParent(nullptr, true);
 }
 
+void Transform::AttachForCopy(Transform* parent) {
+    parent_ = parent;
+    parent->children_.push_back(this);
+    InvalidateHierarchyState();
+}
+
 void Transform::Unlink() {
     World& w = World::Get();
     if (parent_) {
         std::erase(parent_->children_, this);
         parent_ = nullptr;
+        InvalidateHierarchyState();
     } else {
         w.RemoveRoot(gameObject());
     }
@@ -179,6 +191,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(this);
+        InvalidateHierarchyState();
         Lifecycle::SetScene(g, newParent->gameObject()->scene().handle);
     } else {
         int handle = g->scene().handle;

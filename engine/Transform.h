@@ -70,7 +70,7 @@ public:
 
     bool hasChanged = false;
 
-    void AttachForCopy(Transform* parent) { parent_ = parent; parent->children_.push_back(this); }
+    void AttachForCopy(Transform* parent);
 
 private:
     friend class World;

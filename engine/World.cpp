@@ -21,14 +21,17 @@ void World::Reset() {
         s.loaded = false;   // no lifecycle calls while tearing down
         for (auto* g : s.roots) roots.emplace_back(g);
     }
+    InvalidateHierarchyState();
     for (auto& g : roots)
         if (g) DestroyNow(g.get());
     objects.clear();
     scenes.clear();
+    InvalidateHierarchyState();
     nextSceneHandle = 1;
     activeScene = buildingScene = templateScene = dontDestroyScene = 0;
     updates.clear();
     updatesRemoved = 0;
+    for (auto& list : hookLists) list.clear();
     pendingStarts.clear();
     invokes.clear();
     destroys.clear();
@@ -45,6 +48,7 @@ SceneData& World::NewScene(const std::string& name) {
     s.handle = nextSceneHandle++;
     s.name = name;
     scenes.push_back(std::move(s));
+    InvalidateHierarchyState();
     return scenes.back();
 }
 
@@ -52,6 +56,7 @@ SceneData& World::TemplateScene() {
     if (!templateScene) {
         auto& s = NewScene("Templates");
         s.templates = true;
+        InvalidateHierarchyState();
         templateScene = s.handle;
     }
     return *FindScene(templateScene);
@@ -62,6 +67,7 @@ SceneData& World::DontDestroyScene() {
         auto& s = NewScene("DontDestroyOnLoad");
         s.dontDestroy = true;
         s.loaded = true;
+        InvalidateHierarchyState();
         dontDestroyScene = s.handle;
     }
     return *FindScene(dontDestroyScene);
@@ -74,6 +80,7 @@ int World::CreationScene() const {
     auto& self = const_cast<World&>(*this);
     auto& s = self.NewScene("Untitled");
     s.loaded = true;
+    InvalidateHierarchyState();
     self.activeScene = s.handle;
     return s.handle;
 }
@@ -111,6 +118,7 @@ void World::DestroyNow(GameObject* g) {
         Transform* parent = t->parent_;
         std::erase(parent->children_, t);
         t->parent_ = nullptr;
+        InvalidateHierarchyState();
         for (auto* b : parent->gameObject()->GetComponents<Behaviour>()) b->OnTransformChildrenChanged();
     } else {
         RemoveRoot(g);
@@ -196,10 +204,34 @@ void World::CancelInvokes(Behaviour* owner, const std::string* name) {
         if (e.owner == owner && (!name || e.name == *name)) e.cancelled = true;
 }
 
+namespace {
+constexpr unsigned kHookBits[4] = {Behaviour::kNoPhysicsStep, Behaviour::kNoFrame, Behaviour::kNoLateFrame,
+                                   Behaviour::kNoImmediateGui};
+} // namespace
+
+int World::HookSlot(unsigned bit) {
+    for (int slot = 0; slot < 4; ++slot)
+        if (kHookBits[slot] == bit) return slot;
+    return -1;
+}
+
 void World::AddToUpdates(Behaviour* b) {
     if (b->updateIndex_ >= 0) return;
     b->updateIndex_ = static_cast<int>(updates.size());
     updates.push_back(b);
+    for (int slot = 0; slot < 4; ++slot) {
+        if (!b->HasHook(kHookBits[slot])) continue;
+        b->hookIndex_[slot] = static_cast<int>(hookLists[slot].size());
+        hookLists[slot].push_back(b);
+    }
+}
+
+void World::DropFromHook(int slot, std::size_t index) {
+    auto& list = hookLists[slot];
+    if (index >= list.size() || !list[index]) return;
+    list[index]->hookIndex_[slot] = -1;
+    list[index] = nullptr;
+    ++updatesRemoved;
 }
 
 void World::RemoveFromUpdates(Behaviour* b) {
@@ -208,6 +240,8 @@ void World::RemoveFromUpdates(Behaviour* b) {
         ++updatesRemoved;
     }
     b->updateIndex_ = -1;
+    for (int slot = 0; slot < 4; ++slot)
+        if (b->hookIndex_[slot] >= 0) DropFromHook(slot, static_cast<std::size_t>(b->hookIndex_[slot]));
     for (auto& p : pendingStarts)
         if (p == b) p = nullptr;
 }
@@ -216,6 +250,11 @@ void World::CompactUpdates() {
     if (updatesRemoved == 0) return;
     std::erase(updates, nullptr);
     for (std::size_t i = 0; i < updates.size(); ++i) updates[i]->updateIndex_ = static_cast<int>(i);
+    for (int slot = 0; slot < 4; ++slot) {
+        auto& list = hookLists[slot];
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->hookIndex_[slot] = static_cast<int>(i);
+    }
     updatesRemoved = 0;
 }
 
@@ -331,6 +370,7 @@ void Lifecycle::SetScene(GameObject* root, int handle) {
     std::vector<GameObject*> all;
     root->CollectHierarchy(all, true);
     for (auto* g : all) g->sceneHandle_ = handle;
+    InvalidateHierarchyState();
 }
 
 } // namespace engine

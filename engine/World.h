@@ -62,6 +62,12 @@ public:
     void RemoveFromUpdates(Behaviour* b);
     void CompactUpdates();
 
+    // The started behaviours that have a hook (Behaviour::HookBit), in start order; one
+    // leaves its list when its default hook marks itself unused.
+    static int HookSlot(unsigned bit);
+    std::vector<Behaviour*>& HookList(int slot) { return hookLists[slot]; }
+    void DropFromHook(int slot, std::size_t index);
+
     std::map<std::uint64_t, std::unique_ptr<GameObject>> objects;
     std::vector<SceneData> scenes;
     int nextSceneHandle = 1;
@@ -72,6 +78,7 @@ public:
 
     std::vector<Behaviour*> updates;
     std::size_t updatesRemoved = 0;
+    std::vector<Behaviour*> hookLists[4];
     std::vector<Behaviour*> pendingStarts;
     std::vector<InvokeEntry> invokes;
     std::vector<PendingDestroy> destroys;

@@ -215,7 +215,7 @@ void CanvasSystem::DrawToScreen() {
     if (!any) return;
     RenderTexture& screen = ScreenBuffer::Get();
     // Without cameras nothing clears the screen.
-    if (Camera::allCameras().empty()) screen.Clear(Color::black());
+    if (Camera::allCamerasCount() == 0) screen.Clear(Color::black());
     BuildDrawList(S().list);
     UICpuRenderer::Render(S().list, screen);
     screen.Touch();

@@ -26,8 +26,10 @@ template <class F>
 void DeliverTo(GameObject* g, F&& call) {
     Ref<GameObject> alive(g);
     for (std::size_t i = 0; alive && i < g->components().size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(g->components()[i].get());
-        if (b && b->created()) call(b);
+        Component* c = g->components()[i].get();
+        if (!c || !c->IsBehaviour()) continue;
+        auto* b = static_cast<Behaviour*>(c);
+        if (b->created()) call(b);
     }
 }
 

@@ -130,19 +130,36 @@ void Camera::TrackVelocity(float frameTime) {
 }
 
 Camera* Camera::main() {
-    for (Camera* c : allCameras())
-        if (c->gameObject() && c->gameObject()->CompareTag("MainCamera")) return c;
-    return nullptr;
+    // The first of allCameras() with the tag: the lowest depth, the earliest made among equals.
+    static const std::string kTag = "MainCamera";
+    Camera* best = nullptr;
+    for (Camera* c : Cameras())
+        if (c->isActiveAndEnabled() && c->gameObject()->CompareTag(kTag) && (!best || c->depth < best->depth)) best = c;
+    return best;
 }
 
 Camera* Camera::current() { return RenderSystem::CurrentCamera(); }
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    for (Camera* c : Cameras())
-        if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    CollectAllCameras(out);
     return out;
+}
+
+void Camera::CollectAllCameras(std::vector<Camera*>& out) {
+    out.clear();
+    for (Camera* c : Cameras()) {
+        if (!c->isActiveAndEnabled()) continue;
+        // Stable insertion by depth: a handful of cameras, and no sort buffer.
+        out.push_back(c);
+        for (std::size_t i = out.size() - 1; i > 0 && out[i]->depth < out[i - 1]->depth; --i) std::swap(out[i], out[i - 1]);
+    }
+}
+
+int Camera::allCamerasCount() {
+    int n = 0;
+    for (Camera* c : Cameras()) n += c->isActiveAndEnabled() ? 1 : 0;
+    return n;
 }
 
 EventToken Camera::AddRenderPass(RenderPass pass) { return RenderSystem::Passes().Subscribe(std::move(pass)); }

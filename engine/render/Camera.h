@@ -75,7 +75,8 @@ public:
     static Camera* main();
     static Camera* current();
     static std::vector<Camera*> allCameras();     // enabled, active ones, by depth
-    static int allCamerasCount() { return static_cast<int>(allCameras().size()); }
+    static void CollectAllCameras(std::vector<Camera*>& out);   // the same into a reused buffer
+    static int allCamerasCount();
 
     // Modules that draw through cameras (the UI toolkit) add a pass: called for every
     // camera that renders, after its meshes, with the target and the pixel rectangle.

@@ -205,7 +205,18 @@ bool RenderSystem::enabled() { return S().enabled; }
 
 void RenderSystem::RenderFrame() {
     if (!S().enabled) return;
-    auto cams = Camera::allCameras();
+    // Reused from frame to frame; a frame rendered from inside this one gets its own list.
+    static std::vector<Camera*> reused;
+    static bool inUse = false;
+    std::vector<Camera*> own;
+    std::vector<Camera*>& cams = inUse ? own : reused;
+    const bool outermost = !inUse;
+    inUse = true;
+    struct Release {
+        bool outermost;
+        ~Release() { if (outermost) inUse = false; }
+    } release{outermost};
+    Camera::CollectAllCameras(cams);
     // The screen starts black unless the first camera clears all of it anyway.
     if (!cams.empty()) {
         Camera* first = cams.front();

@@ -67,8 +67,8 @@ void SetDrawState(const Texture* tex) {
     S().list.SetState(tex, BlendMode::AlphaBlend, true, clip, Vector2());
 }
 
-std::vector<GuiEvent> CollectEvents() {
-    std::vector<GuiEvent> out;
+void CollectEvents(std::vector<GuiEvent>& out) {
+    out.clear();
     const float h = ScreenH();
     bool touching = Input::touchCount() > 0;
     Vector2 mouse;
@@ -133,7 +133,6 @@ std::vector<GuiEvent> CollectEvents() {
         else e.character = c;
         out.push_back(e);
     }
-    return out;
 }
 
 void RunEvent(const GuiEvent& e) {
@@ -178,7 +177,11 @@ void ImmediateGui::RunPass() {
     S().events = 0;
     GuiEvent layout;
     layout.type = GuiEventType::Layout;
-    for (GuiEvent& e : CollectEvents()) {
+    // This frame's events, in a list kept for reuse (taken out while the handlers run).
+    static std::vector<GuiEvent> reused;
+    std::vector<GuiEvent> events = std::move(reused);
+    CollectEvents(events);
+    for (GuiEvent& e : events) {
         layout.mousePosition = e.mousePosition;
         RunEvent(layout);
         bool mouseDown = e.type == GuiEventType::MouseDown;
@@ -186,6 +189,7 @@ void ImmediateGui::RunPass() {
         // A click that no control took drops the keyboard focus.
         if (mouseDown && GuiEvent::current().type == GuiEventType::MouseDown) GUIUtility::keyboardControl = 0;
     }
+    reused = std::move(events);
     S().list.Clear();
     layout.mousePosition = S().lastMouse;
     RunEvent(layout);

@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIBoxCollider.h"
@@ -79,17 +80,31 @@ void UICamera::ResetState() {
 
 std::vector<UICamera*> UICamera::eventCameras() {
     std::vector<UICamera*> out;
-    for (UICamera* c : E().cameras) {
-        Camera* cam = c->cachedCamera();
-        if (c->isActiveAndEnabled() && cam && cam->isActiveAndEnabled()) out.push_back(c);
-    }
-    std::stable_sort(out.begin(), out.end(), [](UICamera* a, UICamera* b) { return a->cachedCamera()->depth > b->cachedCamera()->depth; });
+    CollectEventCameras(out);
     return out;
 }
 
+void UICamera::CollectEventCameras(std::vector<UICamera*>& out) {
+    out.clear();
+    for (UICamera* c : E().cameras) {
+        Camera* cam = c->cachedCamera();
+        if (!c->isActiveAndEnabled() || !cam || !cam->isActiveAndEnabled()) continue;
+        // Stable insertion, highest depth first: a handful of cameras, and no sort buffer.
+        out.push_back(c);
+        for (std::size_t i = out.size() - 1; i > 0 && out[i]->cachedCamera()->depth > out[i - 1]->cachedCamera()->depth; --i)
+            std::swap(out[i], out[i - 1]);
+    }
+}
+
 UICamera* UICamera::eventHandler() {
-    auto cams = eventCameras();
-    return cams.empty() ? nullptr : cams.front();
+    // The first of eventCameras(): the highest depth, the earliest among equals.
+    UICamera* best = nullptr;
+    for (UICamera* c : E().cameras) {
+        Camera* cam = c->cachedCamera();
+        if (!c->isActiveAndEnabled() || !cam || !cam->isActiveAndEnabled()) continue;
+        if (!best || cam->depth > best->cachedCamera()->depth) best = c;
+    }
+    return best;
 }
 
 UICamera* UICamera::FindCameraForLayer(int layer) {
@@ -151,22 +166,65 @@ void UICamera::SetExtraRaycast(ExtraRaycast fn) { E().extra = std::move(fn); }
 
 int UICamera::CalculateRaycastDepth(GameObject* go) {
     int best = INT_MIN;
-    for (UIWidget* w : go->GetComponents<UIWidget>())
-        if (w->enabled()) best = std::max(best, w->depth());
+    for (auto& c : go->components())
+        if (auto* w = dynamic_cast<UIWidget*>(c.get()); w && w->enabled()) best = std::max(best, w->depth());
     if (best != INT_MIN) return best;
     for (UIWidget* w : go->GetComponentsInChildren<UIWidget>(false))
         if (w->enabled()) best = std::max(best, w->depth());
     return best;
 }
 
+namespace {
+
+// Buffers reused by the outermost raycast; a raycast from inside one gets its own.
+struct RaycastBuffers {
+    std::vector<UICamera*> cameras;
+    std::vector<UIHit> hits;
+};
+
+class BorrowedBuffers {
+public:
+    BorrowedBuffers() : outermost_(!inUse_) {
+        if (outermost_) inUse_ = true;
+    }
+    ~BorrowedBuffers() {
+        if (outermost_) inUse_ = false;
+    }
+    BorrowedBuffers(const BorrowedBuffers&) = delete;
+    BorrowedBuffers& operator=(const BorrowedBuffers&) = delete;
+    RaycastBuffers& get() { return outermost_ ? shared_ : own_; }
+
+private:
+    static inline RaycastBuffers shared_;
+    static inline bool inUse_ = false;
+    bool outermost_;
+    RaycastBuffers own_;
+};
+
+// FindObjectsOfType<BoxCollider>() without the lists: live active objects, oldest first.
+template <class F>
+void ForEachActiveBoxCollider(F&& call) {
+    for (auto& [id, g] : World::Get().objects) {
+        if (!g->IsLive() || g->destroyPending() || !g->activeInHierarchy()) continue;
+        for (auto& c : g->components())
+            if (auto* box = dynamic_cast<BoxCollider*>(c.get())) call(box);
+    }
+}
+
+} // namespace
+
 bool UICamera::Raycast(Vector2 screenPos, UIHit& hit) {
-    for (UICamera* ui : eventCameras()) {
+    BorrowedBuffers borrowed;
+    RaycastBuffers& buffers = borrowed.get();
+    CollectEventCameras(buffers.cameras);
+    for (UICamera* ui : buffers.cameras) {
         Camera* cam = ui->cachedCamera();
         if (!cam->pixelRect().Contains(screenPos)) continue;
         Ray ray = cam->ScreenPointToRay(Vector3(screenPos.x, screenPos.y, 0.0f));
         int mask = cam->cullingMask & ui->eventReceiverMask;
         float dist = ui->rangeDistance > 0.0f ? ui->rangeDistance : cam->farClipPlane - cam->nearClipPlane;
-        std::vector<UIHit> hits;
+        std::vector<UIHit>& hits = buffers.hits;
+        hits.clear();
         for (UIBoxCollider* box : UIBoxCollider::All()) {
             if (!box->isActiveAndEnabled() || !InMask(box->gameObject()->layer(), mask)) continue;
             UIHit h;
@@ -177,13 +235,13 @@ bool UICamera::Raycast(Vector2 screenPos, UIHit& hit) {
         }
         // The engine's box colliders count too (game widgets carry them), tested as boxes here
         // so that a paused game's interface (no physics steps) still takes touches.
-        for (BoxCollider* box : FindObjectsOfType<BoxCollider>()) {
-            if (!box->enabled() || !InMask(box->gameObject()->layer(), mask)) continue;
+        ForEachActiveBoxCollider([&](BoxCollider* box) {
+            if (!box->enabled() || !InMask(box->gameObject()->layer(), mask)) return;
             UIHit h;
-            if (!UIBoxCollider::RaycastBox(*box->transform(), box->center(), box->size(), ray, dist, h.distance, h.point)) continue;
+            if (!UIBoxCollider::RaycastBox(*box->transform(), box->center(), box->size(), ray, dist, h.distance, h.point)) return;
             h.gameObject = box->gameObject();
             hits.push_back(h);
-        }
+        });
         if (E().extra) E().extra(ray, mask, dist, hits);
         bool found = false;
         UIHit best;

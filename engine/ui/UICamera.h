@@ -90,6 +90,7 @@ public:
     static UICamera* FindCameraForLayer(int layer);
     // Enabled event cameras, highest camera depth first.
     static std::vector<UICamera*> eventCameras();
+    static void CollectEventCameras(std::vector<UICamera*>& out);   // the same into a reused buffer
     static UICamera* eventHandler();
     // Sends a named message to go (and to the generic handler), no receiver required.
     static void Notify(GameObject* go, const std::string& name, const Value& arg = {});

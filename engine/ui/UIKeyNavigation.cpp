@@ -32,7 +32,7 @@ std::vector<UICamera*>& Cameras() {
 bool g_inUpdate = false;
 
 const std::vector<UICamera*>& EventCameras() {
-    if (!g_inUpdate) Cameras() = UICamera::eventCameras();
+    if (!g_inUpdate) UICamera::CollectEventCameras(Cameras());
     return Cameras();
 }
 
@@ -360,7 +360,7 @@ bool UIKeyNavigation::IsNavigable(GameObject* go) {
 }
 
 void UIKeyNavigation::Update() {
-    Cameras() = UICamera::eventCameras();
+    UICamera::CollectEventCameras(Cameras());
     g_inUpdate = true;
     UpdateSelection();
     g_inUpdate = false;
