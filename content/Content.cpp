@@ -58,7 +58,6 @@ void RegisterAll() {
     RegisterAICarsContent();
     RegisterInputContent();
     RegisterTrackPlaceholders();
-    RegisterSoccerScenePlaceholders();
     RegisterLanguageContent();
     RegisterMenuContent();
     RegisterCameraRigContent();

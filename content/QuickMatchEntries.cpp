@@ -2,13 +2,9 @@
 
 #include <string>
 
-#include "content/DialogTemplates.h"
 #include "content/GarageInterface.h"
 #include "content/ui/Theme.h"
-#include "engine/Behaviour.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/ui/UIButton.h"
 #include "multiplayer/MultiplayerFreePlay.h"
@@ -17,11 +13,6 @@
 
 namespace content {
 namespace {
-
-class SoccerSceneOpened : public engine::Behaviour {
-public:
-    void OnStart() override { engine::Logger::Log(gameObject()->name() + " opened"); }
-};
 
 // A button under the entry that sends the message to it.
 engine::GameObject* Button(engine::GameObject* entry, const std::string& name, const std::string& message) {
@@ -57,17 +48,6 @@ std::vector<engine::GameObject*> BuildQuickMatchEntries() {
                                                 theme::Glyphs::kFutbol, GarageLayout::SoccerMatch);
     Button(soccer, "SoccerTracksButton", "goTracksSelection");
     return {quick, soccer, free};
-}
-
-void RegisterSoccerScenePlaceholders() {
-    for (const char* name : {"SoccerDrift", "SoccerDrift_Night"}) {
-        if (engine::SceneRegistry::Has(name)) continue;   // a built scene wins
-        const std::string scene = name;
-        engine::SceneRegistry::Add(scene, [scene] {
-            engine::GameObject::Create(scene)->AddComponent<SoccerSceneOpened>();
-            BuildSceneGuiManager();
-        });
-    }
 }
 
 } // namespace content
