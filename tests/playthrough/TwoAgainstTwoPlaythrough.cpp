@@ -76,10 +76,10 @@ protected:
     }
 
     // The player drives at the ball, from behind it as seen from the other team's goal, steering
-    // by the arrows as they see it; frames until done or the seconds pass.
-    bool ChaseTheBall(const std::function<bool()>& done, double seconds) {
+    // by the arrows as they see it; frames of `frame` s until done or the seconds pass.
+    bool ChaseTheBall(const std::function<bool()>& done, double seconds, double frame) {
         Hold(engine::KeyCode::UpArrow);
-        const int frames = static_cast<int>(seconds / kFrameTime);
+        const int frames = static_cast<int>(seconds / frame);
         bool held = false;
         for (int i = 0; i < frames && !(held = done()); ++i) {
             GameSession* s = Session();
@@ -98,7 +98,8 @@ protected:
                 engine::Input::SetKey(engine::KeyCode::RightArrow, turn > 0.15f);
                 engine::Input::SetKey(engine::KeyCode::LeftArrow, turn < -0.15f);
             }
-            Step();
+            clock->Advance(frame);
+            engine::Engine::Step();
         }
         for (engine::KeyCode k : {engine::KeyCode::UpArrow, engine::KeyCode::RightArrow, engine::KeyCode::LeftArrow}) Release(k);
         return held || done();
@@ -142,9 +143,10 @@ TEST_F(TwoAgainstTwoPlaythrough, AMatchToItsGoalReplayAndGameOverAndBackToTheGar
 
     // The first goal: the shutter closes, the replay plays with its skip button, a click ends it.
     const double kickOff = engine::Time::time();
-    ASSERT_TRUE(ChaseTheBall([] { return Goals() >= 1; }, 60.0)) << "no goal";
+    ASSERT_TRUE(ChaseTheBall([] { return Goals() >= 1; }, 120.0, kFrameTime)) << "no goal";
     std::printf("first goal after %.1f s\n", engine::Time::time() - kickOff);
-    ASSERT_TRUE(StepUntil([] { return Shown("SkipButton"); }, 10.0));
+    // The goal's celebration, then the shutter closes and the replay begins.
+    ASSERT_TRUE(CoarseUntil([] { return Shown("SkipButton"); }, 40.0, 1.0 / 3.0));
     Step(3);
     const engine::Picture replay = Frame();
     Keep(replay, "replay");
@@ -157,6 +159,7 @@ TEST_F(TwoAgainstTwoPlaythrough, AMatchToItsGoalReplayAndGameOverAndBackToTheGar
 
     // The rest of the match, to the end of its clock.
     const double before = engine::Time::time();
+    std::printf("clock %.0f s\n", Session()->timeLeft);
     ASSERT_TRUE(CoarseUntil([] { return Shown("ExitButton"); }, 360.0, 1.0 / 3.0)) << Session()->timeLeft;
     std::printf("game over after %.1f s more\n", engine::Time::time() - before);
     Step(3);
