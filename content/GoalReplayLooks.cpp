@@ -7,6 +7,7 @@
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "engine/AnimationCurve.h"
+#include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/animation/AnimationClip.h"
@@ -23,9 +24,9 @@ using engine::Color;
 using engine::GameObject;
 
 constexpr float kHalfHeight = theme::kLayoutHeight / 2.0f;
-constexpr float kShutterCameraDepth = 48.0f;
-constexpr float kPanelCameraDepth = 47.0f;
-constexpr int kShutterDepth = 150, kPanelDepth = 140;
+constexpr float kShutterCameraDepth = 47.0f;
+constexpr float kPanelCameraDepth = 48.0f;
+constexpr int kShutterDepth = 140, kPanelDepth = 150;
 constexpr Color kRed{0.78f, 0.16f, 0.14f, 1.0f};
 constexpr Color kBlue{0.14f, 0.32f, 0.80f, 1.0f};
 
@@ -67,6 +68,56 @@ GameObject* ChildNamed(GameObject* root, const char* name) {
     return t ? t->gameObject() : nullptr;
 }
 
+// The replay's banner and skip button on an interface root of their own at the scene's top
+// (clicks and screen places are reckoned there), made when the replay session starts and
+// gone with it; shown while the session is.
+class GoalReplayPanel : public engine::Behaviour {
+public:
+    engine::Ref<GameObject> skip;
+    void RemapReferences(const engine::ReferenceMap& map) override {
+        map.Remap(skip);
+        map.Remap(root_);
+    }
+
+protected:
+    void OnStart() override {
+        root_ = OverlayRoot(nullptr, "ReplayPanel", kPanelCameraDepth);
+        GameObject* root = root_.get();
+        theme::Panel(root, "Banner", {-520.0f, 300.0f}, {200.0f, 60.0f}, kPanelDepth);
+        theme::Icon(root, "BannerIcon", theme::Glyphs::kVideo, {-585.0f, 300.0f}, theme::TextSize::kBody, theme::Colours::kBad, kPanelDepth + 1);
+        theme::Text(root, "BannerText", "Replay", {-500.0f, 300.0f}, theme::TextSize::kBody, theme::Colours::kText, kPanelDepth + 1);
+        if (GameObject* button = skip.get()) {
+            button->transform()->SetParent(root->transform(), false);
+            button->transform()->SetLocalPosition({500.0f, -300.0f, 0.0f});
+            const engine::Vector2 size{220.0f, 60.0f};
+            auto* background = theme::Picture(button, "Background", theme::Sprites::kButton, {}, size, theme::Colours::kAccent, kPanelDepth);
+            theme::MakePressable(button, size);
+            auto* tint = button->AddComponent<engine::UIButton>();
+            tint->tweenTarget = background->gameObject();
+            tint->hover = theme::Colours::kAccentHover;
+            tint->pressed = theme::Colours::kAccentPressed;
+            tint->duration = 0.08f;
+            theme::Icon(button, "Icon", theme::Glyphs::kChevronRight, {-80.0f, -2.0f}, theme::TextSize::kBody, theme::Colours::kTextDark, kPanelDepth + 2);
+            theme::Text(button, "Label", "Skip replay", {10.0f, 0.0f}, theme::TextSize::kBody, theme::Colours::kTextDark, kPanelDepth + 2);
+            if (auto* nav = button->GetComponent<engine::UIKeyNavigation>()) nav->startsSelected = true;
+        }
+        root->AddComponent<engine::UIKeyScreen>();
+        FinishDialog(root);
+    }
+    void OnActivated() override {
+        if (root_) root_->SetActive(true);
+    }
+    void OnDeactivated() override {
+        if (root_) root_->SetActive(false);
+    }
+    void OnDestroyed() override {
+        if (root_) engine::Destroy(root_.get());
+    }
+
+private:
+    engine::Ref<GameObject> root_;
+};
+
 } // namespace
 
 void DressReplayShutter(GameObject* root, engine::AnimationClip& clip) {
@@ -88,27 +139,8 @@ void DressReplayShutter(GameObject* root, engine::AnimationClip& clip) {
 }
 
 void DressGoalReplayPanel(GameObject* replaySession, GameObject* skip) {
-    GameObject* root = OverlayRoot(replaySession, "ReplayPanel", kPanelCameraDepth);
-    theme::Panel(root, "Banner", {-520.0f, 300.0f}, {200.0f, 60.0f}, kPanelDepth);
-    theme::Icon(root, "BannerIcon", theme::Glyphs::kVideo, {-585.0f, 300.0f}, theme::TextSize::kBody, theme::Colours::kBad, kPanelDepth + 1);
-    theme::Text(root, "BannerText", "Replay", {-500.0f, 300.0f}, theme::TextSize::kBody, theme::Colours::kText, kPanelDepth + 1);
-    if (skip) {
-        skip->transform()->SetParent(root->transform(), false);
-        skip->transform()->SetLocalPosition({500.0f, -300.0f, 0.0f});
-        const engine::Vector2 size{220.0f, 60.0f};
-        auto* background = theme::Picture(skip, "Background", theme::Sprites::kButton, {}, size, theme::Colours::kAccent, kPanelDepth);
-        theme::MakePressable(skip, size);
-        auto* button = skip->AddComponent<engine::UIButton>();
-        button->tweenTarget = background->gameObject();
-        button->hover = theme::Colours::kAccentHover;
-        button->pressed = theme::Colours::kAccentPressed;
-        button->duration = 0.08f;
-        theme::Icon(skip, "Icon", theme::Glyphs::kChevronRight, {-80.0f, -2.0f}, theme::TextSize::kBody, theme::Colours::kTextDark, kPanelDepth + 2);
-        theme::Text(skip, "Label", "Skip replay", {10.0f, 0.0f}, theme::TextSize::kBody, theme::Colours::kTextDark, kPanelDepth + 2);
-        if (auto* nav = skip->GetComponent<engine::UIKeyNavigation>()) nav->startsSelected = true;
-    }
-    root->AddComponent<engine::UIKeyScreen>();
-    FinishDialog(root);
+    auto* panel = replaySession->AddComponent<GoalReplayPanel>();
+    panel->skip = skip;
 }
 
 } // namespace content

@@ -387,13 +387,13 @@ void DressScoreCardEnd(GameObject* hud) {
     GameObject* panel = Find(hud, "ScoreCard/Panel");
     if (!panel) return;
     const int depth = HudLayout::kCardPanelDepth;
-    HudText(panel, "Title", "Full time", 0.0f, 158.0f, 22, theme::Colours::kAccent, depth + 3);
+    HudText(panel, "Title", "Full time", 0.0f, 150.0f, 20, theme::Colours::kAccent, depth + 3);
     GameObject* exit = Find(panel, "ExitButton");
     GameObject* again = Find(panel, "Restart");
-    if (exit) exit->transform()->SetLocalPosition(Vector3(-90.0f, -130.0f, 0.0f));
-    if (again) again->transform()->SetLocalPosition(Vector3(90.0f, -130.0f, 0.0f));
-    DressButton(exit, "Garage", {150.0f, 34.0f}, depth + 2, false, theme::Glyphs::kHome);
-    DressButton(again, "Play again", {150.0f, 34.0f}, depth + 2, true, theme::Glyphs::kRepeat);
+    if (exit) exit->transform()->SetLocalPosition(Vector3(-105.0f, -130.0f, 0.0f));
+    if (again) again->transform()->SetLocalPosition(Vector3(105.0f, -130.0f, 0.0f));
+    DressButton(exit, "Garage", {190.0f, 34.0f}, depth + 2, false, theme::Glyphs::kHome);
+    DressButton(again, "Play again", {190.0f, 34.0f}, depth + 2, true, theme::Glyphs::kRepeat);
     if (auto* nav = exit ? exit->GetComponent<engine::UIKeyNavigation>() : nullptr) {
         nav->order = 1;
         nav->startsSelected = true;

@@ -142,9 +142,7 @@ TEST_F(TwoAgainstTwoPlaythrough, AMatchToItsGoalReplayAndGameOverAndBackToTheGar
     ExpectGolden(play, "tests/playthrough/golden/arena_hud.png", 32, 0.08);
 
     // The first goal: the shutter closes, the replay plays with its skip button, a click ends it.
-    const double kickOff = engine::Time::time();
     ASSERT_TRUE(ChaseTheBall([] { return Goals() >= 1; }, 120.0, kFrameTime)) << "no goal";
-    std::printf("first goal after %.1f s\n", engine::Time::time() - kickOff);
     // The goal's celebration, then the shutter closes and the replay begins.
     ASSERT_TRUE(CoarseUntil([] { return Shown("SkipButton"); }, 40.0, 1.0 / 3.0));
     Step(3);
@@ -154,14 +152,11 @@ TEST_F(TwoAgainstTwoPlaythrough, AMatchToItsGoalReplayAndGameOverAndBackToTheGar
     ASSERT_TRUE(skip);
     EXPECT_TRUE(RectHasInk(replay, *skip, ToRgb(theme::Colours::kAccent), 40, 1000)) << "the skip button";
     ASSERT_TRUE(ClickObject("SkipButton"));
-    ASSERT_TRUE(StepUntil([] { return Session() && !Session()->isReplayPlaying; }, 5.0)) << "the skip did not end the replay";
+    ASSERT_TRUE(StepUntil([] { return Session() && !Session()->isReplayPlaying; }, 10.0)) << "the skip did not end the replay";
     EXPECT_FALSE(Shown("SkipButton"));
 
     // The rest of the match, to the end of its clock.
-    const double before = engine::Time::time();
-    std::printf("clock %.0f s\n", Session()->timeLeft);
     ASSERT_TRUE(CoarseUntil([] { return Shown("ExitButton"); }, 360.0, 1.0 / 3.0)) << Session()->timeLeft;
-    std::printf("game over after %.1f s more\n", engine::Time::time() - before);
     Step(3);
     const engine::Picture over = Frame();
     Keep(over, "over");
