@@ -3,7 +3,8 @@
 // over (countdown, goal sequences and replays included) as match seconds per wall second and
 // its heap allocations; 60 s of play after warm-up as microseconds and allocations per step;
 // and, measured in the same run, a plain-Bullet baseline of four boxes on four spring rays
-// each plus a sphere, with the ratio of the two.
+// each plus a sphere, with the ratio of the two; and the drawn match: milliseconds per frame of
+// the arena and its HUD drawn by the CPU rasteriser at 1280 x 720, the step included.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -13,6 +14,9 @@
 #include <vector>
 
 #include "core/Debug.h"
+#include "engine/Screen.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "replay/GameSessionRoom.h"
 #include "session/GameSession.h"
 #include "support/AllocationProbe.h"
@@ -135,6 +139,26 @@ void BM_Match2v2Play(benchmark::State& state) {
     state.counters["ratio_to_bullet"] = micros / bullet;
 }
 BENCHMARK(BM_Match2v2Play)->Iterations(kCounted)->Unit(benchmark::kMicrosecond);
+
+// Frames of open play drawn at 1280 x 720 on the CPU, after 20 s of warm-up played headless.
+void BM_Match2v2Drawn(benchmark::State& state) {
+    SoccerMatch match(kSeed);
+    Debug::Enable = false;
+    if (!match.Start()) {
+        state.SkipWithError("no match");
+        return;
+    }
+    match.Step(kWarmUp);
+    engine::Screen::SetSize(1280, 720);
+    engine::RenderBackend::SetCurrent(nullptr);   // the CPU rasteriser
+    engine::RenderSystem::SetEnabled(true);
+    match.Step(10);
+    const auto start = Clock::now();
+    for (auto _ : state) match.Step();
+    const double wall = Seconds(start);
+    state.counters["ms_per_drawn_frame"] = wall * 1e3 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Match2v2Drawn)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

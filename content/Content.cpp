@@ -61,7 +61,6 @@ void RegisterAll() {
     RegisterAICarsContent();
     RegisterInputContent();
     RegisterTrackPlaceholders();
-    RegisterSoccerScenePlaceholders();
     RegisterLanguageContent();
     RegisterMenuContent();
     RegisterCameraRigContent();

@@ -399,7 +399,55 @@ void DressRoadHud(GameObject* hud) {
     DressTrialEnd(hud);
 }
 
+// ---- the ball match: the team scores at the clock and the game-over card's buttons.
+
+engine::UILabel* TeamScore(GameObject* panel, const char* name, int x, Color team) {
+    GameObject* box = AddChild(panel, (std::string(name) + "Box").c_str());
+    box->transform()->SetLocalPosition(FromCentre(x, HudLayout::kClockY));
+    Box(box, "Backdrop", 44.0f, 30.0f, team, 1);
+    engine::UILabel* label = HudLiteral(box, name, "0", 0.0f, -1.0f, 22, theme::Colours::kText, 3);
+    return label;
+}
+
+void DressScoreCardEnd(GameObject* hud) {
+    GameObject* panel = Find(hud, "ScoreCard/Panel");
+    if (!panel) return;
+    const int depth = HudLayout::kCardPanelDepth;
+    HudText(panel, "Title", "Full time", 0.0f, 150.0f, 20, theme::Colours::kAccent, depth + 3);
+    GameObject* exit = Find(panel, "ExitButton");
+    GameObject* again = Find(panel, "Restart");
+    if (exit) exit->transform()->SetLocalPosition(Vector3(-105.0f, -130.0f, 0.0f));
+    if (again) again->transform()->SetLocalPosition(Vector3(105.0f, -130.0f, 0.0f));
+    DressButton(exit, "Garage", {190.0f, 34.0f}, depth + 2, false, theme::Glyphs::kHome);
+    DressButton(again, "Play again", {190.0f, 34.0f}, depth + 2, true, theme::Glyphs::kRepeat);
+    if (auto* nav = exit ? exit->GetComponent<engine::UIKeyNavigation>() : nullptr) {
+        nav->order = 1;
+        nav->startsSelected = true;
+    }
+    if (auto* nav = again ? again->GetComponent<engine::UIKeyNavigation>() : nullptr) nav->order = 2;
+    panel->AddComponent<engine::UIKeyScreen>();   // shown, the card takes the keys from the driving screen
+}
+
 } // namespace
+
+void DressSoccerHud(GameObject* main) {
+    auto* session = main ? main->GetComponent<GameSession>() : nullptr;
+    GameObject* panels = session ? session->teamScoreObject.get() : nullptr;
+    engine::Transform* hudTransform = panels ? panels->transform()->parent() : nullptr;
+    if (!hudTransform) return;
+    GameObject* hud = hudTransform->gameObject();
+    GameObject* multi = Find(panels, "Panel-multi");
+    if (!multi) return;
+    constexpr int kGap = 62;
+    session->ScoreLabels = {TeamScore(multi, "RedScore", HudLayout::kClockX - kGap, HudColours::kRedTeam),
+                            TeamScore(multi, "BlueScore", HudLayout::kClockX + kGap, HudColours::kBlueTeam)};
+    session->scoreCard = multi;
+    GameObject* clockBox = AddChild(multi, "ClockBox");
+    clockBox->transform()->SetLocalPosition(FromCentre(HudLayout::kClockX, HudLayout::kClockY));
+    Box(clockBox, "Backdrop", 72.0f, 30.0f, HudColours::kCardPanel, 1);
+    DressScoreCardEnd(hud);
+    SetLayerBelow(hud, kLayerHud);
+}
 
 void SetLayerBelow(GameObject* root, int layer) {
     if (!root) return;

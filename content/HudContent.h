@@ -18,6 +18,9 @@ std::shared_ptr<engine::UIAtlas> HudAtlas();
 // Gives the HUD built by the driving scene its root scaling, camera layers, boxes, clock text
 // and card panel, and puts the whole tree on the HUD layer.
 void DressRaceHud(engine::GameObject* hud);
+// The ball match's HUD on the session object "MAIN": the team scores beside the clock (the
+// session's score labels) and the game-over card's title, exit and restart buttons.
+void DressSoccerHud(engine::GameObject* main);
 // The control set's nitro bar: its segments, palettes and place; the set on the HUD layer.
 void DressControlSet(engine::GameObject* controls);
 // Puts an object and everything below it on a layer.

@@ -2,13 +2,9 @@
 
 #include <string>
 
-#include "content/DialogTemplates.h"
 #include "content/GarageInterface.h"
 #include "content/ui/Theme.h"
-#include "engine/Behaviour.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
@@ -20,11 +16,6 @@
 
 namespace content {
 namespace {
-
-class SoccerSceneOpened : public engine::Behaviour {
-public:
-    void OnStart() override { engine::Logger::Log(gameObject()->name() + " opened"); }
-};
 
 // A button in the garage's row that sends the message to its entry.
 engine::GameObject* Button(engine::GameObject* row, engine::GameObject* entry, const std::string& name,
@@ -83,17 +74,6 @@ std::vector<engine::GameObject*> BuildQuickMatchEntries(engine::GameObject* row)
     auto* free = Entry<MultiplayerFreePlay>(row, "MultiplayerFreePlay", "FreePlayButton", "Free Roam",
                                             theme::Glyphs::kGlobe, GarageLayout::FreeRoam);
     return {quick, soccer, free};
-}
-
-void RegisterSoccerScenePlaceholders() {
-    for (const char* name : {"SoccerDrift", "SoccerDrift_Night"}) {
-        if (engine::SceneRegistry::Has(name)) continue;   // a built scene wins
-        const std::string scene = name;
-        engine::SceneRegistry::Add(scene, [scene] {
-            engine::GameObject::Create(scene)->AddComponent<SoccerSceneOpened>();
-            BuildSceneGuiManager();
-        });
-    }
 }
 
 } // namespace content

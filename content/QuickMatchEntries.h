@@ -1,7 +1,6 @@
 #pragma once
 // The garage's one-button online entries (quick match, soccer quick match, free roam) with
-// their buttons drawn in the garage's row, and stand-ins for the two soccer scenes until
-// they are built.
+// their buttons drawn in the garage's row.
 #include <vector>
 
 namespace engine {
@@ -13,7 +12,5 @@ namespace content {
 // For the garage scene: the entry objects (scene roots), their buttons drawn under row (the
 // garage's row of entries; null: under the entries themselves).
 std::vector<engine::GameObject*> BuildQuickMatchEntries(engine::GameObject* row);
-// "SoccerDrift" and "SoccerDrift_Night", unless real scenes are registered.
-void RegisterSoccerScenePlaceholders();
 
 } // namespace content

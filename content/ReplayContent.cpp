@@ -1,5 +1,7 @@
 #include "content/ReplayContent.h"
 #include "content/ContentObjects.h"
+#include "content/GoalReplayLooks.h"
+#include "content/HudLayout.h"
 #include "content/ui/Theme.h"
 #include "core/Debug.h"
 #include "engine/Input.h"
@@ -47,6 +49,7 @@ GameObject* MakeReplaySession() {
     panel->timerLable = Child(root, "Timer")->AddComponent<engine::UILabel>();
     panel->playerLable = Child(root, "Player")->AddComponent<engine::UILabel>();
     panel->playerImage = Child(root, "PlayerImage")->AddComponent<UITextureDynamic>();
+    DressGoalReplayPanel(root, skip);
     root->SetActive(true);
     return root;
 }
@@ -65,6 +68,7 @@ GameObject* MakeShutter() {
     clip->AddEvent({kShutterCloseAt, "disableMainCamera", {}});
     clip->AddEvent({kShutterReplayAt, "enableReplayCamera", {}});
     clip->AddEvent({kShutterEndAt, "OnShutterAnimationEvent", {}});
+    DressReplayShutter(root, *clip);
     auto* animation = root->AddComponent<engine::Animation>();
     animation->clip = clip;
     animation->AddClip(clip, "Shutter_Replay");
@@ -206,6 +210,7 @@ ReplayCamera* BuildReplayCamera() {
     holder->transform()->SetPosition(Vector3(20.0f, 12.0f, -70.0f));
     auto* camera = holder->AddComponent<engine::Camera>();
     camera->depth = 1.0f;
+    camera->cullingMask = kWorldCullingMask;
     camera->SetEnabled(false);
     return holder->AddComponent<ReplayCamera>();
 }

@@ -1,4 +1,5 @@
 #include "content/SoccerArena.h"
+#include "content/SoccerArenaLooks.h"
 #include "content/SoccerArenaSpawns.h"
 
 #include <cmath>
@@ -6,6 +7,7 @@
 
 #include "content/DialogTemplates.h"
 #include "content/DrivingScene.h"
+#include "content/HudContent.h"
 #include "content/PhysicsLayers.h"
 #include "content/ReplayContent.h"
 #include "content/SessionContent.h"
@@ -250,6 +252,7 @@ void DressSoccerBall(GameObject* ball) {
     auto* bouncer = ball->AddComponent<SoccerBallBouncer>();
     bouncer->ball = component;
     bouncer->audioClips = {"BallBounce1", "BallBounce2"};
+    AddSoccerBallLooks(ball, kBallRadius);
 }
 
 void AddJumper(GameObject* car) {
@@ -264,7 +267,7 @@ void RegisterSoccerArena() {
     engine::Resources::RegisterTemplate("PartyBall", [] { return MakePartyBall(); });
     engine::Resources::RegisterTemplate("GoalExplosion", [] { return MakeExplosion(); });
     engine::Resources::RegisterTemplate("HitWallSpark", [] { return GameObject::Create("HitWallSpark"); });
-    auto scene = [](bool capture) {
+    auto scene = [](bool capture, bool night) {
         BuildSoccerPitch(capture);
         BuildSceneGuiManager();
         DrivingSceneLayout layout;
@@ -272,13 +275,19 @@ void RegisterSoccerArena() {
         layout.centreSpawn = Vector3(0.0f, kBallRadius, 0.0f);
         layout.arenaMin = Vector3(-kHalfWidth, 0.0f, -kHalfLength);
         layout.arenaMax = Vector3(kHalfWidth, kPitchHeight, kHalfLength);
-        BuildSoccerArenaSpawns(BuildDrivingScene(layout));
+        GameObject* main = BuildDrivingScene(layout);
+        BuildSoccerArenaSpawns(main);
         BuildSoccerArenaGoals(capture);
         BuildSoccerArenaExtras();
         BuildReplayObjects();
+        BuildSoccerArenaLooks({Mouths(capture), night});
+        DressSoccerHud(main);
     };
-    engine::SceneRegistry::Add("SoccerArena", [scene] { scene(false); });
-    engine::SceneRegistry::Add("SoccerArenaCapture", [scene] { scene(true); });
+    engine::SceneRegistry::Add("SoccerArena", [scene] { scene(false, false); });
+    engine::SceneRegistry::Add("SoccerArenaCapture", [scene] { scene(true, false); });
+    // The catalogue's soccer tracks, by day and by night, are this arena.
+    engine::SceneRegistry::Add("SoccerDrift", [scene] { scene(false, false); });
+    engine::SceneRegistry::Add("SoccerDrift_Night", [scene] { scene(false, true); });
 }
 
 } // namespace content

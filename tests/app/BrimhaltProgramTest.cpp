@@ -136,6 +136,34 @@ TEST_F(BrimhaltProgramTest, AScriptedHeadlessRunWritesItsScreenshots) {
     ExpectSmokeShots();
 }
 
+// Two against two from the garage by mouse and keys: the soccer arena opens with its four
+// cars, and the match is drawn and played.
+TEST_F(BrimhaltProgramTest, AScriptedTwoAgainstTwoMatchOpensTheArenaAndPlays) {
+    SeedLanguageChoice();
+    const int status = Run({"--headless", "--data", dir.File("game"), "--servers", settings, "--input-script",
+                            SourceDir() + "/tests/app/two_against_two.script"});
+    const std::string out = Joined(game.Lines());
+    ASSERT_EQ(status, 0) << out;
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(engine::AtomicFile::ReadAll(dir.File("two_against_two_match.png"), bytes));
+    const auto picture = engine::ImageCodec::Decode(bytes, engine::ImageCodec::kDefaultMaxPixels);
+    ASSERT_TRUE(picture);
+    // The pitch's green fills the lower half of the frame.
+    int green = 0;
+    for (int y = picture->height / 2; y < picture->height; ++y)
+        for (int x = 0; x < picture->width; ++x) {
+            const std::uint8_t* px = &picture->rgba[(static_cast<std::size_t>(y) * picture->width + x) * 4];
+            green += px[1] > px[0] + 30 && px[1] > px[2] + 30 ? 1 : 0;
+        }
+    EXPECT_GT(green, picture->width * picture->height / 8) << "no pitch in the match's screenshot";
+    // The two-against-two HUD: the red team's score box left of the clock, the blue one right.
+    const auto at = [&](int x, int y) { return &picture->rgba[(static_cast<std::size_t>(y) * picture->width + x) * 4]; };
+    const std::uint8_t* red = at(488, 52);
+    const std::uint8_t* blue = at(792, 52);
+    EXPECT_GT(red[0], red[2] + 60) << "red score box";
+    EXPECT_GT(blue[2], blue[0] + 60) << "blue score box";
+}
+
 // The same walk in a window drawn by the CPU rasteriser, on the real clock.
 TEST_F(BrimhaltProgramTest, AScriptedWindowRunWithTheCpuRendererWritesItsScreenshots) {
     SeedLanguageChoice();

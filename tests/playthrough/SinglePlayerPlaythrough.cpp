@@ -116,7 +116,8 @@ protected:
         RunSeconds(0.6);
         if (goldens) {
             const engine::Picture tracks = Frame();
-            ExpectFramed(tracks, "TestTrack");
+            // The first track that can be chosen, the soccer arena, is selected on arrival.
+            ExpectFramed(tracks, "SoccerDrift");
             ExpectGolden(tracks, "tests/playthrough/golden/track_page.png");
             // A track without a level is shown with its name and cannot be chosen.
             engine::GameObject* locked = Live("ParkingDrift");
