@@ -18,6 +18,7 @@
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/render/RenderSystem.h"
 #include "session/arena/NetworkBall.h"
 #include "engine/Random.h"
 #include "multiplayer/NetworkRigidbody.h"
@@ -142,9 +143,12 @@ TEST_F(TwoAgainstTwoPlaythrough, AMatchToItsGoalReplayAndGameOverAndBackToTheGar
     ExpectGolden(play, "tests/playthrough/golden/arena_hud.png", 32, 0.08);
 
     // The first goal: the shutter closes, the replay plays with its skip button, a click ends it.
+    // Nothing reads a picture until the replay shows: those frames are not drawn.
+    engine::RenderSystem::SetEnabled(false);
     ASSERT_TRUE(ChaseTheBall([] { return Goals() >= 1; }, 120.0, kFrameTime)) << "no goal";
     // The goal's celebration, then the shutter closes and the replay begins.
     ASSERT_TRUE(CoarseUntil([] { return Shown("SkipButton"); }, 40.0, 1.0 / 3.0));
+    engine::RenderSystem::SetEnabled(true);
     Step(3);
     const engine::Picture replay = Frame();
     Keep(replay, "replay");
@@ -155,8 +159,10 @@ TEST_F(TwoAgainstTwoPlaythrough, AMatchToItsGoalReplayAndGameOverAndBackToTheGar
     ASSERT_TRUE(StepUntil([] { return Session() && !Session()->isReplayPlaying; }, 10.0)) << "the skip did not end the replay";
     EXPECT_FALSE(Shown("SkipButton"));
 
-    // The rest of the match, to the end of its clock.
+    // The rest of the match, to the end of its clock, undrawn.
+    engine::RenderSystem::SetEnabled(false);
     ASSERT_TRUE(CoarseUntil([] { return Shown("ExitButton"); }, 360.0, 1.0 / 3.0)) << Session()->timeLeft;
+    engine::RenderSystem::SetEnabled(true);
     Step(3);
     const engine::Picture over = Frame();
     Keep(over, "over");

@@ -20,6 +20,7 @@
 #include "engine/Screen.h"
 #include "engine/WebRequest.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenBuffer.h"
 #include "engine/ui/UICamera.h"
@@ -49,6 +50,8 @@ void ResetGameStatics() {
 
 void PlaythroughFixture::SetUp() {
     EngineFixture::SetUp();
+    // A test that left drawing off (to skip frames it reads nothing of) does not blind the next.
+    engine::RenderSystem::SetEnabled(true);
     Debug::Enable = true;
     ResetGameStatics();
     const std::string serverDir = data->File("devserver");
