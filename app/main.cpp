@@ -19,6 +19,7 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/desktop/DesktopBackend.h"
 #include "engine/desktop/InputScript.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
 #include "core/ConfigFile.h"
 #include "platform/SocketPing.h"
@@ -102,6 +103,8 @@ int main(int argc, char** argv) {
         }
         window.PumpEvents();
         if (script) script->BeforeFrame(frame);
+        // A headless script run draws only the frames it photographs: nobody sees the others.
+        if (manual && script && options.screenshot.empty()) engine::RenderSystem::SetEnabled(script->ShootsAt(frame));
         engine::Engine::Step();
         window.Present();
         if (script && !script->AfterFrame(frame)) scriptShotFailed = true;

@@ -175,6 +175,13 @@ void InputScriptPlayer::BeforeFrame(long frame) {
     }
 }
 
+bool InputScriptPlayer::ShootsAt(long frame) const {
+    const auto& events = script_.events;
+    for (std::size_t i = nextShot_; i < events.size() && events[i].frame <= frame; ++i)
+        if (events[i].frame == frame && events[i].kind == InputScriptEvent::Kind::Screenshot) return true;
+    return false;
+}
+
 bool InputScriptPlayer::AfterFrame(long frame) {
     bool ok = true;
     const auto& events = script_.events;

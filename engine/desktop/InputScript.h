@@ -46,6 +46,8 @@ public:
     // After the frame is drawn: its screenshots; false when one could not be written.
     bool AfterFrame(long frame);
     bool Done(long frame) const { return frame > script_.lastFrame() + kTailFrames; }
+    // Whether a screenshot is taken at the end of that frame (not yet taken).
+    bool ShootsAt(long frame) const;
 
 private:
     InputScript script_;

@@ -162,6 +162,14 @@ TEST_F(BrimhaltProgramTest, AScriptedTwoAgainstTwoMatchOpensTheArenaAndPlays) {
     const std::uint8_t* blue = at(792, 52);
     EXPECT_GT(red[0], red[2] + 60) << "red score box";
     EXPECT_GT(blue[2], blue[0] + 60) << "blue score box";
+    // The match runs to its clock's end: the game-over card with both teams' boards.
+    bytes.clear();
+    ASSERT_TRUE(engine::AtomicFile::ReadAll(dir.File("two_against_two_end.png"), bytes));
+    const auto end = engine::ImageCodec::Decode(bytes, engine::ImageCodec::kDefaultMaxPixels);
+    ASSERT_TRUE(end);
+    const auto endAt = [&](int x, int y) { return &end->rgba[(static_cast<std::size_t>(y) * end->width + x) * 4]; };
+    EXPECT_GT(endAt(300, 120)[0], endAt(300, 120)[2] + 60) << "red team's board";
+    EXPECT_GT(endAt(950, 120)[2], endAt(950, 120)[0] + 60) << "blue team's board";
 }
 
 // The same walk in a window drawn by the CPU rasteriser, on the real clock.
