@@ -132,7 +132,11 @@ TEST_F(TestLevelPlaythrough, TheLevelsObjectsAreDrawnAndThePortalPutsTheCarOnIts
     Save(start, "start");
     for (const char* cone : {"Cone1/Body", "Cone2/Body", "Cone3/Body"})
         EXPECT_GT(CountOrange(start, Around(WorldAt(cone) + Vector3(0.0f, 0.3f, 0.0f), 6)), 3) << cone;
-    EXPECT_GT(CountGreen(start, Around(WorldAt("GrassZone/Turf"), 10)), 20) << "turf";
+    // The session's ball rests at the origin, in front of the turf, which the golden keeps.
+    engine::GameObject* ball = engine::GameObject::Find("SoccerBall");
+    ASSERT_NE(ball, nullptr);
+    EXPECT_GT(CountWhere(start, Around(ball->transform()->position(), 12), [](Rgb c) { return c.r + c.g + c.b < 150; }), 100)
+        << "the ball";
     EXPECT_GT(CountContrast(start, Around(WorldAt("CameraObstacle"), 12)), 20) << "camera obstacle";
     EXPECT_GT(CountWhere(start, Around(WorldAt("GlassScreen"), 20), [](Rgb c) { return c.b > c.r + 15 && c.b > 150; }), 40)
         << "glass screen";
