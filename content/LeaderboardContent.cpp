@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/ui/BackAfterClick.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "engine/Color.h"
@@ -140,24 +141,6 @@ void RegisterPictures() {
         return Picture(16, 16, Color(0.3f, 0.9f, 0.5f, 1.0f), Color(0.1f, 0.7f, 0.3f, 1.0f));
     });
 }
-
-// The popup's close button: back, as the Escape key goes. Closing destroys the popup with its
-// interface camera at once, so it waits until the camera has finished handing out the click.
-class PopupBack : public engine::Behaviour {
-public:
-    PopupBack() { RegisterMessage("OnClick", &PopupBack::OnClick); }
-    void OnClick() { pending_ = true; }
-
-protected:
-    void OnLateFrame() override {
-        if (!pending_) return;
-        pending_ = false;
-        GuiManager::OnEscape();
-    }
-
-private:
-    bool pending_ = false;
-};
 
 // The garage's entry: opens the board.
 class LeaderboardEntry : public engine::Behaviour {
@@ -376,7 +359,7 @@ GameObject* BuildProfilePopup() {
     play->functionName = "ViewReplay";
     popup->favoriteReplay = replay;
     auto* close = theme::Button(root, "CloseProfile", "lb_Close", {330.0f, -250.0f}, {180.0f, 52.0f}, 4);
-    close->AddComponent<PopupBack>();
+    close->AddComponent<theme::BackAfterClick>();
     close->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
     Lift(root, kPopupWidgets);
     return root;

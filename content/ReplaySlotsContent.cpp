@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/ui/BackAfterClick.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "engine/Behaviour.h"
@@ -113,23 +114,6 @@ protected:
     }
 };
 
-// The back button: the screen is closed once its camera has handed out the click.
-class ReplaySlotsBack : public engine::Behaviour {
-public:
-    ReplaySlotsBack() { RegisterMessage("OnClick", &ReplaySlotsBack::OnClick); }
-    void OnClick() { pending_ = true; }
-
-protected:
-    void OnLateFrame() override {
-        if (!pending_) return;
-        pending_ = false;
-        GuiManager::OnEscape();
-    }
-
-private:
-    bool pending_ = false;
-};
-
 // The garage's entry.
 class ReplaysEntry : public engine::Behaviour {
 public:
@@ -179,7 +163,7 @@ GameObject* BuildReplaySlots() {
     for (int slot = 0; slot < GameManager::kSlots; ++slot) screenComponent->rows.emplace_back(BuildRow(list, slot));
     GameObject* back = theme::Button(root, "ReplaysBack", "Back", {-500.0f, -300.0f}, {200.0f, 52.0f}, 4,
                                      theme::ButtonStyle::Secondary, theme::Glyphs::kChevronLeft);
-    back->AddComponent<ReplaySlotsBack>();
+    back->AddComponent<theme::BackAfterClick>();
     auto* nav = back->GetComponent<engine::UIKeyNavigation>();
     nav->order = 20;
     Lift(root, kLift);

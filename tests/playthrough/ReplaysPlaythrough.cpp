@@ -41,10 +41,6 @@ protected:
         GarageStartFixture::TearDown();
     }
 
-    static bool Shown(const std::string& name) {
-        engine::GameObject* g = Live(name);
-        return g && g->activeInHierarchy();
-    }
     static engine::GameObject* Under(const std::string& root, const std::string& path) {
         engine::GameObject* g = Live(root);
         engine::Transform* t = g ? g->transform()->Find(path) : nullptr;
@@ -53,16 +49,6 @@ protected:
     static std::string Text(engine::GameObject* row, const char* part) {
         engine::Transform* t = row ? row->transform()->Find(part) : nullptr;
         return LabelText(t ? t->gameObject() : nullptr);
-    }
-
-    // Long frames where nothing on screen needs fine steps (fewer frames drawn).
-    bool CoarseUntil(const std::function<bool()>& done, double seconds, double frame = 0.25) {
-        for (double t = 0.0; t < seconds; t += frame) {
-            if (done()) return true;
-            clock->Advance(frame);
-            engine::Engine::Step();
-        }
-        return done();
     }
 
     // Garage -> Single player -> Time Trial -> the test track, the intro skipped, to "Go".

@@ -56,10 +56,6 @@ protected:
     }
 
     static bool InGarage() { return ActiveScene() == "MainmenuGarage" && Shown("SinglePlayerButton"); }
-    static bool Shown(const std::string& name) {
-        engine::GameObject* g = Live(name);
-        return g && g->activeInHierarchy();
-    }
     static void Save(const engine::Picture& p, const std::string& name) {
         if (!std::getenv("ROAD_SHOTS")) return;
         const auto png = engine::ImageCodec::EncodePNG(p);
@@ -69,25 +65,6 @@ protected:
         }
     }
     static float Fuel() { return GameData::Current() ? GameData::Current()->Fuel : -1.0f; }
-
-    // Game time in long frames where nothing on screen needs fine steps (fewer frames drawn).
-    bool CoarseUntil(const std::function<bool()>& done, double seconds, double frame = 0.25) {
-        for (double t = 0.0; t < seconds; t += frame) {
-            if (done()) return true;
-            clock->Advance(frame);
-            engine::Engine::Step();
-        }
-        return done();
-    }
-
-    // Clicks a carousel item until it is chosen: the first click on another item selects it.
-    void ChooseItem(const std::string& name, const std::function<bool()>& chosen) {
-        for (int i = 0; i < 4 && !chosen(); ++i) {
-            if (!ClickObject(name)) return;
-            RunSeconds(0.6);
-        }
-        EXPECT_TRUE(chosen()) << name;
-    }
 
     // The item's frame is drawn around it, in the selection colour.
     void ExpectFramed(const engine::Picture& frame, const std::string& item) {

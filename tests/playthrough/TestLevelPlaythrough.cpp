@@ -40,11 +40,6 @@ protected:
         GarageStartFixture::TearDown();
     }
 
-    static bool Shown(const std::string& name) {
-        engine::GameObject* g = Live(name);
-        return g && g->activeInHierarchy();
-    }
-
     // Clicks a carousel item until it is chosen: the first click on another item selects it;
     // an item beyond the screen's edge is reached by the arrow keys.
     void ChooseItem(const std::string& name, const std::function<bool()>& chosen) {

@@ -38,10 +38,6 @@ Rgb ToRgb(engine::Color c) {
 
 class TwoAgainstTwoPlaythrough : public GarageStartFixture {
 protected:
-    static bool Shown(const std::string& name) {
-        engine::GameObject* g = Live(name);
-        return g && g->activeInHierarchy();
-    }
     // ARENA_SHOTS=1 keeps the frames the test reads, full size, in /tmp.
     static void Keep(const engine::Picture& p, const std::string& name) {
         if (!std::getenv("ARENA_SHOTS")) return;
@@ -55,25 +51,6 @@ protected:
     static int Goals() {
         GameSession* s = Session();
         return s && s->room ? s->room->RedTeamScore + s->room->BlueTeamScore : -1;
-    }
-
-    // Clicks a carousel item until it is chosen: the first click on another item selects it.
-    void ChooseItem(const std::string& name, const std::function<bool()>& chosen) {
-        for (int i = 0; i < 4 && !chosen(); ++i) {
-            if (!ClickObject(name)) return;
-            RunSeconds(0.6);
-        }
-        ASSERT_TRUE(chosen()) << name;
-    }
-
-    // Game time in long frames where nothing on screen needs fine steps (fewer frames drawn).
-    bool CoarseUntil(const std::function<bool()>& done, double seconds, double frame = 0.25) {
-        for (double t = 0.0; t < seconds; t += frame) {
-            if (done()) return true;
-            clock->Advance(frame);
-            engine::Engine::Step();
-        }
-        return done();
     }
 
     // The player drives at the ball, from behind it as seen from the other team's goal, steering

@@ -176,6 +176,28 @@ std::optional<PixelRect> PlaythroughFixture::ObjectRect(const std::string& name)
     return PixelRect{x0, top, x1 - x0, bottom - top};
 }
 
+bool PlaythroughFixture::Shown(const std::string& name) {
+    engine::GameObject* g = Live(name);
+    return g && g->activeInHierarchy();
+}
+
+bool PlaythroughFixture::CoarseUntil(const std::function<bool()>& done, double seconds, double frame) {
+    for (double t = 0.0; t < seconds; t += frame) {
+        if (done()) return true;
+        clock->Advance(frame);
+        engine::Engine::Step();
+    }
+    return done();
+}
+
+void PlaythroughFixture::ChooseItem(const std::string& name, const std::function<bool()>& chosen) {
+    for (int i = 0; i < 4 && !chosen(); ++i) {
+        if (!ClickObject(name)) return;
+        RunSeconds(0.6);
+    }
+    EXPECT_TRUE(chosen()) << name;
+}
+
 std::string PlaythroughFixture::ActiveScene() { return engine::SceneManager::GetActiveScene().name(); }
 
 engine::Picture PlaythroughFixture::Frame() {

@@ -64,6 +64,12 @@ protected:
     // The object's click rectangle on screen, from the top-left.
     static std::optional<PixelRect> ObjectRect(const std::string& name);
     static std::string ActiveScene();
+    // Live and active in the hierarchy.
+    static bool Shown(const std::string& name);
+    // Game time in long frames where nothing on screen needs fine steps (fewer frames drawn).
+    bool CoarseUntil(const std::function<bool()>& done, double seconds, double frame = 0.25);
+    // Clicks a carousel item until it is chosen: the first click on another item selects it.
+    void ChooseItem(const std::string& name, const std::function<bool()>& chosen);
 
     // The last frame drawn, rows from the top.
     static engine::Picture Frame();
