@@ -415,16 +415,26 @@ void DressScoreCardEnd(GameObject* hud) {
     const int depth = HudLayout::kCardPanelDepth;
     HudText(panel, "Title", "Full time", 0.0f, 150.0f, 20, theme::Colours::kAccent, depth + 3);
     GameObject* exit = Find(panel, "ExitButton");
+    GameObject* save = Find(panel, "SaveReplay");
     GameObject* again = Find(panel, "Restart");
-    if (exit) exit->transform()->SetLocalPosition(Vector3(-105.0f, -130.0f, 0.0f));
-    if (again) again->transform()->SetLocalPosition(Vector3(105.0f, -130.0f, 0.0f));
-    DressButton(exit, "Garage", {190.0f, 34.0f}, depth + 2, false, theme::Glyphs::kHome);
-    DressButton(again, "Play again", {190.0f, 34.0f}, depth + 2, true, theme::Glyphs::kRepeat);
+    if (exit) exit->transform()->SetLocalPosition(Vector3(-205.0f, -130.0f, 0.0f));
+    if (save) save->transform()->SetLocalPosition(Vector3(0.0f, -130.0f, 0.0f));
+    if (again) again->transform()->SetLocalPosition(Vector3(205.0f, -130.0f, 0.0f));
+    DressButton(exit, "Garage", {190.0f, 30.0f}, depth + 2, false, theme::Glyphs::kHome);
+    DressButton(again, "Play again", {190.0f, 30.0f}, depth + 2, true, theme::Glyphs::kRepeat);
+    if (save) {
+        // The match saved as the trial's end saves it: once, then the button says so.
+        DressButton(save, "Save replay", {190.0f, 30.0f}, depth + 2, false, kSaveGlyph);
+        if (auto* message = save->GetComponent<engine::UIButtonMessage>()) engine::DestroyImmediate(message);
+        if (auto* button = save->GetComponent<engine::UIButton>()) button->disabledColor = theme::Colours::kDisabled;
+        save->AddComponent<SaveReplayButton>();
+    }
     if (auto* nav = exit ? exit->GetComponent<engine::UIKeyNavigation>() : nullptr) {
         nav->order = 1;
         nav->startsSelected = true;
     }
-    if (auto* nav = again ? again->GetComponent<engine::UIKeyNavigation>() : nullptr) nav->order = 2;
+    if (auto* nav = save ? save->GetComponent<engine::UIKeyNavigation>() : nullptr) nav->order = 2;
+    if (auto* nav = again ? again->GetComponent<engine::UIKeyNavigation>() : nullptr) nav->order = 3;
     panel->AddComponent<engine::UIKeyScreen>();   // shown, the card takes the keys from the driving screen
 }
 

@@ -22,6 +22,7 @@
 #include "session/arena/NetworkBall.h"
 #include "engine/Random.h"
 #include "multiplayer/NetworkRigidbody.h"
+#include "replay/GameManager.h"
 #include "replay/GameSessionPlayer.h"
 #include "replay/GameSessionRoom.h"
 #include "session/GameSession.h"
@@ -147,6 +148,11 @@ TEST_F(TwoAgainstTwoPlaythrough, AMatchToItsGoalReplayAndGameOverAndBackToTheGar
     EXPECT_TRUE(RectHasInk(over, {560, 80, 520, 100}, ToRgb(content::HudColours::kBlueTeam), 40, 2000)) << "blue board";
     EXPECT_TRUE(RectHasInk(over, *ObjectRect("ExitButton"), ToRgb(theme::Colours::kSecondary), 40, 1000)) << "the exit";
     ExpectGolden(over, "tests/playthrough/golden/soccer_game_over.png", 32, 0.05);
+
+    // The finished match goes into a replay slot.
+    ASSERT_FALSE(GameManager::getReplayFiles()[0]);
+    ASSERT_TRUE(ClickObject("SaveReplay"));
+    ASSERT_TRUE(StepUntil([] { return static_cast<bool>(GameManager::getReplayFiles()[0]); }, 5.0)) << "not saved";
 
     ASSERT_TRUE(ClickObject("ExitButton"));
     ASSERT_TRUE(StepUntil([] { return ActiveScene() == "MainmenuGarage" && Shown("SinglePlayerButton"); }, 30.0)) << ActiveScene();
