@@ -2,6 +2,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
 
 namespace content {
 
@@ -10,6 +12,12 @@ engine::GameObject* Child(engine::GameObject* parent, const char* name, bool act
     if (parent) g->transform()->SetParent(parent->transform(), false);
     g->SetActive(active);
     return g;
+}
+
+std::shared_ptr<engine::Material> ColourMaterial(const char* shader, engine::Color colour) {
+    auto m = std::make_shared<engine::Material>(engine::Shader::Find(shader));
+    m->SetColor(colour);
+    return m;
 }
 
 } // namespace content

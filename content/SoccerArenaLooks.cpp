@@ -1,4 +1,5 @@
 #include "content/SoccerArenaLooks.h"
+#include "content/ContentObjects.h"
 
 #include <cmath>
 #include <memory>
@@ -46,17 +47,8 @@ constexpr float kBlobY = 0.05f;
 // Boxes thinner than kThinBox are drawn in pieces of at most kPieceLength.
 constexpr float kThinBox = 3.0f, kPieceLength = 8.0f;
 
-std::shared_ptr<engine::Material> Lit(Color colour) {
-    auto m = std::make_shared<engine::Material>(engine::Shader::Find("Diffuse"));
-    m->SetColor(colour);
-    return m;
-}
-
-std::shared_ptr<engine::Material> Shade(Color colour) {
-    auto m = std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Transparent Colored"));
-    m->SetColor(colour);
-    return m;
-}
+std::shared_ptr<engine::Material> Lit(Color colour) { return ColourMaterial("Diffuse", colour); }
+std::shared_ptr<engine::Material> Shade(Color colour) { return ColourMaterial("Unlit/Transparent Colored", colour); }
 
 // The top face alone of a unit cube: ground pieces show nothing else, and their long thin
 // sides would cost the rasteriser most.

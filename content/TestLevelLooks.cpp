@@ -1,4 +1,5 @@
 #include "content/TestLevelLooks.h"
+#include "content/ContentObjects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 
 namespace content::level_looks {
@@ -108,11 +108,6 @@ Color PixelOf(Picture picture, int x, int y) {
     return Color::white();
 }
 
-std::shared_ptr<engine::Material> Make(const char* shader, Color colour) {
-    auto m = std::make_shared<engine::Material>(engine::Shader::Find(shader));
-    m->SetColor(colour);
-    return m;
-}
 
 } // namespace
 
@@ -190,8 +185,8 @@ std::shared_ptr<engine::Material> Lit(Color colour, Picture picture) {
     return m;
 }
 
-std::shared_ptr<engine::Material> Lit(Color colour) { return Make("Diffuse", colour); }
-std::shared_ptr<engine::Material> Glow(Color colour) { return Make("Unlit/Color", colour); }
+std::shared_ptr<engine::Material> Lit(Color colour) { return ColourMaterial("Diffuse", colour); }
+std::shared_ptr<engine::Material> Glow(Color colour) { return ColourMaterial("Unlit/Color", colour); }
 
 std::shared_ptr<engine::Material> SeeThrough(Color colour, Picture picture) {
     auto m = SeeThrough(colour);
@@ -199,8 +194,8 @@ std::shared_ptr<engine::Material> SeeThrough(Color colour, Picture picture) {
     return m;
 }
 
-std::shared_ptr<engine::Material> SeeThrough(Color colour) { return Make("Unlit/Transparent Colored", colour); }
-std::shared_ptr<engine::Material> Additive(Color colour) { return Make("Particles/Additive", colour); }
+std::shared_ptr<engine::Material> SeeThrough(Color colour) { return ColourMaterial("Unlit/Transparent Colored", colour); }
+std::shared_ptr<engine::Material> Additive(Color colour) { return ColourMaterial("Particles/Additive", colour); }
 
 engine::MeshRenderer* Show(engine::GameObject* g, std::shared_ptr<Mesh> mesh, std::shared_ptr<engine::Material> material) {
     auto* filter = g->GetComponent<engine::MeshFilter>();

@@ -1,4 +1,5 @@
 #include "content/TestTrack.h"
+#include "content/ContentObjects.h"
 
 #include <cmath>
 #include <vector>
@@ -19,7 +20,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Shader.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -143,11 +143,7 @@ struct Looks {
     std::shared_ptr<engine::Material> asphalt, grass, kerbRed, kerbWhite, barrier, barrierTop;
 
     // Plain lit colours: the software renderer draws them fastest, and they fill most of every frame.
-    static std::shared_ptr<engine::Material> Lit(engine::Color colour) {
-        auto m = std::make_shared<engine::Material>(engine::Shader::Find("Diffuse"));
-        m->SetColor(colour);
-        return m;
-    }
+    static std::shared_ptr<engine::Material> Lit(engine::Color colour) { return ColourMaterial("Diffuse", colour); }
     Looks() {
         asphalt = Lit({0.24f, 0.24f, 0.26f, 1.0f});
         grass = Lit({0.27f, 0.50f, 0.22f, 1.0f});
