@@ -91,6 +91,17 @@ double BaselineMicrosPerStep() {
     return Seconds(start) * 1e6 / kCounted;
 }
 
+// Starts the match and plays its warm-up headless; false (the benchmark skipped) without one.
+bool StartWarmedUp(SoccerMatch& match, benchmark::State& state) {
+    Debug::Enable = false;
+    if (!match.Start()) {
+        state.SkipWithError("no match");
+        return false;
+    }
+    match.Step(kWarmUp);
+    return true;
+}
+
 // The whole match, once per iteration.
 void BM_Match2v2(benchmark::State& state) {
     double matchSeconds = 0.0, wall = 0.0, frames = 0.0, allocations = 0.0, goals = 0.0;
@@ -120,12 +131,7 @@ BENCHMARK(BM_Match2v2)->Iterations(2)->Unit(benchmark::kMillisecond);
 // 60 s of play after 20 s of warm-up, against the Bullet baseline measured alongside.
 void BM_Match2v2Play(benchmark::State& state) {
     SoccerMatch match(kSeed);
-    Debug::Enable = false;
-    if (!match.Start()) {
-        state.SkipWithError("no match");
-        return;
-    }
-    match.Step(kWarmUp);
+    if (!StartWarmedUp(match, state)) return;
     const long long before = AllocationProbe::TotalAllocations();
     const auto start = Clock::now();
     for (auto _ : state) match.Step();
@@ -143,12 +149,7 @@ BENCHMARK(BM_Match2v2Play)->Iterations(kCounted)->Unit(benchmark::kMicrosecond);
 // Frames of open play drawn at 1280 x 720 on the CPU, after 20 s of warm-up played headless.
 void BM_Match2v2Drawn(benchmark::State& state) {
     SoccerMatch match(kSeed);
-    Debug::Enable = false;
-    if (!match.Start()) {
-        state.SkipWithError("no match");
-        return;
-    }
-    match.Step(kWarmUp);
+    if (!StartWarmedUp(match, state)) return;
     engine::Screen::SetSize(1280, 720);
     engine::RenderBackend::SetCurrent(nullptr);   // the CPU rasteriser
     engine::RenderSystem::SetEnabled(true);

@@ -59,7 +59,7 @@ protected:
 
 TEST_F(ChoosersPlaythrough, DotsKeysClicksAndPressFeedbackOnTheModeAndTrackPages) {
     ClickOn(Live("SinglePlayerButton"));
-    ASSERT_TRUE(StepUntil([] { return Live("free") && Live("free")->activeInHierarchy(); }, 5.0));
+    ASSERT_TRUE(StepUntil([] { return Shown("free"); }, 5.0));
     RunSeconds(0.6);
     UIGridPaging* strip = Strip("select_mode_gui");
     ASSERT_NE(strip, nullptr);
@@ -138,7 +138,7 @@ TEST_F(ChoosersPlaythrough, DotsKeysClicksAndPressFeedbackOnTheModeAndTrackPages
     Press(KeyCode::A);
     EXPECT_EQ(Selected(strip), "free");
     Press(KeyCode::Return);
-    ASSERT_TRUE(StepUntil([] { return Live("TestTrack") && Live("TestTrack")->activeInHierarchy(); }, 5.0));
+    ASSERT_TRUE(StepUntil([] { return Shown("TestTrack"); }, 5.0));
     RunSeconds(0.6);
     engine::GameObject* line = Live("Free Drive");
     ASSERT_NE(line, nullptr);
@@ -158,7 +158,7 @@ TEST_F(ChoosersPlaythrough, DotsKeysClicksAndPressFeedbackOnTheModeAndTrackPages
 
     // Escape: back to the mode page.
     Press(KeyCode::Escape);
-    ASSERT_TRUE(StepUntil([] { return Live("select_mode_gui") && Live("free") && Live("free")->activeInHierarchy(); }, 5.0));
+    ASSERT_TRUE(StepUntil([] { return Live("select_mode_gui") && Shown("free"); }, 5.0));
     EXPECT_FALSE(Live("select_track_gui"));
 }
 

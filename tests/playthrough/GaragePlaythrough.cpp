@@ -140,14 +140,14 @@ TEST_F(GaragePlaythrough, TabThenSpaceOnSinglePlayerOpensTheModePage) {
     ASSERT_EQ(engine::UIKeyNavigation::selected(), Live("SinglePlayerButton"));
     Press(engine::KeyCode::Space);
     const std::string page = SinglePlayerButton::kModePage;   // screens keep their resource's name
-    ASSERT_TRUE(StepUntil([&] { return Live(page) && Live(page)->activeInHierarchy(); }, 5.0));
+    ASSERT_TRUE(StepUntil([&] { return Shown(page); }, 5.0));
     // The garage's row and arrows step aside under the page.
     Step(2);
     EXPECT_FALSE(Live("SinglePlayerButton")->activeInHierarchy());
     EXPECT_FALSE(Live("NextCarButton")->activeInHierarchy());
     // Back closes the page and the garage's interface returns.
     Press(engine::KeyCode::Escape);
-    ASSERT_TRUE(StepUntil([&] { return !Live(page) || !Live(page)->activeInHierarchy(); }, 5.0));
+    ASSERT_TRUE(StepUntil([&] { return !Shown(page); }, 5.0));
     Step(2);
     EXPECT_TRUE(Live("SinglePlayerButton")->activeInHierarchy());
 }

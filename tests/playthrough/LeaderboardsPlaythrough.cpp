@@ -108,7 +108,7 @@ TEST_F(LeaderboardsPlaythrough, ARowOpensThePlayersProfileAndItsCloseButtonGoesB
     OpenBoard();
     ASSERT_NE(view, nullptr);
     ClickOn(Cell(Row(kOverall.type, 0), "avatar"));
-    ASSERT_TRUE(StepUntil([] { return Live("FriendsViewProfile") && Live("FriendsViewProfile")->activeInHierarchy(); }, 5.0));
+    ASSERT_TRUE(StepUntil([] { return Shown("FriendsViewProfile"); }, 5.0));
     ASSERT_TRUE(StepUntil([] { return LabelText("name") == "Sample driver"; }, 10.0)) << LabelText("name");
     EXPECT_TRUE(DevserverRequested("profile_info_jq.jsp"));
     RunSeconds(0.5);
