@@ -66,28 +66,37 @@ struct OnlineScene {
     }
 };
 
-platform::RoomMessage Wrap(platform::RoomArray items) {
-    return platform::RoomMessage{platform::RoomOp::StreamIn,
-                                 {std::int32_t{2}, std::int32_t{2001}, std::int32_t{1}, std::move(items)}};
-}
+// The message as the room client sends it: fields, items and frame bytes kept from one
+// message to the next.
+struct StreamWriter {
+    platform::RoomStream stream{true};
+    platform::RoomMessage message{platform::RoomOp::StreamIn,
+                                  {std::int32_t{2}, std::int32_t{2001}, std::int32_t{1}, platform::RoomArray{}}};
+    std::vector<std::uint8_t> frame;
+
+    const std::vector<std::uint8_t>& Write(NetworkRigidbody& car) {
+        stream.StartWriting();
+        car.OnStateStream(stream);
+        auto& items = std::get<platform::RoomArray>(message.fields[3].v);
+        stream.SwapItems(items);
+        frame.clear();
+        platform::AppendRoomFrame(message, frame);
+        stream.SwapItems(items);
+        return frame;
+    }
+};
 
 void BM_WriteAndEncode(benchmark::State& state) {
     OnlineScene scene;
     NetworkRigidbody* car = scene.Car(2001, {0, 0.5f, 0});
     scene.Frames(1);
+    StreamWriter writer;
     std::size_t bytes = 0;
-    for (int i = 0; i < 100; ++i) {   // warm-up
-        platform::RoomStream s(true);
-        car->OnStateStream(s);
-        bytes = platform::EncodeRoomFrame(Wrap(s.TakeItems())).size();
-    }
+    for (int i = 0; i < 100; ++i) bytes = writer.Write(*car).size();   // warm-up
     const long long allocs0 = AllocationProbe::TotalAllocations();
     long long n = 0;
     for (auto _ : state) {
-        platform::RoomStream s(true);
-        car->OnStateStream(s);
-        auto frame = platform::EncodeRoomFrame(Wrap(s.TakeItems()));
-        benchmark::DoNotOptimize(frame.data());
+        benchmark::DoNotOptimize(writer.Write(*car).data());
         ++n;
     }
     state.counters["allocs_per_message"] =
@@ -103,21 +112,21 @@ void BM_DecodeReadAndAccept(benchmark::State& state) {
     NetworkRigidbody* reader = scene.Car(2002, {10, 0.5f, 0});
     scene.Frames(1);
     std::vector<std::vector<std::uint8_t>> frames;
-    for (int i = 0; i < 256; ++i) {
-        platform::RoomStream s(true);
-        writer->OnStateStream(s);
-        frames.push_back(platform::EncodeRoomFrame(Wrap(s.TakeItems())));
-    }
+    StreamWriter out;
+    for (int i = 0; i < 256; ++i) frames.push_back(out.Write(*writer));
     const std::size_t head = 4;   // the frame's length prefix
     std::size_t next = 0;
+    // As the room client reads: one kept message decoded into, its items read in place.
+    platform::RoomMessage m;
+    std::string error;
+    platform::RoomStream in(false);
     auto once = [&] {
         const auto& f = frames[next++ % frames.size()];
-        platform::RoomMessage m;
-        std::string error;
         platform::DecodeRoomPayload(f.data() + head, f.size() - head, m, error);
-        auto* items = std::get_if<platform::RoomArray>(&m.fields[3].v);
-        platform::RoomStream in(std::move(*items), 2);
+        auto& items = std::get<platform::RoomArray>(m.fields[3].v);
+        in.StartReading(items, 2);
         reader->OnStateStream(in);
+        in.SwapItems(items);
     };
     for (int i = 0; i < 100; ++i) once();
     const long long allocs0 = AllocationProbe::TotalAllocations();

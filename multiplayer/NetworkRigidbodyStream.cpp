@@ -127,17 +127,18 @@ void NetworkRigidbody::ReadState(platform::RoomStream& stream) {
     Take(stream, m.jumping);
     Take(stream, m.clock);
     Take(stream, m.counter);
-    const std::string from = " from actor " + std::to_string(stream.Sender()) + " dropped";
+    // Built only for a message that is dropped.
+    auto from = [&] { return " from actor " + std::to_string(stream.Sender()) + " dropped"; };
     if (stream.Mismatched()) {
-        Debug::LogError("car " + gameObject()->name() + " : a stream item of another kind" + from, this);
+        Debug::LogError("car " + gameObject()->name() + " : a stream item of another kind" + from(), this);
         return;
     }
     if (!Finite(m.position) || !Finite(m.velocity) || !Finite(m.angularVelocity) || !std::isfinite(m.clock)) {
-        Debug::LogError("car " + gameObject()->name() + " : a stream message that is not finite" + from, this);
+        Debug::LogError("car " + gameObject()->name() + " : a stream message that is not finite" + from(), this);
         return;
     }
     if (!WithinReach(m.position, kReachPosition) || !WithinReach(m.velocity, kReachSpeed)) {
-        Debug::LogError("car " + gameObject()->name() + " : a stream message beyond reach" + from, this);
+        Debug::LogError("car " + gameObject()->name() + " : a stream message beyond reach" + from(), this);
         return;
     }
 

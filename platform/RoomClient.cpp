@@ -653,10 +653,13 @@ void RoomClient::OnStream(RoomMessage& m) {
                                                                static_cast<std::uint32_t>(it->second)) <= 0)
         return;
     lastSequence_[key] = seq;
-    RoomArray items;
-    if (auto* a = m.fields.size() > 3 ? std::get_if<RoomArray>(&m.fields[3].v) : nullptr) items = std::move(*a);
-    RoomStream stream(std::move(items), sender);
+    // The items are read in place and handed back, so the message keeps its storage.
+    RoomArray none;
+    RoomArray* items = m.fields.size() > 3 ? std::get_if<RoomArray>(&m.fields[3].v) : nullptr;
+    RoomStream stream(false);
+    stream.StartReading(items ? *items : none, sender);
     view->Serialize(stream);
+    stream.SwapItems(items ? *items : none);
 }
 
 void RoomClient::SendStreams(double now) {
@@ -665,12 +668,27 @@ void RoomClient::SendStreams(double now) {
     for (RoomView* view : views_) {
         const std::int32_t id = view->viewId;
         if (!view->HasObservers() || StreamOwner(*view) != local_.actor || !IsSending(view->group)) continue;
-        RoomStream stream(true);
-        view->Serialize(stream);
-        if (stream.Items().empty()) continue;
+        streamOut_.StartWriting();
+        view->Serialize(streamOut_);
+        if (streamOut_.Items().empty()) continue;
         const std::int32_t seq = ++sendSequence_[id];
-        Send(RoomOp::Stream, {id, seq, view->group, stream.TakeItems()});
+        if (link_) SendStream(id, seq, view->group);
     }
+}
+
+// The stream message built over kept storage: the link encodes it from a reference.
+void RoomClient::SendStream(std::int32_t view, std::int32_t seq, std::uint8_t group) {
+    RoomMessage& m = streamMessage_;
+    m.op = RoomOp::Stream;
+    m.fields.resize(4);
+    m.fields[0] = RoomValue(view);
+    m.fields[1] = RoomValue(seq);
+    m.fields[2] = RoomValue(group);
+    if (!std::holds_alternative<RoomArray>(m.fields[3].v)) m.fields[3] = RoomValue(RoomArray{});
+    RoomArray& items = std::get<RoomArray>(m.fields[3].v);
+    streamOut_.SwapItems(items);
+    link_->Send(m);
+    streamOut_.SwapItems(items);
 }
 
 void RoomClient::ClearRoom() {

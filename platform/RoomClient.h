@@ -151,6 +151,7 @@ private:
     void OnPlayerLeft(std::int32_t actor);
     void ClearRoom();
     void SendStreams(double now);
+    void SendStream(std::int32_t view, std::int32_t seq, std::uint8_t group);
     RoomPlayer FromWire(const RoomValue& value) const;
     std::int32_t StreamOwner(const RoomView& view) const;
     RoomArray Resolve(const RoomArray& args) const;
@@ -173,6 +174,9 @@ private:
     int roundTrip_ = 0;
     double lastPingAt_ = -1e9;
     double lastStreamAt_ = -1e9;
+    // Kept from one serialisation to the next: stream items and their message.
+    RoomStream streamOut_{true};
+    RoomMessage streamMessage_;
 
     std::vector<ConnectionCallbacks*> connection_;
     std::vector<LobbyCallbacks*> lobby_;

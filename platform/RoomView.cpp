@@ -4,6 +4,22 @@
 
 namespace platform {
 
+void RoomStream::StartWriting() {
+    writing_ = true;
+    items_.clear();
+    next_ = 0;
+    sender_ = 0;
+    mismatched_ = false;
+}
+
+void RoomStream::StartReading(RoomArray& items, std::int32_t sender) {
+    writing_ = false;
+    items_.swap(items);
+    next_ = 0;
+    sender_ = sender;
+    mismatched_ = false;
+}
+
 SenderRule SenderRule::Anyone() { return SenderRule(Kind::Anyone, "anyone"); }
 
 SenderRule SenderRule::Self(std::size_t index) {

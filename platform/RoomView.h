@@ -39,6 +39,12 @@ public:
     const RoomArray& Items() const { return items_; }
     RoomArray TakeItems() { return std::move(items_); }
 
+    // Reuse without allocating: a writer starts over on its kept buffer; a reader swaps a
+    // message's items in and, once read, swaps them back so the message keeps its storage.
+    void StartWriting();
+    void StartReading(RoomArray& items, std::int32_t sender);
+    void SwapItems(RoomArray& other) { items_.swap(other); }
+
 private:
     bool writing_;
     RoomArray items_;

@@ -1,6 +1,7 @@
 #include "platform/RoomWire.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace platform {
 
@@ -132,6 +133,21 @@ public:
         }
         return ok() ? n : 0;
     }
+    std::uint8_t Peek() const { return Left() > 0 ? data_[pos_] : 0; }
+    template <class Bytes>
+    void BlobInto(Bytes& b) {
+        std::size_t n = Count(1);
+        if (!ok()) {
+            b.clear();
+            return;
+        }
+        // A text from a pointer and length: a range of bytes would go through a temporary.
+        if constexpr (std::is_same_v<Bytes, std::string>)
+            b.assign(reinterpret_cast<const char*>(data_ + pos_), n);
+        else
+            b.assign(data_ + pos_, data_ + pos_ + n);
+        pos_ += n;
+    }
     template <class Bytes>
     Bytes Blob() {
         std::size_t n = Count(1);
@@ -217,6 +233,44 @@ RoomValue ReadValue(Cursor& in, int depth) {
     }
 }
 
+void ReadValueInto(Cursor& in, int depth, RoomValue& into);
+
+void ReadArrayInto(Cursor& in, int depth, RoomArray& items) {
+    const std::size_t n = in.Count(1);
+    if (items.capacity() < n) items.reserve(n);
+    std::size_t count = 0;
+    for (; count < n && in.ok(); ++count) {
+        if (count == items.size()) items.emplace_back();
+        ReadValueInto(in, depth + 1, items[count]);
+    }
+    items.resize(count);
+}
+
+// Reads one value into a kept one: arrays, texts and byte strings reuse their storage (and
+// an array's items theirs), so a reader decoding message after message allocates nothing
+// once its buffers have grown. The value read equals what ReadValue gives.
+void ReadValueInto(Cursor& in, int depth, RoomValue& into) {
+    if (depth <= kMaxRoomValueDepth && in.Left() > 0) {
+        const std::uint8_t tag = in.Peek();
+        if (auto* text = std::get_if<std::string>(&into.v); text && tag == 1) {
+            in.U8();
+            in.BlobInto(*text);
+            return;
+        }
+        if (auto* bytes = std::get_if<std::vector<std::uint8_t>>(&into.v); bytes && tag == 8) {
+            in.U8();
+            in.BlobInto(*bytes);
+            return;
+        }
+        if (auto* items = std::get_if<RoomArray>(&into.v); items && tag == 13) {
+            in.U8();
+            ReadArrayInto(in, depth, *items);
+            return;
+        }
+    }
+    into = ReadValue(in, depth);
+}
+
 } // namespace
 
 void AppendRoomFrame(const RoomMessage& message, std::vector<std::uint8_t>& out) {
@@ -237,11 +291,16 @@ std::vector<std::uint8_t> EncodeRoomFrame(const RoomMessage& message) {
 
 bool DecodeRoomPayload(const std::uint8_t* data, std::size_t size, RoomMessage& out, std::string& error) {
     Cursor in(data, size);
-    out = {};
     out.op = static_cast<RoomOp>(in.U8());
     std::size_t n = in.U16();
     if (in.ok() && n > in.Left()) in.Fail("field count beyond the bytes left");
-    for (std::size_t i = 0; i < n && in.ok(); ++i) out.fields.push_back(ReadValue(in, 0));
+    // Into the message's kept fields: a reused message decodes without allocating.
+    std::size_t count = 0;
+    for (; count < n && in.ok(); ++count) {
+        if (count == out.fields.size()) out.fields.emplace_back();
+        ReadValueInto(in, 0, out.fields[count]);
+    }
+    out.fields.resize(count);
     if (in.ok() && !in.AtEnd()) in.Fail("bytes after the last field");
     error = in.error();
     return in.ok();

@@ -73,7 +73,8 @@ constexpr int kMaxRoomValueDepth = 8;
 
 std::vector<std::uint8_t> EncodeRoomFrame(const RoomMessage& message);
 void AppendRoomFrame(const RoomMessage& message, std::vector<std::uint8_t>& out);
-// Decodes one payload (without the length); false with the reason on a bad one.
+// Decodes one payload (without the length) over out's kept storage (a reused message decodes
+// without allocating); false with the reason on a bad one.
 bool DecodeRoomPayload(const std::uint8_t* data, std::size_t size, RoomMessage& out, std::string& error);
 
 // Collects bytes from a stream and cuts them into messages.

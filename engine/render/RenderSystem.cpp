@@ -101,33 +101,58 @@ void DrawQueued(const Graphics::QueuedMesh& q, const Matrix4x4& vp, Texture& tar
     }
 }
 
-void DrawMeshes(Camera& cam, Texture& target, std::vector<float>* depth, const Rect& px, RenderBackend* gpu) {
-    Matrix4x4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
-    std::vector<Renderer*> list;
-    list.reserve(Renderer::All().size());
-    for (Renderer* r : Renderer::All())
-        if (r->isActiveAndEnabled() && InMask(r->gameObject()->layer(), cam.cullingMask)) list.push_back(r);
-    // Opaque first, then by queue.
-    std::stable_sort(list.begin(), list.end(), [](Renderer* a, Renderer* b) {
-        return QueueOf(a->sharedMaterial().get()) < QueueOf(b->sharedMaterial().get());
+// Kept storage for the draw lists, one set per nesting level (a renderer's own pass may
+// render another camera), so a frame's draws allocate nothing once warm.
+struct DrawLists {
+    struct Entry {
+        int queue;
+        std::size_t order;
+        Renderer* renderer;
+        const Graphics::QueuedMesh* mesh;
+    };
+    std::vector<Entry> renderers;
+    std::vector<Entry> queued;
+};
+
+// By queue, equal queues in list order: the stable order without a stable sort's buffer.
+void SortByQueue(std::vector<DrawLists::Entry>& list) {
+    std::sort(list.begin(), list.end(), [](const DrawLists::Entry& a, const DrawLists::Entry& b) {
+        return a.queue != b.queue ? a.queue < b.queue : a.order < b.order;
     });
-    // Queued meshes of the camera's layers, by queue, in the order they were queued; kept
-    // storage so a frame's draws allocate nothing once warm.
-    static std::vector<const Graphics::QueuedMesh*> queued;
+}
+
+void DrawMeshes(Camera& cam, Texture& target, std::vector<float>* depth, const Rect& px, RenderBackend* gpu) {
+    static std::vector<std::unique_ptr<DrawLists>> levels;
+    static std::size_t level = 0;
+    if (levels.size() <= level) levels.push_back(std::make_unique<DrawLists>());
+    DrawLists& lists = *levels[level];
+    struct Nest {
+        Nest() { ++level; }
+        ~Nest() { --level; }
+    } nest;
+    Matrix4x4 vp = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    // Opaque first, then by queue.
+    auto& list = lists.renderers;
+    list.clear();
+    for (Renderer* r : Renderer::All())
+        if (r->isActiveAndEnabled() && InMask(r->gameObject()->layer(), cam.cullingMask))
+            list.push_back({QueueOf(r->sharedMaterial().get()), list.size(), r, nullptr});
+    SortByQueue(list);
+    // Queued meshes of the camera's layers, by queue, in the order they were queued.
+    auto& queued = lists.queued;
     queued.clear();
     for (const Graphics::QueuedMesh& q : Graphics::QueuedMeshes())
-        if (q.mesh && q.material && InMask(q.layer, cam.cullingMask)) queued.push_back(&q);
-    std::stable_sort(queued.begin(), queued.end(), [](const Graphics::QueuedMesh* a, const Graphics::QueuedMesh* b) {
-        return QueueOf(a->material) < QueueOf(b->material);
-    });
+        if (q.mesh && q.material && InMask(q.layer, cam.cullingMask))
+            queued.push_back({QueueOf(q.material), queued.size(), nullptr, &q});
+    SortByQueue(queued);
     std::size_t next = 0;
-    for (Renderer* r : list) {
-        const int queue = QueueOf(r->sharedMaterial().get());
-        for (; next < queued.size() && QueueOf(queued[next]->material) < queue; ++next)
-            DrawQueued(*queued[next], vp, target, depth, px, gpu);
-        DrawRenderer(cam, r, vp, target, depth, px, gpu);
+    for (const DrawLists::Entry& e : list) {
+        const int queue = QueueOf(e.renderer->sharedMaterial().get());
+        for (; next < queued.size() && QueueOf(queued[next].mesh->material) < queue; ++next)
+            DrawQueued(*queued[next].mesh, vp, target, depth, px, gpu);
+        DrawRenderer(cam, e.renderer, vp, target, depth, px, gpu);
     }
-    for (; next < queued.size(); ++next) DrawQueued(*queued[next], vp, target, depth, px, gpu);
+    for (; next < queued.size(); ++next) DrawQueued(*queued[next].mesh, vp, target, depth, px, gpu);
 }
 
 // An image effect the GPU backend has no version of runs its CPU code on the picture read
