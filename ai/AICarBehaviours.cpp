@@ -29,7 +29,7 @@ AIRoutine Call1(AIBehaviour& self, std::span<const engine::Value> args) {
 } // namespace
 
 const AIBehaviour::MethodTable& AICar::Methods() {
-    const std::vector<std::type_index> one{typeid(float)};
+    static const std::vector<std::type_index> one{typeid(float)};
     static const MethodTable table{&::AIBehaviour::Methods(),
                                    {{"followPath", {}, &Call0<&AICar::followPath>},
                                     {"waitGameStart", {}, &Call0<&AICar::waitGameStart>},

@@ -9,8 +9,11 @@ void NetworkView::OnActivated() {
     // Bound anew on every activation, so a copied object streams its own behaviours.
     view.ClearObservers();
     view.Observe([this](RoomStream& stream) {
-        for (auto* b : gameObject()->GetComponents<NetworkBehaviour>())
-            if (b->enabled()) b->OnStateStream(stream);
+        // By index over the object's own list: a stream collects no list of its behaviours.
+        const auto& components = gameObject()->components();
+        for (std::size_t i = 0; i < components.size(); ++i)
+            if (auto* b = dynamic_cast<NetworkBehaviour*>(components[i].get()); b && b->enabled())
+                b->OnStateStream(stream);
     });
     registered_ = client_ ? client_ : RoomClient::Game();
     if (registered_) registered_->RegisterView(&view);

@@ -405,7 +405,8 @@ void RoomClient::Service() {
 
 void RoomClient::Poll() {
     if (!link_) return;
-    std::vector<RoomMessage> in;
+    std::vector<RoomMessage>& in = polled_;   // kept: its storage serves every poll
+    in.clear();
     const bool open = link_->Poll(in);
     bool closedByService = false;
     for (auto& m : in) {

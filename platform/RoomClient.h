@@ -177,6 +177,7 @@ private:
     // Kept from one serialisation to the next: stream items and their message.
     RoomStream streamOut_{true};
     RoomMessage streamMessage_;
+    std::vector<RoomMessage> polled_;
 
     std::vector<ConnectionCallbacks*> connection_;
     std::vector<LobbyCallbacks*> lobby_;

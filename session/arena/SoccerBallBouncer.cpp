@@ -71,7 +71,10 @@ void SoccerBallBouncer::OnFrame() {
 void SoccerBallBouncer::playRandomAudio() {
     if (audioClips.empty()) return;
     audioIndex = (audioIndex + 1) % static_cast<int>(audioClips.size());
-    auto clip = engine::Resources::Load<engine::AudioClip>(audioClips[static_cast<std::size_t>(audioIndex)]);
+    const std::string& name = audioClips[static_cast<std::size_t>(audioIndex)];
+    if (std::find(missingClips_.begin(), missingClips_.end(), name) != missingClips_.end()) return;
+    auto clip = engine::Resources::Load<engine::AudioClip>(name);
+    if (!clip) missingClips_.push_back(name);
     if (!clip || !audio) return;
     audio->clip = clip;
     audio->Play();

@@ -32,4 +32,8 @@ protected:
     void OnFrame() override;
     void OnHit(const engine::Collision& collision) override;
     void RemapReferences(const engine::ReferenceMap& map) override;
+
+private:
+    // Clips found missing, so a bounce does not look for them again.
+    std::vector<std::string> missingClips_;
 };
