@@ -31,6 +31,7 @@ struct EngineState {
 };
 
 std::atomic<std::thread::id> g_mainThread{};
+std::atomic<unsigned> g_mainThreadEpoch{1};   // moves on whenever the main thread is set
 
 EngineState& E() {
     static EngineState s;
@@ -70,6 +71,7 @@ void ForUpdates(F&& call) {
 
 void Engine::Init(std::shared_ptr<RealClock> clock) {
     g_mainThread.store(std::this_thread::get_id());
+    g_mainThreadEpoch.fetch_add(1);
     Routines::Reset();
     World::Get().Reset();
     SceneManager::Reset();
@@ -97,8 +99,16 @@ void Engine::Shutdown() {
 std::uint64_t Engine::Generation() { return E().generation; }
 
 bool IsMainThread() {
-    const std::thread::id main = g_mainThread.load();
-    return main == std::thread::id{} || main == std::this_thread::get_id();
+    // Asked for every cached lookup: each thread keeps its answer until the main thread is set again.
+    thread_local unsigned seen = 0;
+    thread_local bool isMain = false;
+    const unsigned epoch = g_mainThreadEpoch.load();
+    if (seen != epoch) {
+        const std::thread::id main = g_mainThread.load();
+        isMain = main == std::thread::id{} || main == std::this_thread::get_id();
+        seen = epoch;
+    }
+    return isMain;
 }
 
 EventToken Engine::AddHook(EnginePhase phase, std::function<void()> hook) { return Hook(phase).Subscribe(std::move(hook)); }
