@@ -1,5 +1,6 @@
 #include "engine/ui/Font.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/Log.h"
@@ -57,12 +58,19 @@ bool Font::HasCharacter(char32_t ch) const { return provider_ && provider_->HasG
 void Font::RequestCharactersInTexture(const std::string& utf8, int size, FontStyle style) {
     if (!provider_) return;
     if (size <= 0) size = fontSize_;
-    for (char32_t cp : UIText::Decode(utf8)) {
-        if (cp < 32) continue;
+    auto request = [&](char32_t cp) {
+        if (cp < 32) return;
         Key k{cp, size, style};
-        if (glyphs_.count(k) || missing_.count(k)) continue;
+        if (glyphs_.count(k) || missing_.count(k)) return;
         Add(k);
+    };
+    // Plain ASCII (digits, most labels) needs no decoded copy.
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        for (const char c : utf8) request(static_cast<char32_t>(static_cast<unsigned char>(c)));
+        return;
     }
+    for (char32_t cp : UIText::Decode(utf8)) request(cp);
 }
 
 bool Font::GetCharacterInfo(char32_t ch, CharacterInfo& info, int size, FontStyle style) {

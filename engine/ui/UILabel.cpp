@@ -205,18 +205,23 @@ void UILabel::OnFill(std::vector<Vector3>& verts, std::vector<Vector2>& uvs, std
             width = Mathf::RoundToInt(rel.x / shrink_ * size);
             break;
     }
-    std::vector<Vector3> tv;
-    std::vector<Vector2> tu;
-    std::vector<Color32> tc;
+    // Kept from one layout to the next (per thread): a label's new text lays out without allocating.
+    static thread_local std::vector<Vector3> tv;
+    static thread_local std::vector<Vector2> tu;
+    static thread_local std::vector<Color32> tc;
+    tv.clear();
+    tu.clear();
+    tc.clear();
     if (ttf) trueTypeLayout().Print(*ttf, text, tv, tu, tc, encoding_, symbols_, align, color_, width, fontStyle_);
     else font_->Print(text, color_, tv, tu, tc, encoding_, symbols_, align, width);
     if (shrink_ != 1.0f)
         for (auto& v : tv) v = v * shrink_;
     if (effect_ != Effect::None && size > 0) {
         float px = effectDistance_.x / size, py = effectDistance_.y / size;
-        std::vector<Vector2> offsets{{px, -py}};
-        if (effect_ == Effect::Outline) offsets = {{px, -py}, {-px, py}, {px, py}, {-px, -py}};
-        for (Vector2 o : offsets) {
+        const Vector2 offsets[] = {{px, -py}, {-px, py}, {px, py}, {-px, -py}};
+        const std::size_t count = effect_ == Effect::Outline ? 4 : 1;
+        for (std::size_t k = 0; k < count; ++k) {
+            const Vector2 o = offsets[k];
             for (std::size_t i = 0; i < tv.size(); ++i) {
                 verts.push_back({tv[i].x + o.x, tv[i].y + o.y, tv[i].z});
                 uvs.push_back(tu[i]);
