@@ -41,7 +41,8 @@ constexpr float kButtonW = 156.0f, kButtonH = 52.0f, kButtonStep = 164.0f;
 constexpr float kToggleX = 596.0f, kToggleSize = 52.0f;
 constexpr float kFirstX = 480.0f - 2.0f * kButtonStep;
 constexpr float kClosedShift = 3.0f * kButtonStep + 40.0f;
-constexpr int kFirstOrder = 20;
+// After the row's entries, before the car arrows (the last of the garage's order).
+constexpr int kFirstOrder = 5;
 
 constexpr float kTutorialDepth = 40.0f;
 // The tutorial's widgets draw (and take clicks) above the garage's.
