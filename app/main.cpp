@@ -18,6 +18,7 @@
 #include "engine/WebRequest.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/desktop/DesktopBackend.h"
+#include "platform/UrlOpener.h"
 #include "engine/desktop/InputScript.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
     engine::DesktopBackend window;
     if (!options.headless)
         window.Open("Brimhalt", 1280, 720, options.cpuRenderer ? engine::DesktopRenderer::Cpu : engine::DesktopRenderer::OpenGL);
+    // With a window, store and web addresses open in the desktop's browser.
+    platform::UrlOpener::SetDesktopOpener(window.isOpen());
     // Sound plays with a window; headless runs stay silent.
     engine::AudioOutput sound;
     if (!options.headless) sound.Open();

@@ -11,6 +11,7 @@
 #include "content/HudContent.h"
 #include "content/InputContent.h"
 #include "content/LanguageContent.h"
+#include "content/AboutPages.h"
 #include "content/LeaderboardContent.h"
 #include "content/LocalizedContent.h"
 #include "content/MenuContent.h"
@@ -66,6 +67,7 @@ void RegisterAll() {
     RegisterCameraRigContent();
     RegisterParticleEffects();
     RegisterLeaderboardContent();
+    RegisterAboutPages();
     RegisterReplaySlotsContent();
     RegisterEffectsTestScene();
     RegisterCarEffects();

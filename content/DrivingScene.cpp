@@ -43,6 +43,10 @@
 namespace content {
 namespace {
 
+// The camera button's name label: typed in quickly, faded a second later.
+constexpr int kCameraNameCps = 30;
+constexpr float kCameraNameShown = 1.0f;
+
 using engine::GameObject;
 using engine::Vector3;
 
@@ -174,8 +178,8 @@ void BuildHudPieces(GameObject* hud, GUIManager* gui, GameObject* main, GameObje
     }
     if (cameraButton) {
         if (engine::Transform* label = cameraButton->transform()->Find("Label")) {
-            label->gameObject()->AddComponent<UILabelAnimated>();
-            label->gameObject()->AddComponent<UILabelFade>();
+            label->gameObject()->AddComponent<UILabelAnimated>()->CPS = kCameraNameCps;
+            label->gameObject()->AddComponent<UILabelFade>()->fadeTime = kCameraNameShown;
         }
     }
     GameObject* pauseMenu = Child(hud, "Anchor - Pause Menu", false);

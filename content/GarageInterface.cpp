@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/GarageTopMenu.h"
 #include "content/GarageWidgets.h"
 #include "content/LeaderboardContent.h"
 #include "content/MenuContent.h"
@@ -189,6 +190,7 @@ void BuildGarageInterface(UIGridSelected* grid) {
     auto* aside = root->AddComponent<GarageInterfaceSwitch>();
     aside->hidden.emplace_back(content);
     BuildQuickMatchEntries(row);
+    BuildGarageTopMenu(root);
     PlaceSceneMusic(false);
 }
 

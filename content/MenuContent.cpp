@@ -29,6 +29,7 @@
 #include "menus/TrackButton.h"
 #include "menus/TrackListData.h"
 #include "replay/GameManager.h"
+#include "ui/BackWhenClicked.h"
 #include "ui/EventListener.h"
 #include "ui/GuiManager.h"
 #include "ui/PaggingButtonClick.h"
@@ -111,12 +112,12 @@ private:
     bool shown_ = false;
 };
 
-// The page's back button: closes the page, and the single-player screen with the last one.
+// Beside the back button's own back key: once the last page is closed, the single-player
+// screen it leaves empty closes too.
 class PageBack : public engine::Behaviour {
 public:
     PageBack() { RegisterMessage("OnClick", &PageBack::OnClick); }
     void OnClick() {
-        GuiManager::OnEscape();
         auto top = GuiManager::peek_gui("");
         if (top && top->name == SinglePlayerButton::kScreen) GuiManager::OnEscape();
     }
@@ -140,9 +141,10 @@ GameObject* Page(const std::string& name, const PageStyle& style) {
     // The backdrop takes the clicks meant for what lies below the page.
     backdrop->gameObject()->AddComponent<engine::UIBoxCollider>()->size = {static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight), 0.0f};
     theme::Text(root, "Title", style.title, {0.0f, 290.0f}, theme::TextSize::kTitle, theme::Colours::kText, style.depth + 4);
-    auto* back = theme::Button(root, "Back", "Back", {-520.0f, -300.0f}, kBackSize, style.depth + 2,
+    auto* back = theme::Button(root, "BackButton", "Back", {-520.0f, -300.0f}, kBackSize, style.depth + 2,
                                theme::ButtonStyle::Secondary, theme::Glyphs::kChevronLeft);
     back->GetComponent<engine::UIKeyNavigation>()->order = 100;
+    back->AddComponent<BackWhenClicked>();
     back->AddComponent<PageBack>();
     return root;
 }

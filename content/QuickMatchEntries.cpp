@@ -4,6 +4,7 @@
 
 #include "content/GarageInterface.h"
 #include "content/ui/Theme.h"
+#include "content/ui/ThemeText.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/Vector2.h"
@@ -13,6 +14,7 @@
 #include "multiplayer/MultiplayerFreePlay.h"
 #include "multiplayer/MultiplayerQuickPlay.h"
 #include "multiplayer/MultiplayerSoccerPlay.h"
+#include "ui/EnableWhenOnline.h"
 
 namespace content {
 namespace {
@@ -29,6 +31,18 @@ engine::GameObject* Button(engine::GameObject* row, engine::GameObject* entry, c
     return go;
 }
 
+// Offline the entry's glyph gives way to an "Offline" sign and the entry takes no click.
+void OnlineOnly(engine::GameObject* pressable) {
+    pressable->SetActive(false);
+    auto* sign = theme::Text(pressable, "OfflineSign", "Offline", {0.0f, 10.0f}, theme::TextSize::kSmall,
+                             theme::Colours::kTextDim, 4);
+    sign->gameObject()->SetActive(false);
+    auto* online = pressable->AddComponent<EnableWhenOnline>();
+    if (engine::Transform* icon = pressable->transform()->Find("Icon")) online->enable = icon->gameObject();
+    online->disable = sign->gameObject();
+    pressable->SetActive(true);
+}
+
 // The entry object is a scene root of its own: its component stays active (and a target of
 // the room service's callbacks) while the garage's interface is hidden. Its button is drawn in
 // the garage's row, in the garage's keyboard order.
@@ -37,7 +51,9 @@ engine::GameObject* Entry(engine::GameObject* row, const char* name, const char*
                           const char* glyph, GarageLayout::Slot slot) {
     auto* go = engine::GameObject::Create(name);
     go->AddComponent<T>();
-    DressGarageEntry(Button(row, go, button, "OnClick"), key, glyph, slot, true);
+    engine::GameObject* pressable = Button(row, go, button, "OnClick");
+    DressGarageEntry(pressable, key, glyph, slot, true);
+    OnlineOnly(pressable);
     return go;
 }
 

@@ -4,6 +4,8 @@
 #include "content/DialogTemplates.h"
 #include "content/SoundContent.h"
 #include "content/SplashScreen.h"
+#include "content/ui/Theme.h"
+#include "content/ui/ThemeText.h"
 #include "core/IPv6Checker.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
@@ -11,6 +13,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/render/Shader.h"
+#include "engine/ui/UIKeyNavigation.h"
 #include "multiplayer/NetworkLobby.h"
 #include "paint/ServerPrefs.h"
 #include "startup/AINamesConfig.h"
@@ -22,6 +25,7 @@
 #include "startup/QualityManager.h"
 #include "startup/RamadanManager.h"
 #include "startup/ScoreConfig.h"
+#include "ui/UpdateButton.h"
 
 namespace content {
 namespace {
@@ -63,13 +67,18 @@ void BuildSplash() {
     Manager<NetworkLobby>("NetworkLobby");   // the online controller, kept for the whole run
 }
 
+// The update prompt over everything: "CheckUpdateGUI" asks for the store's new version.
 engine::GameObject* BuildUpdateGui() {
-    auto* root = engine::GameObject::Create("UpdateGUI");
-    for (const char* child : {"CheckUpdateGUI", "SigninRequired"}) {
-        auto* part = engine::GameObject::Create(child);
-        part->transform()->SetParent(root->transform(), false);
-        part->SetActive(false);
-    }
+    namespace theme = content::theme;
+    constexpr float kPromptDepth = 60.0f;
+    auto* root = theme::UiRoot("UpdateGUI", kPromptDepth);
+    for (const char* child : {"CheckUpdateGUI", "SigninRequired"}) theme::Node(root, child)->SetActive(false);
+    engine::GameObject* check = root->transform()->Find("CheckUpdateGUI")->gameObject();
+    theme::Panel(check, "Panel", {}, {560.0f, 260.0f}, 0);
+    theme::Text(check, "Text", "update_Text", {0.0f, 50.0f}, theme::TextSize::kBody, theme::Colours::kText, 2);
+    auto* update = theme::Button(check, "UpdateButton", "Update", {0.0f, -60.0f}, {220.0f, 60.0f}, 2);
+    update->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
+    update->AddComponent<UpdateButton>();
     return root;
 }
 

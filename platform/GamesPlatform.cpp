@@ -1,14 +1,18 @@
 #include "platform/GamesPlatform.h"
 
+#include <algorithm>
 #include <random>
 
 #include "core/Debug.h"
 #include "engine/Application.h"
+#include "engine/Behaviour.h"
 #include "engine/AtomicFile.h"
 #include "engine/Engine.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Screen.h"
+#include "engine/ui/GUI.h"
 #include "engine/Value.h"
 
 namespace platform {
@@ -28,6 +32,7 @@ struct State {
     std::vector<std::function<void()>> due;   // answered on the next frame
     engine::EventToken hook;
     std::uint64_t hookGeneration = 0;
+    bool achievementsShown = false;
 };
 
 State& S() {
@@ -48,6 +53,37 @@ void Later(std::function<void()> answer) {
         s.hookGeneration = engine::Engine::Generation();
     }
     s.due.push_back(std::move(answer));
+}
+
+// Draws the achievements screen while it is shown; kept across scene loads.
+class AchievementsBox : public engine::Behaviour {
+public:
+    static constexpr float kWidth = 460.0f;
+    static constexpr float kRow = 26.0f;
+
+    void OnImmediateGui() override {
+        if (!GamesPlatform::IsAchievementsUIShown()) return;
+        const auto rows = GamesPlatform::AchievementProgress();
+        const float h = 110.0f + kRow * static_cast<float>(rows.empty() ? 1 : rows.size());
+        const float x = (static_cast<float>(engine::Screen::width()) - kWidth) / 2.0f;
+        const float y = (static_cast<float>(engine::Screen::height()) - h) / 2.0f;
+        engine::GUI::Box(engine::Rect(x, y, kWidth, h), engine::GUIContent("Achievements"));
+        float rowY = y + 36.0f;
+        if (rows.empty()) engine::GUI::Label(engine::Rect(x + 16.0f, rowY, kWidth - 32.0f, kRow), engine::GUIContent("No progress yet"));
+        for (const auto& [id, progress] : rows) {
+            engine::GUI::Label(engine::Rect(x + 16.0f, rowY, kWidth - 120.0f, kRow), engine::GUIContent(id));
+            engine::GUI::Label(engine::Rect(x + kWidth - 100.0f, rowY, 84.0f, kRow),
+                               engine::GUIContent(std::to_string(static_cast<int>(progress)) + " %"));
+            rowY += kRow;
+        }
+        if (engine::GUI::Button(engine::Rect(x + kWidth - 156.0f, y + h - 46.0f, 140.0f, 32.0f), engine::GUIContent("Close")))
+            GamesPlatform::CloseAchievementsUI();
+    }
+};
+
+engine::Ref<AchievementsBox>& Box() {
+    static engine::Ref<AchievementsBox> box;
+    return box;
 }
 
 std::string RandomHex(int digits) {
@@ -150,6 +186,29 @@ std::string GamesPlatform::LocalPlayerId() {
     return "g" + id;
 }
 
+void GamesPlatform::ShowAchievementsUI() {
+    S().achievementsShown = true;
+    if (!Box()) {
+        auto* object = engine::GameObject::Create("AchievementsUI");
+        engine::DontDestroyOnLoad(object);
+        Box() = object->AddComponent<AchievementsBox>();
+    }
+}
+
+bool GamesPlatform::IsAchievementsUIShown() { return S().achievementsShown; }
+
+void GamesPlatform::CloseAchievementsUI() { S().achievementsShown = false; }
+
+std::vector<std::pair<std::string, double>> GamesPlatform::AchievementProgress() {
+    std::vector<std::pair<std::string, double>> rows;
+    for (const auto& [id, progress] : S().progress) {
+        auto it = std::find_if(rows.begin(), rows.end(), [&id](const auto& row) { return row.first == id; });
+        if (it == rows.end()) rows.emplace_back(id, progress);
+        else it->second = progress;
+    }
+    return rows;
+}
+
 void GamesPlatform::SetScript(const Script& script) { S().script = script; }
 int GamesPlatform::authenticateCount() { return S().authenticateCount; }
 const std::vector<std::pair<std::string, double>>& GamesPlatform::reportedProgress() { return S().progress; }
@@ -159,6 +218,7 @@ void GamesPlatform::SignInNow() { Answer(true, nullptr); }
 void GamesPlatform::ResetForTests() {
     State& s = S();
     s = State{};
+    Box() = nullptr;
 }
 
 } // namespace platform

@@ -38,6 +38,14 @@ public:
     // done(success) on a later frame; succeeds only while signed in.
     static void ReportProgress(const std::string& id, double progress, std::function<void(bool)> done);
 
+    // The platform's achievements screen: a box over the game listing each achievement's
+    // latest reported progress, closed by its button.
+    static void ShowAchievementsUI();
+    static bool IsAchievementsUIShown();
+    static void CloseAchievementsUI();
+    // Latest progress per achievement, in the order first reported.
+    static std::vector<std::pair<std::string, double>> AchievementProgress();
+
     // The machine's own player id, made once and kept in the persistent data folder.
     static std::string LocalPlayerId();
 

@@ -1,5 +1,7 @@
 #include "ui/SinglePlayerGUI.h"
 
+#include "engine/GameObject.h"
+
 engine::Ref<SinglePlayerGUI> SinglePlayerGUI::Instance;
 
 void SinglePlayerGUI::OnCreate() { Instance = this; }
@@ -12,3 +14,11 @@ void SinglePlayerGUI::RemapReferences(const engine::ReferenceMap& map) {
     map.Remap(modeSelection);
     map.Remap(arenaSelection);
 }
+
+bool SinglePlayerGUI::ModeSelectionActive() { return Instance && Instance->modeSelection && Instance->modeSelection->activeSelf(); }
+
+bool SinglePlayerGUI::ArenaSelectionActive() {
+    return Instance && Instance->arenaSelection && Instance->arenaSelection->activeSelf();
+}
+
+bool SinglePlayerGUI::IsOpened() { return IsLoading || ModeSelectionActive() || ArenaSelectionActive(); }

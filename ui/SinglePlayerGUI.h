@@ -11,6 +11,12 @@ public:
     engine::Ref<engine::GameObject> modeSelection;
     engine::Ref<engine::GameObject> arenaSelection;
 
+    // The page exists and is active itself.
+    static bool ModeSelectionActive();
+    static bool ArenaSelectionActive();
+    // The screen is opening or one of its pages shows.
+    static bool IsOpened();
+
     void RemapReferences(const engine::ReferenceMap& map) override;
 
 protected:

@@ -1,23 +1,19 @@
 #include "ui/UILabelFade.h"
 
-#include <algorithm>
-
 #include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/ui/Tweens.h"
 #include "engine/ui/UILabel.h"
 
+UILabelFade::UILabelFade() { RegisterMessage("_StartFade", &UILabelFade::_StartFade); }
+
 void UILabelFade::StartFade() {
-    if (auto* label = gameObject()->GetComponent<engine::UILabel>()) label->SetColor(engine::Color::white());
-    elapsed = 0.0f;
-    fading = true;
+    if (auto* tween = GetComponent<engine::TweenColor>()) engine::DestroyImmediate(tween);
+    if (auto* label = GetComponent<engine::UILabel>()) label->SetColor(engine::Color::white());
+    CancelInvoke("_StartFade");
+    Invoke("_StartFade", fadeTime);
 }
 
-void UILabelFade::OnFrame() {
-    if (!fading) return;
-    elapsed += engine::Time::unscaledDeltaTime();
-    auto* label = gameObject()->GetComponent<engine::UILabel>();
-    if (elapsed <= fadeTime || !label) return;
-    const float share = fadeDuration > 0.0f ? (elapsed - fadeTime) / fadeDuration : 1.0f;
-    label->SetAlpha(1.0f - std::clamp(share, 0.0f, 1.0f));
-    if (share >= 1.0f) fading = false;
+void UILabelFade::_StartFade() {
+    if (auto* tween = engine::TweenColor::Begin(gameObject(), fadeSpeed, fadeColor))
+        tween->method = engine::UITweener::Method::EaseOut;
 }

@@ -1,16 +1,18 @@
 #pragma once
-// A label that shows white, then fades out after fadeTime seconds (real time).
+// A label that shows opaque white again on StartFade and fades to fadeColor fadeTime seconds
+// later, over fadeSpeed seconds.
 #include "engine/Behaviour.h"
+#include "engine/Color.h"
 
 class UILabelFade : public engine::Behaviour {
 public:
-    float fadeTime = 1.0f;       // seconds shown before the fade
-    float fadeDuration = 0.5f;   // seconds of the fade itself
-    bool fading = false;
-    float elapsed = 0.0f;
+    UILabelFade();
+    UILabelFade(const UILabelFade&) = default;
+
+    float fadeTime = 3.0f;
+    float fadeSpeed = 1.0f;
+    engine::Color fadeColor{0.0f, 0.0f, 0.0f, 0.0f};
 
     void StartFade();
-
-protected:
-    void OnFrame() override;
+    void _StartFade();
 };

@@ -165,7 +165,9 @@ TEST_F(LanguageChoiceTest, ScrollingPreviewsEachLanguageAndAGroupKeepsTheCurrent
 
 TEST_F(LanguageChoiceTest, FromTheProfileAChoiceSwitchesAndCloses) {
     LoadNow("ProfileScene");
-    auto* flagButton = engine::GameObject::Create("flagButton")->AddComponent<ChangeLanguageButton>();
+    auto* flagObject = engine::GameObject::Create("flagButton");
+    auto* flag = flagObject->AddComponent<UITextureDynamic>();
+    flagObject->AddComponent<ChangeLanguageButton>();
     for (const auto code : {LanguageCode::AR, LanguageCode::DE}) {
         GuiManager::SetGui("select_language_gui", "");
         RunFrames(1);
@@ -177,7 +179,7 @@ TEST_F(LanguageChoiceTest, FromTheProfileAChoiceSwitchesAndCloses) {
         EXPECT_EQ(GuiManager::ElementsCount(), 0);
         RunFrames(1);
     }
-    EXPECT_EQ(flagButton->file, "flag_ar");
+    EXPECT_EQ(flag->File(), "flag_ar") << "the chooser's choice is on the button's own picture";
     EXPECT_TRUE(debugLog.Has("not able to find button of code DE"));
 }
 

@@ -32,11 +32,15 @@ protected:
         ASSERT_TRUE(StepUntil([] { return ActiveScene() == "MainmenuGarage"; }, 30.0)) << ActiveScene();
         // The stand-in's balance reply reaches the coin count.
         ASSERT_TRUE(StepUntil([] { return LabelText("CoinsCount") == "500"; }, 15.0)) << LabelText("CoinsCount");
+        if (passTutorial) PassGarageTutorial();
+        if (HasFatalFailure()) return;
         RunSeconds(1.0);   // the carousel and the button tints settle
     }
 
     // Runs before the returning player's start.
     virtual void BeforeStart() {}
+    // The first garage's tutorial is paged through before the test (off: the test meets it).
+    bool passTutorial = true;
 
     void TearDown() override {
         PlaythroughFixture::TearDown();

@@ -52,6 +52,8 @@ protected:
         engine::PlayerPrefs::Save();
         Restart();
         ASSERT_TRUE(StepUntil([] { return InGarage(); }, 60.0)) << ActiveScene();
+        PassGarageTutorial();
+        if (HasFatalFailure()) return;
         RunSeconds(1.0);
     }
 

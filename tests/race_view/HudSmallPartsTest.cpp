@@ -38,6 +38,7 @@ TEST_F(HudParts, ToggleBallCamReturnsToTheLastChosenCameraAndTellsLabelButtonsAn
     auto* labelObject = Under(things->CameraButton.get(), "Label");
     auto* label = labelObject->AddComponent<engine::UILabel>();
     auto* animated = labelObject->AddComponent<UILabelAnimated>();
+    animated->CPS = 30;
     auto* fade = labelObject->AddComponent<UILabelFade>();
     things->BallCamButton = Under(hud, "BallCam");
     auto* on = Under(things->BallCamButton.get(), "enable");
@@ -60,9 +61,15 @@ TEST_F(HudParts, ToggleBallCamReturnsToTheLastChosenCameraAndTellsLabelButtonsAn
     EXPECT_EQ(chase->Current(), CamType::DashCam) << "not the cycle's first (" << static_cast<int>(chosen) << ")";
     EXPECT_FALSE(on->activeSelf());
     EXPECT_TRUE(off->activeSelf());
-    EXPECT_EQ(label->text(), chase->GetCameraName());
     EXPECT_EQ(animated->text(), chase->GetCameraName());
-    EXPECT_TRUE(fade->fading);
+    EXPECT_TRUE(fade->IsInvoking("_StartFade"));
+    RunFrames(2);
+    EXPECT_LT(label->text().size(), chase->GetCameraName().size()) << "the name is typed in";
+    RunGameSeconds(0.9);
+    EXPECT_EQ(label->text(), chase->GetCameraName());
+    EXPECT_EQ(label->color().a, 1.0f);
+    RunGameSeconds(static_cast<double>(fade->fadeTime + fade->fadeSpeed) + 0.1);
+    EXPECT_LT(label->color().a, 0.01f) << "faded out after its delay";
     EXPECT_TRUE(cone->activeSelf()) << "the car's anchors were told the dash camera";
 }
 

@@ -190,6 +190,19 @@ bool PlaythroughFixture::CoarseUntil(const std::function<bool()>& done, double s
     return done();
 }
 
+void PlaythroughFixture::PassGarageTutorial() {
+    // The tutorial decides three seconds into the garage.
+    if (!StepUntil([] { return Shown("TutorialPanel") || !Live("GarageTutorial"); }, 5.0) || !Shown("TutorialPanel")) return;
+    RunSeconds(0.5);   // the page carousel settles on its first page
+    for (int page = 0; page < 4 && !Shown("TutorialContinue"); ++page) {
+        Press(engine::KeyCode::D);
+        RunSeconds(0.3);
+    }
+    ASSERT_TRUE(Shown("TutorialContinue")) << "the tutorial's pages were all shown";
+    ClickObject("TutorialContinue");
+    ASSERT_TRUE(StepUntil([] { return !Live("GarageTutorial"); }, 2.0)) << "the tutorial ended";
+}
+
 void PlaythroughFixture::ChooseItem(const std::string& name, const std::function<bool()>& chosen) {
     for (int i = 0; i < 4 && !chosen(); ++i) {
         if (!ClickObject(name)) return;

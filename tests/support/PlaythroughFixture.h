@@ -68,6 +68,9 @@ protected:
     static bool Shown(const std::string& name);
     // Game time in long frames where nothing on screen needs fine steps (fewer frames drawn).
     bool CoarseUntil(const std::function<bool()>& done, double seconds, double frame = 0.25);
+    // A new player's first garage shows the tutorial: pages through it (D, D) and presses its
+    // continue button; nothing when it does not come within a few seconds.
+    void PassGarageTutorial();
     // Clicks a carousel item until it is chosen: the first click on another item selects it.
     void ChooseItem(const std::string& name, const std::function<bool()>& chosen);
 

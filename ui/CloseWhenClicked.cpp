@@ -1,0 +1,42 @@
+#include "ui/CloseWhenClicked.h"
+
+#include "engine/GameObject.h"
+#include "ui/BackwardAnimations.h"
+#include "ui/GuiManager.h"
+
+CloseWhenClicked::CloseWhenClicked() {
+    RegisterMessage("OnClick", &CloseWhenClicked::OnClick);
+    RegisterMessage("close", &CloseWhenClicked::close);
+}
+
+void CloseWhenClicked::OnClick() {
+    for (const auto& name : externals)
+        if (auto* other = engine::GameObject::Find(name); other && other->activeInHierarchy())
+            BackwardAnimations::PlayBackwards(BackwardAnimations::UnderRoot(other));
+    const auto own = BackwardAnimations::UnderRoot(gameObject());
+    if (own.empty()) {
+        close();
+        return;
+    }
+    Invoke("close", BackwardAnimations::PlayBackwards(own));
+}
+
+void CloseWhenClicked::close() {
+    if (pop) GuiManager::Pop();
+    else GuiManager::ClearGui();
+    if (onDone) {
+        auto done = onDone;
+        done();
+    }
+}
+
+void CloseWhenClicked::Close(engine::GameObject* obj, bool pop, std::function<void()> onDone,
+                             const std::vector<std::string>& externals) {
+    if (!obj) return;
+    auto* c = obj->GetComponent<CloseWhenClicked>();
+    if (!c) c = obj->AddComponent<CloseWhenClicked>();
+    c->pop = pop;
+    c->externals = externals;
+    c->onDone = std::move(onDone);
+    c->OnClick();
+}
