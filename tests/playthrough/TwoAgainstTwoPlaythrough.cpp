@@ -59,12 +59,29 @@ protected:
     bool ChaseTheBall(const std::function<bool()>& done, double seconds, double frame) {
         Hold(engine::KeyCode::UpArrow);
         const int frames = static_cast<int>(seconds / frame);
+        const int second = static_cast<int>(1.0 / frame);
         bool held = false;
+        engine::Vector3 lastAt;
+        int reversing = 0;
         for (int i = 0; i < frames && !(held = done()); ++i) {
             GameSession* s = Session();
             engine::GameObject* car = s ? s->PlayerCar() : nullptr;
             if (car && s->myBall && s->player) {
                 const engine::Vector3 at = car->transform()->position();
+                // Wedged against a wall or a car: back off for a second, as a player would.
+                if (reversing == 0 && i % second == 0) {
+                    if (i > 0 && (at - lastAt).magnitude() < 0.5f) reversing = second;
+                    lastAt = at;
+                }
+                engine::Input::SetKey(engine::KeyCode::UpArrow, reversing == 0);
+                engine::Input::SetKey(engine::KeyCode::DownArrow, reversing > 0);
+                if (reversing > 0) {
+                    --reversing;
+                    lastAt = at;
+                    clock->Advance(frame);
+                    engine::Engine::Step();
+                    continue;
+                }
                 const engine::Vector3 ball = s->myBall->transform()->position();
                 const float goalZ = s->player->team == FootballTeam::Red ? 90.0f : -90.0f;
                 engine::Vector3 behind = ball - engine::Vector3(0.0f, 0.0f, goalZ);
@@ -80,7 +97,7 @@ protected:
             clock->Advance(frame);
             engine::Engine::Step();
         }
-        for (engine::KeyCode k : {engine::KeyCode::UpArrow, engine::KeyCode::RightArrow, engine::KeyCode::LeftArrow}) Release(k);
+        for (engine::KeyCode k : {engine::KeyCode::UpArrow, engine::KeyCode::DownArrow, engine::KeyCode::RightArrow, engine::KeyCode::LeftArrow}) Release(k);
         return held || done();
     }
 
