@@ -12,6 +12,7 @@
 #include "content/InputContent.h"
 #include "content/LanguageContent.h"
 #include "content/LeaderboardContent.h"
+#include "content/SettingsContent.h"
 #include "content/LocalizedContent.h"
 #include "content/MenuContent.h"
 #include "content/NetworkCarContent.h"
@@ -66,6 +67,7 @@ void RegisterAll() {
     RegisterCameraRigContent();
     RegisterParticleEffects();
     RegisterLeaderboardContent();
+    RegisterSettingsContent();
     RegisterReplaySlotsContent();
     RegisterEffectsTestScene();
     RegisterCarEffects();

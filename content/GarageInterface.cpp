@@ -7,6 +7,7 @@
 #include "content/MenuContent.h"
 #include "content/MusicContent.h"
 #include "content/QuickMatchEntries.h"
+#include "content/SettingsContent.h"
 #include "content/ReplaySlotsContent.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
@@ -189,6 +190,7 @@ void BuildGarageInterface(UIGridSelected* grid) {
     auto* aside = root->AddComponent<GarageInterfaceSwitch>();
     aside->hidden.emplace_back(content);
     BuildQuickMatchEntries(row);
+    BuildSettingsEntry(content);
     PlaceSceneMusic(false);
 }
 
