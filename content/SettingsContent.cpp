@@ -100,6 +100,8 @@ UIRadioButton* SchemeButton(GameObject* parent, const char* name, const char* ke
     frame->SetActive(false);
     auto* radio = go->AddComponent<UIRadioButton>();
     radio->myGroup = kControlTypeGroup;
+    radio->orginalColor = Colours::kSecondary;
+    radio->activeColor = Colours::kAccent;
     radio->onActivateEnable = {frame};
     radio->onDeActivateDisable = {frame};
     auto* pref = go->AddComponent<UIButtonSetPlayerPref>();
@@ -110,8 +112,9 @@ UIRadioButton* SchemeButton(GameObject* parent, const char* name, const char* ke
 
 engine::UISlider* Slider(GameObject* parent, GameObject* receiver, const std::string& name, const char* key,
                          const char* message, float x, float y, int order) {
-    theme::Text(parent, name + " Label", key, {x, y}, TextSize::kSmall, Colours::kText, 4, Pivot::Left);
     GameObject* bar = theme::Node(parent, name, {x + 170.0f, y});
+    // The caption goes with its slider when the slider is hidden.
+    theme::Text(bar, "Caption", key, {-170.0f, 0.0f}, TextSize::kSmall, Colours::kText, 4, Pivot::Left);
     theme::Picture(bar, "Track", theme::Sprites::kBar, {kSliderW * 0.5f, 0.0f}, {kSliderW, kSliderH}, Colours::kPanelLight, 3);
     auto* fill = theme::Picture(bar, "Foreground", theme::Sprites::kBarFill, {}, {kSliderW, kSliderH}, Colours::kAccent, 4);
     fill->SetPivot(Pivot::Left);
@@ -177,7 +180,7 @@ UIRadioButton2* QualityLevel(GameObject* parent, GameObject* group, const char* 
 
 void BuildSchemes(GameObject* panel, Tolmek_controllerDetector* detector) {
     Heading(panel, "Controls Title", "Controls", kColumnA, 250.0f);
-    const float x0 = kColumnA + 62.0f, step = 130.0f, y0 = 210.0f, y1 = 166.0f;
+    const float x0 = kColumnA + 62.0f, step = 130.0f, y0 = 196.0f, y1 = 152.0f;
     detector->keyboardButton = SchemeButton(panel, "Keyboard", "Keyboard", {x0, y0});
     detector->joypadButton = SchemeButton(panel, "Joypad", "Joypad", {x0 + step, y0});
     detector->joystickButton = SchemeButton(panel, "Joystick", "Joystick", {x0 + 2.0f * step, y0});
@@ -187,7 +190,7 @@ void BuildSchemes(GameObject* panel, Tolmek_controllerDetector* detector) {
     // The touch layout editor, for the on-screen schemes only.
     auto* shown = panel->AddComponent<ActivateFromPlayerPref>();
     for (const char* scheme : {"Joypad", "Joystick", "OldJoystick", "Steering"}) {
-        GameObject* layout = theme::Button(panel, "Layout Button", "Layout", {x0 + step, 122.0f}, {150.0f, 32.0f}, 3,
+        GameObject* layout = theme::Button(panel, "Layout Button", "Layout", {x0 + step, 110.0f}, {150.0f, 30.0f}, 3,
                                            theme::ButtonStyle::Plain);
         layout->GetComponent<engine::UIKeyNavigation>()->order = kOrderSchemes + 1;
         auto* send = layout->AddComponent<engine::UIButtonMessage>();
@@ -198,8 +201,8 @@ void BuildSchemes(GameObject* panel, Tolmek_controllerDetector* detector) {
 }
 
 void BuildSensitivities(GameObject* panel, Tolmek_controllerDetector* detector) {
-    Heading(panel, "Sensitivity Title", "Sensitivity", kColumnA, 80.0f);
-    float y = 40.0f;
+    Heading(panel, "Sensitivity Title", "Sensitivity", kColumnA, 64.0f);
+    float y = 26.0f;
     auto next = [&y] { return y -= kRowStep, y + kRowStep; };
     detector->steeringSensitivity = Slider(panel, panel, "Steering Slider", "Steering", "OnSteeringSensitivityChange",
                                            kColumnA, next(), kOrderSensitivity);
@@ -300,7 +303,7 @@ GameObject* BuildSettings(const char* name, bool inGame) {
     shade->gameObject()->AddComponent<engine::UIBoxCollider>()->size =
         Vector3(static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight), 0.0f);
     theme::Panel(panel, "Panel", {0.0f, 0.0f}, {1220.0f, 640.0f}, 1);
-    theme::Icon(panel, "Title Icon", theme::Glyphs::kCog, {-575.0f, 292.0f - 0.85f * TextSize::kTitle * 0.8f},
+    theme::Icon(panel, "Title Icon", theme::Glyphs::kCog, {-575.0f, 292.0f},
                 static_cast<int>(TextSize::kTitle * 0.8f), Colours::kAccent, 4);
     theme::Text(panel, "Title", "Settings", {-540.0f, 292.0f}, static_cast<int>(TextSize::kTitle * 0.8f), Colours::kText, 4,
                 Pivot::Left);
@@ -315,7 +318,7 @@ GameObject* BuildSettings(const char* name, bool inGame) {
     BuildSound(panel, detector);
     BuildQuality(panel);
     GameObject* close = theme::Button(panel, "Close Button", "", {575.0f, 292.0f}, {48.0f, 48.0f}, 4, theme::ButtonStyle::Plain);
-    theme::Icon(close, "Cross", theme::Glyphs::kTimes, {0.0f, -0.85f * TextSize::kBody}, TextSize::kBody, Colours::kText, 6);
+    theme::Icon(close, "Cross", theme::Glyphs::kTimes, {}, TextSize::kBody, Colours::kText, 6);
     close->GetComponent<engine::UIKeyNavigation>()->order = kOrderClose;
     close->AddComponent<engine::UIButtonMessage>()->functionName = "CloseSettings";
     close->GetComponent<engine::UIButtonMessage>()->target = panel;
@@ -363,7 +366,7 @@ GameObject* BuildSettingsEntry(GameObject* parent) {
     button->hover = Colours::kSecondaryHover;
     button->pressed = Colours::kSecondaryPressed;
     button->duration = 0.08f;
-    theme::Icon(go, "Icon", theme::Glyphs::kCog, {0.0f, 10.0f - 0.85f * 26.0f}, 26, Colours::kText, 4);
+    theme::Icon(go, "Icon", theme::Glyphs::kCog, {0.0f, 9.0f}, 26, Colours::kText, 4);
     theme::Text(go, "Label", "Settings", {0.0f, -19.0f}, 16, Colours::kText, 4);
     go->AddComponent<SettingsEntry>();
     return go;
