@@ -360,7 +360,9 @@ GameObject* BuildSettingsEntry(GameObject* parent) {
     GameObject* go = theme::Node(parent, "Settings Button", {560.0f, 200.0f});
     const Vector2 size(88.0f, 64.0f);
     auto* background = theme::Picture(go, "Background", theme::Sprites::kButton, {}, size, Colours::kSecondary, 2);
-    theme::MakePressable(go, size, 0);
+    // After the row's entries and the soccer entry's track chooser, before the car arrows.
+    constexpr int kEntryOrder = 2;
+    theme::MakePressable(go, size, kEntryOrder);
     auto* button = go->AddComponent<engine::UIButton>();
     button->tweenTarget = background->gameObject();
     button->hover = Colours::kSecondaryHover;

@@ -55,7 +55,8 @@ void ControlAudioVolume::OnStart() {
 
 void ControlAudioVolume::PlayOnAwake() {
     engine::AudioSource* source = audio();
-    if (!source || !source->clip || !source->playOnAwake) return;
+    // A source its owner started after the binder came is left playing as it is.
+    if (!source || !source->clip || !source->playOnAwake || source->isPlaying()) return;
     auto* localization = GetComponent<AudioLocalization>();
     const LanguageCode language = Translations::CurrentLanguage();
     if (localization && std::find(localization->languageCode.begin(), localization->languageCode.end(), language) !=

@@ -248,6 +248,18 @@ TEST_F(SettingsPanel, TheStoredControlTypeMarksItsButtonAndClosingUpdatesTheCont
     CarControls::instance = nullptr;
 }
 
+TEST_F(SettingsPanel, TamperedStoredSettingsReadAsTheirDefaults) {
+    PlayerPrefsWrapper::SetFloat("MusicVolume", 0.9f);
+    const std::string profile = PlayerPrefsWrapper::GetCurrentProfile();
+    engine::PlayerPrefs::SetFloat(profile + "MusicVolume", 0.1f);       // edited outside the game
+    engine::PlayerPrefs::SetString(profile + "ControlType", "Steering");   // without its check
+    Build();
+    Open();
+    EXPECT_FLOAT_EQ(panel->musicVolume->sliderValue(), 0.5f);
+    EXPECT_FLOAT_EQ(Settings::MusicVolume, 0.5f);
+    EXPECT_FALSE(panel->steeringButton->isActive);
+}
+
 TEST_F(SettingsPanel, ShowLayoutOpensTheEditorUnderItsScreen) {
     Build(true);
     Open();
