@@ -13,6 +13,7 @@
 #include "content/LanguageContent.h"
 #include "content/AboutPages.h"
 #include "content/LeaderboardContent.h"
+#include "content/SettingsContent.h"
 #include "content/LocalizedContent.h"
 #include "content/MenuContent.h"
 #include "content/NetworkCarContent.h"
@@ -68,6 +69,7 @@ void RegisterAll() {
     RegisterParticleEffects();
     RegisterLeaderboardContent();
     RegisterAboutPages();
+    RegisterSettingsContent();
     RegisterReplaySlotsContent();
     RegisterEffectsTestScene();
     RegisterCarEffects();

@@ -3,6 +3,7 @@
 #include "content/MusicContent.h"
 #include "content/ContentObjects.h"
 #include "content/ReplayContent.h"
+#include "content/SoundContent.h"
 
 #include <iterator>
 #include <string>
@@ -20,10 +21,16 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIButtonTween.h"
 #include "engine/ui/UILabel.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
+#include "menus/AdjustAudioOnStart.h"
+#include "menus/ChatButton.h"
+#include "menus/ControlAudioVolume.h"
+#include "menus/PauseSwitches.h"
+#include "menus/RadioChanger.h"
 #include "race_view/hud/EveryplayManager.h"
 #include "race_view/hud/HudGUIManager.h"
 #include "race_view/hud/RankBoard.h"
@@ -157,6 +164,27 @@ void BuildScoreCard(GameObject* hud, GameObject* main, GameObject* hudMenu, Game
     button->AddComponent<engine::BoxCollider>();
 }
 
+// The pause menu: the single-player and the online menus, each with resume, settings and the
+// way out, chosen by the game type; the "PAUSED" title shows while the menu is open. The
+// pause button opens the chosen menu with its scale-in.
+void BuildPauseMenu(GameObject* hud, GUIManager* gui, GameObject* exit) {
+    GameObject* pauseMenu = Child(hud, "Anchor - Pause Menu", false);
+    GameObject* title = Child(pauseMenu, "PAUSED", false);
+    pauseMenu->AddComponent<ActivateStatus>()->gos = {title};
+    auto* chooser = pauseMenu->AddComponent<EnablePauseMenu>();
+    for (const char* name : {"Solo", "Online"}) {
+        GameObject* menu = Child(pauseMenu, name, std::string(name) == "Solo");
+        MessageButton(menu, "Resume Button", hud, "Resume", true)->AddComponent<activePause>()->pauseMenu = pauseMenu;
+        MessageButton(menu, "Settings Button", hud, "ShowSettings", true);
+        MessageButton(menu, "Main Menu Button", exit, "OnExit", true);
+        (std::string(name) == "Solo" ? chooser->solo : chooser->multiplayer) = menu;
+    }
+    GameObject* pauseButton = gui->pausebutton.get();
+    chooser->pauseButton = pauseButton;
+    pauseButton->AddComponent<activePause>()->pauseMenu = pauseMenu;
+    pauseButton->AddComponent<engine::UIButtonTween>()->tweenTarget = chooser->solo.get();
+}
+
 // The HUD's named top objects, the record button, the pause and HUD menus and the animations.
 void BuildHudPieces(GameObject* hud, GUIManager* gui, GameObject* main, GameObject* exit) {
     GameObject* speedo = Child(hud, "Speedometer");
@@ -182,9 +210,7 @@ void BuildHudPieces(GameObject* hud, GUIManager* gui, GameObject* main, GameObje
             label->gameObject()->AddComponent<UILabelFade>()->fadeTime = kCameraNameShown;
         }
     }
-    GameObject* pauseMenu = Child(hud, "Anchor - Pause Menu", false);
-    MessageButton(pauseMenu, "Resume Button", hud, "Resume", true);
-    MessageButton(pauseMenu, "Main Menu Button", exit, "OnExit", true);
+    BuildPauseMenu(hud, gui, exit);
     GameObject* hudMenu = Child(hud, "Anchor - HUD Menu");
     gui->leaderboardMenuObject = Child(hudMenu, "Leaderboard Menu");
     gui->matchHistoryButton = Child(hudMenu, "MatchHistory Button");
@@ -196,6 +222,16 @@ void BuildHudPieces(GameObject* hud, GUIManager* gui, GameObject* main, GameObje
     gui->teamButton = Child(hud, "Team Button", false);
     Label(gui->teamButton.get(), "Label");
     BuildScoreCard(hud, main, hudMenu, exit);
+}
+
+// The race radio: three generated stations, off until the first click, on the music volume.
+void BuildRadio(GameObject* hud) {
+    GameObject* radio = Child(hud, "Radio Button");
+    radio->AddComponent<engine::AudioSource>()->playOnAwake = false;
+    radio->AddComponent<ControlAudioVolume>()->audioType = ControlAudioVolume::AudioType::Music;
+    auto* changer = radio->AddComponent<RadioChanger>();
+    changer->defaultTrack = -1;
+    changer->audios = RadioStations();
 }
 
 // The exit object is handed down: a name lookup does not see the scene while it is built.
@@ -215,6 +251,8 @@ void BuildHud(GameObject* main, GameSession* session, GameObject* exit) {
     gui->directorButton = Child(director, "Director Button", false);
     gui->everyplaybutton = Child(hud, "EveryPlay Button", false);
     gui->chatbutton = Child(hud, "Chat Button", false);
+    gui->chatbutton->AddComponent<ChatButton>();
+    BuildRadio(hud);
     gui->xpAnimation = Child(hud, "XpAnimation", false);
     Label(gui->xpAnimation.get(), "Xpcount");
 
@@ -301,6 +339,7 @@ GameObject* BuildDrivingScene(const DrivingSceneLayout& layout) {
     auto* session = main->GetComponent<GameSession>();
     BuildHud(main, session, exit);
     PlaceSceneMusic(true);
+    Child(nullptr, "AdjustAudio")->AddComponent<AdjustAudioOnStart>();
     main->SetActive(true);
     return main;
 }

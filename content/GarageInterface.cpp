@@ -8,6 +8,7 @@
 #include "content/MenuContent.h"
 #include "content/MusicContent.h"
 #include "content/QuickMatchEntries.h"
+#include "content/SettingsContent.h"
 #include "content/ReplaySlotsContent.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
@@ -191,6 +192,7 @@ void BuildGarageInterface(UIGridSelected* grid) {
     aside->hidden.emplace_back(content);
     BuildQuickMatchEntries(row);
     BuildGarageTopMenu(root);
+    BuildSettingsEntry(content);
     PlaceSceneMusic(false);
 }
 

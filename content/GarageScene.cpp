@@ -26,6 +26,7 @@
 #include "garage/SceneTransation.h"
 #include "garage/ShutterClass.h"
 #include "garage/SilderShutter.h"
+#include "menus/AdjustAudioOnStart.h"
 #include "paint/TextureProjector.h"
 #include "replay/ObjectActions.h"
 #include "ui/UIGridSelected.h"
@@ -216,6 +217,7 @@ UIGridSelected* BuildGarageScene() {
     mainCamera->AddComponent<engine::Camera>()->cullingMask = ~(1 << kUiLayer);
     mainCamera->transform()->LookAt(Vector3(0, 0.6f, 0));
     mainCamera->AddComponent<CameraRotate>();
+    Child(nullptr, "AdjustAudio", {})->AddComponent<AdjustAudioOnStart>();
     Box(nullptr, "GarageFloor", {0, -0.05f, 0}, {14, 0.1f, 14}, {0.25f, 0.25f, 0.28f, 1}, "floor");
     BuildLights();
 

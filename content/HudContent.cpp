@@ -26,7 +26,9 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
+#include "engine/ui/Tweens.h"
 #include "engine/ui/UIWidget.h"
+#include "menus/RadioChanger.h"
 #include "race_view/hud/progressBarGUI.h"
 #include "replay/GameManager.h"
 #include "ui/UITextureDynamic.h"
@@ -215,7 +217,8 @@ void DressBoard(GameObject* board, float x, Color team) {
 // the trial's end. The HUD is laid out at half the screens' scale: fonts are loaded at twice
 // their size in HUD units.
 
-// The pause menu shows while the game stands paused (by the button, the back key or a call).
+// The pause menu shows when the game comes to stand paused (by the button, the back key or a
+// call) and hides when it runs on; in between the in-race settings may hide it for a while.
 class PauseMenuFollowsPause : public engine::Behaviour {
 public:
     engine::Ref<GameObject> menu;
@@ -224,8 +227,27 @@ public:
 protected:
     void OnLateFrame() override {
         GameSession* session = GameSession::Instance.get();
-        const bool show = session && session->gamePaused && !session->isGameOver;
-        if (menu && menu->activeSelf() != show) menu->SetActive(show);
+        const bool paused = session && session->gamePaused && !session->isGameOver;
+        if (paused == wasPaused_) return;
+        wasPaused_ = paused;
+        if (menu && menu->activeSelf() != paused) menu->SetActive(paused);
+    }
+
+private:
+    bool wasPaused_ = false;
+};
+
+// The radio button's crossed note while the radio is off.
+class RadioLook : public engine::Behaviour {
+public:
+    engine::Ref<GameObject> off;
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(off); }
+
+protected:
+    void OnLateFrame() override {
+        auto* radio = GetComponent<RadioChanger>();
+        const bool silent = !radio || !radio->shouldRepeat;
+        if (off && off->activeSelf() != silent) off->SetActive(silent);
     }
 };
 
@@ -298,6 +320,41 @@ void DressCountdown(GameObject* hud) {
         if (GameObject* g = Find(countdown, go)) HudText(g, "Text", "Go!", 0.0f, 0.0f, 64, theme::Colours::kGood, 20);
 }
 
+// A hidden menu's scale-in waits at its beginning for the next opening, the menu at full
+// size meanwhile (the back key shows it without the tween).
+class TweenRewindsOnHide : public engine::Behaviour {
+protected:
+    void OnDeactivated() override {
+        for (auto* tween : gameObject()->GetComponents<engine::TweenScale>()) {
+            tween->SetEnabled(false);
+            tween->Reset();
+            tween->SetScale(tween->to);
+        }
+    }
+};
+
+void DressPauseChoice(GameObject* menu, int depth) {
+    if (!menu) return;
+    GameObject* resume = Find(menu, "Resume Button");
+    GameObject* settings = Find(menu, "Settings Button");
+    GameObject* exit = Find(menu, "Main Menu Button");
+    theme::Panel(menu, "Panel", {0.0f, -4.0f}, {220.0f, 204.0f}, depth + 1);
+    if (resume) resume->transform()->SetLocalPosition(Vector3(0.0f, 36.0f, 0.0f));
+    if (settings) settings->transform()->SetLocalPosition(Vector3(0.0f, -9.0f, 0.0f));
+    if (exit) exit->transform()->SetLocalPosition(Vector3(0.0f, -54.0f, 0.0f));
+    DressButton(resume, "Resume", {170.0f, 34.0f}, depth + 2, true);
+    DressButton(settings, "Settings", {170.0f, 34.0f}, depth + 2, false, theme::Glyphs::kCog);
+    DressButton(exit, "Main Menu", {170.0f, 34.0f}, depth + 2, false);
+    if (resume) resume->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
+    auto* scale = menu->AddComponent<engine::TweenScale>();
+    scale->from = Vector3(0.6f, 0.6f, 1.0f);
+    scale->to = Vector3::one();
+    scale->duration = 0.15f;
+    scale->method = engine::UITweener::Method::EaseOut;
+    scale->SetEnabled(false);
+    menu->AddComponent<TweenRewindsOnHide>();
+}
+
 void DressPauseMenu(GameObject* hud) {
     GameObject* menu = Find(hud, "Anchor - Pause Menu");
     if (!menu) return;
@@ -305,17 +362,32 @@ void DressPauseMenu(GameObject* hud) {
     auto* dim = theme::Picture(menu, "Backdrop", theme::Sprites::kWhite, {}, {static_cast<float>(HudLayout::kWidth), static_cast<float>(HudLayout::kHeight)},
                                Color(0.04f, 0.05f, 0.08f, 0.72f), kDepth);
     dim->gameObject()->AddComponent<engine::UIBoxCollider>()->size = Vector3(static_cast<float>(HudLayout::kWidth), static_cast<float>(HudLayout::kHeight), 0.0f);
-    theme::Panel(menu, "Panel", {0.0f, 0.0f}, {220.0f, 170.0f}, kDepth + 1);
-    HudText(menu, "Title", "Paused", 0.0f, 55.0f, 20, theme::Colours::kText, kDepth + 3);
-    GameObject* resume = Find(menu, "Resume Button");
-    GameObject* exit = Find(menu, "Main Menu Button");
-    if (resume) resume->transform()->SetLocalPosition(Vector3(0.0f, 5.0f, 0.0f));
-    if (exit) exit->transform()->SetLocalPosition(Vector3(0.0f, -45.0f, 0.0f));
-    DressButton(resume, "Resume", {170.0f, 34.0f}, kDepth + 2, true);
-    DressButton(exit, "Main Menu", {170.0f, 34.0f}, kDepth + 2, false);
-    if (resume) resume->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
+    if (GameObject* title = Find(menu, "PAUSED")) HudText(title, "Title", "Paused", 0.0f, 76.0f, 20, theme::Colours::kText, kDepth + 5);
+    DressPauseChoice(Find(menu, "Solo"), kDepth);
+    DressPauseChoice(Find(menu, "Online"), kDepth);
     menu->AddComponent<engine::UIKeyScreen>();   // shown, it takes the keys from the driving screen
     hud->AddComponent<PauseMenuFollowsPause>()->menu = menu;
+}
+
+// The radio's button beside the pause button: the note while a station plays, crossed out
+// while the radio is off.
+void DressRadio(GameObject* hud) {
+    GameObject* radio = Find(hud, "Radio Button");
+    if (!radio) return;
+    const HudBox box = HudLayout::kRadioButton;
+    Place(radio, box.x, box.y);
+    theme::MakePressable(radio, {static_cast<float>(box.w), static_cast<float>(box.h)});
+    engine::UILabel* icon = theme::Icon(radio, "Icon", theme::Glyphs::kMusic, {0.0f, -4.0f}, 14, theme::Colours::kText, 4);
+    icon->SetTrueTypeFont(theme::FontOf(theme::IconFontPath(), 28));
+    auto* off = AddChild(radio, "Off");
+    off->transform()->SetLocalScale(Vector3(22.0f, 2.0f, 1.0f));
+    off->transform()->SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, 45.0f));
+    auto* slash = off->AddComponent<engine::UISprite>();
+    slash->SetAtlas(theme::Atlas());
+    slash->SetSpriteName(theme::Sprites::kWhite);
+    slash->SetColor(theme::Colours::kText);
+    slash->SetDepth(5);
+    radio->AddComponent<RadioLook>()->off = off;
 }
 
 // The trial end's save button: the finished session goes into the first free replay slot;
@@ -396,6 +468,7 @@ void DressRoadHud(GameObject* hud) {
         send->functionName = "Resume";   // the HUD's pause toggle
     }
     DressPauseMenu(hud);
+    DressRadio(hud);
     DressTrialEnd(hud);
 }
 

@@ -27,6 +27,7 @@ struct HudLayout {
     static constexpr HudBox kRankLabel2{70, 304, 120, 28};
     static constexpr HudBox kCameraButton{580, 336, 100, 28};
     static constexpr HudBox kPauseButton{612, 300, 36, 28};
+    static constexpr HudBox kRadioButton{572, 300, 36, 28};
     // The clock's text, centred.
     static constexpr int kClockX = 320, kClockY = 334, kClockFontSize = 28;
     // The nitro bar of the control set: segments left to right.

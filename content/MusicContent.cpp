@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/audio/AudioClip.h"
+#include "menus/ControlAudioVolume.h"
 #include "menus/MusicManager.h"
 
 namespace content {
@@ -78,6 +79,8 @@ engine::GameObject* PlaceSceneMusic(bool driving) {
     music->menueMusics = {"Music/Garage_1", "Music/Garage_2"};
     music->levelMusics = {"Music/Drive_1", "Music/Drive_2"};
     if (driving) go->AddComponent<LevelMusicStart>();
+    // The music follows the player's music volume.
+    go->AddComponent<ControlAudioVolume>()->audioType = ControlAudioVolume::AudioType::Music;
     return go;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "menus/ControlAudioVolume.h"
@@ -45,6 +46,18 @@ void PlaceSoundManager() {
     manager->GameLoop = Tone("GameLoop", 4.0f, 294.0f);
     manager->GameHalfTime = Tone("GameHalfTime", 1.0f, 523.0f);
     manager->GameEndTime = Tone("GameEndTime", 1.0f, 659.0f);
+}
+
+std::vector<std::string> RadioStations() {
+    const float notes[] = {196.0f, 247.0f, 349.0f};
+    std::vector<std::string> names;
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "Radio/Station" + std::to_string(i + 1);
+        const float hertz = notes[i];
+        engine::Resources::RegisterAsset(name, [name, hertz] { return Tone(name, 20.0f, hertz); });
+        names.push_back(name);
+    }
+    return names;
 }
 
 } // namespace content

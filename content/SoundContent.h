@@ -1,8 +1,13 @@
 #pragma once
-// The run's one sound manager with its eight placeholder clips.
+// The run's one sound manager with its eight placeholder clips, and the radio's stations.
+#include <string>
+#include <vector>
+
 namespace content {
 
 // Creates the manager unless one is running.
 void PlaceSoundManager();
+// The race radio's stations: generated clips registered as "Radio/Station1" to "Radio/Station3".
+std::vector<std::string> RadioStations();
 
 } // namespace content

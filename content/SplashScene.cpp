@@ -14,6 +14,7 @@
 #include "engine/Transform.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/UIKeyNavigation.h"
+#include "menus/AdjustAudioOnStart.h"
 #include "multiplayer/NetworkLobby.h"
 #include "paint/ServerPrefs.h"
 #include "startup/AINamesConfig.h"
@@ -51,6 +52,7 @@ void BuildSplash() {
     BuildSceneGuiManager();
     if (auto* menuManager = engine::Resources::LoadTemplate("manager")) engine::Instantiate(menuManager);
     PlaceSoundManager();
+    Manager<AdjustAudioOnStart>("AdjustAudio");
     BuildSplashScreen();
     if (NetworkChecker::instance) return;   // the managers of an earlier load live on
     Manager<QualityManager>("QualityManager");

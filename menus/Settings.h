@@ -1,6 +1,6 @@
 #pragma once
-// The player's settings read by the rest of the game: so far the three volumes (0 to 1) and
-// the director's time-scale factor.
+// The player's settings read by the rest of the game: the three volumes (0 to 1), the
+// director's time-scale factor and the effect amounts.
 class Settings {
 public:
     // The three volumes (0 to 1).
@@ -13,4 +13,7 @@ public:
     static void LoadVolumes();
     // Multiplies the session's eased time scale; 0 stands the game still.
     static float DirectorTimeScale;
+    // Read by the effects and the crowd (0 to 1).
+    static float DriftSmoke;
+    static float CrowdDensity;
 };

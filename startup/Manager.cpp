@@ -283,9 +283,10 @@ void Manager::PlayOneShotSound(const std::shared_ptr<engine::AudioClip>& clip) {
         auto* go = engine::GameObject::Create("sound_" + clip->name());
         auto* source = go->AddComponent<engine::AudioSource>();
         source->clip = clip;
-        source->Play();
         source->priority = 10;
+        // The binder first: a source it finds playing keeps playing.
         go->AddComponent<ControlAudioVolume>()->audioType = ControlAudioVolume::AudioType::SFX;
+        source->Play();
         engine::Destroy(go, clip->length());
     } catch (const std::exception& e) {
         Debug::LogException(e);

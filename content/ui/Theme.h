@@ -104,6 +104,7 @@ struct Glyphs {
     static constexpr const char* kTimes = "\xef\x80\x8d";       // f00d
     static constexpr const char* kVideo = "\xef\x80\xbd";       // f03d
     static constexpr const char* kFlag = "\xef\x80\xa4";        // f024
+    static constexpr const char* kMusic = "\xef\x80\x81";       // f001
 };
 
 // Registers the atlas, the pictures and the fonts. Once, from content::RegisterAll.

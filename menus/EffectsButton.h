@@ -1,0 +1,5 @@
+#pragma once
+// The race's effects item button: an item button with nothing of its own.
+#include "ui/ProgressButton.h"
+
+class EffectsButton : public ProgressButton {};
