@@ -340,8 +340,14 @@ bool CameraRotate::BeginPopup(bool toggleTest, bool needsUnlockedCar) {
 
 engine::GameObject* CameraRotate::OpenPopup(const std::string& screen, engine::Ref<engine::GameObject>& slot,
                                             const std::string& path) {
-    GuiManager::SetGui(screen, "");
-    engine::Transform* found = path.empty() ? nullptr : QVStandardExt::UTILES::Find(path);
+    engine::GameObject* opened = GuiManager::SetGui(screen, "");
+    if (path.empty()) return opened;
+    // The popup just opened is the one at its path (templates carry the same name).
+    if (opened && !opened->transform()->parent() && "/" + opened->name() == path) {
+        slot = opened;
+        return opened;
+    }
+    engine::Transform* found = QVStandardExt::UTILES::Find(path);
     slot = found ? found->gameObject() : nullptr;
     return slot.get();
 }
