@@ -371,45 +371,49 @@ void CameraRotate::ShowNumberPlateGUI() {
 
 void CameraRotate::ShowBuyNosGUI() {
     if (!BeginPopup(true, false)) return;
+    engine::GameObject* popup = OpenPopup("BuyNos", nosObj, "/BuyNos");
     DisableRotating = kPopupHold;
-    FillBalance(OpenPopup("BuyNos", nosObj, "/BuyNos"), "NosCount", "NOS", "ConsumedNos");
+    FillBalance(popup, "NosCount", "NOS", "ConsumedNos");
     EndPopup();
 }
 
 void CameraRotate::ShowBuyGemGUI() {
     if (!BeginPopup(true, false)) return;
+    engine::GameObject* popup = OpenPopup("BuyGem", nosObj, "/BuyGem");
     DisableRotating = kPopupHold;
-    FillBalance(OpenPopup("BuyGem", nosObj, "/BuyGem"), "GemCount", "Gems", "ConsumedGems");
+    FillBalance(popup, "GemCount", "Gems", "ConsumedGems");
     EndPopup();
 }
 
 void CameraRotate::ShowBuyCoinGUI() {
     if (!BeginPopup(true, false)) return;
+    engine::GameObject* popup = OpenPopup("BuyCoin", nosObj, "/BuyCoin");
     DisableRotating = kPopupHold;
-    FillBalance(OpenPopup("BuyCoin", nosObj, "/BuyCoin"), "CoinCount", "Coins", "ConsumedCoins");
+    FillBalance(popup, "CoinCount", "Coins", "ConsumedCoins");
     EndPopup();
 }
 
 void CameraRotate::ShowBuySmokeGUI() {
     if (!BeginPopup(true, true)) return;
+    engine::GameObject* popup = OpenPopup("BuySmoke", smokeObj, "/BuySmoke");
     DisableRotating = kPopupHold;
-    FillBalance(OpenPopup("BuySmoke", smokeObj, "/BuySmoke"), "SmokeCount", "SMOKE", "ConsumedSmoke");
+    FillBalance(popup, "SmokeCount", "SMOKE", "ConsumedSmoke");
     EndPopup();
 }
 
 void CameraRotate::ShowBuyAvatarGUI() {
     if (!BeginPopup(true, true)) return;
     if (carNameLabel) carNameLabel->SetText("");
-    DisableRotating = kPopupHold;
     OpenPopup("BuyAvatar", avatarObj, "/BuyAvatar");
+    DisableRotating = kPopupHold;
     EndPopup();
 }
 
 void CameraRotate::ShowBuyCurrencyGUI(const std::string& openTab) {
     BeginPopup(false, false);
-    DisableRotating = kPopupHold;
     engine::Ref<engine::GameObject> none;
     OpenPopup("BuyCurrency", none, "");
+    DisableRotating = kPopupHold;
     BuyCurrency* shop = BuyCurrency::Instance.get();
     if (shop) {
         const bool credits = ZDUtiles::ToLower(openTab) == "credits";
