@@ -71,6 +71,7 @@ protected:
                 car->carID = id;
                 car->carName = id;
                 car->carModelHIAsset = std::string(id) + "_model";
+                car->carModelLOWAsset = car->carModelHIAsset;
                 car->unlockAtStart = std::string(id) == "car_free";
                 car->rewardCar = std::string(id) == "reward_car";
                 go->SetActive(true);
