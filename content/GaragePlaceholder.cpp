@@ -1,6 +1,7 @@
 #include "content/GaragePlaceholder.h"
 
 #include "content/DialogTemplates.h"
+#include "content/GarageGUI.h"
 #include "content/GarageInterface.h"
 #include "content/GarageScene.h"
 #include "content/MusicContent.h"
@@ -22,6 +23,7 @@ public:
 
 void RegisterGaragePlaceholder() {
     RegisterGarageScene();
+    RegisterGarageScreens();
     RegisterMusicContent();
     if (engine::SceneRegistry::Has("MainmenuGarage")) return;   // the real garage wins
     engine::SceneRegistry::Add("MainmenuGarage", [] {

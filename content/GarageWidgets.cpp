@@ -4,6 +4,7 @@
 
 #include "core/ConfigFile.h"
 #include "engine/GameObject.h"
+#include "garage/CameraRotate.h"
 #include "engine/Transform.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
@@ -123,9 +124,22 @@ engine::Routine GarageBalanceSync::Sync() {
 // ---- GarageInterfaceSwitch
 
 void GarageInterfaceSwitch::OnFrame() {
+    CameraRotate* rig = CameraRotate::instance.get();
+    if (!started_ && rig && rig->started()) {
+        // The garage opens with its interface up.
+        started_ = true;
+        if (!rig->inputEnabled && rig->guiObject) {
+            rig->inputEnabled = true;
+            rig->guiObject->SetActive(true);
+            rig->ShowArrow();
+        }
+    }
     // A dialog closed by destroying itself leaves its entry: what counts is what is shown.
     const bool wanted = !GuiManager::AnyScreenShown();
-    if (wanted != shown_) Show(wanted);
+    if (wanted == shown_) return;
+    Show(wanted);
+    // The last screen over the garage closed: the interface a screen hid comes back.
+    if (wanted && rig && !rig->inputEnabled && !rig->AnyPopupSlot()) rig->EnableGUI();
 }
 
 void GarageInterfaceSwitch::Show(bool on) {

@@ -86,7 +86,8 @@ private:
 
 // While a screen of the screen tree is open over the garage, the interface's own parts step
 // aside: the objects are switched off and the panels faded out; they come back when the last
-// screen closes.
+// screen closes, and so does the garage interface a screen hid. The garage opens with its
+// interface up.
 class GarageInterfaceSwitch : public engine::Behaviour {
 public:
     std::vector<engine::Ref<engine::GameObject>> hidden;   // switched off
@@ -101,6 +102,7 @@ protected:
 private:
     void Show(bool on);
     bool shown_ = true;
+    bool started_ = false;
 };
 
 } // namespace content

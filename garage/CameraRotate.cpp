@@ -180,8 +180,10 @@ void CameraRotate::OnFingerUp(int, engine::Vector2 position) {
 
 bool CameraRotate::checkIfInterface(engine::Vector2 point) {
     engine::UIHit hit;
-    engine::GameObject* go = engine::UICamera::Raycast(point, hit) ? hit.gameObject : nullptr;
-    if (!go) go = engine::UICamera::fallThrough.get();
+    // Every hit box of an interface camera belongs to the interface: pressable objects here
+    // carry the box and draw their pictures on children.
+    if (engine::UICamera::Raycast(point, hit) && hit.gameObject) return true;
+    engine::GameObject* go = engine::UICamera::fallThrough.get();
     if (!go) return false;
     return CarriesAny<engine::UIButtonMessage, ButtonMessageParam, engine::UIButtonScale, engine::UIButton,
                       engine::UIEventListener, UIRadioButton, engine::UIPanel, engine::UITexture, engine::UIWidget,
