@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/GarageGUI.h"
+#include "content/GarageScene.h"
 #include "content/GarageWidgets.h"
 #include "content/HudContent.h"
 #include "content/LeaderboardContent.h"
@@ -190,7 +191,7 @@ namespace {
 engine::Ref<GameObject> entryRow;
 
 // An interface camera object of its own on layer, drawing above depth.
-void CameraOf(const std::string& name, int layer, float depth) {
+GameObject* CameraOf(const std::string& name, int layer, float depth) {
     auto* go = GameObject::Create(name);
     go->SetLayer(layer);
     auto* cam = go->AddComponent<engine::Camera>();
@@ -202,6 +203,7 @@ void CameraOf(const std::string& name, int layer, float depth) {
     cam->depth = depth;
     cam->clearFlags = engine::CameraClearFlags::Depth;
     go->AddComponent<engine::UICamera>()->eventReceiverMask = 1 << layer;
+    return go;
 }
 
 } // namespace
@@ -209,7 +211,7 @@ void CameraOf(const std::string& name, int layer, float depth) {
 GameObject* GarageEntryRow() { return entryRow.get(); }
 
 void BuildGarageInterface(UIGridSelected* grid) {
-    CameraRotate* rig = CameraRotate::instance.get();
+    CameraRotate* rig = GarageRig();
     // "GarageGUI" is the rig's interface: shown, hidden and faded as one.
     auto* root = GameObject::Create("GarageGUI");
     MakeLayoutRoot(root);
@@ -217,7 +219,7 @@ void BuildGarageInterface(UIGridSelected* grid) {
     auto* keys = root->AddComponent<engine::UIKeyScreen>();
     keys->arrowsMove = false;
     keys->returnPresses = false;
-    CameraOf("GuiCamera", kGarageGuiLayer, 10.0f);
+    CameraOf("GuiCamera", kGarageGuiLayer, 10.0f)->AddComponent<GarageInterfaceReturn>();
     // Screens and dialogs over the garage draw and take clicks through this one.
     CameraOf("TipsCamera", theme::kUiLayer, 11.0f);
     auto* online = root->AddComponent<GarageOnlineClients>();

@@ -239,6 +239,8 @@ void RegisterGarageScene() {
 }
 
 // The rig: the pivot turns, its first child carries the height clip, the camera sits below.
+static engine::Ref<CameraRotate> builtRig;
+
 static void BuildGarageRig() {
     auto* rig = Child(nullptr, "CameraRig", {0, 0.6f, 0});
     auto* arm = Child(rig, "CameraArm");
@@ -257,8 +259,10 @@ static void BuildGarageRig() {
     mainCamera->transform()->LookAt(Vector3(0, 0.6f, 0));
     mainCamera->AddComponent<DrawFocuseArea>();
     mainCamera->AddComponent<LookAtPivot>();
-    rig->AddComponent<CameraRotate>();
+    builtRig = rig->AddComponent<CameraRotate>();
 }
+
+CameraRotate* GarageRig() { return builtRig.get(); }
 
 UIGridSelected* BuildGarageScene() {
     BuildGarageRig();

@@ -124,8 +124,17 @@ engine::Routine GarageBalanceSync::Sync() {
 // ---- GarageInterfaceSwitch
 
 void GarageInterfaceSwitch::OnFrame() {
+    // A dialog closed by destroying itself leaves its entry: what counts is what is shown.
+    const bool wanted = !GuiManager::AnyScreenShown();
+    if (wanted != shown_) Show(wanted);
+}
+
+// ---- GarageInterfaceReturn
+
+void GarageInterfaceReturn::OnFrame() {
     CameraRotate* rig = CameraRotate::instance.get();
-    if (!started_ && rig && rig->started()) {
+    if (!rig || !rig->started()) return;
+    if (!started_) {
         // The garage opens with its interface up.
         started_ = true;
         if (!rig->inputEnabled && rig->guiObject) {
@@ -134,12 +143,10 @@ void GarageInterfaceSwitch::OnFrame() {
             rig->ShowArrow();
         }
     }
-    // A dialog closed by destroying itself leaves its entry: what counts is what is shown.
-    const bool wanted = !GuiManager::AnyScreenShown();
-    if (wanted == shown_) return;
-    Show(wanted);
+    const bool open = GuiManager::AnyScreenShown();
     // The last screen over the garage closed: the interface a screen hid comes back.
-    if (wanted && rig && !rig->inputEnabled && !rig->AnyPopupSlot()) rig->EnableGUI();
+    if (screensOpen_ && !open && !rig->inputEnabled && !rig->AnyPopupSlot()) rig->EnableGUI();
+    screensOpen_ = open;
 }
 
 void GarageInterfaceSwitch::Show(bool on) {

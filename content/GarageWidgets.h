@@ -86,8 +86,7 @@ private:
 
 // While a screen of the screen tree is open over the garage, the interface's own parts step
 // aside: the objects are switched off and the panels faded out; they come back when the last
-// screen closes, and so does the garage interface a screen hid. The garage opens with its
-// interface up.
+// screen closes.
 class GarageInterfaceSwitch : public engine::Behaviour {
 public:
     std::vector<engine::Ref<engine::GameObject>> hidden;   // switched off
@@ -102,7 +101,17 @@ protected:
 private:
     void Show(bool on);
     bool shown_ = true;
+};
+
+// Outside the interface: the garage opens with the rig's interface up, and the interface a
+// screen hid comes back when the last screen over the garage closes.
+class GarageInterfaceReturn : public engine::Behaviour {
+protected:
+    void OnFrame() override;
+
+private:
     bool started_ = false;
+    bool screensOpen_ = false;
 };
 
 } // namespace content

@@ -145,7 +145,11 @@ bool CameraRotate::AnyPopupSlot() const {
     return Live(numberPlateObj) || Live(nosObj) || Live(smokeObj) || Live(avatarObj);
 }
 
-void CameraRotate::OnFingerDown(int, engine::Vector2 position) { currentFingerPos = position; }
+void CameraRotate::OnFingerDown(int, engine::Vector2 position) {
+    currentFingerPos = position;
+    // A press on a button that closes its dialog leaves nothing under the finger's release.
+    downOnInterface_ = checkIfInterface(position);
+}
 
 void CameraRotate::OnFingerMoveBegin(int finger, engine::Vector2 position) {
     auto active = [](const engine::Ref<engine::GameObject>& slot) { return slot && slot->activeInHierarchy(); };
@@ -173,7 +177,7 @@ void CameraRotate::OnFingerUp(int, engine::Vector2 position) {
     if (!enableFingerUp) return;
     const float dx = position.x - currentFingerPos.x, dy = position.y - currentFingerPos.y;
     if (std::sqrt(dx * dx + dy * dy) > kTapSlop) return;
-    if (checkIfInterface(position)) return;
+    if (downOnInterface_ || checkIfInterface(position)) return;
     if (inputEnabled) DisableGUI();
     else EnableGUI();
 }

@@ -127,6 +127,7 @@ private:
     bool fingersInput_ = false;
     bool arrowsLooked_ = false;
     bool mouseDown_ = false;
+    bool downOnInterface_ = false;
     bool mouseMoving_ = false;
     engine::Vector2 mouseLast_;
 };

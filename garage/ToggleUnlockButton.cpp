@@ -378,6 +378,8 @@ void ToggleUnlockButton::OnListOfProductsComepleted() {
     UnlockCars();
     UnlockDecalItems();
     UnlockLiveries();
+    // The panel again, now with the liveries owned.
+    if (currentCar) ShowLock(currentCar->isLocked);
     InAppRecieptManager::GetConsumable();
     UnlocksRefreshed.Raise();
 }
