@@ -48,6 +48,7 @@ using theme::TextSize;
 
 constexpr float kPanelX = 470.0f, kPanelY = -96.0f;
 constexpr int kShopOrder = 20;
+constexpr float kTopBarY = 318.0f;   // the top bar's counters' line
 const char* const kIconAtlas = "CarIcons";       // 4 x 8 cells
 const char* const kIconAtlasLarge = "CarIcons16";  // 8 x 16 cells
 
@@ -152,7 +153,7 @@ GameObject* LiveryButtonTemplate() {
 // ---- shop buttons and counters
 
 void BuildShopButtons(GameObject* top, CameraRotate* rig) {
-    auto* nos = RigButton(top, "NosShopButton", "", {76, 0}, {110, 46}, "ShowBuyNosGUI", theme::ButtonStyle::Secondary);
+    auto* nos = RigButton(top, "NosShopButton", "", {76, kTopBarY}, {110, 46}, "ShowBuyNosGUI", theme::ButtonStyle::Secondary);
     nos->GetComponent<engine::UIKeyNavigation>()->order = kShopOrder + 2;
     auto* badge = theme::Picture(nos, "Badge", theme::Sprites::kNos, {-26, 0}, {30, 30}, Color::white(), 106);
     theme::Icon(nos, "Plus", "+", {22, 0}, TextSize::kBody, Colours::kText, 106);
@@ -168,7 +169,7 @@ void BuildShopButtons(GameObject* top, CameraRotate* rig) {
     if (engine::Transform* currency = top->transform()->Find("CurrencyButton")) {
         auto* button = currency->gameObject()->GetComponent<BuyCurrencyButton>();
         button->cameraObj = rig->gameObject();
-        currency->SetLocalPosition({306, 0, 0});
+        currency->SetLocalPosition({306, kTopBarY, 0});
         theme::MakePressable(currency->gameObject(), {310, 46}, kShopOrder + 3);
     }
 }

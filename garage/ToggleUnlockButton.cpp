@@ -87,6 +87,9 @@ void ToggleUnlockButton::OnStart() {
 }
 
 void ToggleUnlockButton::OnActivated() {
+    // A selection made while the interface was hidden did not reach the panel.
+    if (CarInformations* car = EntryById(CarInformations::currentCarId); car && car != currentCar.get())
+        OnSelectItem(car->gameObject());
     engine::Ref<ToggleUnlockButton> self(this);
     signIn_ = NetworkChecker::SignInCallBack.Subscribe([self] {
         if (!self) return;
