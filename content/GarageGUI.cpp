@@ -6,7 +6,10 @@
 
 #include "content/InterfaceRoot.h"
 #include "content/ui/Theme.h"
+#include "engine/AnimationCurve.h"
 #include "engine/Asset.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -24,6 +27,7 @@
 #include "garage/GarageCarIcon.h"
 #include "garage/LiveryButton.h"
 #include "garage/LiveryManager.h"
+#include "garage/SelectCarGrid.h"
 #include "garage/SetupCarsList.h"
 #include "garage/ToggleUnlockButton.h"
 #include "garage/scrollerNextButton.h"
@@ -47,10 +51,14 @@ using theme::Colours;
 using theme::TextSize;
 
 constexpr float kPanelX = 470.0f, kPanelY = -96.0f;
-constexpr int kShopOrder = 20;
+// Keyboard order: the garage's own parts between the row (0) and the arrows (10, 11), so one
+// Tab from the next-car arrow still reaches Single player.
+constexpr int kShopOrder = 1;
 constexpr float kTopBarY = 318.0f;   // the top bar's counters' line
 const char* const kIconAtlas = "CarIcons";       // 4 x 8 cells
 const char* const kIconAtlasLarge = "CarIcons16";  // 8 x 16 cells
+
+UITextureDynamic* IconPicture(GameObject* parent, Vector2 size, int depth);
 
 // Sends its message to the garage rig of the scene when clicked (popups are templates built
 // before any rig exists).
@@ -101,14 +109,16 @@ ToggleUnlockButton* BuildLockPanel(GameObject* content, CameraRotate* rig, GameO
         return button;
     };
     panel->coinButton = price("CoinPriceButton", theme::Sprites::kCoin, -58, "OnBuyWithCoins", kShopOrder);
-    panel->gemButton = price("GemPriceButton", theme::Sprites::kGem, 58, "OnBuyWithGems", kShopOrder + 1);
+    panel->gemButton = price("GemPriceButton", theme::Sprites::kGem, 58, "OnBuyWithGems", kShopOrder);
     panel->unlockBackground = background;
     panel->GiftButton = MessageButton(panelGo, "GiftButton", "Claim gift", {0, -80}, {200, 40}, panelGo, "OnClaim",
                                       theme::ButtonStyle::Primary);
+    panel->GiftButton->GetComponent<engine::UIKeyNavigation>()->order = kShopOrder;
     panel->watchCarAds = theme::Node(panelGo, "watchCarAds");
     panel->messageLabel = theme::Literal(panelGo, "messageLabel", "", {0, 70}, TextSize::kSmall, Colours::kTextDim, 4);
     auto hint = [&](const std::string& name, const std::string& key, const std::string& page) {
         auto* button = MessageButton(panelGo, name, key, {0, 0}, {240, 56}, panelGo, page);
+        button->GetComponent<engine::UIKeyNavigation>()->order = kShopOrder;
         button->SetActive(false);
         return button;
     };
@@ -140,6 +150,7 @@ void BuildLiveryRow(GameObject* content, CameraRotate* rig) {
 
 GameObject* LiveryButtonTemplate() {
     auto* button = theme::Button(nullptr, "LiveryButton", "", {}, {120, 36}, 104, theme::ButtonStyle::Secondary);
+    button->GetComponent<engine::UIKeyNavigation>()->order = kShopOrder + 1;
     button->SetActive(false);
     auto* livery = button->AddComponent<LiveryButton>();
     livery->displayName = theme::Literal(button, "Caption", "", {0, 0}, TextSize::kSmall, Colours::kText, 106);
@@ -172,6 +183,42 @@ void BuildShopButtons(GameObject* top, CameraRotate* rig) {
         currency->SetLocalPosition({306, kTopBarY, 0});
         theme::MakePressable(currency->gameObject(), {310, 46}, kShopOrder + 3);
     }
+}
+
+// The car strip: an icon per line-up car, slid in and out by its toggle.
+void BuildCarStrip(GameObject* content, UIGridSelected* grid) {
+    auto* strip = theme::Node(content, "CarStrip", {-590, 100});
+    auto* icons = theme::Node(strip, "Icons", {-200, 0});
+    auto* table = icons->AddComponent<engine::UITable>();
+    table->columns = 1;
+    table->padding = {0, 3};
+    for (const char* id : {"car_challenger", "car_gt", "car_rally", "jqs_jetfire", "jqs_speedback", "jqs_reaper",
+                           "GoldSterling", "Furai", "Nissan_Soccer", "reward_bruteforce"}) {
+        auto* icon = theme::Node(icons, std::string("Strip ") + id);
+        auto* button = icon->AddComponent<CarButton>();
+        button->icon = IconPicture(icon, {84, 28}, 6);
+        button->grid = grid;
+        button->CarId = id;
+        theme::MakePressable(icon, {84, 28}, kShopOrder + 7);
+    }
+    auto slide = [](const std::string& name, float from, float to) {
+        auto clip = std::make_shared<engine::AnimationClip>();
+        clip->SetName(name);
+        clip->wrapMode = engine::WrapMode::ClampForever;
+        clip->SetCurve("Icons", "localPosition.x", engine::AnimationCurve::Linear(0.0f, from, 0.3f, to));
+        return clip;
+    };
+    auto* animation = strip->AddComponent<engine::Animation>();
+    animation->playAutomatically = false;
+    animation->AddClip(slide("GarageSlideIn", -200, 0), "GarageSlideIn");
+    animation->AddClip(slide("GarageSlideOut", 0, -200), "GarageSlideOut");
+    strip->AddComponent<GaragePanelAnimation>();
+    auto* cars = strip->AddComponent<SelectCarGrid>();
+    cars->gridCarInformations = grid;
+    if (grid) grid->forwardOnSelect.emplace_back(strip);
+    auto* toggle = MessageButton(content, "CarsToggle", "", {-500, 128}, {180, 44}, strip, "ToggleAnimation",
+                                 theme::ButtonStyle::Secondary, theme::Glyphs::kCar);
+    toggle->GetComponent<engine::UIKeyNavigation>()->order = kShopOrder + 6;
 }
 
 void BuildListButtons(GameObject* content) {
@@ -398,6 +445,7 @@ void BuildGarageShop(GameObject* content, GameObject* top, CameraRotate* rig, UI
     BuildLiveryRow(content, rig);
     BuildShopButtons(top, rig);
     BuildListButtons(content);
+    BuildCarStrip(content, grid);
 }
 
 void RegisterGarageScreens() {
