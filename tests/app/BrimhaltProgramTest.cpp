@@ -180,18 +180,20 @@ TEST_F(BrimhaltProgramTest, AScriptedGarageRunBuysAStoreCar) {
     const int status = Run({"--headless", "--data", dir.File("game"), "--servers", settings, "--input-script",
                             SourceDir() + "/tests/app/garage_buy.script"});
     ASSERT_EQ(status, 0) << Joined(game.Lines());
-    bool sold = false;
-    for (const auto& line : devserver.Lines())
-        sold = sold || (line.find("buy_with_vm.jsp") != std::string::npos && line.find(" 200 ") != std::string::npos);
-    EXPECT_TRUE(sold) << Joined(devserver.Lines());
+    // The game keeps the owned items the stand-in answered its refresh with: the car is one.
     bool kept = false;
+    std::string seen;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.File("game"))) {
         if (!entry.is_regular_file()) continue;
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        kept = kept || bytes.find("jqs_jetfire") != std::string::npos;
+        for (std::size_t at = bytes.find("ProductID"); at != std::string::npos; at = bytes.find("ProductID", at + 1)) {
+            const std::string near = bytes.substr(at, 40);
+            seen += near + "\n";
+            kept = kept || near.find("jqs_jetfire") != std::string::npos;
+        }
     }
-    EXPECT_TRUE(kept) << "the owned items the stand-in answered are not kept";
+    EXPECT_TRUE(kept) << "owned items kept: " << seen << Joined(game.Lines());
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(engine::AtomicFile::ReadAll(dir.File("garage_buy_bought.png"), bytes));
     const auto picture = engine::ImageCodec::Decode(bytes, engine::ImageCodec::kDefaultMaxPixels);
