@@ -2,8 +2,11 @@
 
 #include <vector>
 
+#include "content/GarageGUI.h"
+#include "content/GarageScene.h"
 #include "content/GarageTopMenu.h"
 #include "content/GarageWidgets.h"
+#include "content/HudContent.h"
 #include "content/LeaderboardContent.h"
 #include "content/MenuContent.h"
 #include "content/MusicContent.h"
@@ -20,7 +23,11 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UICamera.h"
+#include "garage/CameraRotate.h"
 #include "garage/CarInformationSetter.h"
+#include "garage/scrollerNextButton.h"
 #include "profile/BuyCurrencyButton.h"
 #include "ui/UIGridSelected.h"
 #include "ui/UILabelDynamic.h"
@@ -88,19 +95,20 @@ void BuildTopBar(GameObject* top, GarageOnlineClients* online) {
     BuildCompetitionButton(top, online);
 }
 
-GameObject* Arrow(GameObject* parent, const std::string& name, const char* glyph, float x, int direction,
-                  UIGridSelected* grid) {
+GameObject* Arrow(GameObject* parent, const std::string& name, const char* glyph, float x,
+                  scrollerNextButton::NextType type, UIGridSelected* grid) {
     auto* go = theme::Button(parent, name, "", {x, kArrowY}, {kArrowSize, kArrowSize}, 4, theme::ButtonStyle::Plain);
     theme::Icon(go, "Arrow", glyph, {0.0f, -kGlyphDrop * TextSize::kTitle}, TextSize::kTitle, Colours::kText, 6);
-    auto* arrow = go->AddComponent<GarageCarArrow>();
+    auto* arrow = go->AddComponent<scrollerNextButton>();
     arrow->grid = grid;
-    arrow->direction = direction;
+    arrow->type = type;
+    arrow->loopNext = true;
     return go;
 }
 
-void BuildLineUpControls(GameObject* content, UIGridSelected* grid) {
-    auto* previous = Arrow(content, "PreviousCarButton", theme::Glyphs::kChevronLeft, -kArrowX, -1, grid);
-    auto* next = Arrow(content, "NextCarButton", theme::Glyphs::kChevronRight, kArrowX, 1, grid);
+void BuildLineUpControls(GameObject* content, UIGridSelected* grid, CameraRotate* rig) {
+    auto* previous = Arrow(content, "PreviousCarButton", theme::Glyphs::kChevronLeft, -kArrowX, scrollerNextButton::NextType::Left, grid);
+    auto* next = Arrow(content, "NextCarButton", theme::Glyphs::kChevronRight, kArrowX, scrollerNextButton::NextType::Right, grid);
     previous->GetComponent<engine::UIKeyNavigation>()->order = kPreviousOrder;
     auto* nav = next->GetComponent<engine::UIKeyNavigation>();
     nav->order = kNextOrder;
@@ -109,6 +117,10 @@ void BuildLineUpControls(GameObject* content, UIGridSelected* grid) {
     auto* name = theme::Literal(content, "CarName", "", {0.0f, kCarNameY}, TextSize::kTitle, Colours::kText, 4);
     name->gameObject()->AddComponent<CarInformationSetter>()->name = name;
     if (grid) grid->forwardOnSelect.emplace_back(name->gameObject());
+    if (!rig) return;
+    rig->selectPrevCar = previous->GetComponent<scrollerNextButton>();
+    rig->selectNextCar = next->GetComponent<scrollerNextButton>();
+    rig->carNameLabel = name;
 }
 
 // Single player, then the leaderboards and replays; the online entries' buttons join the row.
@@ -176,23 +188,57 @@ void DressGarageEntry(GameObject* go, const std::string& key, const std::string&
     }
 }
 
+namespace {
+
+engine::Ref<GameObject> entryRow;
+
+// An interface camera object of its own on layer, drawing above depth.
+GameObject* CameraOf(const std::string& name, int layer, float depth) {
+    auto* go = GameObject::Create(name);
+    go->SetLayer(layer);
+    auto* cam = go->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 1.0f;
+    cam->nearClipPlane = -10.0f;
+    cam->farClipPlane = 10.0f;
+    cam->cullingMask = 1 << layer;
+    cam->depth = depth;
+    cam->clearFlags = engine::CameraClearFlags::Depth;
+    go->AddComponent<engine::UICamera>()->eventReceiverMask = 1 << layer;
+    return go;
+}
+
+} // namespace
+
+GameObject* GarageEntryRow() { return entryRow.get(); }
+
 void BuildGarageInterface(UIGridSelected* grid) {
-    auto* root = theme::UiRoot("GarageInterface");
+    CameraRotate* rig = GarageRig();
+    // "GarageGUI" is the rig's interface: shown, hidden and faded as one.
+    auto* root = GameObject::Create("GarageGUI");
+    MakeLayoutRoot(root);
     // Left, Right and Return are the garage's own keys; Tab and Space move and press here.
-    auto* keys = root->GetComponent<engine::UIKeyScreen>();
+    auto* keys = root->AddComponent<engine::UIKeyScreen>();
     keys->arrowsMove = false;
     keys->returnPresses = false;
+    CameraOf("GuiCamera", kGarageGuiLayer, 10.0f)->AddComponent<GarageInterfaceReturn>();
+    // Screens and dialogs over the garage draw and take clicks through this one.
+    CameraOf("TipsCamera", theme::kUiLayer, 11.0f);
     auto* online = root->AddComponent<GarageOnlineClients>();
     auto* top = theme::Node(root, "TopBar");
     auto* content = theme::Node(root, "Content");
     BuildTopBar(top, online);
-    BuildLineUpControls(content, grid);
+    BuildLineUpControls(content, grid, rig);
     GameObject* row = BuildEntryRow(content);
+    entryRow = row;
     auto* aside = root->AddComponent<GarageInterfaceSwitch>();
     aside->hidden.emplace_back(content);
     BuildQuickMatchEntries(row);
     BuildGarageTopMenu(root);
     BuildSettingsEntry(content);
+    if (rig) BuildGarageShop(content, top, rig, grid);
+    SetLayerBelow(root, kGarageGuiLayer);
+    if (rig) rig->guiObject = root;
     PlaceSceneMusic(false);
 }
 

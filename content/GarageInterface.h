@@ -13,6 +13,10 @@ class UIGridSelected;
 
 namespace content {
 
+// The garage interface "GarageGUI" draws on a layer of its own ("GuiCamera"); screens and
+// dialogs over the garage draw on the interface layer 5 ("TipsCamera").
+constexpr int kGarageGuiLayer = 20;
+
 struct GarageLayout {
     static constexpr float kRowY = -282.0f;
     static constexpr float kEntryWidth = 180.0f, kEntryHeight = 116.0f;
@@ -22,8 +26,11 @@ struct GarageLayout {
     static engine::Vector2 EntryAt(Slot slot);
 };
 
-// Builds the interface over the garage whose carousel is grid.
+// Builds the interface over the garage whose carousel is grid: "GarageGUI", the rig's
+// interface. Other entries of the row join "GarageGUI/Content/Entries" (GarageEntryRow).
 void BuildGarageInterface(UIGridSelected* grid);
+// The row of entries under "GarageGUI" (none before the interface is built).
+engine::GameObject* GarageEntryRow();
 
 // Draws an entry of the row on go (the entry's pressable object): tile, glyph above the
 // translated label, collider and keyboard place; an unavailable entry is greyed with a lock.

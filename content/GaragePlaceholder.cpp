@@ -1,6 +1,9 @@
 #include "content/GaragePlaceholder.h"
 
+#include <string>
+
 #include "content/DialogTemplates.h"
+#include "content/GarageGUI.h"
 #include "content/GarageInterface.h"
 #include "content/GarageScene.h"
 #include "content/MusicContent.h"
@@ -15,22 +18,27 @@ namespace {
 
 class GarageOpened : public engine::Behaviour {
 public:
-    void OnStart() override { engine::Logger::Log("MainmenuGarage opened"); }
+    void OnStart() override { engine::Logger::Log(gameObject()->name() + " opened"); }
 };
 
 } // namespace
 
 void RegisterGaragePlaceholder() {
     RegisterGarageScene();
+    RegisterGarageScreens();
     RegisterMusicContent();
     if (engine::SceneRegistry::Has("MainmenuGarage")) return;   // the real garage wins
-    engine::SceneRegistry::Add("MainmenuGarage", [] {
-        UIGridSelected* grid = BuildGarageScene();
-        engine::GameObject::Create("MainmenuGarage")->AddComponent<GarageOpened>();
-        BuildSceneGuiManager();
-        engine::GameObject::Create("CreateManager")->AddComponent<CreateManager>();
-        BuildGarageInterface(grid);
-    });
+    // The other garages are variants of the same builder.
+    for (const char* name : {"MainmenuGarage", "MainMenuCorvanne", "MainmenuAirplane", "MainmenuSoccer"}) {
+        const std::string scene = name;
+        engine::SceneRegistry::Add(scene, [scene] {
+            UIGridSelected* grid = BuildGarageScene();
+            engine::GameObject::Create(scene)->AddComponent<GarageOpened>();
+            BuildSceneGuiManager();
+            engine::GameObject::Create("CreateManager")->AddComponent<CreateManager>();
+            BuildGarageInterface(grid);
+        });
+    }
 }
 
 } // namespace content

@@ -18,7 +18,10 @@
 #include "engine/render/Shader.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
+#include "engine/Behaviour.h"
 #include "garage/CameraRotate.h"
+#include "garage/DrawFocuseArea.h"
+#include "content/GarageInterface.h"
 #include "garage/CarInformations.h"
 #include "garage/GarageTopLightFade.h"
 #include "garage/InstantiateCars.h"
@@ -40,6 +43,15 @@ using engine::Vector3;
 
 constexpr int kUiLayer = 5;
 
+// Keeps the camera aimed at the car while the rig raises and lowers it.
+class LookAtPivot : public engine::Behaviour {
+protected:
+    void OnLateFrame() override {
+        if (engine::Transform* rig = transform()->parent() ? transform()->parent()->parent() : nullptr)
+            transform()->LookAt(rig->position());
+    }
+};
+
 struct GarageCar {
     const char* id;
     const char* name;
@@ -47,12 +59,23 @@ struct GarageCar {
     Color paint;
     int handling, topSpeed, acceleration;
     bool unlockAtStart, defaultHidden;
+    int iconIndex = 0;
+    enum Kind { Plain, Corvanne, Airplane, Soccer, Reward } kind = Plain;
 };
 
+// The three landed cars, the store's cars (their ids are store products), the other garages'
+// own cars and a reward car.
 const GarageCar kCars[] = {
-    {"car_challenger", "Challenger", CreateCarAction::defaultCar, {0.8f, 0.1f, 0.1f, 1}, 60, 70, 65, true, false},
-    {"car_gt", "Brimhalt GT", "Brimhalt_GT", {0.1f, 0.3f, 0.8f, 1}, 75, 85, 80, false, false},
-    {"car_rally", "Tavrosk Rally", "Tavrosk_Rally", {0.9f, 0.7f, 0.1f, 1}, 85, 65, 75, false, true},
+    {"car_challenger", "Challenger", CreateCarAction::defaultCar, {0.8f, 0.1f, 0.1f, 1}, 60, 70, 65, true, false, 0},
+    {"car_gt", "Brimhalt GT", "Brimhalt_GT", {0.1f, 0.3f, 0.8f, 1}, 75, 85, 80, false, false, 1},
+    {"car_rally", "Tavrosk Rally", "Tavrosk_Rally", {0.9f, 0.7f, 0.1f, 1}, 85, 65, 75, false, true, 2},
+    {"jqs_jetfire", "Jetfire", "Jetfire", {0.2f, 0.75f, 0.3f, 1}, 80, 90, 85, false, false, 3},
+    {"jqs_speedback", "Speedback", "Speedback", {0.6f, 0.2f, 0.7f, 1}, 70, 80, 90, false, false, 4},
+    {"jqs_reaper", "Reaper", "Reaper", {0.15f, 0.15f, 0.15f, 1}, 90, 85, 70, false, false, 5},
+    {"GoldSterling", "Gold Sterling", "GoldSterling", {0.85f, 0.7f, 0.25f, 1}, 65, 75, 70, false, false, 6, GarageCar::Corvanne},
+    {"Furai", "Furai", "Furai", {0.9f, 0.9f, 0.95f, 1}, 70, 95, 80, false, false, 7, GarageCar::Airplane},
+    {"Nissan_Soccer", "Soccer Nissan", "Nissan_Soccer", {0.2f, 0.6f, 0.9f, 1}, 75, 70, 85, false, false, 8, GarageCar::Soccer},
+    {"reward_bruteforce", "BruteForce", "BruteForce", {0.5f, 0.3f, 0.1f, 1}, 95, 60, 80, false, false, 9, GarageCar::Reward},
 };
 
 GameObject* Child(GameObject* parent, const std::string& name, Vector3 at = Vector3::zero()) {
@@ -121,6 +144,11 @@ GameObject* BuildLineUp() {
         info->unlockAtStart = car.unlockAtStart;
         info->defaultHidden = car.defaultHidden;
         info->bodyMeshName = "car_body";
+        info->IconIndex = car.iconIndex;
+        info->corvanneCar = car.kind == GarageCar::Corvanne;
+        info->airplaneGarageCar = car.kind == GarageCar::Airplane;
+        info->soccerGarageCar = car.kind == GarageCar::Soccer;
+        info->rewardCar = car.kind == GarageCar::Reward;
     }
     return root;
 }
@@ -211,18 +239,40 @@ void RegisterGarageScene() {
     engine::Resources::RegisterTemplate("prefs/GarageSliderShutter", &BuildSliderShutter);
 }
 
-UIGridSelected* BuildGarageScene() {
-    auto* mainCamera = Child(nullptr, "MainCamera", {0, 1.8f, -7.0f});
-    // The interface layer has its own camera.
-    mainCamera->AddComponent<engine::Camera>()->cullingMask = ~(1 << kUiLayer);
+// The rig: the pivot turns, its first child carries the height clip, the camera sits below.
+static engine::Ref<CameraRotate> builtRig;
+
+static void BuildGarageRig() {
+    auto* rig = Child(nullptr, "CameraRig", {0, 0.6f, 0});
+    auto* arm = Child(rig, "CameraArm");
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->SetName("UpDownCamera");
+    clip->wrapMode = engine::WrapMode::ClampForever;
+    // Time 0 is the highest pose, 1 the lowest; the rig starts at 0.8.
+    clip->SetCurve("MainCamera", "localPosition.y", engine::AnimationCurve::Linear(0.0f, 3.2f, 1.0f, 0.6f));
+    clip->SetCurve("MainCamera", "localPosition.z", engine::AnimationCurve::Linear(0.0f, -5.5f, 1.0f, -7.3f));
+    auto* animation = arm->AddComponent<engine::Animation>();
+    animation->playAutomatically = false;
+    animation->AddClip(clip, "UpDownCamera");
+    auto* mainCamera = Child(arm, "MainCamera", {0, 1.2f, -7.0f});
+    // The interface layers have their own cameras.
+    mainCamera->AddComponent<engine::Camera>()->cullingMask = ~((1 << kUiLayer) | (1 << kGarageGuiLayer));
     mainCamera->transform()->LookAt(Vector3(0, 0.6f, 0));
-    mainCamera->AddComponent<CameraRotate>();
+    mainCamera->AddComponent<DrawFocuseArea>();
+    mainCamera->AddComponent<LookAtPivot>();
+    builtRig = rig->AddComponent<CameraRotate>();
+}
+
+CameraRotate* GarageRig() { return builtRig.get(); }
+
+UIGridSelected* BuildGarageScene() {
+    BuildGarageRig();
     Child(nullptr, "AdjustAudio", {})->AddComponent<AdjustAudioOnStart>();
     Box(nullptr, "GarageFloor", {0, -0.05f, 0}, {14, 0.1f, 14}, {0.25f, 0.25f, 0.28f, 1}, "floor");
     BuildLights();
 
     auto* scene = Child(nullptr, "_Inst_GarageScene");
-    auto* carouselGo = Child(scene, "camera");
+    auto* carouselGo = Child(Child(scene, "carView"), "camera");
     carouselGo->SetActive(false);   // the line-up switches it on once the cars are in place
     auto* carouselCam = carouselGo->AddComponent<engine::Camera>();
     carouselCam->cullingMask = 0;

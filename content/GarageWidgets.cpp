@@ -4,6 +4,7 @@
 
 #include "core/ConfigFile.h"
 #include "engine/GameObject.h"
+#include "garage/CameraRotate.h"
 #include "engine/Transform.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
@@ -126,6 +127,26 @@ void GarageInterfaceSwitch::OnFrame() {
     // A dialog closed by destroying itself leaves its entry: what counts is what is shown.
     const bool wanted = !GuiManager::AnyScreenShown();
     if (wanted != shown_) Show(wanted);
+}
+
+// ---- GarageInterfaceReturn
+
+void GarageInterfaceReturn::OnFrame() {
+    CameraRotate* rig = CameraRotate::instance.get();
+    if (!rig || !rig->started()) return;
+    if (!started_) {
+        // The garage opens with its interface up.
+        started_ = true;
+        if (!rig->inputEnabled && rig->guiObject) {
+            rig->inputEnabled = true;
+            rig->guiObject->SetActive(true);
+            rig->ShowArrow();
+        }
+    }
+    const bool open = GuiManager::AnyScreenShown();
+    // The last screen over the garage closed: the interface a screen hid comes back.
+    if (screensOpen_ && !open && !rig->inputEnabled && !rig->AnyPopupSlot()) rig->EnableGUI();
+    screensOpen_ = open;
 }
 
 void GarageInterfaceSwitch::Show(bool on) {

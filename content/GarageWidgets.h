@@ -103,4 +103,15 @@ private:
     bool shown_ = true;
 };
 
+// Outside the interface: the garage opens with the rig's interface up, and the interface a
+// screen hid comes back when the last screen over the garage closes.
+class GarageInterfaceReturn : public engine::Behaviour {
+protected:
+    void OnFrame() override;
+
+private:
+    bool started_ = false;
+    bool screensOpen_ = false;
+};
+
 } // namespace content

@@ -25,3 +25,13 @@ void CarInformationSetter::OnSelectItem(engine::GameObject* car) {
     if (topSpeed) topSpeed->progress = info->topSpeed;
     if (acceleration) acceleration->progress = info->acceleration;
 }
+
+void CarInformationSetter::OnActivated() {
+    // Selections made while the interface was hidden did not reach it.
+    if (!CarInformations::currentCarId) return;
+    for (CarInformations* car : CarInformations::all)
+        if (car && car->carID == *CarInformations::currentCarId) {
+            OnSelectItem(car->gameObject());
+            return;
+        }
+}

@@ -21,4 +21,7 @@ public:
     // The carousel's forwarded selection.
     void OnSelectItem(engine::GameObject* car);
     void RemapReferences(const engine::ReferenceMap& map) override;
+
+protected:
+    void OnActivated() override;
 };

@@ -7,10 +7,13 @@
 class ProjectorNGUI : public engine::Behaviour {
 public:
     static inline bool EditMode = false;
+    // Whether decal editing is allowed: only on the basic livery.
+    static inline bool EnableEdit = true;
     // The editor while it exists, else none.
     static engine::Ref<ProjectorNGUI> Instance;
 
     engine::Ref<engine::GameObject> prepareScreenShot;
+    bool doEdit = false;   // an edit is running
 
 protected:
     void OnCreate() override;

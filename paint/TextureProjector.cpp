@@ -16,6 +16,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
+#include "garage/CarInformations.h"
+#include "garage/Livery.h"
+#include "garage/LiveryManager.h"
 #include "paint/DecalableMesh.h"
 #include "paint/DontPaintThrough.h"
 #include "paint/TextureDecal.h"
@@ -627,12 +630,62 @@ void TextureProjector::Save(const std::string& text) {
     PlayerPrefsWrapper::Save();
 }
 
-std::string TextureProjector::GetLocalTexture(const std::string& key) {
-    // Liveries are not in the game yet: the stored text.
-    return PlayerPrefsWrapper::GetString(key + "_projector", "");
+namespace {
+
+// The catalogue entry of the car shown last in the garage.
+CarInformations* CurrentCarEntry() {
+    if (!CarInformations::currentCarId) return nullptr;
+    for (CarInformations* car : CarInformations::all)
+        if (car && car->carID == *CarInformations::currentCarId) return car;
+    return nullptr;
 }
 
-std::string TextureProjector::GetBasic() { return ""; }
+// The model name of the car the garage shows: its entry's, else the one the garage left.
+std::optional<std::string> CurrentCarModel() {
+    if (CarInformations* car = CurrentCarEntry()) return car->GetCarName();
+    return CarInformations::garageCarId;
+}
+
+bool InGarage() { return NetworkChecker::IsGarage(engine::SceneManager::GetActiveScene().name()); }
+
+// The livery the current car races in for the model key: a non-basic selected livery, only
+// when key is that car, and outside garages only when it is owned.
+Livery* LiveryFor(LiveryManager& manager, const std::string& key) {
+    if (!CarInformations::currentCarId) return nullptr;
+    Livery* livery = manager.GetSelectedCarLivery(*CarInformations::currentCarId);
+    if (!livery || livery->Basic()) return nullptr;
+    if (CurrentCarModel() != key) return nullptr;
+    if (!InGarage() && !livery->Purchased()) return nullptr;
+    return livery;
+}
+
+// The livery's text with the prop of the player's own customisation.
+std::string WithOwnProp(const Livery& livery, const std::string& stored) {
+    TextureProjectorSnapshot own;
+    TextureProjectorSnapshot look;
+    if (!own.SetFromString(stored) || !look.SetFromString(livery.decalData())) return livery.decalData();
+    look.PropId = own.PropId;
+    return look.GetString();
+}
+
+} // namespace
+
+std::string TextureProjector::GetLocalTexture(const std::string& key) {
+    const std::string stored = PlayerPrefsWrapper::GetString(key + "_projector", "");
+    LiveryManager* manager = LiveryManager::Instance.get();
+    if (!manager) return stored;
+    if (Livery* livery = LiveryFor(*manager, key)) return stored.empty() ? livery->decalData() : WithOwnProp(*livery, stored);
+    if (!stored.empty()) return stored;
+    if (!CarInformations::currentCarId || CurrentCarModel() != key) return stored;
+    Livery* basic = manager->GetBasicCarLivery(*CarInformations::currentCarId);
+    return basic ? basic->decalData() : stored;
+}
+
+std::string TextureProjector::GetBasic() {
+    LiveryManager* manager = LiveryManager::Instance.get();
+    Livery* basic = manager ? manager->GetBasicCarLivery("BruteForce") : nullptr;
+    return basic ? basic->decalData() : "";
+}
 
 std::optional<TextureProjectorSnapshot> TextureProjector::GetBasicSnap() {
     const std::string basic = GetBasic();

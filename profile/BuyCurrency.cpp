@@ -4,6 +4,7 @@
 
 #include "engine/ui/UILabel.h"
 #include "profile/BuyCurrencyButton.h"
+#include "ui/UIRadioButton.h"
 
 engine::Ref<BuyCurrency> BuyCurrency::Instance;
 
@@ -21,6 +22,8 @@ void BuyCurrency::OnDestroyed() {
 }
 
 void BuyCurrency::RemapReferences(const engine::ReferenceMap& map) {
+    map.Remap(goldButton);
+    map.Remap(creditsButton);
     map.Remap(coinsLabel);
     map.Remap(gemsLabel);
 }

@@ -5,7 +5,9 @@
 
 #include "core/Debug.h"
 #include "core/PlayerPrefsWrapper.h"
+#include "engine/GameObject.h"
 #include "engine/ui/UILabel.h"
+#include "profile/GameData.h"
 
 namespace {
 
@@ -19,7 +21,11 @@ std::vector<BuyCurrencyButton*>& All() {
 BuyCurrencyButton::BuyCurrencyButton() { RegisterMessage("OnClick", &BuyCurrencyButton::OnClick); }
 
 BuyCurrencyButton::BuyCurrencyButton(const BuyCurrencyButton& other)
-    : engine::Behaviour(other), coinsLabel(other.coinsLabel), gemsLabel(other.gemsLabel), openTab(other.openTab) {
+    : engine::Behaviour(other),
+      coinsLabel(other.coinsLabel),
+      gemsLabel(other.gemsLabel),
+      cameraObj(other.cameraObj),
+      openTab(other.openTab) {
     RegisterMessage("OnClick", &BuyCurrencyButton::OnClick);
 }
 
@@ -37,11 +43,24 @@ void BuyCurrencyButton::UpdateLabel() {
 }
 
 void BuyCurrencyButton::OnClick() {
-    Debug::Log("BuyCurrencyButton : open the currency shop on " + openTab);
-    lastOpenedTab = openTab;
-    ++shopOpenings;
+    Debug::Log("Show Buy currency gui");
+    const std::string tab = openTab;
     openTab = "Gold";
+    if (cameraObj) cameraObj->SendMessage("ShowBuyCurrencyGUI", engine::Value(tab));
 }
+
+void BuyCurrencyButton::OnAddCoins() { UpdateLabel(); }
+
+void BuyCurrencyButton::OnActivated() {
+    GameData* profile = GameData::Current();
+    if (!profile) return;
+    engine::Ref<BuyCurrencyButton> self(this);
+    coinsAdded_ = profile->OnAddCoins.Subscribe([self](GameData*, GameData::EventData) {
+        if (self) self->OnAddCoins();
+    });
+}
+
+void BuyCurrencyButton::OnDeactivated() { coinsAdded_ = {}; }
 
 void BuyCurrencyButton::OnCreate() { All().push_back(this); }
 
@@ -53,6 +72,7 @@ void BuyCurrencyButton::OnStart() {
 void BuyCurrencyButton::OnDestroyed() { std::erase(All(), this); }
 
 void BuyCurrencyButton::RemapReferences(const engine::ReferenceMap& map) {
+    map.Remap(cameraObj);
     map.Remap(coinsLabel);
     map.Remap(gemsLabel);
 }

@@ -1,5 +1,8 @@
 #include "profile/InAppStoreReplies.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <nlohmann/json.hpp>
 
 #include "core/ReadReply.h"
@@ -53,6 +56,18 @@ std::string Write(const ConsumableReturn& reply) {
 const VMPrice* FindPrice(const std::vector<VMPrice>& prices, const std::string& productId) {
     for (const auto& price : prices)
         if (price.productId == productId) return &price;
+    return nullptr;
+}
+
+const VMPrice* FindPriceIgnoringCase(const std::vector<VMPrice>& prices, const std::string& productId) {
+    auto same = [&](const std::string& id) {
+        return id.size() == productId.size() &&
+               std::equal(id.begin(), id.end(), productId.begin(), [](unsigned char a, unsigned char b) {
+                   return std::tolower(a) == std::tolower(b);
+               });
+    };
+    for (const auto& price : prices)
+        if (same(price.productId)) return &price;
     return nullptr;
 }
 

@@ -43,5 +43,7 @@ std::string Write(const ConsumableReturn& reply);
 
 // The first price of productId (exact comparison), or none.
 const VMPrice* FindPrice(const std::vector<VMPrice>& prices, const std::string& productId);
+// The first price of productId ignoring letter case, or none.
+const VMPrice* FindPriceIgnoringCase(const std::vector<VMPrice>& prices, const std::string& productId);
 
 } // namespace InAppStoreReplies

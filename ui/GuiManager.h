@@ -200,10 +200,14 @@ public:
                                               int coinPrice, int goldPrice);
 
     // Currency counters (per-profile totals "Coins" and "Gems"); each write refreshes every
-    // currency label. The NOS labels show a badge, so UpdateNose has nothing to redraw yet.
+    // currency label. Sums saturate at the 32-bit range. NOS never runs out: AddNos does
+    // nothing and UpdateNose shows the NOS counters' badges.
+    static void AddCoins(int coinValue);
     static void SetCoins(int coinValue);
+    static void AddGems(int gemValue);
     static void SetGems(int gemValue);
     static void UpdateNose();
+    static void AddNos(int nosCount);
 
     // Waiting indicators.
     static Obj ShowProgress(const std::string& text);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,34 @@ TEST_F(BrimhaltProgramTest, AScriptedTwoAgainstTwoMatchOpensTheArenaAndPlays) {
     const auto endAt = [&](int x, int y) { return &end->rgba[(static_cast<std::size_t>(y) * end->width + x) * 4]; };
     EXPECT_GT(endAt(300, 120)[0], endAt(300, 120)[2] + 60) << "red team's board";
     EXPECT_GT(endAt(950, 120)[2], endAt(950, 120)[0] + 60) << "blue team's board";
+}
+
+// A store car bought with coins in the garage: the stand-in sold it and the game keeps the
+// owned item it answered with.
+TEST_F(BrimhaltProgramTest, AScriptedGarageRunBuysAStoreCar) {
+    SeedLanguageChoice();
+    const int status = Run({"--headless", "--data", dir.File("game"), "--servers", settings, "--input-script",
+                            SourceDir() + "/tests/app/garage_buy.script"});
+    ASSERT_EQ(status, 0) << Joined(game.Lines());
+    // The game keeps the owned items the stand-in answered its refresh with: the car is one.
+    bool kept = false;
+    std::string seen;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.File("game"))) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::size_t at = bytes.find("ProductID"); at != std::string::npos; at = bytes.find("ProductID", at + 1)) {
+            const std::string near = bytes.substr(at, 40);
+            seen += near + "\n";
+            kept = kept || near.find("jqs_jetfire") != std::string::npos;
+        }
+    }
+    EXPECT_TRUE(kept) << "owned items kept: " << seen << Joined(game.Lines());
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(engine::AtomicFile::ReadAll(dir.File("garage_buy_bought.png"), bytes));
+    const auto picture = engine::ImageCodec::Decode(bytes, engine::ImageCodec::kDefaultMaxPixels);
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(OneColour(*picture));
 }
 
 // The same walk in a window drawn by the CPU rasteriser, on the real clock.

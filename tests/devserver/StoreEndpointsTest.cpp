@@ -78,3 +78,40 @@ TEST_F(StoreEndpointsTest, PurchasesChargeTheBalanceAddTheItemAndTheSyncTakesOff
 }
 
 } // namespace
+
+namespace {
+
+// The garage's prices: a store car in both moneys, a livery in coins only, the car with a
+// livery in both, NOS packs in coins; a car bought with a livery owns both.
+TEST_F(StoreEndpointsTest, TheGaragePricesAreServedAndAComboOwnsTheCarAndItsLivery) {
+    StartStore();
+    struct Case {
+        const char* id;
+        bool coins, gems;
+    };
+    for (const Case c : {Case{"jqs_jetfire", true, true}, Case{"jqs_jetfire_style1", true, false},
+                         Case{"jqs_jetfire_combo_style1", true, true}, Case{"jqs_nos_25", true, false},
+                         Case{"jqs_nos_500", true, false}}) {
+        SCOPED_TRACE(c.id);
+        const VMPrice* price = InAppStoreReplies::FindPrice(Store().ProductPriceFromServer, c.id);
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->coins > 0, c.coins);
+        EXPECT_EQ(price->gems > 0, c.gems);
+    }
+    const VMPrice* car = InAppStoreReplies::FindPrice(Store().ProductPriceFromServer, "jqs_jetfire");
+    const VMPrice* livery = InAppStoreReplies::FindPrice(Store().ProductPriceFromServer, "jqs_speedback_style1");
+    const VMPrice* nos = InAppStoreReplies::FindPrice(Store().ProductPriceFromServer, "jqs_nos_25");
+    EXPECT_LE(car->coins + livery->coins + nos->coins, 500);   // a new purse buys one of each
+
+    std::string outcome = "<none>";
+    Store().BuyFromGems("jqs_jetfire_combo_style1", R"(["jqs_jetfire","jqs_jetfire_style1"])", [&] { outcome = ""; },
+                        [&](const std::string& e) { outcome = e; });
+    ASSERT_TRUE(Until([&] { return outcome != "<none>"; }));
+    EXPECT_EQ(outcome, "");
+    ASSERT_TRUE(Until([&] { return Store().GetPurchasedItemByKey("jqs_jetfire_style1") != nullptr && !Store().inProgress; }));
+    EXPECT_TRUE(Store().GetPurchasedItemByKey("jqs_jetfire"));
+    Frames(2);
+    EXPECT_EQ(Buy("jqs_not_priced", false), "product is not sold for coins");
+}
+
+} // namespace

@@ -168,16 +168,17 @@ TEST_F(CarInformationsTest, TheModelSitsAtTheOriginBesideTheLineUpAndReachesTheC
 TEST_F(CarInformationsTest, TheFirstSelectionShowsTheLockByTheFreeFlagOnly) {
     Model("Car");
     auto* panel = GameObject::Create("Lock")->AddComponent<ToggleUnlockButton>();
+    panel->unlockBackground = GameObject::Create("Background");
+    auto lockShown = [&] { return panel->unlockBackground->activeSelf(); };
     auto* paid = Entry("paid", "Car");
     PlayerPrefsWrapper::SetString("paid_locked_status", "false");
     paid->OnSelectItem();
-    EXPECT_TRUE(panel->lastShowLock);        // not free: shown locked whatever the key says
+    EXPECT_TRUE(lockShown());        // not free: shown locked whatever the key says
     paid->OnSelectItem();
-    EXPECT_FALSE(panel->lastShowLock);       // then the key decides
+    EXPECT_FALSE(lockShown());       // then the key decides
     PlayerPrefsWrapper::SetString("paid_locked_status", "true");
     paid->OnSelectItem();
-    EXPECT_TRUE(panel->lastShowLock);
-    EXPECT_EQ(panel->showLockCalls, 3);
+    EXPECT_TRUE(lockShown());
 }
 
 TEST_F(CarInformationsTest, ALockedCarIsShownButNotTaken) {

@@ -22,15 +22,15 @@ TEST_F(GarageSceneTest, TheGarageShowsItsLineUpWithTheFreeCarLoaded) {
     content::RegisterGarageScene();
     content::BuildGarageScene();
     RunFrames(3);
-    ASSERT_EQ(CarInformations::all.size(), 2u);   // the third is hidden by default
-    auto* carousel = GameObject::Find("camera");
+    ASSERT_EQ(CarInformations::all.size(), 9u);   // the rally car is hidden by default
+    auto* carousel = GameObject::Find("_Inst_GarageScene/carView/camera");
     ASSERT_TRUE(carousel);
     EXPECT_TRUE(carousel->activeSelf());
     EXPECT_EQ(carousel->GetComponent<UIGridSelected>()->nodesParent.get(), InstantiateCars::Instance->theCars.get());
     ASSERT_TRUE(CarInformations::garageCar);
     EXPECT_EQ(CarInformations::garageCarId, std::string(CreateCarAction::defaultCar));
     EXPECT_EQ(CarInformations::garageCar->GetComponentInChildren<engine::UIButtonMessage>()->target.get(),
-              GameObject::Find("MainCamera"));
+              GameObject::Find("CameraRig"));   // taps on the car go to the rig
     for (const char* name : {"Alpha_Glow_1", "Alpha_Glow_2", "Centre_round_Part"}) EXPECT_TRUE(GameObject::Find(name));
     EXPECT_EQ(debugLog->Errors(), 0);
     for (const char* t : {"prefs/GarageLoadingShutter", "prefs/GarageTransition", "prefs/GarageSliderShutter"})

@@ -62,6 +62,7 @@ TEST_F(SinglePlayerMenuTest, TheEntryOpensTheModePageUnlessTheEditorEdits) {
     ProjectorNGUI::EditMode = false;
     const int ads = AdManager::showPlayGameAdCalls;
     NetworkLobby::FindingBestRegion = true;
+    CameraRotate::instance->inputEnabled = true;   // the garage interface is shown
     Tap(FindNamed("SinglePlayerButton"));
     EXPECT_TRUE(SinglePlayerGUI::IsLoading);
     RunSeconds(0.3);
@@ -75,8 +76,8 @@ TEST_F(SinglePlayerMenuTest, TheEntryOpensTheModePageUnlessTheEditorEdits) {
     EXPECT_EQ(screen->childs[0]->name, "select_mode_gui");
     EXPECT_EQ(AdManager::showPlayGameAdCalls, ads + 1);
     EXPECT_FALSE(NetworkLobby::FindingBestRegion);
-    EXPECT_EQ(CameraRotate::instance->DisableRotating, 1000.0f);
-    EXPECT_EQ(CameraRotate::instance->disableGuiCalls, 1);
+    EXPECT_GT(CameraRotate::instance->DisableRotating, 999.0f);   // held; the rig counts it down
+    EXPECT_FALSE(CameraRotate::instance->inputEnabled);   // hidden before the page opened
     ASSERT_TRUE(SinglePlayerGUI::Instance);
     EXPECT_TRUE(SinglePlayerGUI::Instance->modeSelection->activeSelf());
     EXPECT_FALSE(SinglePlayerGUI::Instance->arenaSelection->activeSelf());

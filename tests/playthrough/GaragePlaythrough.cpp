@@ -106,15 +106,18 @@ TEST_F(GaragePlaythrough, TheGarageShowsTheCarTheCountsAndTheEntryRow) {
 TEST_F(GaragePlaythrough, TheArrowsStepThroughTheShownCarsAndNameThem) {
     const PixelRect name = Around("CarName", 300, 44);
     const int inkBefore = CountNear(Frame(), name, kTextInk, 40);
-    // The third car of the line-up is hidden by default: the arrows pass over it.
+    // The third car of the line-up is hidden by default: the arrows pass over it; they wrap
+    // at the ends.
     const struct {
         const char* arrow;
         const char* car;
         const char* id;
     } steps[] = {{"NextCarButton", "Brimhalt GT", "car_gt"},
-                 {"NextCarButton", "Challenger", "car_challenger"},
+                 {"NextCarButton", "Jetfire", "jqs_jetfire"},
                  {"PreviousCarButton", "Brimhalt GT", "car_gt"},
-                 {"PreviousCarButton", "Challenger", "car_challenger"}};
+                 {"PreviousCarButton", "Challenger", "car_challenger"},
+                 {"PreviousCarButton", "BruteForce", "reward_bruteforce"},
+                 {"NextCarButton", "Challenger", "car_challenger"}};
     for (const auto& step : steps) {
         ASSERT_TRUE(ClickObject(step.arrow));
         Step(2);

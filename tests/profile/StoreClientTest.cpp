@@ -1,9 +1,12 @@
 // The store client against a loopback store server: the forms, the one-request rule, the price
 // list and its retry, purchases and the balance sync.
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "StoreFixture.h"
 #include "core/GameConfig.h"
+#include "engine/Behaviour.h"
 #include "engine/ui/UILabel.h"
 #include "ui/Message.h"
 #include "ui/MessageButton.h"
@@ -11,6 +14,14 @@
 using namespace storetest;
 
 namespace {
+
+// Stands for the garage rig: keeps the tabs the currency button asked it to open.
+class CurrencyShopRecorder : public engine::Behaviour {
+public:
+    CurrencyShopRecorder() { RegisterMessage("ShowBuyCurrencyGUI", &CurrencyShopRecorder::Show); }
+    void Show(std::string tab) { tabs.push_back(std::move(tab)); }
+    std::vector<std::string> tabs;
+};
 
 class StoreClient : public StoreFixture {
 protected:
@@ -261,6 +272,8 @@ TEST_F(StoreClient, APurchaseErrorOpensItsDialogWhoseButtonOpensTheShopOnItsTab)
     };
     StartStore();
     auto* shop = engine::GameObject::Create("ShopButton")->AddComponent<BuyCurrencyButton>();
+    auto* rig = engine::GameObject::Create("Rig")->AddComponent<CurrencyShopRecorder>();
+    shop->cameraObj = rig->gameObject();
     Frames(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -279,10 +292,11 @@ TEST_F(StoreClient, APurchaseErrorOpensItsDialogWhoseButtonOpensTheShopOnItsTab)
         ASSERT_NE(message, nullptr);
         message->Buttons.at(0)->OnPress(true);
         Frames(1);
-        EXPECT_EQ(shop->lastOpenedTab, c.tab);
+        ASSERT_FALSE(rig->tabs.empty());
+        EXPECT_EQ(rig->tabs.back(), c.tab);
         EXPECT_EQ(shop->openTab, "Gold");
     }
-    EXPECT_EQ(shop->shopOpenings, 4);
+    EXPECT_EQ(rig->tabs.size(), 4u);
     EXPECT_EQ(server.Count(StorePath("GetListOfCars")), 0);
 }
 

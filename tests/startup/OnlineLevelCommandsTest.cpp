@@ -213,12 +213,13 @@ TEST_F(OnlineLevelCommandsTest, OnIPhoneAGarageOverAnEmptyStackHidesTheBackPictu
 
 TEST_F(OnlineLevelCommandsTest, ClearThenDoHidesTheGarageInterfaceOnlyWithACommand) {
     auto* camera = engine::GameObject::Create("Camera")->AddComponent<CameraRotate>();
+    camera->inputEnabled = true;   // the garage interface is shown
     auto* button = engine::GameObject::Create("Button")->AddComponent<ClearThenDoCommand>();
     button->gameObject()->SendMessage("OnClick");
-    EXPECT_EQ(camera->disableGuiCalls, 0);
+    EXPECT_TRUE(camera->inputEnabled);
     button->command = "Garage";
     button->gameObject()->SendMessage("OnClick");
-    EXPECT_EQ(camera->disableGuiCalls, 1);
+    EXPECT_FALSE(camera->inputEnabled);
 }
 
 TEST_F(OnlineLevelCommandsTest, LoadedMatchRunsTheChainedCommandsOfTheCopy) {

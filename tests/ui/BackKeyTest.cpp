@@ -51,7 +51,7 @@ TEST_F(BackKey, EscapeKeyClosesTheDeepestScreenAndFreesTheGarageCamera) {
     engine::Input::SetKey(engine::KeyCode::Escape, false);
     RunFrames(1);
     EXPECT_EQ(CountNamed("Paint"), 0);
-    EXPECT_EQ(camera->DisableRotating, 1000.0f);    // a root is still open
+    EXPECT_GT(camera->DisableRotating, 999.0f);     // a root is still open: held (the rig counts down)
 
     GuiManager::OnEscape();
     EXPECT_EQ(GuiManager::ElementsCount(), 0);

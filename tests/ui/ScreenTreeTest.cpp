@@ -1,6 +1,9 @@
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
+#include "engine/Transform.h"
 #include "garage/CameraRotate.h"
+#include "garage/FadeInOutWidgets.h"
+#include "garage/scrollerNextButton.h"
 #include "social/InboxUIHandler.h"
 #include "tests/ui/GuiManagerFixture.h"
 #include "ui/GuiManager.h"
@@ -149,6 +152,10 @@ TEST_F(ScreenTree, ClosingSelectModeGuiClosesItsParentInAChain) {
 TEST_F(ScreenTree, ClearGuiResetsTheGarageCameraAndClosesTheInbox) {
     for (bool inputEnabled : {true, false}) {
         auto* camera = engine::GameObject::Create("Garage Camera")->AddComponent<CameraRotate>();
+        camera->guiObject = engine::GameObject::Create("GarageGUI");
+        auto* arrow = engine::GameObject::Create("Arrow");
+        arrow->transform()->SetParent(camera->guiObject->transform(), false);
+        arrow->AddComponent<scrollerNextButton>();
         camera->DisableRotating = 1000.0f;
         camera->inputEnabled = inputEnabled;
         auto* inbox = engine::GameObject::Create("Inbox")->AddComponent<InboxUIHandler>();
@@ -158,8 +165,11 @@ TEST_F(ScreenTree, ClearGuiResetsTheGarageCameraAndClosesTheInbox) {
         GuiManager::ClearGui();
         EXPECT_EQ(GuiManager::ElementsCount(), 0);
         EXPECT_EQ(camera->DisableRotating, 0.0f);
-        EXPECT_EQ(camera->showArrowCalls, inputEnabled ? 1 : 0);
+        // Shown again: the arrow gets its fader.
+        EXPECT_EQ(engine::FindObjectOfType<FadeInOutWidgets>() != nullptr, inputEnabled);
         EXPECT_EQ(inbox->onCloseCalls, 1);
+        for (auto* fader : engine::FindObjectsOfType<FadeInOutWidgets>()) engine::DestroyImmediate(fader->gameObject());
+        engine::DestroyImmediate(camera->guiObject.get());
         engine::DestroyImmediate(camera->gameObject());
         engine::DestroyImmediate(inbox->gameObject());
     }

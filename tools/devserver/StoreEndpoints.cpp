@@ -25,6 +25,17 @@ using json = nlohmann::json;
 
 const std::string kPricesFile = "store_prices.json";     // {"prices": [{"productId", "coins", "gems"}]}
 
+// The store cars of the garage's line-up and how many of their liveries ("style1" ...) are sold.
+// A new purse (500 coins, 50 gems) buys one car, one livery and the smallest NOS pack.
+struct StoreCar {
+    std::string id;
+    int liveries;
+};
+const StoreCar kGarageStoreCars[] = {{"jqs_jetfire", 2}, {"jqs_speedback", 2}, {"jqs_reaper", 2}};
+constexpr int kCarCoins = 250, kCarGems = 30;
+constexpr int kLiveryCoins = 100;
+constexpr int kComboCoins = 330, kComboGems = 40;
+
 std::string DefaultPrices() {
     json prices = json::array();
     auto add = [&](const std::string& id, int coins, int gems) {
@@ -32,7 +43,24 @@ std::string DefaultPrices() {
     };
     for (const auto& id : InAppProducts::_nonConsumablesDecalCategoriesIdentifiers())
         add(id, id.rfind("jqs_decal_", 0) == 0 ? 300 : 150, id.rfind("jqs_decal_", 0) == 0 ? 20 : 10);
-    for (const auto& id : InAppProducts::_nonConsumablesIdentifiers()) add(id, 0, 200);
+    // The garage's store cars: the car, each livery alone (coins), the car with a livery.
+    std::vector<std::string> lineUp;
+    for (const auto& car : kGarageStoreCars) {
+        lineUp.push_back(car.id);
+        add(car.id, kCarCoins, kCarGems);
+        for (int style = 1; style <= car.liveries; ++style) {
+            const std::string livery = "style" + std::to_string(style);
+            add(car.id + "_" + livery, kLiveryCoins, 0);
+            add(car.id + "_combo_" + livery, kComboCoins, kComboGems);
+            lineUp.push_back(car.id + "_combo_" + livery);
+        }
+    }
+    for (const auto& id : InAppProducts::_nonConsumablesIdentifiers())
+        if (std::find(lineUp.begin(), lineUp.end(), id) == lineUp.end()) add(id, 0, 200);
+    add(InAppProducts::NosInApp25, 40, 0);
+    add(InAppProducts::NosInApp75, 100, 0);
+    add(InAppProducts::NosInApp150, 180, 0);
+    add(InAppProducts::NosInApp500, 500, 0);
     add(InAppProducts::fuelRefill, 0, 5);
     return json{{"prices", prices}}.dump(2) + "\n";
 }
