@@ -20,7 +20,7 @@ void WriteFile(const std::string& name, const std::string& bytes) {
     std::ofstream(CrashReports::Folder() + "/" + name, std::ios::binary) << bytes;
 }
 
-TEST(CrashReports, FileNamesAreReadStrictly) {
+TEST(CrashReportStore, FileNamesAreReadStrictly) {
     struct Case { const char* name; bool ok; long long ms; };
     const Case cases[] = {
         {"crash_1700000000123_42.txt", true, 1700000000123},
@@ -43,7 +43,7 @@ TEST(CrashReports, FileNamesAreReadStrictly) {
     EXPECT_EQ(CrashReports::FileName(5, 7), "crash_5_7.txt");
 }
 
-TEST(CrashReports, ListsOldestFirstWithTimesFromTheNamesAndIgnoresOtherFiles) {
+TEST(CrashReportStore, ListsOldestFirstWithTimesFromTheNamesAndIgnoresOtherFiles) {
     TempDir dir;
     EXPECT_TRUE(CrashReports::List().empty());   // no folder yet
     WriteFile("crash_2000_9.txt", "second");
@@ -65,7 +65,7 @@ TEST(CrashReports, ListsOldestFirstWithTimesFromTheNamesAndIgnoresOtherFiles) {
     EXPECT_TRUE(std::filesystem::exists(CrashReports::Folder() + "/readme.txt"));
 }
 
-TEST(CrashReports, KeepsTheNewestTwenty) {
+TEST(CrashReportStore, KeepsTheNewestTwenty) {
     TempDir dir;
     for (int i = 1; i <= 25; ++i) WriteFile(CrashReports::FileName(i * 1000, 1), "report " + std::to_string(i));
     const auto reports = CrashReports::List();
@@ -75,7 +75,7 @@ TEST(CrashReports, KeepsTheNewestTwenty) {
     EXPECT_FALSE(std::filesystem::exists(CrashReports::Folder() + "/" + CrashReports::FileName(5000, 1)));
 }
 
-TEST(CrashReports, ReadsAtMost64KiBAndReplacesInvalidUtf8) {
+TEST(CrashReportStore, ReadsAtMost64KiBAndReplacesInvalidUtf8) {
     TempDir dir;
     WriteFile("crash_1_1.txt", std::string("ok \xC3\xA9 bad \xFF\xC3 end"));
     WriteFile("crash_2_1.txt", std::string(100 * 1024, 'x'));

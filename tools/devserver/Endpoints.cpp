@@ -12,6 +12,7 @@ void RegisterEndpoints(Router& router, ServerState& state) {
     RegisterBackupEndpoints(router, state);
     RegisterLeaderboardEndpoints(router, state);
     RegisterReplayEndpoints(router, state);
+    RegisterReportEndpoints(router, state);
 }
 
 } // namespace devserver
