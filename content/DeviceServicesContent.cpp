@@ -6,6 +6,7 @@
 #include "startup/AppEngineUtility.h"
 #include "startup/CrashLog.h"
 #include "startup/CrashReportUpload.h"
+#include "startup/InstallTracking.h"
 #include "startup/NetworkChecker.h"
 
 namespace content {
@@ -37,6 +38,7 @@ private:
 } // namespace
 
 void BuildDeviceServiceManagers() {
+    engine::GameObject::Create("InstallTracking")->AddComponent<InstallTracking>();
     auto* crash = engine::GameObject::Create("CrashLog");
     crash->AddComponent<CrashLog>();
     crash->AddComponent<CrashReport>();
