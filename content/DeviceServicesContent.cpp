@@ -8,6 +8,7 @@
 #include "startup/CrashReportUpload.h"
 #include "startup/InstallTracking.h"
 #include "startup/NetworkChecker.h"
+#include "startup/PermissionsManager.h"
 
 namespace content {
 namespace {
@@ -38,6 +39,7 @@ private:
 } // namespace
 
 void BuildDeviceServiceManagers() {
+    engine::GameObject::Create("PermissionsManager")->AddComponent<PermissionsManager>();
     engine::GameObject::Create("InstallTracking")->AddComponent<InstallTracking>();
     auto* crash = engine::GameObject::Create("CrashLog");
     crash->AddComponent<CrashLog>();
