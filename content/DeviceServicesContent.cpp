@@ -1,11 +1,16 @@
 #include "content/DeviceServicesContent.h"
 
+#include "content/NotificationToast.h"
+#include "core/ConfigFile.h"
 #include "engine/Behaviour.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "platform/PushService.h"
 #include "startup/AppEngineUtility.h"
 #include "startup/CrashLog.h"
 #include "startup/CrashReportUpload.h"
+#include "startup/FirebaseCloudMessage.h"
 #include "startup/InstallTracking.h"
 #include "startup/NetworkChecker.h"
 #include "startup/PermissionsManager.h"
@@ -37,6 +42,14 @@ private:
 };
 
 } // namespace
+
+void RegisterDeviceServices() {
+    engine::Engine::AddBeforeFirstSceneLoad([] {
+        platform::PushService::SetAddress(ConfigFile::PushServer());
+        FirebaseCloudMessage::OnBeforeSceneLoadRuntimeMethod();
+        BuildNotificationToast();
+    });
+}
 
 void BuildDeviceServiceManagers() {
     engine::GameObject::Create("PermissionsManager")->AddComponent<PermissionsManager>();

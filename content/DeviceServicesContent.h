@@ -10,5 +10,7 @@ namespace content {
 
 // Adds "CrashLog" (with its CrashReport), "CrashReportUpload" and the first-garage uploads.
 void BuildDeviceServiceManagers();
+// Before the first scene: the stand-ins get their addresses, "FirebaseCM" and the toast are made.
+void RegisterDeviceServices();
 
 } // namespace content

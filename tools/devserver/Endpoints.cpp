@@ -13,6 +13,7 @@ void RegisterEndpoints(Router& router, ServerState& state) {
     RegisterLeaderboardEndpoints(router, state);
     RegisterReplayEndpoints(router, state);
     RegisterReportEndpoints(router, state);
+    RegisterPushEndpoints(router, state);
 }
 
 } // namespace devserver
