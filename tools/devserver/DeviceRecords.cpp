@@ -27,7 +27,7 @@ nlohmann::json DeviceRecords::All() const {
 bool DeviceRecords::Append(nlohmann::json record) const {
     nlohmann::json all = All();
     all.push_back(std::move(record));
-    if (all.size() > kMaxRecords) all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(all.size() - kMaxRecords));
+    if (all.size() > max_) all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(all.size() - max_));
     return Replace(all);
 }
 

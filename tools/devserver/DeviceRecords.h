@@ -12,16 +12,18 @@ class DeviceRecords {
 public:
     static constexpr std::size_t kMaxRecords = 1000;
 
-    DeviceRecords(const StateStore& files, std::string name) : files_(files), name_(std::move(name)) {}
+    DeviceRecords(const StateStore& files, std::string name, std::size_t maxRecords = kMaxRecords)
+        : files_(files), name_(std::move(name)), max_(maxRecords) {}
 
     nlohmann::json All() const;
-    // Adds the record, dropping the oldest beyond kMaxRecords; false (logged) when it cannot write.
+    // Adds the record, dropping the oldest beyond the bound; false (logged) when it cannot write.
     bool Append(nlohmann::json record) const;
     bool Replace(const nlohmann::json& records) const;
 
 private:
     const StateStore& files_;
     std::string name_;
+    std::size_t max_;
 };
 
 } // namespace devserver
