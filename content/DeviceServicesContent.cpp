@@ -6,12 +6,14 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "platform/LocalNotificationService.h"
 #include "platform/PushService.h"
 #include "startup/AppEngineUtility.h"
 #include "startup/CrashLog.h"
 #include "startup/CrashReportUpload.h"
 #include "startup/FirebaseCloudMessage.h"
 #include "startup/InstallTracking.h"
+#include "startup/LocalNotificationWrapper.h"
 #include "startup/NetworkChecker.h"
 #include "startup/PermissionsManager.h"
 
@@ -46,12 +48,14 @@ private:
 void RegisterDeviceServices() {
     engine::Engine::AddBeforeFirstSceneLoad([] {
         platform::PushService::SetAddress(ConfigFile::PushServer());
+        platform::LocalNotificationService::Start();
         FirebaseCloudMessage::OnBeforeSceneLoadRuntimeMethod();
         BuildNotificationToast();
     });
 }
 
 void BuildDeviceServiceManagers() {
+    engine::GameObject::Create("LocalNotificationWrapper")->AddComponent<LocalNotificationWrapper>();
     engine::GameObject::Create("PermissionsManager")->AddComponent<PermissionsManager>();
     engine::GameObject::Create("InstallTracking")->AddComponent<InstallTracking>();
     auto* crash = engine::GameObject::Create("CrashLog");
