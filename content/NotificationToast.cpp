@@ -63,9 +63,9 @@ engine::GameObject* BuildNotificationToast() {
                    theme::Colours::kAccent, theme::kAlertDepth + 1);
     theme::Icon(strip, "Bell", theme::Glyphs::kEnvelope, {-kStripWidth * 0.5f + 40.0f, 0.0f}, theme::TextSize::kTitle,
                 theme::Colours::kAccent, theme::kAlertDepth + 2);
-    auto* title = theme::Literal(strip, "Title", "", {-kStripWidth * 0.5f + 80.0f, 18.0f}, theme::TextSize::kBody,
+    auto* title = theme::Literal(strip, "ToastTitle", "", {-kStripWidth * 0.5f + 80.0f, 18.0f}, theme::TextSize::kBody,
                                  theme::Colours::kText, theme::kAlertDepth + 2, engine::UIWidget::Pivot::Left);
-    auto* text = theme::Literal(strip, "Text", "", {-kStripWidth * 0.5f + 80.0f, -18.0f}, theme::TextSize::kSmall,
+    auto* text = theme::Literal(strip, "ToastText", "", {-kStripWidth * 0.5f + 80.0f, -18.0f}, theme::TextSize::kSmall,
                                 theme::Colours::kTextDim, theme::kAlertDepth + 2, engine::UIWidget::Pivot::Left);
     theme::MakePressable(strip, {kStripWidth, kStripHeight});
     strip->AddComponent<ToastClose>();
