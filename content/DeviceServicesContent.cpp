@@ -1,6 +1,7 @@
 #include "content/DeviceServicesContent.h"
 
 #include "content/NotificationToast.h"
+#include "content/ProfileTipsContent.h"
 #include "core/ConfigFile.h"
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
@@ -46,6 +47,7 @@ private:
 } // namespace
 
 void RegisterDeviceServices() {
+    RegisterProfileTargets();
     engine::Engine::AddBeforeFirstSceneLoad([] {
         platform::PushService::SetAddress(ConfigFile::PushServer());
         platform::LocalNotificationService::Start();
