@@ -5,6 +5,7 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Transform.h"
 #include "engine/ui/UILabel.h"
 #include "platform/DesktopNotifications.h"
 
@@ -25,11 +26,13 @@ public:
 class ToastView : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> strip;
+    engine::Ref<engine::GameObject> camera;   // on only while a toast shows: dialogs are not drawn twice
     engine::Ref<engine::UILabel> title;
     engine::Ref<engine::UILabel> text;
 
     void RemapReferences(const engine::ReferenceMap& map) override {
         map.Remap(strip);
+        map.Remap(camera);
         map.Remap(title);
         map.Remap(text);
     }
@@ -46,6 +49,7 @@ protected:
             if (text) text->SetText(toast->text);
         }
         strip->SetActive(toast.has_value());
+        if (camera) camera->SetActive(toast.has_value());
     }
 
 private:
@@ -71,10 +75,12 @@ engine::GameObject* BuildNotificationToast() {
     strip->AddComponent<ToastClose>();
     auto* follow = root->AddComponent<ToastView>();
     follow->strip = strip;
+    if (auto* cam = root->transform()->Find("Dialog Camera")) follow->camera = cam->gameObject();
     follow->title = title;
     follow->text = text;
     FinishDialog(root);
     strip->SetActive(false);
+    if (follow->camera) follow->camera->SetActive(false);
     return root;
 }
 

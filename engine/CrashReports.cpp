@@ -126,7 +126,9 @@ void WriteReport(const char* cause, const char* detail) {
     const unsigned lines = std::min<unsigned>(next, kRingLines);
     for (unsigned i = next - lines; i != next; ++i) {
         const char* line = g_ring[i % kRingLines];
-        Put(fd, line, strnlen(line, kLineBytes));
+        std::size_t length = 0;
+        while (length < kLineBytes && line[length] != '\0') ++length;
+        Put(fd, line, length);
         Put(fd, "\n", 1);
     }
     close(fd);

@@ -98,10 +98,10 @@ TEST_F(PushMessages, ARegistrationWithoutATokenBringsNone) {
     script.noToken = true;
     platform::PushService::SetScript(script);
     StartGame();
+    ASSERT_TRUE(Until([&] { return log.Contains("Push : no registration token"); }));
     RunSeconds(2.0, 0.25);
     EXPECT_TRUE(InAppRecieptManager::PushToken.empty());
     EXPECT_FALSE(platform::PushService::HasToken());
-    EXPECT_TRUE(log.Contains("Push : no registration token"));
 }
 
 TEST_F(PushMessages, PollRepliesDropBadEntriesAndCutLongFields) {
