@@ -9,6 +9,7 @@
 #include "engine/SystemInfo.h"
 #include "engine/WallClock.h"
 #include "platform/CrashReporting.h"
+#include "startup/CrashLog.h"
 #include "startup/CrashReportUpload.h"
 
 namespace {
@@ -137,6 +138,14 @@ TEST_F(CrashReportsTest, TheCrashReportingServiceGetsTheFirstReportWithText) {
     upload->UploadCrashReportToHalvori();
     EXPECT_TRUE(CrashReports::List().empty());
     EXPECT_EQ(platform::CrashReporting::ReportedErrors().size(), 2u);
+}
+
+TEST_F(CrashReportsTest, CrashLogStartsTheCrashReportingService) {
+    auto* go = engine::GameObject::Create("CrashLog");
+    go->AddComponent<CrashLog>();
+    go->AddComponent<CrashReport>();
+    EXPECT_TRUE(platform::CrashReporting::IsInitialized());
+    EXPECT_EQ(platform::CrashReporting::ProjectId(), ConfigFile::HalvoriProjectId);
 }
 
 } // namespace

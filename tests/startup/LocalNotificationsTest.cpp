@@ -1,6 +1,7 @@
 // The weekly reminders: the plan read, the year scheduled once per installation on the
 // desktop's notification service, kept across restarts and shown when due.
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "core/Debug.h"
 #include "core/EncryptedPlayerPrefs.h"
@@ -126,6 +127,33 @@ TEST_F(LocalNotifications, TextsFollowTheDeviceLanguageThenEnglishThenTheFallbac
         week.Week = label;
         EXPECT_EQ(week.WeekNumber(), n) << label;
     }
+}
+
+TEST_F(LocalNotifications, TheShippedPlanHasFourWeeksOfEveningRemindersInThreeLanguages) {
+    auto asset = engine::Resources::Load<engine::TextAsset>("notifications");
+    ASSERT_TRUE(asset);
+    const auto plan = ::LocalNotifications::Read(asset->text());
+    ASSERT_TRUE(plan);
+    ASSERT_EQ(plan->AllLocalNotifications.size(), 4u);
+    for (std::size_t w = 0; w < 4; ++w) {
+        const auto& week = plan->AllLocalNotifications[w];
+        EXPECT_EQ(week.WeekNumber(), static_cast<int>(w) + 1);
+        EXPECT_GE(week.Days.size(), 2u);
+        EXPECT_LE(week.Days.size(), 3u);
+        for (const auto& day : week.Days) {
+            int hours = 0, minutes = 0;
+            EXPECT_TRUE(day.ReadTime(hours, minutes)) << day.Time;
+            EXPECT_GE(hours, 17) << day.Time;
+            ASSERT_EQ(day.Messages.size(), 3u);
+            for (const auto& m : day.Messages) {
+                std::set<int> languages;
+                for (const auto& l : m.LocalizedMsg) languages.insert(l.language);
+                EXPECT_EQ(languages, (std::set<int>{1, 10, 34}));
+            }
+        }
+    }
+    for (const char* bad : {"", "{}", "[1]", R"({"AllLocalNotifications": [{"Week": 3}]})"})
+        EXPECT_FALSE(::LocalNotifications::Read(bad)) << bad;
 }
 
 TEST_F(LocalNotifications, BadTimesAndDaysAreSkippedWithAWarning) {
