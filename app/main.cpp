@@ -11,6 +11,7 @@
 #include "app/Options.h"
 #include "content/Content.h"
 #include "engine/AtomicFile.h"
+#include "engine/CrashReports.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
         script.emplace(std::move(parsed));
     }
     app::ApplyOptions(options);
+    // Crash reports go to the data folder just chosen; sent on the next start.
+    engine::CrashReports::InstallHandler();
 
     // Headless runs on a simulated clock: each frame is one frame time later, nothing sleeps.
     std::shared_ptr<engine::ManualClock> manual;

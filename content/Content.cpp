@@ -4,6 +4,7 @@
 #include "content/BootScene.h"
 #include "content/CameraRigContent.h"
 #include "content/CarEffects.h"
+#include "content/DeviceServicesContent.h"
 #include "content/DialogTemplates.h"
 #include "content/DrivingScene.h"
 #include "content/EffectsTestScene.h"
@@ -77,6 +78,7 @@ void RegisterAll() {
     RegisterPaintableCarContent();
     RegisterNetworkCarContent();
     RegisterHudContent();
+    RegisterDeviceServices();
 }
 
 std::string FirstScene() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/DialogTemplates.h"
+#include "content/ProfileTipsContent.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "engine/AsyncOperation.h"
@@ -135,6 +136,7 @@ engine::GameObject* BuildProgressBar() {
         const std::string key = "TIP_" + std::to_string(i + 1);
         ThemeText* tip = theme::Text(tipsGo, "tip" + std::to_string(i), key, {}, theme::TextSize::kBody, theme::Colours::kTextDim, kLoadingDepth + 2);
         tips->tips.emplace_back(tip->label.get());
+        if (i == 0) AddPlatformTip(root, tip);
     }
     return root;
 }

@@ -1,6 +1,7 @@
 #include "content/SplashScene.h"
 
 #include "content/AlertDialog.h"
+#include "content/DeviceServicesContent.h"
 #include "content/DialogTemplates.h"
 #include "content/SoundContent.h"
 #include "content/SplashScreen.h"
@@ -67,6 +68,8 @@ void BuildSplash() {
     Manager<DownloadAdInfo>("DownloadAdInfo");
     Manager<ServerPrefs>("ServerPrefs");
     Manager<NetworkLobby>("NetworkLobby");   // the online controller, kept for the whole run
+    // Device services: crash reports, notifications, permissions, install tracking.
+    BuildDeviceServiceManagers();
 }
 
 // The update prompt over everything: "CheckUpdateGUI" asks for the store's new version.

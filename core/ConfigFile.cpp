@@ -45,7 +45,12 @@ const Address kAddresses[] = {
     {"ip6_test", nullptr, Form::Page, "/ZantharDrift/ip6_test.jsp"},
     // The room service: host:port of its TCP endpoint, the one host off the web services.
     {"room_service", nullptr, Form::Host, ""},
+    {"push_server", "ip6_push_server", Form::Base, "/BrimhaltPush/"},
+    {"stats_server", "ip6_stats_server", Form::Base, ""},
+    {"ip_location", nullptr, Form::Page, "/ip_location.html"},
 };
+
+const char* const kDefaultLocationFlagTag = "<img src=\"/flags/us.png\" alt=\"flag\">";
 
 struct Settings {
     bool loaded = false;
@@ -53,6 +58,7 @@ struct Settings {
     std::map<std::string, std::string> hosts;
     std::map<std::string, std::string> fields;   // every address by field name
     std::vector<std::string> imPorts;            // "im_ports", [] when absent
+    std::string locationFlagTag = kDefaultLocationFlagTag;   // "ip_location_flag"
 };
 
 Settings& S() {
@@ -104,6 +110,9 @@ void Derive(Settings& s) {
     auto page = [&](const std::string& base) { return base.empty() ? std::string() : base + "get_hybrid_info.jsp"; };
     s.fields["ad_url"] = page(s.fields["server_url"]);
     s.fields["ip6_ad_url"] = page(s.fields["ip6_server_url"]);
+    // Install tracking sits beside the advert priorities.
+    s.fields["new_run"] = Compose(s, "ad_priority_url", Form::Page, "/ZantharDriftAds/new_run.jsp");
+    s.fields["ip6_new_run"] = Compose(s, "ip6_ad_priority_url", Form::Page, "/ZantharDriftAds/new_run.jsp");
     auto inv = s.hosts.find("invitationPage");
     s.fields["invitationPage"] =
         inv == s.hosts.end() || inv->second.empty() ? "" : "https://" + inv->second + "/store/invitation.php";
@@ -139,6 +148,11 @@ bool Parse(const std::string& text, Settings& out) {
     }
     auto hosts = j.find("hosts");
     if (hosts == j.end() || !hosts->is_object()) return false;
+    out.locationFlagTag = kDefaultLocationFlagTag;
+    if (auto it = j.find("ip_location_flag"); it != j.end()) {
+        if (it->is_string() && !it->get<std::string>().empty()) out.locationFlagTag = it->get<std::string>();
+        else Debug::LogError("ConfigFile : ip_location_flag is not a text in the server settings");
+    }
     out.imPorts = ParsePorts(j);
     for (const auto& key : ConfigFile::ServerHostKeys()) {
         auto it = hosts->find(key);
@@ -234,6 +248,11 @@ std::string ConfigFile::ip4TestPage() { return Field("ip4_test"); }
 std::string ConfigFile::ip6TestPage() { return Field("ip6_test"); }
 std::string ConfigFile::invitationPage() { return Field("invitationPage"); }
 std::string ConfigFile::RoomServiceHost() { return Field("room_service"); }
+std::string ConfigFile::PushServer() { return Pick("push_server", "ip6_push_server"); }
+std::string ConfigFile::StatsServer() { return Pick("stats_server", "ip6_stats_server"); }
+std::string ConfigFile::IpLocationPage() { return Field("ip_location"); }
+std::string ConfigFile::LocationFlagTag() { return Loaded().locationFlagTag; }
+std::string ConfigFile::InstallTrackingPage() { return Pick("new_run", "ip6_new_run"); }
 
 std::string ConfigFile::Field(const std::string& name) {
     const auto& fields = Loaded().fields;
@@ -254,6 +273,7 @@ bool ConfigFile::LoadServerSettings(const std::string& jsonText) {
     s.scheme = parsed.scheme;
     s.hosts = std::move(parsed.hosts);
     s.imPorts = std::move(parsed.imPorts);
+    s.locationFlagTag = std::move(parsed.locationFlagTag);
     Derive(s);
     return true;
 }

@@ -42,6 +42,17 @@ public:
     static std::string invitationPage();
     static inline const std::string im_page = "BrimhaltIM";
 
+    // The push-message stand-in's base ("…/BrimhaltPush/").
+    static std::string PushServer();
+    // The statistics service's host, "scheme://host" without a trailing "/".
+    static std::string StatsServer();
+    // The public page telling the caller's IP address, city and country, and the flag image
+    // tag that marks its country ("ip_location_flag" in the settings, else a default).
+    static std::string IpLocationPage();
+    static std::string LocationFlagTag();
+    // Install tracking's page on the advert priorities' host.
+    static std::string InstallTrackingPage();
+
     // ---- the room service: "host:port" of its TCP endpoint ("" when not configured)
     static std::string RoomServiceHost();
 

@@ -1,5 +1,7 @@
 #include "core/ZDRef.h"
 
+#include <map>
+
 #include "core/Debug.h"
 
 namespace {
@@ -145,4 +147,23 @@ std::vector<std::string> ZDRef::GetAllFloats(const ZDRefObject& component) {
         }
     }
     return names;
+}
+
+namespace {
+
+std::map<std::type_index, const ZDRefTable*>& Registry() {
+    static std::map<std::type_index, const ZDRefTable*> registry;
+    return registry;
+}
+
+} // namespace
+
+void ZDRefRegistry::Register(std::type_index type, const ZDRefTable* table) {
+    if (table) Registry()[type] = table;
+    else Registry().erase(type);
+}
+
+const ZDRefTable* ZDRefRegistry::Find(std::type_index type) {
+    auto it = Registry().find(type);
+    return it == Registry().end() ? nullptr : it->second;
 }

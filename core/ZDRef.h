@@ -6,14 +6,55 @@
 #include <any>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <typeindex>
 #include <vector>
 
+namespace engine {
+struct Color;
+struct Vector2;
+struct Vector3;
+struct Vector4;
+struct Rect;
+class Object;
+template <class T>
+class Ref;
+} // namespace engine
+
 class ZDRefTable;
+
+// What a member holds, for callers that store values by kind. Enumerations pass as int and
+// references as engine::Ref<engine::Object>.
+enum class ZDRefValueKind { None, Int, Bool, Float, Color, String, Vector2, Vector3, Vector4, Rect, Object, Enum };
+
+namespace zdref_detail {
+template <class V>
+struct IsRef : std::false_type {};
+template <class U>
+struct IsRef<engine::Ref<U>> : std::true_type {};
+
+template <class V>
+constexpr ZDRefValueKind KindOf() {
+    if constexpr (std::is_same_v<V, bool>) return ZDRefValueKind::Bool;
+    else if constexpr (std::is_same_v<V, int>) return ZDRefValueKind::Int;
+    else if constexpr (std::is_same_v<V, float>) return ZDRefValueKind::Float;
+    else if constexpr (std::is_same_v<V, engine::Color>) return ZDRefValueKind::Color;
+    else if constexpr (std::is_same_v<V, std::string>) return ZDRefValueKind::String;
+    else if constexpr (std::is_same_v<V, engine::Vector2>) return ZDRefValueKind::Vector2;
+    else if constexpr (std::is_same_v<V, engine::Vector3>) return ZDRefValueKind::Vector3;
+    else if constexpr (std::is_same_v<V, engine::Vector4>) return ZDRefValueKind::Vector4;
+    else if constexpr (std::is_same_v<V, engine::Rect>) return ZDRefValueKind::Rect;
+    else if constexpr (IsRef<V>::value) return ZDRefValueKind::Object;
+    else if constexpr (std::is_enum_v<V>) return ZDRefValueKind::Enum;
+    else return ZDRefValueKind::None;
+}
+} // namespace zdref_detail
 
 struct ZDRefMember {
     enum class Kind { Property, Field };
     std::string name;
     Kind kind = Kind::Field;
+    ZDRefValueKind valueKind = ZDRefValueKind::None;
     bool isFloat = false;
     bool canRead = true;
     bool canWrite = true;
@@ -39,6 +80,7 @@ public:
 
     ZDRefTableOf& Field(std::string name, float T::*m) {
         ZDRefMember r = Make(std::move(name), ZDRefMember::Kind::Field, true);
+        r.valueKind = ZDRefValueKind::Float;
         r.get = [m](const void* o) { return std::any(static_cast<const T*>(o)->*m); };
         r.set = [m](void* o, const std::any& v) { static_cast<T*>(o)->*m = std::any_cast<float>(v); };
         return Push(std::move(r));
@@ -49,9 +91,27 @@ public:
     ZDRefTableOf& Field(std::string name, V T::*m, const ZDRefTable* valueMembers = nullptr) {
         ZDRefMember r = Make(std::move(name), ZDRefMember::Kind::Field, false);
         r.valueMembers = valueMembers;
-        r.get = [m](const void* o) { return std::any(static_cast<const T*>(o)->*m); };
-        r.set = [m](void* o, const std::any& v) { static_cast<T*>(o)->*m = std::any_cast<V>(v); };
-        r.target = [](std::any& v) -> void* { return std::any_cast<V>(&v); };
+        r.valueKind = zdref_detail::KindOf<V>();
+        if constexpr (std::is_enum_v<V>) {
+            r.get = [m](const void* o) { return std::any(static_cast<int>(static_cast<const T*>(o)->*m)); };
+            r.set = [m](void* o, const std::any& v) { static_cast<T*>(o)->*m = static_cast<V>(std::any_cast<int>(v)); };
+        } else {
+            r.get = [m](const void* o) { return std::any(static_cast<const T*>(o)->*m); };
+            r.set = [m](void* o, const std::any& v) { static_cast<T*>(o)->*m = std::any_cast<V>(v); };
+            r.target = [](std::any& v) -> void* { return std::any_cast<V>(&v); };
+        }
+        return Push(std::move(r));
+    }
+
+    // A property through accessors (members of a base class, getters returning references);
+    // a null setter makes it read-only.
+    template <class V>
+    ZDRefTableOf& Accessor(std::string name, std::function<V(const T&)> getter, std::function<void(T&, V)> setter) {
+        ZDRefMember r = Make(std::move(name), ZDRefMember::Kind::Property, std::is_same_v<V, float>);
+        r.valueKind = zdref_detail::KindOf<V>();
+        r.canWrite = static_cast<bool>(setter);
+        r.get = [getter](const void* o) { return std::any(getter(*static_cast<const T*>(o))); };
+        if (setter) r.set = [setter](void* o, const std::any& v) { setter(*static_cast<T*>(o), std::any_cast<V>(v)); };
         return Push(std::move(r));
     }
 
@@ -69,6 +129,7 @@ public:
     // A float property; a null setter makes it read-only.
     ZDRefTableOf& Property(std::string name, float (T::*getter)() const, void (T::*setter)(float)) {
         ZDRefMember r = Make(std::move(name), ZDRefMember::Kind::Property, true);
+        r.valueKind = ZDRefValueKind::Float;
         r.canWrite = setter != nullptr;
         r.get = [getter](const void* o) { return std::any((static_cast<const T*>(o)->*getter)()); };
         if (setter) r.set = [setter](void* o, const std::any& v) { (static_cast<T*>(o)->*setter)(std::any_cast<float>(v)); };
@@ -81,6 +142,7 @@ public:
         ZDRefMember r = Make(std::move(name), ZDRefMember::Kind::Property, false);
         r.canWrite = setter != nullptr;
         r.valueMembers = valueMembers;
+        r.valueKind = zdref_detail::KindOf<V>();
         r.get = [getter](const void* o) { return std::any((static_cast<const T*>(o)->*getter)()); };
         if (setter) r.set = [setter](void* o, const std::any& v) { (static_cast<T*>(o)->*setter)(std::any_cast<V>(v)); };
         r.target = [](std::any& v) -> void* { return std::any_cast<V>(&v); };
@@ -106,6 +168,16 @@ private:
 
     ZDRefTable table_;
     bool declaredHere_ = true;
+};
+
+// Tables by run-time type, for objects that do not carry their own (engine classes); filled
+// by the game at start.
+class ZDRefRegistry {
+public:
+    static void Register(std::type_index type, const ZDRefTable* table);
+    template <class T>
+    static void Register(const ZDRefTable* table) { Register(std::type_index(typeid(T)), table); }
+    static const ZDRefTable* Find(std::type_index type);
 };
 
 // Implemented by classes whose members ZDRef reaches.

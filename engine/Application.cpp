@@ -42,6 +42,8 @@ struct AppState {
     std::atomic<int> targetFrameRate{-1};
     std::atomic<bool> runInBackground{false};
     std::atomic<bool> focused{true};
+    std::atomic<int> attentionRequests{0};
+    std::function<void()> attentionHandler;   // guarded by mutex
     std::atomic<bool> quitRequested{false};
     std::atomic<int> exitCode{0};
 };
@@ -252,6 +254,25 @@ void Application::SetRunInBackground(bool run) { State().runInBackground.store(r
 bool Application::isFocused() { return State().focused.load(); }
 void Application::SetFocused(bool focused) { State().focused.store(focused); }
 
+void Application::RequestAttention() {
+    auto& s = State();
+    s.attentionRequests.fetch_add(1);
+    std::function<void()> handler;
+    {
+        std::lock_guard lock(s.mutex);
+        handler = s.attentionHandler;
+    }
+    if (handler) handler();
+}
+
+int Application::attentionRequests() { return State().attentionRequests.load(); }
+
+void Application::SetAttentionHandler(std::function<void()> handler) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.attentionHandler = std::move(handler);
+}
+
 void Application::Quit(int exitCode) {
     auto& s = State();
     s.exitCode.store(exitCode);
@@ -306,6 +327,7 @@ void Application::ResetForTests() {
     s.targetFrameRate.store(-1);
     s.runInBackground.store(false);
     s.focused.store(true);
+    s.attentionRequests.store(0);
     s.quitRequested.store(false);
     s.exitCode.store(0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The running application: its folders, platform, build facts and run-state flags.
 // A plain static class; the app configures it at start, tests through the setters.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -94,6 +95,12 @@ public:
     static void SetRunInBackground(bool run);
     static bool isFocused();
     static void SetFocused(bool focused);   // the backend reports focus changes
+    // Asks the player to look: the desktop window flashes in the task bar. Every call is
+    // counted; without a window (headless) counting is all it does.
+    static void RequestAttention();
+    static int attentionRequests();
+    // The window's flasher, set while a window is open ({} when none).
+    static void SetAttentionHandler(std::function<void()> handler);
 
     // Asks the frame loop to end the run; it reads quitRequested() after each frame.
     static void Quit(int exitCode = 0);

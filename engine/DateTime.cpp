@@ -1,5 +1,6 @@
 #include "engine/DateTime.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Log.h"
@@ -160,6 +161,18 @@ DateTime DateTime::AddMilliseconds(double ms) const {
     if (rounded >= limit) return FromTicks(MaxTicks, kind);
     if (rounded <= -limit) return FromTicks(0, kind);
     return AddTicks(static_cast<std::int64_t>(rounded) * TicksPerMillisecond);
+}
+
+DateTime DateTime::AddMonths(int months) const {
+    const std::int64_t index = static_cast<std::int64_t>(year) * 12 + (month - 1) + months;
+    if (index < 12) return FromTicks(0, kind);
+    if (index >= 10000LL * 12) return FromTicks(MaxTicks, kind);
+    const int y = static_cast<int>(index / 12);
+    const int mo = static_cast<int>(index % 12) + 1;
+    const int d = std::min(day, DaysInMonth(y, mo));
+    DateTime date;
+    TryMake(y, mo, d, 0, 0, 0, 0, kind, date);
+    return date.AddTicks(TimeOfDayTicks());
 }
 
 std::string DateTime::ToString(std::string_view pattern) const {

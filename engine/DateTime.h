@@ -52,6 +52,9 @@ struct DateTime {
     DateTime AddMilliseconds(double ms) const;
     DateTime AddSeconds(double seconds) const { return AddMilliseconds(seconds * 1000.0); }
     DateTime AddDays(double days) const { return AddMilliseconds(days * 86400000.0); }
+    // The same day and time that many months later; the day is clamped to the month's length
+    // (Jan 31 + 1 month is Feb 28 or 29). Clamped into range.
+    DateTime AddMonths(int months) const;
 
     // Custom pattern: yyyy yy MM M MMM MMMM dd d ddd dddd HH H hh h mm m ss s f..fffffff tt,
     // quoted literals ('...' or "..."), a backslash escapes one character; everything else is literal.

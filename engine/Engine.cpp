@@ -86,6 +86,9 @@ void Engine::Init(std::shared_ptr<RealClock> clock) {
     PresentationLayer::Install();
     PresentationLayer::Reset();
     E().quitRequested = false;
+    // A new run: its before-first-load hooks are registered after this and run at its first load.
+    E().beforeFirstLoad.clear();
+    E().firstLoadDone = false;
     ++E().generation;
 }
 

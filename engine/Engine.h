@@ -32,7 +32,7 @@ public:
 
     // Module hooks (physics, rendering, UI) for a phase of every frame.
     [[nodiscard]] static EventToken AddHook(EnginePhase phase, std::function<void()> hook);
-    // Runs once, before the first scene load is processed.
+    // Runs once per Init, before that run's first scene load is processed; register after Init.
     static void AddBeforeFirstSceneLoad(std::function<void()> hook);
 
     static void SendAppPause(bool paused);

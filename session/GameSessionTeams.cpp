@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <cctype>
 
+#include "car/input/CarControls.h"
 #include "core/Debug.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/UILabel.h"
+#include "multiplayer/GameRoomService.h"
 #include "multiplayer/NetworkLobby.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "platform/NetworkView.h"
@@ -25,8 +28,10 @@
 #include "session/arena/FootballGoal.h"
 #include "session/arena/NetworkBall.h"
 #include "session/arena/SpawningSystem.h"
+#include "startup/AppEngineUtility.h"
 #include "startup/ScoreConfig.h"
 #include "ui/GuiManager.h"
+#include "ui/Translations.h"
 
 namespace {
 
@@ -260,6 +265,11 @@ void GameSession::showMultiGameOver() {
     }
     const int score = player ? player->GetScore() : 0;
     PlayerPrefsWrapper::SetInt("ConeMultiCount", PlayerPrefsWrapper::GetInt("ConeMultiCount") + score);
+    // The online-match statistics: the room, its players, whole seconds played since the arena loaded.
+    StartRoutine(AppEngineUtility::UploadMultiplayerStats(
+        GameRoomService::CurrentRoomName(), client ? static_cast<int>(client->Players().size()) : 0,
+        static_cast<int>(engine::Time::timeSinceLevelLoad()), CarControls::GetControllerType(),
+        Translations::GetReadableName(Translations::CurrentLanguage())));
     if (myBall) {
         myBall->SetVisible(false);
         myBall->Freez(true);

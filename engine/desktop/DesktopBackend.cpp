@@ -234,11 +234,14 @@ bool DesktopBackend::Open(const std::string& title, int width, int height, Deskt
     SDL_GetWindowSize(impl_->window, &w, &h);
     Screen::SetResolution(w, h, false);
     Input::SetMousePresent(true);
+    SDL_Window* flashed = impl_->window;
+    Application::SetAttentionHandler([flashed] { SDL_FlashWindow(flashed, SDL_FLASH_UNTIL_FOCUSED); });
     return true;
 }
 
 void DesktopBackend::Close() {
     if (!impl_->window) return;
+    Application::SetAttentionHandler({});
     for (auto& pad : impl_->pads) SDL_GameControllerClose(pad.handle);
     impl_->pads.clear();
     Input::SetJoystickNames({});

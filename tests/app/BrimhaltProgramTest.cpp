@@ -11,6 +11,7 @@
 
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
+#include "engine/CrashReports.h"
 #include "engine/ImageCodec.h"
 #include "engine/PlayerPrefs.h"
 #include "menus/CheckLanguage.h"
@@ -223,6 +224,24 @@ TEST_F(BrimhaltProgramTest, ABadScriptLineStopsTheStartNamingTheLine) {
     const std::string out = Joined(game.Lines());
     EXPECT_NE(out.find("line 3: "), std::string::npos) << out;
     EXPECT_FALSE(std::filesystem::exists(dir.File("never.png")));
+}
+
+// A crash of the real program: it still ends by the signal and leaves one report for the next start.
+TEST_F(BrimhaltProgramTest, KilledBySigsegvItEndsBySigsegvWithOneReport) {
+    game.withStderr = true;
+    game.workDir = dir.path();
+    ASSERT_TRUE(game.Start({brimhalt, "--headless", "--data", dir.File("game"), "--servers", settings, "--input-script",
+                            SourceDir() + "/tests/app/crash_wait.script"}));
+    for (int i = 0; i < 1200 && !std::filesystem::exists(dir.File("crash_ready.png")); ++i)
+        ASSERT_EQ(game.Wait(0.05), -1) << Joined(game.Lines());
+    ASSERT_TRUE(std::filesystem::exists(dir.File("crash_ready.png")));
+    game.Kill(SIGSEGV);
+    EXPECT_EQ(game.ExitStatus(), 128 + SIGSEGV);
+    engine::Application::SetPersistentDataPath(dir.File("game"));
+    const auto reports = engine::CrashReports::List();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].text.substr(0, reports[0].text.find('\n')), "SIGSEGV");
+    engine::Application::SetPersistentDataPath(dir.path());
 }
 
 TEST_F(BrimhaltProgramTest, HelpListsTheOptionsAndSucceeds) {

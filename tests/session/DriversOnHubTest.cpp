@@ -8,11 +8,14 @@
 #include "content/PhysicsLayers.h"
 #include "content/SessionContent.h"
 #include "content/TestArena.h"
+#include "car/input/CarControls.h"
+#include "core/ConfigFile.h"
 #include "core/Debug.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "multiplayer/GameRoomService.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "platform/RoomClient.h"
 #include "platform/RoomHub.h"
@@ -24,7 +27,9 @@
 #include "session/arena/NetworkBall.h"
 #include "startup/AINamesConfig.h"
 #include "startup/QualityManager.h"
+#include "ui/Translations.h"
 #include "support/EngineFixture.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace {
 
@@ -239,6 +244,27 @@ TEST_F(DriversOnHub, OnlineGameOverPicksTheBestAddsTheScoreAndHoldsTheBall) {
     EXPECT_FALSE(session->myBall->visible);
     EXPECT_EQ(session->myBall->rigidbody->constraints(), engine::RigidbodyConstraints::FreezeAll);
     EXPECT_TRUE(log.Contains("no lobby : be sure no car on scene..."));
+}
+
+// Every online game over posts the match's statistics to the statistics service.
+TEST_F(DriversOnHub, AnOnlineGameOverPostsItsMatchStatistics) {
+    LoopbackHttpServer stats;
+    stats.On("/multistats/", LoopbackReply::Ok("OK", "text/plain"));
+    ASSERT_TRUE(ConfigFile::LoadServerSettings(R"({"scheme": "http", "hosts": {"stats_server": ")" + stats.host() + R"("}})"));
+    Open(a);
+    session->player = Human(a.actor(), FootballTeam::Red);
+    Human(b.actor(), FootballTeam::Blue);
+    session->showMultiGameOver();
+    ASSERT_TRUE(stats.WaitForCount("/multistats/", 1));
+    Frames(2);
+    const auto post = stats.RequestsTo("/multistats/").front();
+    EXPECT_EQ(post.Field("server_name"), GameRoomService::CurrentRoomName());
+    EXPECT_EQ(post.Field("no_of_players"), "3");
+    EXPECT_GE(std::stoi(post.Field("play_time")), 0);
+    EXPECT_EQ(post.Field("control_type"), CarControls::GetControllerType());
+    EXPECT_EQ(post.Field("language"), Translations::GetReadableName(Translations::CurrentLanguage()));
+    EXPECT_TRUE(post.HasField("platform"));
+    ConfigFile::ReloadServerSettings();
 }
 
 TEST_F(DriversOnHub, TheMasterFillsBothSidesAndRemovesTheSurplus) {

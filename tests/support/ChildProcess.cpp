@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,25 +30,32 @@ bool ChildProcess::StartRoomServer(const std::string& dataDir, const std::string
 
 bool ChildProcess::Start(const std::vector<std::string>& argv) {
     int fds[2];
-    if (pipe(fds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    if (withStderr) posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    if (argv.empty() || pipe2(fds, O_CLOEXEC) != 0) return false;
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    const int rc = posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const char* dir = workDir.empty() ? nullptr : workDir.c_str();
+    const bool joinStderr = withStderr;
+    // Between fork and exec only async-signal-safe calls: the test process has threads.
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        dup2(fds[1], STDOUT_FILENO);
+        if (joinStderr) dup2(fds[1], STDERR_FILENO);
+        if (dir != nullptr && chdir(dir) != 0) _exit(127);
+        execve(args[0], args.data(), environ);
+        _exit(127);
+    }
     close(fds[1]);
-    if (rc != 0) {
+    if (child < 0) {
         close(fds[0]);
         pid_ = -1;
         return false;
     }
+    pid_ = child;
     out_ = fds[0];
+    status_ = -1;
     return true;
 }
 
@@ -96,8 +103,9 @@ int ChildProcess::Wait(double timeoutSeconds) {
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
             Drain();
-            if (WIFEXITED(status)) return WEXITSTATUS(status);
-            return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+            if (WIFEXITED(status)) status_ = WEXITSTATUS(status);
+            else status_ = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+            return status_;
         }
         if (std::chrono::steady_clock::now() >= end) return -1;
         // Output wakes the wait early; otherwise the child is looked at every 20 ms.
@@ -112,6 +120,8 @@ void ChildProcess::Kill(int signal) {
         int status = 0;
         waitpid(pid_, &status, 0);
         pid_ = -1;
+        if (WIFEXITED(status)) status_ = WEXITSTATUS(status);
+        else status_ = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
     }
     if (out_ >= 0) {
         close(out_);

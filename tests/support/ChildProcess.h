@@ -1,6 +1,6 @@
 #pragma once
 // A program started by a test with its standard output on a pipe; lines are waited for with
-// a time limit. Ended by its own process id only.
+// a time limit. Ended by its own process id only. Children start with core dumps off.
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -35,11 +35,14 @@ public:
     int Wait(double timeoutSeconds);
     // Sends the signal and waits for the exit.
     void Kill(int signal);
+    // How the last run ended, as Wait reports it; -1 while it runs or before a start.
+    int ExitStatus() const { return status_; }
 
 private:
     bool ReadSome(double timeoutSeconds);
 
     pid_t pid_ = -1;
+    int status_ = -1;
     int out_ = -1;
     std::string partial_;
     std::vector<std::string> lines_;

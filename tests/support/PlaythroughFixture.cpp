@@ -25,6 +25,11 @@
 #include "engine/render/ScreenBuffer.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIKeyNavigation.h"
+#include "platform/AdvertisingId.h"
+#include "platform/DesktopNotifications.h"
+#include "platform/LocalNotificationService.h"
+#include "platform/PushService.h"
+#include "platform/RuntimePermissions.h"
 #include "platform/SocketPing.h"
 #include "profile/GameData.h"
 #include "profile/ProfileServices.h"
@@ -44,6 +49,12 @@ void ResetGameStatics() {
     engine::UICamera::ResetState();
     engine::UIKeyNavigation::ResetState();
     engine::Time::SetTimeScale(1.0f);
+    // The device stand-ins start each run as a fresh start of the program does.
+    platform::DesktopNotifications::ResetForTests();
+    platform::LocalNotificationService::ResetForTests();
+    platform::PushService::ResetForTests();
+    platform::AdvertisingId::ResetForTests();
+    platform::RuntimePermissions::ResetForTests();
 }
 
 } // namespace

@@ -12,6 +12,8 @@ void RegisterEndpoints(Router& router, ServerState& state) {
     RegisterBackupEndpoints(router, state);
     RegisterLeaderboardEndpoints(router, state);
     RegisterReplayEndpoints(router, state);
+    RegisterReportEndpoints(router, state);
+    RegisterPushEndpoints(router, state);
 }
 
 } // namespace devserver

@@ -42,5 +42,7 @@ void RegisterInboxEndpoints(Router& router, ServerState& state);
 void RegisterBackupEndpoints(Router& router, ServerState& state);
 void RegisterLeaderboardEndpoints(Router& router, ServerState& state);
 void RegisterReplayEndpoints(Router& router, ServerState& state);
+void RegisterReportEndpoints(Router& router, ServerState& state);
+void RegisterPushEndpoints(Router& router, ServerState& state);
 
 } // namespace devserver
