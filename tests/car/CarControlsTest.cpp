@@ -153,15 +153,17 @@ TEST_F(Controls, SettingsLoadReadsThePreferencesAndRefitsTheLayout) {
     PlayerPrefsWrapper::SetString("AutoAccelerate", "true");
     PlayerPrefsWrapper::SetFloat("SteeringSensitivity", 0.3f);
     PlayerPrefsWrapper::SetFloat("JoystickSensitivity", 0.7f);
-    auto* layout = controls->accelerateButton->GetComponent<UILayout>();
-    const int fixes = layout->fixCount;
+    // A button moved away goes back to its authored place with the refit.
+    engine::Transform* accelerate = controls->accelerateButton->transform();
+    const engine::Vector3 authored = accelerate->localPosition();
+    accelerate->SetLocalPosition(authored + engine::Vector3(50.0f, 50.0f, 0.0f));
     controls->UpdateControlSettings();
     EXPECT_FALSE(controls->showDriftingButton);
     EXPECT_TRUE(controls->autoAccelerate);
     EXPECT_FLOAT_EQ(controls->keyboardHorizontalSensitivity, 0.3f);
     EXPECT_FLOAT_EQ(controls->joystickSensitivity, 0.7f);
     EXPECT_FLOAT_EQ(controls->joypadSensitivity, 1.0f);
-    EXPECT_EQ(layout->fixCount, fixes + 1);
+    EXPECT_EQ(accelerate->localPosition(), authored);
 }
 
 TEST_F(Controls, HandlersReachTheRelayOnlyOnTheLiveSetOutsideAReplay) {
