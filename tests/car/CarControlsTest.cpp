@@ -1,6 +1,8 @@
 #include "RelayFixture.h"
 #include "car/input/ActivateControl.h"
 #include "engine/Application.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UISlider.h"
 #include "ui/ProgressButton.h"
 #include "ui/UIJoystick.h"
@@ -237,4 +239,28 @@ TEST_F(Controls, ActivateControlShowsOnlyTheNamedObject) {
     EXPECT_FALSE(a->accelerometer->activeSelf());
     a->disableAllControls();
     EXPECT_FALSE(a->joystick->activeSelf());
+}
+
+TEST_F(Controls, ASettingsLoadAppliesAStoredCustomLayoutToTheLiveSet) {
+    engine::PlayerPrefs::SetString("ControlType", "OldJoystick");
+    controls->UpdateControlSettings();
+    engine::Transform* stick = controls->screenStick->transform();
+    auto* layout = stick->gameObject()->GetComponent<UILayout>();
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->customLayoutKey, "CustomLayout_ScreenStick");
+    const engine::Vector3 authored = stick->localPosition();
+
+    engine::PlayerPrefs::SetString("CustomLayout_ScreenStick", R"({"transform":[-60,20,0,0,0,0,1,1.5,1.5,1]})");
+    controls->UpdateControlSettings();
+    EXPECT_EQ(stick->localPosition(), engine::Vector3(-60, 20, 0));
+    EXPECT_EQ(stick->localScale(), engine::Vector3(1.5f, 1.5f, 1));
+    // Its touch area stays the authored one: the set's custom area is its own box.
+    auto* box = stick->gameObject()->GetComponent<engine::UIBoxCollider>();
+    EXPECT_GT(box->size.x, 0.0f);
+    EXPECT_EQ(box->size, layout->ColliderSize);
+
+    layout->ClearCustomLayout();
+    controls->UpdateControlSettings();
+    EXPECT_EQ(stick->localPosition(), authored);
+    EXPECT_EQ(stick->localScale(), engine::Vector3::one());
 }
