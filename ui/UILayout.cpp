@@ -31,6 +31,12 @@ bool ReadNumber(const nlohmann::json& value, float& out) {
 
 UILayout::UILayout() { RegisterMessage("OnLayoutChanged", &UILayout::OnLayoutChanged); }
 
+UILayout::UILayout(const UILayout& o)
+    : Behaviour(o), layouts(o.layouts), currentAspect(o.currentAspect), useCustomCollider(o.useCustomCollider),
+      ColliderCenter(o.ColliderCenter), ColliderSize(o.ColliderSize), orginalColliderCenter(o.orginalColliderCenter),
+      orginalColliderSize(o.orginalColliderSize), orginalScale(o.orginalScale), initialized(o.initialized),
+      elapsed(o.elapsed), customLayoutKey(o.customLayoutKey) {}
+
 void UILayout::OnCreate() { Initialize(); }
 void UILayout::OnStart() { fix(); }
 

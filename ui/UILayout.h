@@ -31,7 +31,8 @@ public:
     };
 
     UILayout();
-    UILayout(const UILayout& o) = default;
+    // A copy keeps the placements, not the source's listeners.
+    UILayout(const UILayout& o);
 
     std::vector<Layout> layouts;
     float currentAspect = 0.0f;
