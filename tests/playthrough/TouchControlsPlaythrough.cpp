@@ -116,7 +116,7 @@ protected:
         TapItem("free", [] { return Shown("TestTrack"); });
         RunSeconds(0.6);
         TapItem("TestTrack", [] { return !Shown("TestTrack") || ActiveScene() == "TestTrack"; });
-        ASSERT_TRUE(StepUntil([] { return ActiveScene() == "TestTrack" && Shown("SkipIntro"); }, 30.0)) << ActiveScene();
+        ASSERT_TRUE(CoarseUntil([] { return ActiveScene() == "TestTrack" && Shown("SkipIntro"); }, 30.0)) << ActiveScene();
         RunSeconds(0.7);
         ASSERT_TRUE(TapObject("SkipIntro"));
         ASSERT_TRUE(StepUntil([] { return Shown("Pause Button"); }, 10.0));
@@ -126,7 +126,7 @@ protected:
         ASSERT_TRUE(TapObject("Pause Button"));
         ASSERT_TRUE(StepUntil([] { return Shown("Main Menu Button"); }, 3.0));
         ASSERT_TRUE(TapObject("Main Menu Button"));
-        ASSERT_TRUE(StepUntil([] { return ActiveScene() == "MainmenuGarage" && Shown("SinglePlayerButton"); }, 30.0));
+        ASSERT_TRUE(CoarseUntil([] { return ActiveScene() == "MainmenuGarage" && Shown("SinglePlayerButton"); }, 30.0));
         RunSeconds(1.0);
     }
 
@@ -162,7 +162,7 @@ protected:
 
 } // namespace
 
-TEST_F(TouchControlsPlaythrough, TheStickSteersAndDrivesNosIsHeldAndAnOwnLayoutStays) {
+TEST_F(TouchControlsPlaythrough, TheStickSteersWithThePedalHeldAndNosInUseTakesNoTouch) {
     DriveToTheTestTrack();
     if (HasFatalFailure()) return;
     CarControls* controls = Controls();
@@ -192,7 +192,7 @@ TEST_F(TouchControlsPlaythrough, TheStickSteersAndDrivesNosIsHeldAndAnOwnLayoutS
     const engine::Picture held = Frame();
     EXPECT_TRUE(RectHasInk(held, Around(home, 60), kStickRim, 30, 100)) << "the stick, lit under the finger";
     ExpectGolden(held, "tests/playthrough/golden/touch_stick.png", 24, 0.04);
-    RunSeconds(2.0);
+    CoarseUntil([] { return false; }, 2.0);
     EXPECT_GT(TurnedRight(heading), 0.05f) << "the car turned right";
 
     Touch(home + Vector2(30, -20), engine::TouchPhase::Ended);
@@ -216,7 +216,15 @@ TEST_F(TouchControlsPlaythrough, TheStickSteersAndDrivesNosIsHeldAndAnOwnLayoutS
     EXPECT_TRUE(!engine::UICamera::Raycast({nosAt.x, static_cast<float>(kHeight) - nosAt.y}, hit) || hit.gameObject != nos->gameObject());
     Touch(nosAt, engine::TouchPhase::Ended);
     EXPECT_FALSE(Relay()->someBoostBool);
+}
 
+TEST_F(TouchControlsPlaythrough, AnOwnPlaceOfTheStickShowsAfterASettingsLoadAndAgainOnTheNextLoad) {
+    DriveToTheTestTrack();
+    if (HasFatalFailure()) return;
+    CarControls* controls = Controls();
+    UIJoystick* stick = controls->screenStick.get();
+    ASSERT_TRUE(stick && stick->gameObject()->activeInHierarchy());
+    const Vector2 home = OnFrame(stick->transform());
     // The player's own place for the stick, stored as the layout editor does, then a settings load.
     engine::PlayerPrefs::SetString("CustomLayout_ScreenStick", R"({"transform":[0.0,40.0,0.0,0.0,0.0,0.0,1.0,1.0,1.0,1.0]})");
     controls->UpdateControlSettings();
