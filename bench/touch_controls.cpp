@@ -3,7 +3,9 @@
 // "TurningWheel": one engine frame with a finger down and moving (the event camera's raycast,
 // the control's step and its frame step); "LayoutFixAuthored" and "LayoutFixCustom": one
 // UILayout::fix with three authored layouts, and with a stored custom layout (its JSON read).
-// Frame benchmarks report heap allocations per frame after warm-up.
+// Frame benchmarks report heap allocations per frame after warm-up; "HeldBoxOnly" and
+// "TurningBoxOnly" are the same frames with the control switched off (the input's and the
+// event camera's share).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -168,6 +170,16 @@ void HeldBoxOnly(benchmark::State& state) {
     Frames(state, rig, [&] { Input::SetTouches({Rig::At(finger.Next(), TouchPhase::Moved)}); });
 }
 BENCHMARK(HeldBoxOnly);
+
+void TurningBoxOnly(benchmark::State& state) {
+    Rig rig;
+    rig.wheel->SetEnabled(false);
+    Input::SetTouches({Rig::At({300, 100}, TouchPhase::Began)});
+    rig.Step();
+    Circler finger{{300, 0}, 100, 5};
+    Frames(state, rig, [&] { Input::SetTouches({Rig::At(finger.Next(), TouchPhase::Moved)}); });
+}
+BENCHMARK(TurningBoxOnly);
 
 void LayoutFixAuthored(benchmark::State& state) {
     Rig rig;
