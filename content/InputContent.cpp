@@ -59,15 +59,16 @@ GameObject* Child(GameObject* parent, const char* name) {
     return g;
 }
 
-// The HUD is 360 units high (the speed dial holds the lower right corner); a side's controls sit this far from the screen's edge at each
-// authored aspect (half widths 270, 240 and 320).
+// The HUD is 360 units high (the speed dial holds the lower right corner); a side's controls
+// sit this far from the screen's edge at each authored aspect (half widths 270, 240 and 320).
 constexpr float kHalfHeight = 180.0f;
 constexpr float kAspects[] = {1.5f, 4.0f / 3.0f, 16.0f / 9.0f};
 
 enum class Side { Left, Right };
 
 // Three authored layouts for a control at (inset from its side's edge, y), a custom layout
-// key of its own and its box as the custom touch area.
+// key of its own and its box as the custom touch area (the layout comes after the box, so it
+// takes the box as the authored one).
 void Place(GameObject* g, Side side, float inset, float y) {
     auto* layout = g->GetComponent<UILayout>();
     if (!layout) layout = g->AddComponent<UILayout>();
@@ -119,7 +120,6 @@ GameObject* Button(GameObject* parent, const char* name, const char* pressHandle
     button->onPress = onPress;
     button->onRelease = onRelease;
     button->onClick = onClick;
-    g->AddComponent<UILayout>();
     return g;
 }
 
@@ -168,7 +168,6 @@ UIJoystick* Stick(GameObject* parent) {
     stick->normalize = true;
     stick->widgetsToFade = {plate->Texture(), cap->Texture()};
     stick->widgetsToCenter = {base->transform()};
-    area->AddComponent<UILayout>();
     Place(area, Side::Left, 130.0f, -90.0f);
     return stick;
 }
@@ -182,7 +181,6 @@ UISteering* Wheel(GameObject* parent) {
     steering->centerOnPress = false;
     steering->selModeInt = 2;
     steering->widgetsToFade = {wheel->Texture()};
-    area->AddComponent<UILayout>();
     Place(area, Side::Left, 100.0f, -90.0f);
     return steering;
 }

@@ -262,5 +262,8 @@ TEST_F(Controls, ASettingsLoadAppliesAStoredCustomLayoutToTheLiveSet) {
     layout->ClearCustomLayout();
     controls->UpdateControlSettings();
     EXPECT_EQ(stick->localPosition(), authored);
+    // Every control keeps the touch area it was made with.
+    for (engine::GameObject* g : {stick->gameObject(), controls->accelerateButton.get(), controls->nosButton->gameObject()})
+        EXPECT_GT(g->GetComponent<engine::UIBoxCollider>()->size.x, 0.0f) << g->name();
     EXPECT_EQ(stick->localScale(), engine::Vector3::one());
 }
