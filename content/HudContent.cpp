@@ -582,8 +582,12 @@ void DressRaceHud(GameObject* hud) {
         }
     }
 
-    if (GameObject* cameraObject = Find(hud, "HUD Camera"); cameraObject && !cameraObject->GetComponent<engine::UICamera>())
-        cameraObject->AddComponent<engine::UICamera>()->eventReceiverMask = 1 << kLayerHud;
+    if (GameObject* cameraObject = Find(hud, "HUD Camera"); cameraObject && !cameraObject->GetComponent<engine::UICamera>()) {
+        auto* events = cameraObject->AddComponent<engine::UICamera>();
+        events->eventReceiverMask = 1 << kLayerHud;
+        // The driving controls follow the finger from its first pixels.
+        events->touchDragThreshold = events->mouseDragThreshold;
+    }
     DressRoadHud(hud);
     Backdrop(hud, "Anchor - Ranklabel", HudLayout::kRankLabel, HudColours::kRankBox);
     Backdrop(hud, "Anchor - Ranklabel2", HudLayout::kRankLabel2, HudColours::kRankBox);

@@ -16,7 +16,15 @@
 #include "engine/ui/UISlider.h"
 #include "race_view/cameras/Director.h"
 #include "race_view/hud/progressBarGUI.h"
+#include "content/ui/Theme.h"
+#include "engine/Quaternion.h"
+#include "engine/ui/UIBoxCollider.h"
+#include "engine/ui/UITexture.h"
+#include "ui/NosButton.h"
 #include "ui/ProgressButton.h"
+#include "ui/UIButtonUpDown.h"
+#include "ui/UILabelDynamic.h"
+#include "ui/UITextureDynamic.h"
 #include "ui/UIJoystick.h"
 #include "ui/UILayout.h"
 #include "ui/UISteering.h"
@@ -26,6 +34,8 @@ namespace {
 
 using engine::GameObject;
 using engine::KeyCode;
+using engine::Vector3;
+namespace theme = content::theme;
 
 std::shared_ptr<XInput> BindingTable() {
     auto table = std::make_shared<XInput>();
@@ -49,6 +59,59 @@ GameObject* Child(GameObject* parent, const char* name) {
     return g;
 }
 
+// The HUD is 360 units high (the speed dial holds the lower right corner); a side's controls
+// sit this far from the screen's edge at each authored aspect (half widths 270, 240 and 320).
+constexpr float kHalfHeight = 180.0f;
+constexpr float kAspects[] = {1.5f, 4.0f / 3.0f, 16.0f / 9.0f};
+
+enum class Side { Left, Right };
+
+// Three authored layouts for a control at (inset from its side's edge, y), a custom layout
+// key of its own and its box as the custom touch area (the layout comes after the box, so it
+// takes the box as the authored one).
+void Place(GameObject* g, Side side, float inset, float y) {
+    auto* layout = g->GetComponent<UILayout>();
+    if (!layout) layout = g->AddComponent<UILayout>();
+    layout->layouts.clear();
+    for (float aspect : kAspects) {
+        const float half = kHalfHeight * aspect;
+        const float x = side == Side::Left ? -half + inset : half - inset;
+        layout->layouts.push_back({aspect, Vector3(x, y, 0.0f), engine::Quaternion::identity(), Vector3::one()});
+    }
+    layout->customLayoutKey = "CustomLayout_" + g->name();
+    layout->FillCustomCollider();
+    const auto& wide = layout->layouts.back();
+    g->transform()->SetLocalPosition(wide.position);
+}
+
+engine::UIBoxCollider* Touch(GameObject* g, float w, float h) {
+    auto* box = g->AddComponent<engine::UIBoxCollider>();
+    box->size = Vector3(w, h, 0.0f);
+    return box;
+}
+
+// A theme picture of size (w, h) on a child.
+UITextureDynamic* Picture(GameObject* parent, const char* name, const char* file, float w, float h, int depth) {
+    GameObject* g = Child(parent, name);
+    g->transform()->SetLocalScale(Vector3(w, h, 1.0f));
+    g->AddComponent<engine::UITexture>()->SetDepth(depth);
+    auto* picture = g->AddComponent<UITextureDynamic>();
+    picture->SetFile(file);
+    return picture;
+}
+
+UILabelDynamic* Count(GameObject* parent) {
+    GameObject* g = Child(parent, "label");
+    constexpr int kSize = 14;
+    g->transform()->SetLocalPosition(Vector3(0.0f, -26.0f, 0.0f));
+    g->transform()->SetLocalScale(Vector3(kSize, kSize, 1.0f));
+    auto* text = g->AddComponent<engine::UILabel>();
+    text->SetTrueTypeFont(theme::FontOf(theme::LatinFontPath(), kSize * 2));
+    text->SetColor(engine::Color::white());
+    text->SetDepth(8);
+    return g->AddComponent<UILabelDynamic>();
+}
+
 GameObject* Button(GameObject* parent, const char* name, const char* pressHandler, const char* onPress = "",
                    const char* onRelease = "", const char* onClick = "") {
     GameObject* g = Child(parent, name);
@@ -57,19 +120,79 @@ GameObject* Button(GameObject* parent, const char* name, const char* pressHandle
     button->onPress = onPress;
     button->onRelease = onRelease;
     button->onClick = onClick;
-    g->AddComponent<UILayout>();
     return g;
 }
 
-ProgressButton* Progress(GameObject* parent, const char* name, const char* onPress, const char* onRelease, const char* onClick) {
+// A plain button: released and pressed pictures that swap with the press.
+GameObject* Plain(GameObject* parent, const char* name, const char* pressHandler, Side side, float inset, float y, float size) {
+    GameObject* g = Button(parent, name, pressHandler);
+    Touch(g, size, size);
+    Picture(g, "icon", "control_button", size, size, 5);
+    Picture(g, "icon_d", "control_button_d", size, size, 5);
+    g->AddComponent<UIButtonUpDown>();
+    Place(g, side, inset, y);
+    return g;
+}
+
+template <class T>
+T* Progress(GameObject* parent, const char* name, const char* onPress, const char* onRelease, const char* onClick, Side side,
+            float inset, float y) {
+    constexpr float kSize = 52.0f;
     GameObject* g = Button(parent, name, "", onPress, onRelease, onClick);
-    auto* button = g->AddComponent<ProgressButton>();
-    button->icon = Child(g, "icon");
-    button->iconDisabled = Child(g, "icon_d");
-    button->iconInUse = Child(g, "icon_inuse");
-    button->iconNotInUse = Child(g, "icon_notinuse");
-    button->label = Child(g, "label")->AddComponent<engine::UILabel>();
+    Touch(g, kSize, kSize);
+    auto* button = g->AddComponent<T>();
+    button->icon = Picture(g, "icon", "item_button", kSize, kSize, 5);
+    button->icon_d = Picture(g, "icon_d", "item_button_d", kSize, kSize, 5);
+    button->icon_inuse = Picture(g, "icon_inuse", "item_button_inuse", kSize, kSize, 5);
+    button->icon_notinuse = Picture(g, "icon_notinuse", "item_button_notinuse", kSize, kSize, 5);
+    button->icon_d->SetEnabled(false);
+    button->icon_inuse->SetEnabled(false);
+    button->icon_notinuse->SetEnabled(false);
+    button->label = Count(g);
+    Place(g, side, inset, y);
     return button;
+}
+
+// The stick: a touch area over the lower left; the base (its visual root) comes under the
+// finger and the knob follows it.
+UIJoystick* Stick(GameObject* parent) {
+    GameObject* area = Child(parent, "ScreenStick");
+    Touch(area, 240.0f, 180.0f);
+    GameObject* base = Child(area, "Stick");
+    auto* plate = Picture(base, "Base", "stick_base", 100.0f, 100.0f, 5);
+    GameObject* knob = Child(base, "Knob");
+    auto* cap = Picture(knob, "Cap", "stick_knob", 46.0f, 46.0f, 6);
+    auto* stick = area->AddComponent<UIJoystick>();
+    stick->target = knob->transform();
+    stick->radius = 36.0f;
+    stick->normalize = true;
+    stick->widgetsToFade = {plate->Texture(), cap->Texture()};
+    stick->widgetsToCenter = {base->transform()};
+    Place(area, Side::Left, 130.0f, -90.0f);
+    return stick;
+}
+
+UISteering* Wheel(GameObject* parent) {
+    GameObject* area = Child(parent, "ScreenSteering");
+    Touch(area, 150.0f, 150.0f);
+    auto* wheel = Picture(area, "Wheel", "steering_wheel", 130.0f, 130.0f, 5);
+    auto* steering = area->AddComponent<UISteering>();
+    steering->target = wheel->transform();
+    steering->centerOnPress = false;
+    steering->selModeInt = 2;
+    steering->widgetsToFade = {wheel->Texture()};
+    Place(area, Side::Left, 100.0f, -90.0f);
+    return steering;
+}
+
+NosButton* Nos(GameObject* parent) {
+    auto* nos = Progress<NosButton>(parent, "Nos", "NosOn", "NosRelease", "", Side::Right, 50.0f, 60.0f);
+    GameObject* g = nos->gameObject();
+    nos->iconSubscription = Picture(g, "icon_subscription", "nos_infinite", 22.0f, 22.0f, 7);
+    GameObject* glow = Picture(g, "Glow", "button_glow", 76.0f, 76.0f, 4)->gameObject();
+    glow->SetActive(false);
+    g->AddComponent<UIGlowButtonUpDown>();
+    return nos;
 }
 
 } // namespace
@@ -81,21 +204,21 @@ GameObject* BuildCarControls() {
     GameObject* left = set->anchors[0]->gameObject();
     GameObject* right = set->anchors[1]->gameObject();
 
-    set->accelerateButton = Button(right, "Accelerate", "doAccelerate");
-    set->reverseButton = Button(right, "Reverse", "doReverse");
-    set->leftButton = Button(left, "Left", "doTurnLeft");
-    set->rightButton = Button(left, "Right", "doTurnRight");
-    set->upButton = Button(left, "Up", "doJumpTiltForward");
-    set->downButton = Button(left, "Down", "doJumpTiltBackward");
-    set->handbrakeButton = Button(right, "Handbrake", "doHandbrake");
-    set->tilthandbrakeButton = Button(left, "TiltHandbrake", "doHandbrake");
-    set->boostButton = Button(right, "Boost", "doBoost");
-    set->nosButton = Progress(right, "Nos", "NosOn", "NosRelease", "");
+    set->accelerateButton = Plain(right, "Accelerate", "doAccelerate", Side::Right, 50.0f, -15.0f, 70.0f);
+    set->reverseButton = Plain(right, "Reverse", "doReverse", Side::Right, 215.0f, -130.0f, 56.0f);
+    set->leftButton = Plain(left, "Left", "doTurnLeft", Side::Left, 50.0f, -125.0f, 62.0f);
+    set->rightButton = Plain(left, "Right", "doTurnRight", Side::Left, 130.0f, -125.0f, 62.0f);
+    set->upButton = Plain(left, "Up", "doJumpTiltForward", Side::Left, 90.0f, -60.0f, 46.0f);
+    set->downButton = Plain(left, "Down", "doJumpTiltBackward", Side::Left, 90.0f, -165.0f, 30.0f);
+    set->handbrakeButton = Plain(right, "Handbrake", "doHandbrake", Side::Right, 215.0f, -50.0f, 50.0f);
+    set->tilthandbrakeButton = Plain(left, "TiltHandbrake", "doHandbrake", Side::Left, 50.0f, 40.0f, 50.0f);
+    set->boostButton = Plain(right, "Boost", "doBoost", Side::Right, 215.0f, 25.0f, 50.0f);
+    set->nosButton = Nos(right);
     set->ppGuiNos = Child(right, "NosBar")->AddComponent<progressBarGUI>();
-    set->driftButtonLeft = Progress(left, "DriftLeft", "DriftOn", "DriftOff", "");
-    set->driftButtonRight = Progress(right, "DriftRight", "DriftOn", "DriftOff", "");
-    set->jumpButtonLeft = Progress(left, "JumpLeft", "", "", "CarJump");
-    set->jumpButtonRight = Progress(right, "JumpRight", "", "", "CarJump");
+    set->driftButtonLeft = Progress<ProgressButton>(left, "DriftLeft", "DriftOn", "DriftOff", "", Side::Left, 45.0f, 30.0f);
+    set->driftButtonRight = Progress<ProgressButton>(right, "DriftRight", "DriftOn", "DriftOff", "", Side::Right, 135.0f, 25.0f);
+    set->jumpButtonLeft = Progress<ProgressButton>(left, "JumpLeft", "", "", "CarJump", Side::Left, 45.0f, -30.0f);
+    set->jumpButtonRight = Progress<ProgressButton>(right, "JumpRight", "", "", "CarJump", Side::Right, 135.0f, 90.0f);
     Button(right, "ResetCar", "", "", "", "ResetCar");
 
     set->accelerateSlider = Child(right, "AccelerateSlider")->AddComponent<engine::UISlider>();
@@ -103,8 +226,8 @@ GameObject* BuildCarControls() {
     steering->eventReceiver = root;
     steering->functionName = "doSliderTurn";
     set->steeringSlider = steering;
-    set->screenStick = Child(left, "ScreenStick")->AddComponent<UIJoystick>();
-    set->screenSteering = Child(left, "ScreenSteering")->AddComponent<UISteering>();
+    set->screenStick = Stick(left);
+    set->screenSteering = Wheel(left);
     for (const char* area : {"MotionsStickLeft", "MotionsStickRight"}) set->mStick.emplace_back(Child(root, area)->AddComponent<motionsStick>());
     DressControlSet(root);
     return root;

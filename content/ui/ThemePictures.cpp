@@ -218,6 +218,60 @@ std::vector<PictureSpec> Build() {
         Disc(p, w, h, 10, 10, 9, Color(0.95f, 0.55f, 0.10f, 1));
         Disc(p, w, h, 10, 10, 5, Color(0.32f, 0.33f, 0.36f, 1));
     });
+    // The driving controls: stick, wheel, plain buttons and the race item buttons (released,
+    // pressed or disabled, in use, not in use), the NOS glow and its unlimited mark.
+    texture("stick_base", 128, 128, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        Disc(p, w, h, 64, 64, 62, Color(0.85f, 0.88f, 0.95f, 0.9f));
+        Disc(p, w, h, 64, 64, 56, Color(0.12f, 0.14f, 0.2f, 0.75f));
+    });
+    texture("stick_knob", 64, 64, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        Disc(p, w, h, 32, 32, 31, Color(0.6f, 0.62f, 0.7f, 1));
+        Disc(p, w, h, 32, 30, 27, Color(0.95f, 0.95f, 0.97f, 1));
+    });
+    texture("steering_wheel", 160, 160, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        Disc(p, w, h, 80, 80, 78, Color(0.9f, 0.9f, 0.92f, 1));
+        Disc(p, w, h, 80, 80, 64, kClear);
+        for (int y = 0; y < h; ++y)   // the ring's hole is see-through
+            for (int x = 0; x < w; ++x) {
+                const float dx = static_cast<float>(x) + 0.5f - 80.0f, dy = static_cast<float>(y) + 0.5f - 80.0f;
+                if (dx * dx + dy * dy < 64.0f * 64.0f) At(p, w, x, y) = kClear;
+            }
+        Rect(p, w, 16, 74, 144, 86, Color(0.9f, 0.9f, 0.92f, 1));
+        Rect(p, w, 74, 80, 86, 144, Color(0.9f, 0.9f, 0.92f, 1));
+        Disc(p, w, h, 80, 80, 18, Color(0.95f, 0.55f, 0.10f, 1));
+        Rect(p, w, 72, 2, 88, 16, Color(0.95f, 0.55f, 0.10f, 1));   // top mark
+    });
+    auto roundButton = [&](std::string name, Color ring, Color fill) {
+        texture(std::move(name), 64, 64, [ring, fill](Pixels& p, int w, int h) {
+            Fill(p, kClear);
+            Disc(p, w, h, 32, 32, 31, ring);
+            Disc(p, w, h, 32, 32, 27, fill);
+        });
+    };
+    roundButton("control_button", Color(0.85f, 0.88f, 0.95f, 0.9f), Color(0.15f, 0.17f, 0.24f, 0.7f));
+    roundButton("control_button_d", Color(1.0f, 0.75f, 0.35f, 1), Color(0.95f, 0.55f, 0.10f, 0.85f));
+    roundButton("item_button", Color(0.85f, 0.88f, 0.95f, 1), Color(0.2f, 0.5f, 0.9f, 0.85f));
+    roundButton("item_button_d", Color(0.45f, 0.45f, 0.48f, 0.8f), Color(0.25f, 0.25f, 0.28f, 0.6f));
+    roundButton("item_button_inuse", Color(1.0f, 0.95f, 0.6f, 1), Color(0.95f, 0.55f, 0.10f, 1));
+    roundButton("item_button_notinuse", Color(0.55f, 0.6f, 0.7f, 0.8f), Color(0.15f, 0.25f, 0.45f, 0.6f));
+    texture("nos_infinite", 32, 32, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        Disc(p, w, h, 10, 16, 7, kWhite);
+        Disc(p, w, h, 10, 16, 4, kClear);
+        Disc(p, w, h, 22, 16, 7, kWhite);
+        Disc(p, w, h, 22, 16, 4, kClear);
+    });
+    texture("button_glow", 64, 64, [](Pixels& p, int w, int h) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float dx = static_cast<float>(x) + 0.5f - 32.0f, dy = static_cast<float>(y) + 0.5f - 32.0f;
+                const float r = std::sqrt(dx * dx + dy * dy) / 32.0f;
+                At(p, w, x, y) = Color(0.5f, 0.85f, 1.0f, std::clamp(1.0f - r, 0.0f, 1.0f) * 0.8f);
+            }
+    });
     return list;
 }
 

@@ -1,6 +1,8 @@
 #include "RelayFixture.h"
 #include "car/input/ActivateControl.h"
 #include "engine/Application.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UISlider.h"
 #include "ui/ProgressButton.h"
 #include "ui/UIJoystick.h"
@@ -153,15 +155,17 @@ TEST_F(Controls, SettingsLoadReadsThePreferencesAndRefitsTheLayout) {
     PlayerPrefsWrapper::SetString("AutoAccelerate", "true");
     PlayerPrefsWrapper::SetFloat("SteeringSensitivity", 0.3f);
     PlayerPrefsWrapper::SetFloat("JoystickSensitivity", 0.7f);
-    auto* layout = controls->accelerateButton->GetComponent<UILayout>();
-    const int fixes = layout->fixCount;
+    // A button moved away goes back to its authored place with the refit.
+    engine::Transform* accelerate = controls->accelerateButton->transform();
+    const engine::Vector3 authored = accelerate->localPosition();
+    accelerate->SetLocalPosition(authored + engine::Vector3(50.0f, 50.0f, 0.0f));
     controls->UpdateControlSettings();
     EXPECT_FALSE(controls->showDriftingButton);
     EXPECT_TRUE(controls->autoAccelerate);
     EXPECT_FLOAT_EQ(controls->keyboardHorizontalSensitivity, 0.3f);
     EXPECT_FLOAT_EQ(controls->joystickSensitivity, 0.7f);
     EXPECT_FLOAT_EQ(controls->joypadSensitivity, 1.0f);
-    EXPECT_EQ(layout->fixCount, fixes + 1);
+    EXPECT_EQ(accelerate->localPosition(), authored);
 }
 
 TEST_F(Controls, HandlersReachTheRelayOnlyOnTheLiveSetOutsideAReplay) {
@@ -235,4 +239,31 @@ TEST_F(Controls, ActivateControlShowsOnlyTheNamedObject) {
     EXPECT_FALSE(a->accelerometer->activeSelf());
     a->disableAllControls();
     EXPECT_FALSE(a->joystick->activeSelf());
+}
+
+TEST_F(Controls, ASettingsLoadAppliesAStoredCustomLayoutToTheLiveSet) {
+    engine::PlayerPrefs::SetString("ControlType", "OldJoystick");
+    controls->UpdateControlSettings();
+    engine::Transform* stick = controls->screenStick->transform();
+    auto* layout = stick->gameObject()->GetComponent<UILayout>();
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->customLayoutKey, "CustomLayout_ScreenStick");
+    const engine::Vector3 authored = stick->localPosition();
+
+    engine::PlayerPrefs::SetString("CustomLayout_ScreenStick", R"({"transform":[-60,20,0,0,0,0,1,1.5,1.5,1]})");
+    controls->UpdateControlSettings();
+    EXPECT_EQ(stick->localPosition(), engine::Vector3(-60, 20, 0));
+    EXPECT_EQ(stick->localScale(), engine::Vector3(1.5f, 1.5f, 1));
+    // Its touch area stays the authored one: the set's custom area is its own box.
+    auto* box = stick->gameObject()->GetComponent<engine::UIBoxCollider>();
+    EXPECT_GT(box->size.x, 0.0f);
+    EXPECT_EQ(box->size, layout->ColliderSize);
+
+    layout->ClearCustomLayout();
+    controls->UpdateControlSettings();
+    EXPECT_EQ(stick->localPosition(), authored);
+    // Every control keeps the touch area it was made with.
+    for (engine::GameObject* g : {stick->gameObject(), controls->accelerateButton.get(), controls->nosButton->gameObject()})
+        EXPECT_GT(g->GetComponent<engine::UIBoxCollider>()->size.x, 0.0f) << g->name();
+    EXPECT_EQ(stick->localScale(), engine::Vector3::one());
 }

@@ -3,6 +3,7 @@
 #include "car/vehicle/JumpValue.h"
 #include "race_view/hud/progressBarGUI.h"
 #include "session/arena/BallSpawnPoint.h"
+#include "engine/ui/UIBoxCollider.h"
 #include "ui/ProgressButton.h"
 
 using engine::Vector3;
@@ -21,7 +22,7 @@ protected:
         }
         return t;
     }
-    int Label() const { return controls->nosButton->lastLabel; }
+    int Label() const { return controls->nosButton->lastInt; }
 };
 
 } // namespace
@@ -53,10 +54,10 @@ TEST_F(Nitro, TheBarShowsTheTankShare) {
     relay->NosOn();
     Steps(125);   // 2.5 s of a 5 s tank
     EXPECT_EQ(controls->ppGuiNos->progress, 50);
-    EXPECT_FALSE(controls->nosButton->touchEnabled);   // in use
+    EXPECT_FALSE(controls->nosButton->collider()->enabled());   // in use
     relay->NosRelease();
     Steps(1);
-    EXPECT_TRUE(controls->nosButton->touchEnabled);
+    EXPECT_TRUE(controls->nosButton->collider()->enabled());
     EXPECT_EQ(relay->consumedNos, 0);   // released with tank left: no unit used
 }
 
@@ -96,7 +97,7 @@ TEST_F(Nitro, TheStartLoadsTheUnitsAndLabelsTheButton) {
     auto* second = engine::GameObject::Create("MAIN2")->AddComponent<RelayGUIInput>();
     Steps(1);
     EXPECT_EQ(second->availableNos, 3);
-    EXPECT_EQ(controls->nosButton->lastLabel, 3);
+    EXPECT_EQ(controls->nosButton->lastInt, 3);
     EXPECT_EQ(RelayGUIInput::instance.get(), second);
     EXPECT_EQ(profile->rInput, second);
     engine::DestroyImmediate(second->gameObject());
