@@ -149,11 +149,11 @@ void BuildLiveryRow(GameObject* content, CameraRotate* rig) {
 }
 
 GameObject* LiveryButtonTemplate() {
-    auto* button = theme::Button(nullptr, "LiveryButton", "", {}, {120, 36}, 104, theme::ButtonStyle::Secondary);
+    auto* button = theme::Button(nullptr, "LiveryButton", "", {}, {120, 36}, 4, theme::ButtonStyle::Secondary);
     button->GetComponent<engine::UIKeyNavigation>()->order = kShopOrder + 1;
     button->SetActive(false);
     auto* livery = button->AddComponent<LiveryButton>();
-    livery->displayName = theme::Literal(button, "Caption", "", {0, 0}, TextSize::kSmall, Colours::kText, 106);
+    livery->displayName = theme::Literal(button, "Caption", "", {0, 0}, TextSize::kSmall, Colours::kText, 6);
     auto* radio = button->AddComponent<UIRadioButton>();
     radio->myGroup = 66;
     radio->activeColor = Colours::kAccent;

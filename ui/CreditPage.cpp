@@ -1,6 +1,7 @@
 #include "ui/CreditPage.h"
 
 #include "engine/GameObject.h"
+#include "engine/Ref.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/UIBoxCollider.h"
@@ -30,8 +31,13 @@ bool AnyOther(const engine::Behaviour* leaving) {
 namespace TopMenu {
 
 void Show(bool shown) {
+    // The menu hidden here may sit in an interface that was faded out meanwhile (Find sees
+    // active objects only): the one hidden last is shown again.
+    static engine::Ref<engine::GameObject> hidden;
     engine::GameObject* menu = engine::GameObject::Find(kName);
+    if (!menu && shown) menu = hidden.get();
     if (!menu) return;
+    hidden = shown ? nullptr : menu;
     std::vector<engine::GameObject*> all;
     menu->CollectHierarchy(all, true);
     for (auto* g : all) {

@@ -4,13 +4,6 @@
 
 engine::Ref<SinglePlayerGUI> SinglePlayerGUI::Instance;
 
-bool SinglePlayerGUI::IsOpened() {
-    if (IsLoading) return true;
-    SinglePlayerGUI* gui = Instance.get();
-    if (!gui) return false;
-    auto open = [](const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); };
-    return open(gui->modeSelection) || open(gui->arenaSelection);
-}
 
 void SinglePlayerGUI::OnCreate() { Instance = this; }
 

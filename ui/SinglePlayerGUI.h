@@ -7,8 +7,6 @@ class SinglePlayerGUI : public engine::Behaviour {
 public:
     static engine::Ref<SinglePlayerGUI> Instance;
     static inline bool IsLoading = false;   // while the entry opens the screen
-    // While the panel is loading or its mode or arena panel is open.
-    static bool IsOpened();
 
     engine::Ref<engine::GameObject> modeSelection;
     engine::Ref<engine::GameObject> arenaSelection;

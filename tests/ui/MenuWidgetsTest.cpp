@@ -288,6 +288,7 @@ protected:
 
 TEST_F(TopMenuPages, AboutPageHidesTheMenuAndTheLastPageToCloseShowsIt) {
     auto* cam = GameObject::Create("GarageCamera")->AddComponent<CameraRotate>();
+    cam->inputEnabled = true;   // the garage interface shows
     more->AddComponent<MoreMenuButton>();
     engine::Resources::RegisterTemplate("AboutPage", [] {
         auto* page = GameObject::Create("AboutPage");
@@ -298,8 +299,8 @@ TEST_F(TopMenuPages, AboutPageHidesTheMenuAndTheLastPageToCloseShowsIt) {
     RunFrames(1);
     EXPECT_EQ(Top(), "AboutPage");
     EXPECT_EQ(GuiManager::ElementsCount(), 1);
-    EXPECT_EQ(cam->disableGuiCalls, 1);
-    EXPECT_EQ(cam->DisableRotating, 1000.0f);
+    EXPECT_FALSE(cam->inputEnabled) << "the garage interface is hidden";
+    EXPECT_GT(cam->DisableRotating, 999.0f);   // the rig counts it down
     EXPECT_TRUE(Hidden());
     EXPECT_TRUE(AdColliderOn()) << "advert buttons keep their colliders";
 
@@ -402,12 +403,12 @@ TEST_F(MenuWidgets, CaptureInputBlocksTheOrbitButNeverShortensALongerBlock) {
     auto* cam = GameObject::Create("GarageCamera")->AddComponent<CameraRotate>();
     Box("Captures", 0)->AddComponent<CaptureInput>();
     Press(0);
-    EXPECT_EQ(cam->DisableRotating, 0.5f);
+    EXPECT_NEAR(cam->DisableRotating, 0.5f, 0.05f);   // the rig counts it down
     Release(0);
     cam->DisableRotating = 1000.0f;   // a page covers the garage
     Press(0);
     Release(0);
-    EXPECT_EQ(cam->DisableRotating, 1000.0f);
+    EXPECT_GT(cam->DisableRotating, 999.0f);   // the rig counts it down
 }
 
 TEST_F(MenuWidgets, AchievementsButtonShowsThePlatformBoxOrAsksForSignIn) {
@@ -469,15 +470,17 @@ TEST_F(MenuWidgets, SmallWidgets) {
     Box("More games", -500, 250)->AddComponent<MoreGames>()->ShowMoreGames();
     EXPECT_TRUE(debugLog.Has("Show More Games.."));
     Box("Privacy", -300, 250)->AddComponent<PrivacyPolicyButton>();
+    cam->inputEnabled = true;
     Tap(-300, 250);
     EXPECT_EQ(GuiManager::ElementsCount(), 0);
-    EXPECT_EQ(cam->disableGuiCalls, 1);
+    EXPECT_FALSE(cam->inputEnabled) << "the garage interface is hidden";
     EXPECT_EQ(debugLog.CountExact("Is this used?"), 1u);
     GuiManager::SetGui("AboutPage", "");
     Box("Settings", -100, 250)->AddComponent<SettingsButton>();
+    cam->inputEnabled = true;
     Tap(-100, 250);
     EXPECT_EQ(GuiManager::ElementsCount(), 0);
-    EXPECT_EQ(cam->disableGuiCalls, 2);
+    EXPECT_FALSE(cam->inputEnabled) << "the garage interface is hidden";
 
     // The input-bound button shows only with text.
     auto* inputGo = Box("Input", 100, 250);

@@ -192,12 +192,13 @@ TEST_F(ScreenButtons, BackCreateAndCreditsButtons) {
 
     // The credits button turns the garage interface off and blocks the orbit.
     auto* cam = GameObject::Create("GarageCamera")->AddComponent<CameraRotate>();
+    cam->inputEnabled = true;   // the garage interface shows
     Button("Credits", 300)->AddComponent<PlayerDevMenuButton>();
     Tap(300);
     EXPECT_EQ(Top(), "Player Credits ");
     EXPECT_EQ(GuiManager::ElementsCount(), 1);
-    EXPECT_EQ(cam->disableGuiCalls, 1);
-    EXPECT_EQ(cam->DisableRotating, 1000.0f);
+    EXPECT_FALSE(cam->inputEnabled) << "the garage interface is hidden";
+    EXPECT_GT(cam->DisableRotating, 999.0f);   // the rig counts it down
 }
 
 TEST_F(ScreenButtons, SlidingPanelGlidesToItsPlaceAndIgnoresASecondToggleWhileMoving) {
@@ -255,7 +256,7 @@ TEST_F(ScreenButtons, LoadPrefabAsksForSignInDoesNothingForAnOpenScreenElseSpins
     RunGameSeconds(0.3);
     EXPECT_EQ(Top(), "Offers");
     EXPECT_EQ(GuiManager::ElementsCount(), 1);
-    EXPECT_EQ(cam->DisableRotating, 1000.0f);
+    EXPECT_GT(cam->DisableRotating, 999.0f);   // the rig counts it down
     ConfigFile::iOSUnderReview = false;
 
     // Signed in, and a scene object of that name is open: nothing happens.
