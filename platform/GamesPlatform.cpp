@@ -201,10 +201,11 @@ void GamesPlatform::CloseAchievementsUI() { S().achievementsShown = false; }
 
 std::vector<std::pair<std::string, double>> GamesPlatform::AchievementProgress() {
     std::vector<std::pair<std::string, double>> rows;
-    for (const auto& [id, progress] : S().progress) {
+    for (const auto& entry : S().progress) {
+        const std::string& id = entry.first;
         auto it = std::find_if(rows.begin(), rows.end(), [&id](const auto& row) { return row.first == id; });
-        if (it == rows.end()) rows.emplace_back(id, progress);
-        else it->second = progress;
+        if (it == rows.end()) rows.emplace_back(id, entry.second);
+        else it->second = entry.second;
     }
     return rows;
 }
