@@ -273,25 +273,25 @@ void ToggleUnlockButton::OnBuyFromVM(const std::string& vmType) {
 
 void ToggleUnlockButton::OnNosBuy(const std::string& productId, const std::string& vmType) {
     if (!CanBuy("Buy NOS : " + productId)) return;
-    InAppRecieptManager* store = InAppRecieptManager::Instance.get();
-    if (!store) {
-        Debug::LogError("ToggleUnlockButton : no store for " + productId);
-        return;
-    }
-    if (vmType == "coins") store->BuyFromCoins(productId, "", nullptr, nullptr);
-    else if (vmType == "gems") store->BuyFromGems(productId, "", nullptr, nullptr);
+    BuyWithMoney(productId, vmType);
 }
 
 void ToggleUnlockButton::OnBuyDecalCategory(const std::string& productId, const std::string& vmType) {
     if (!CanBuy("Buy Decal Category : " + productId)) return;
+    if (BuyWithMoney(productId, vmType) == Money::Unknown)
+        Debug::LogError("ToggleUnlockButton : unknown money " + vmType);
+}
+
+ToggleUnlockButton::Money ToggleUnlockButton::BuyWithMoney(const std::string& productId, const std::string& vmType) {
     InAppRecieptManager* store = InAppRecieptManager::Instance.get();
     if (!store) {
         Debug::LogError("ToggleUnlockButton : no store for " + productId);
-        return;
+        return Money::NoStore;
     }
     if (vmType == "coins") store->BuyFromCoins(productId, "", nullptr, nullptr);
     else if (vmType == "gems") store->BuyFromGems(productId, "", nullptr, nullptr);
-    else Debug::LogError("ToggleUnlockButton : unknown money " + vmType);
+    else return Money::Unknown;
+    return Money::Spent;
 }
 
 void ToggleUnlockButton::updateButton(const std::string& carId) {

@@ -105,6 +105,9 @@ protected:
 
 private:
     bool CanBuy(const std::string& what);
+    enum class Money { Spent, NoStore, Unknown };
+    // Buys with coins or gems as vmType says, through the store client.
+    Money BuyWithMoney(const std::string& productId, const std::string& vmType);
     void OpenPage(const engine::Ref<engine::GameObject>& page);
     void ShowPrices(const std::string& productId, bool locked);
     engine::EventToken signIn_;

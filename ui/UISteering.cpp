@@ -7,19 +7,6 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
-namespace {
-
-bool Finite(engine::Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-void FlattenWorldZ(engine::Transform* t) {
-    engine::Vector3 p = t->position();
-    if (p.z == 0.0f) return;
-    p.z = 0.0f;
-    t->SetPosition(p);
-}
-
-} // namespace
-
 void UISteering::OnPress(bool pressed) {
     if (!target) return;
     if (!pressed) {

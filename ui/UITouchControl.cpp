@@ -1,5 +1,7 @@
 #include "ui/UITouchControl.h"
 
+#include <cmath>
+
 #include "core/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -13,6 +15,15 @@ namespace {
 constexpr float kFadeInSeconds = 0.1f;
 constexpr float kFadeOutSeconds = 0.5f;
 } // namespace
+
+bool UITouchControl::Finite(engine::Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+void UITouchControl::FlattenWorldZ(engine::Transform* t) {
+    engine::Vector3 p = t->position();
+    if (p.z == 0.0f) return;
+    p.z = 0.0f;
+    t->SetPosition(p);
+}
 
 UITouchControl::UITouchControl() {
     RegisterMessage("OnPress", &UITouchControl::PressMessage);

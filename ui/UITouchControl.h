@@ -62,6 +62,10 @@ protected:
     // Runs once the fade-out tweens have started.
     virtual void OnFadedOut() {}
 
+    static bool Finite(engine::Vector3 v);
+    // Keeps the control's picture on the interface plane (world z 0).
+    static void FlattenWorldZ(engine::Transform* t);
+
 private:
     void PressMessage(bool pressed) { OnPress(pressed); }
     void DragMessage(engine::Vector2 delta) { OnDrag(delta); }
