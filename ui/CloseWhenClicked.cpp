@@ -22,12 +22,11 @@ void CloseWhenClicked::OnClick() {
 }
 
 void CloseWhenClicked::close() {
+    // Closing may destroy this very button with its screen: take what runs after first.
+    auto done = onDone;
     if (pop) GuiManager::Pop();
     else GuiManager::ClearGui();
-    if (onDone) {
-        auto done = onDone;
-        done();
-    }
+    if (done) done();
 }
 
 void CloseWhenClicked::Close(engine::GameObject* obj, bool pop, std::function<void()> onDone,

@@ -27,6 +27,10 @@ void GarageFixture::SetUp() {
     CarInformations::ResetForTests();
     ShutterClass::ResetForTests();
     debugLog = std::make_unique<DebugLogCapture>();
+    MakeGarageRoot();
+}
+
+void GarageFixture::MakeGarageRoot() {
     root = engine::GameObject::Create("_Inst_GarageScene");
     lineUp = engine::GameObject::Create("LineUp");
     lineUp->transform()->SetParent(root->transform(), false);

@@ -23,6 +23,8 @@ protected:
     // A garage model resource "InGarage/<name>" with one mesh child "Body" (a tap button below it)
     // and a "Startupobjects" child.
     void Model(const std::string& name);
+    // The garage scene object and its line-up, made anew (a scene load destroys them).
+    void MakeGarageRoot();
 
     std::unique_ptr<DebugLogCapture> debugLog;
     engine::GameObject* root = nullptr;     // stands for the garage scene object

@@ -59,9 +59,10 @@ protected:
         engine::DestroyImmediate(manager->gameObject());
         GarageFixture::TearDown();
     }
-    static void Load(const std::string& scene) {
+    void Load(const std::string& scene) {
         engine::SceneManager::LoadScene(scene);
         engine::SceneManager::ProcessPendingLoads();
+        MakeGarageRoot();   // the load destroyed the fixture's line-up
     }
     LiveryManager* manager = nullptr;
 };
