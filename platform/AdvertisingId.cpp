@@ -7,6 +7,7 @@
 #include "engine/AtomicFile.h"
 #include "engine/Engine.h"
 #include "engine/Event.h"
+#include "platform/FrameHook.h"
 
 namespace platform {
 namespace {
@@ -14,8 +15,7 @@ namespace {
 struct State {
     AdvertisingId::Script script;
     std::vector<std::function<void()>> due;
-    engine::EventToken hook;
-    std::uint64_t hookGeneration = 0;
+    FrameHook hook;
 };
 
 State& S() {
@@ -31,10 +31,7 @@ void RunDue() {
 
 void Later(std::function<void()> answer) {
     State& s = S();
-    if (!s.hook || s.hookGeneration != engine::Engine::Generation()) {
-        s.hook = engine::Engine::AddHook(engine::EnginePhase::FrameStart, &RunDue);
-        s.hookGeneration = engine::Engine::Generation();
-    }
+    s.hook.Ensure(&RunDue);
     s.due.push_back(std::move(answer));
 }
 

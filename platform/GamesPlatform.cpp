@@ -14,6 +14,7 @@
 #include "engine/Screen.h"
 #include "engine/ui/GUI.h"
 #include "engine/Value.h"
+#include "platform/FrameHook.h"
 
 namespace platform {
 namespace {
@@ -30,8 +31,7 @@ struct State {
     int authenticateCount = 0;
     std::vector<std::pair<std::string, double>> progress;
     std::vector<std::function<void()>> due;   // answered on the next frame
-    engine::EventToken hook;
-    std::uint64_t hookGeneration = 0;
+    FrameHook hook;
     bool achievementsShown = false;
 };
 
@@ -48,10 +48,7 @@ void RunDue() {
 
 void Later(std::function<void()> answer) {
     State& s = S();
-    if (!s.hook || s.hookGeneration != engine::Engine::Generation()) {
-        s.hook = engine::Engine::AddHook(engine::EnginePhase::FrameStart, &RunDue);
-        s.hookGeneration = engine::Engine::Generation();
-    }
+    s.hook.Ensure(&RunDue);
     s.due.push_back(std::move(answer));
 }
 

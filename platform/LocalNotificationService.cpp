@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/WallClock.h"
 #include "platform/DesktopNotifications.h"
+#include "platform/FrameHook.h"
 
 namespace platform {
 namespace {
@@ -19,8 +20,7 @@ struct State {
     bool refuse = false;
     int nextId = 1;
     std::vector<LocalNotificationService::Entry> pending;
-    engine::EventToken hook;
-    std::uint64_t hookGeneration = 0;
+    FrameHook hook;
 };
 
 State& S() {
@@ -86,10 +86,7 @@ void Step() {
 
 void EnsureHook() {
     State& s = S();
-    if (!s.hook || s.hookGeneration != engine::Engine::Generation()) {
-        s.hook = engine::Engine::AddHook(engine::EnginePhase::FrameStart, &Step);
-        s.hookGeneration = engine::Engine::Generation();
-    }
+    s.hook.Ensure(&Step);
 }
 
 void EnsureLoaded() {

@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "engine/WebRequest.h"
 #include "platform/DesktopNotifications.h"
+#include "platform/FrameHook.h"
 
 namespace platform {
 namespace {
@@ -25,8 +26,7 @@ struct State {
     std::shared_ptr<engine::WebRequest> polling;
     std::vector<std::pair<std::string, std::shared_ptr<engine::WebRequest>>> subscribing;
     double nextPoll = 0.0;
-    engine::EventToken hook;
-    std::uint64_t hookGeneration = 0;
+    FrameHook hook;
 };
 
 State& S() {
@@ -122,10 +122,7 @@ void Step() {
 
 void EnsureHook() {
     State& s = S();
-    if (!s.hook || s.hookGeneration != engine::Engine::Generation()) {
-        s.hook = engine::Engine::AddHook(engine::EnginePhase::FrameStart, &Step);
-        s.hookGeneration = engine::Engine::Generation();
-    }
+    s.hook.Ensure(&Step);
 }
 
 } // namespace
