@@ -12,6 +12,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageEffects.h"
 #include "engine/render/LensFlare.h"
 #include "race_view/cameras/BoostCamera.h"
 #include "race_view/cameras/CamFixTo.h"
@@ -21,6 +22,7 @@
 #include "race_view/cameras/CameraObstruct.h"
 #include "race_view/cameras/CarCameras.h"
 #include "race_view/cameras/SoccerCamera.h"
+#include "ui/SettingsApply.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -72,6 +74,10 @@ GameObject* MakeRig(bool hold) {
     anim->clip = IntroClip();
     cam->AddComponent<engine::LensFlare>();
     cam->AddComponent<BoostCamera>();
+    // Off until the quality and the player's switch allow it (SettingsApply, on start).
+    auto* blur = cam->AddComponent<engine::MotionBlur>();
+    blur->SetEnabled(false);
+    rig->AddComponent<SettingsApply>()->motionBlur = blur;
     GameObject* fade = Child(cam, "FadeOverlay");
     auto* fadeAnim = fade->AddComponent<engine::Animator>();
     fadeAnim->runtimeAnimatorController = Controller(nullptr);

@@ -30,6 +30,7 @@ protected:
         engine::PlayerPrefs::Save();
         Restart();
         ASSERT_TRUE(StepUntil([] { return ActiveScene() == "MainmenuGarage"; }, 30.0)) << ActiveScene();
+        ApplyReturningDeviceDefaults();
         // The stand-in's balance reply reaches the coin count.
         ASSERT_TRUE(StepUntil([] { return LabelText("CoinsCount") == "500"; }, 15.0)) << LabelText("CoinsCount");
         if (passTutorial) PassGarageTutorial();

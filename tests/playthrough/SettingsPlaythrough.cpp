@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/ImageEffects.h"
 #include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UISlider.h"
 #include "menus/ControlAudioVolume.h"
@@ -123,6 +124,17 @@ TEST_F(SettingsPlaythrough, VibrationIsSwitchedOffByKeyboardOnly) {
 }
 
 TEST_F(SettingsPlaythrough, TheRaceSettingsOpenFromThePauseMenuAndReachTheRace) {
+    // Motion blur, off at this device's quality, switched on in the garage reaches the race camera.
+    OpenSettingsByMouse();
+    engine::GameObject* blurBox = Live("MotionBlur Box");
+    ASSERT_TRUE(blurBox);
+    EXPECT_FALSE(blurBox->GetComponent<UICheckboxDynamic>()->isChecked);
+    ASSERT_TRUE(ClickObject("MotionBlur Box"));
+    EXPECT_EQ(PlayerPrefsWrapper::GetString("MotionBlur"), "true");
+    Press(KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !Live("Settings"); }, 3.0));
+    Step(2);
+
     ASSERT_TRUE(ClickObject("SinglePlayerButton"));
     ASSERT_TRUE(StepUntil([] { return Shown("time"); }, 5.0));
     RunSeconds(0.5);
@@ -137,6 +149,10 @@ TEST_F(SettingsPlaythrough, TheRaceSettingsOpenFromThePauseMenuAndReachTheRace) 
     ASSERT_TRUE(ClickObject("SkipIntro"));
     ASSERT_TRUE(StepUntil([] { return Shown("Pause Button") && Shown("Radio Button"); }, 10.0));
     RunSeconds(3.5);   // the countdown
+    ASSERT_TRUE(SoccerCamera::Instance);
+    auto* raceBlur = SoccerCamera::Instance->gameObject()->GetComponentInChildren<engine::MotionBlur>(true);
+    ASSERT_TRUE(raceBlur);
+    EXPECT_TRUE(raceBlur->enabled());
 
     ASSERT_TRUE(ClickObject("Pause Button"));
     ASSERT_TRUE(StepUntil([] { return Shown("Solo") && Shown("PAUSED"); }, 2.0));

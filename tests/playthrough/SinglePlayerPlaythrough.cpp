@@ -52,6 +52,7 @@ protected:
         engine::PlayerPrefs::Save();
         Restart();
         ASSERT_TRUE(StepUntil([] { return InGarage(); }, 60.0)) << ActiveScene();
+        ApplyReturningDeviceDefaults();
         PassGarageTutorial();
         if (HasFatalFailure()) return;
         RunSeconds(1.0);

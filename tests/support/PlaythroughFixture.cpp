@@ -201,6 +201,10 @@ bool PlaythroughFixture::CoarseUntil(const std::function<bool()>& done, double s
     return done();
 }
 
+void PlaythroughFixture::ApplyReturningDeviceDefaults() {
+    if (QualityManager::instance) QualityManager::instance->DefaultMobileSettings();
+}
+
 void PlaythroughFixture::PassGarageTutorial() {
     // The tutorial decides three seconds into the garage.
     if (!StepUntil([] { return Shown("TutorialPanel") || !Live("GarageTutorial"); }, 5.0) || !Shown("TutorialPanel")) return;

@@ -71,6 +71,9 @@ protected:
     // A new player's first garage shows the tutorial: pages through it (D, D) and presses its
     // continue button; nothing when it does not come within a few seconds.
     void PassGarageTutorial();
+    // What a returning player's start stores that a first start cannot: the device's default
+    // mobile settings in the player's own profile (a first start writes them before it exists).
+    static void ApplyReturningDeviceDefaults();
     // Clicks a carousel item until it is chosen: the first click on another item selects it.
     void ChooseItem(const std::string& name, const std::function<bool()>& chosen);
 
