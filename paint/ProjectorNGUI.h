@@ -203,6 +203,9 @@ protected:
 
 private:
     void RegisterNames();
+    // Delayed calls by name need steps without a result.
+    void showToolsByName() { showTools(); }
+    void hideToolsByName() { hideTools(); }
     void MakeButton(const std::shared_ptr<TextureDecal>& decal, int position);
     void DestroyAllButtons();
     void ArrangeList();
@@ -218,9 +221,8 @@ private:
     void UpdateDecalTools(bool selected);
     void UpdateViewingPose();
     void UpdatePlacement();
-    void PlaceDecalAlong(engine::Vector3 direction, bool turnToDirection);
+    void PlaceDecalAlong(engine::Vector3 direction);
     bool RayHitsPlane(const engine::Ray& ray, const engine::Plane& plane, engine::Vector3& hit) const;
 
     engine::EventToken fingerMove_;
-    bool gizmoShown_ = true;   // the gizmo's active state as last set
 };

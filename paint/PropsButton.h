@@ -32,4 +32,6 @@ protected:
 
 private:
     void RegisterNames();
+    // The item may be added after this button: looked up again while missing.
+    InAppItem* Item();
 };

@@ -40,5 +40,6 @@ protected:
 
 private:
     void RegisterNames();
-    bool Unlocked() const;
+    // The item may be added after this button: looked up again while missing.
+    bool Unlocked();
 };
