@@ -291,13 +291,25 @@ void ProjectorNGUI::editDecalsDelay() {
     }
     projector->StartEditMode();
     doEdit = true;
-
-    DestroyAllButtons();
-    for (int i = static_cast<int>(projector->Decals.size()) - 1; i >= 0; --i) MakeButton(projector->Decals[i], 0);
+    RebuildButtons();
 
     if (CameraRotate* rig = CameraRotate::instance.get()) rig->enableFingerUp = false;
     SetToggle(MetalCubeButton, projector->bodyType == TextureProjector::BodyType::Metal);
     SetToggle(MattCubeButton, projector->bodyType == TextureProjector::BodyType::Matt);
+}
+
+void ProjectorNGUI::RebuildButtons() {
+    DestroyAllButtons();
+    if (!projector) return;
+    for (int i = static_cast<int>(projector->Decals.size()) - 1; i >= 0; --i) MakeButton(projector->Decals[i], 0);
+}
+
+void ProjectorNGUI::ReloadDecalButtons() {
+    disableSelection();
+    if (projector) projector->StartEditMode();
+    RebuildButtons();
+    refreshCount();
+    repaint(true);
 }
 
 // ---- tool bar and tabs

@@ -167,6 +167,9 @@ public:
     // Hides the tool bar and closes the open tab; the seconds that takes (0.5 with no tab).
     float HideGUI();
     void ShowGUI();
+    // After another editor changed the projector's decals: deselects, resumes editing and
+    // rebuilds the placed-decal buttons from the projector's decals.
+    void ReloadDecalButtons();
 
     // ---- steps (public so the buttons and tests can drive them)
     void EditDecals();
@@ -208,6 +211,7 @@ private:
     void hideToolsByName() { hideTools(); }
     void MakeButton(const std::shared_ptr<TextureDecal>& decal, int position);
     void DestroyAllButtons();
+    void RebuildButtons();
     void ArrangeList();
     void SendListCameraHome();
     void Toast(const char* key);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "content/DialogTemplates.h"
 #include "content/PaintShaders.h"
 #include "content/PhysicsLayers.h"
 #include "engine/AnimationCurve.h"
@@ -13,6 +14,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITable.h"
@@ -23,6 +25,9 @@
 #include "paint/CreatedDecalButtonNGUI.h"
 #include "paint/DecalGroupButton.h"
 #include "paint/ProjectorNGUI.h"
+#include "paint/ServerPrefs.h"
+#include "profile/GameData.h"
+#include "ui/GuiManager.h"
 #include "ui/UITextureDynamic.h"
 #include "ui/UIToggle.h"
 #include "engine/render/Material.h"
@@ -44,6 +49,11 @@ void PaintFixture::TearDown() {
     DecalGroupButton::oldSelected = nullptr;
     CarInformations::garageCar = nullptr;
     Livery::SelectedLivery = nullptr;
+    for (const auto& name : toasts) engine::Resources::RegisterTemplate(name, {});
+    GuiManager::ResetForTests();
+    ServerPrefs::ResetForTests();
+    GameData::ClearProfiles();
+    engine::RenderSystem::SetEnabled(true);
     TextureProjector::rt_pool.Collect();
     for (const auto& name : pictures) engine::Resources::RegisterAsset(std::string(TextureDecal::kImageFolder) + name, nullptr);
     EngineFixture::TearDown();
@@ -164,7 +174,18 @@ UIToggle* ToggleChild(engine::GameObject* parent, const std::string& name) {
 
 PaintFixture::EditorScene& PaintFixture::MakeEditorScene(bool withCar) {
     engine::Screen::SetSize(1280, 720);
+    engine::RenderSystem::SetEnabled(false);   // the painting is read from the textures
     content::RegisterPhysicsLayers();
+    GuiManager::ResetForTests();
+    content::RegisterDialogTemplates();
+    content::BuildSceneGuiManager();
+    for (const char* key : {"FlipX", "FlipY", "Mirror", "PaintThrough", "CloneDecal", "DeleteDecal", "Clear", "SaveDecal",
+                            "FrontWheel", "RearWheel", "BothWheels", "CameraLeft", "CameraFront", "CameraRight",
+                            "CameraBack", "CameraTop"}) {
+        const std::string name = std::string("Messages/") + key;
+        toasts.push_back(name);
+        engine::Resources::RegisterTemplate(name, [name] { return engine::GameObject::Create(name); });
+    }
     Picture("dot", Solid(8, 8, engine::Color::white()));
     Picture("bar", Solid(16, 4, engine::Color::white()));
 
@@ -196,7 +217,8 @@ PaintFixture::EditorScene& PaintFixture::MakeEditorScene(bool withCar) {
     if (withCar) {
         scene.car = MakeCar("Car");
         AddBody(scene.car, "Body",
-                PanelMesh({{engine::Vector3(-1.5f, 0, 0), engine::Vector3(3, 0, 0), engine::Vector3(0, 2, 0)}}), grey);
+                PanelMesh({{engine::Vector3(-1.5f, 0, 0), engine::Vector3(3, 0, 0), engine::Vector3(0, 2, 0)}}),
+                Solid(32, 32, engine::Color(0.5f, 0.5f, 0.5f, 1)));
         scene.hitVolume = EditorChild(scene.car->gameObject(), "hit");
         scene.hitVolume->SetLayer(content::kLayerGhost);
         auto* box = scene.hitVolume->AddComponent<engine::BoxCollider>();
@@ -204,6 +226,7 @@ PaintFixture::EditorScene& PaintFixture::MakeEditorScene(bool withCar) {
         box->SetSize(engine::Vector3(3, 2, 0.5f));
         EditorChild(scene.car->gameObject(), "center")->transform()->SetLocalPosition(engine::Vector3(0, 1, 0));
         CarInformations::garageCar = scene.car->gameObject();
+        scene.car->Set("", 1.0f);   // as the garage loads a car without a saved look
     }
     auto* entryGo = EditorChild(nullptr, "car:test");
     entryGo->SetActive(false);
@@ -298,7 +321,7 @@ PaintFixture::EditorScene& PaintFixture::MakeEditorScene(bool withCar) {
     }
     ProjectorNGUI::EnableEdit = true;
     root->SetActive(true);
-    RunFrames(1);
+    RunSeconds(0.5);   // the start's exit sequence ends in the garage layout
     return scene;
 }
 

@@ -81,6 +81,7 @@ protected:
     // The customise entry, then frames until editing has begun.
     void EnterEditor();
     EditorScene scene;
+    std::vector<std::string> toasts;   // "Messages/" templates registered by the scene
 
     DebugLogCapture debugLog;
     std::shared_ptr<engine::Texture2D> grey = Solid(512, 512, engine::Color(128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1));
