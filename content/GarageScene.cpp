@@ -273,7 +273,8 @@ static void BuildGarageRig() {
     animation->AddClip(clip, "UpDownCamera");
     auto* mainCamera = Child(arm, "MainCamera", {0, 1.2f, -7.0f});
     // The interface layers have their own cameras.
-    mainCamera->AddComponent<engine::Camera>()->cullingMask = ~((1 << kUiLayer) | (1 << kGarageGuiLayer));
+    mainCamera->AddComponent<engine::Camera>()->cullingMask =
+        ~((1 << kUiLayer) | (1 << kGarageGuiLayer) | (1 << kEditorLayer) | (1 << kGizmoLayer));
     mainCamera->transform()->LookAt(Vector3(0, 0.6f, 0));
     mainCamera->AddComponent<DrawFocuseArea>();
     mainCamera->AddComponent<LookAtPivot>();

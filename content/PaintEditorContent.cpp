@@ -80,7 +80,7 @@ constexpr const char* kGlyphEraser = "\xef\x84\xad";    // f12d
 constexpr const char* kGlyphCube = "\xef\x86\xb2";      // f1b2
 
 constexpr float kPanelX = -420.0f;          // the tab panels sit on the left, the car stays in view
-constexpr Vector2 kPanelSize{400.0f, 600.0f};
+constexpr Vector2 kPanelSize{400.0f, 560.0f};
 constexpr float kToolBarX = 520.0f;
 constexpr float kClipSeconds = 0.3f;
 constexpr float kTile = 72.0f;
@@ -195,9 +195,10 @@ GameObject* EditorButton(GameObject* parent, GameObject* editor, const std::stri
 }
 
 // A square icon button (tools, axles, finishes).
+constexpr Vector2 kIconButton{52.0f, 52.0f};
 GameObject* IconButton(GameObject* parent, GameObject* editor, const std::string& name, const std::string& glyph,
                        Vector2 pos, const std::string& message, int order) {
-    auto* go = EditorButton(parent, editor, name, "", pos, {60.0f, 60.0f}, message, "", theme::ButtonStyle::Plain, order);
+    auto* go = EditorButton(parent, editor, name, "", pos, kIconButton, message, "", theme::ButtonStyle::Plain, order);
     theme::Icon(go, "Icon", glyph, {}, TextSize::kBody, Colours::kText, 24);
     return go;
 }
@@ -213,7 +214,7 @@ UIToggle* AddToggle(GameObject* button, Vector2 size) {
 
 // A caption text with a small label under it (the tools' names).
 void Caption(GameObject* button, const std::string& key, float below) {
-    theme::Text(button, "Caption", key, {0.0f, -below}, 14, Colours::kTextDim, 24);
+    theme::Text(button, "Caption", key, {0.0f, -below}, 12, Colours::kTextDim, 24);
 }
 
 std::shared_ptr<engine::AnimationClip> Slide(const std::string& name, Vector3 from, Vector3 to) {
@@ -302,7 +303,7 @@ void Swatches(GameObject* parent, Vector2 first, int columns, const std::string&
 void DecalTiles(GameObject* group, const DecalCategory& category) {
     int i = 0;
     for (const std::string& file : category.files) {
-        const Vector2 at(-132.0f + static_cast<float>(i % 4) * (kTile + 16.0f), 150.0f - static_cast<float>(i / 4) * (kTile + 12.0f));
+        const Vector2 at(-132.0f + static_cast<float>(i % 4) * (kTile + 16.0f), 110.0f - static_cast<float>(i / 4) * (kTile + 12.0f));
         auto* tile = theme::Node(group, "Tile" + std::to_string(i), at);
         theme::Picture(tile, "Back", theme::Sprites::kButton, {}, {kTile, kTile}, Colours::kPanelLight, 20);
         theme::MakePressable(tile, {kTile, kTile}, 10 + i);
@@ -319,12 +320,12 @@ void DecalTiles(GameObject* group, const DecalCategory& category) {
 void DecalGroupsList(GameObject* panel, GameObject* editor, ProjectorNGUI* ngui) {
     auto* groups = theme::Node(panel, "DecalGroups", {0.0f, -10.0f});
     auto* sub = theme::Node(panel, "DecalSubGroups", {0.0f, -10.0f});
-    EditorButton(sub, editor, "SubBack", "Categories", {-100.0f, 230.0f}, {170.0f, 44.0f}, "subBack",
+    EditorButton(sub, editor, "SubBack", "Categories", {-100.0f, 190.0f}, {170.0f, 44.0f}, "subBack",
                  theme::Glyphs::kChevronLeft, theme::ButtonStyle::Secondary, 1);
     int i = 0;
     for (const DecalCategory& category : DecalCategories()) {
-        auto* button = theme::Button(groups, "Group_" + category.name, "Decals_" + category.name,
-                                     {0.0f, 200.0f - static_cast<float>(i) * 66.0f}, {300.0f, 56.0f}, 20,
+        auto* button = theme::Button(groups, "Group_" + category.name, "Decal " + category.name,
+                                     {0.0f, 180.0f - static_cast<float>(i) * 66.0f}, {300.0f, 56.0f}, 20,
                                      theme::ButtonStyle::Secondary, kGlyphImage);
         button->GetComponent<engine::UIKeyNavigation>()->order = 10 + i;
         auto* container = theme::Node(sub, category.name);
@@ -345,13 +346,13 @@ void DecalGroupsList(GameObject* panel, GameObject* editor, ProjectorNGUI* ngui)
 
 // The list of placed decals on the right, with its count and the clear button.
 void PlacedDecalList(GameObject* root, GameObject* editor, ProjectorNGUI* ngui, GameObject* decalPanel) {
-    auto* list = theme::Node(decalPanel, "CreatedDecals", {-kPanelX + 520.0f, 0.0f});
-    theme::Panel(list, "Background", {}, {300.0f, 600.0f}, 10);
-    theme::Text(list, "Title", "Your decals", {-126.0f, 266.0f}, TextSize::kSmall, Colours::kText, 14, Pivot::Left);
-    ngui->createdDecalsCountLabel = theme::Literal(list, "Count", "0/50", {126.0f, 266.0f}, TextSize::kSmall,
+    auto* list = theme::Node(decalPanel, "CreatedDecals", {-kPanelX + 490.0f, 0.0f});
+    theme::Panel(list, "Background", {}, {300.0f, kPanelSize.y}, 10);
+    theme::Text(list, "Title", "Your decals", {-126.0f, 246.0f}, TextSize::kSmall, Colours::kText, 14, Pivot::Left);
+    ngui->createdDecalsCountLabel = theme::Literal(list, "Count", "0/50", {126.0f, 246.0f}, TextSize::kSmall,
                                                    Colours::kTextDim, 14, Pivot::Right);
-    auto* home = theme::Node(list, "ListHome", {-110.0f, 220.0f});
-    auto* cam = theme::Node(list, "CreatedDecalCam", {-110.0f, 220.0f});
+    auto* home = theme::Node(list, "ListHome", {-110.0f, 200.0f});
+    auto* cam = theme::Node(list, "CreatedDecalCam", {-110.0f, 200.0f});
     auto* table = cam->AddComponent<engine::UITable>();
     table->columns = 5;
     table->padding = {3.0f, 3.0f};
@@ -365,14 +366,14 @@ void PlacedDecalList(GameObject* root, GameObject* editor, ProjectorNGUI* ngui, 
     button->image = DynamicPicture(item, "Image", "White", {}, {38.0f, 38.0f}, 22);
     item->SetActive(false);
     ngui->CreatedDecalButtonTemplate = button;
-    EditorButton(list, editor, "ClearButton", "Clear all", {0.0f, -264.0f}, {200.0f, 44.0f}, "Clear", kGlyphEraser,
+    EditorButton(list, editor, "ClearButton", "Clear all", {0.0f, -244.0f}, {200.0f, 44.0f}, "Clear", kGlyphEraser,
                  theme::ButtonStyle::Secondary, 60);
     (void)root;
 }
 
 // The tools of the selected decal: a row across the top and the swatches along the bottom.
 void DecalTools(GameObject* root, GameObject* editor, ProjectorNGUI* ngui) {
-    auto* tools = theme::Node(root, "DecalTools", {60.0f, 300.0f});
+    auto* tools = theme::Node(root, "DecalTools", {60.0f, 306.0f});
     struct Tool {
         const char* name;
         const char* glyph;
@@ -384,14 +385,15 @@ void DecalTools(GameObject* root, GameObject* editor, ProjectorNGUI* ngui) {
                             {"FlipY", kGlyphFlipY, "FlipY", "Flip Y"},
                             {"PaintThrough", kGlyphTint, "PaintThrough", "Paint through"},
                             {"Clone", kGlyphClone, "CloneDecal", "Clone"}};
-    float x = -330.0f;
+    constexpr float kStep = 60.0f;
+    float x = -240.0f;
     int order = 40;
     std::vector<UIToggle*> made;
     for (const Tool& t : toggles) {
         auto* b = IconButton(tools, editor, t.name, t.glyph, {x, 0.0f}, t.message, order++);
-        Caption(b, t.caption, 42.0f);
-        made.push_back(AddToggle(b, {60.0f, 60.0f}));
-        x += 84.0f;
+        Caption(b, t.caption, 36.0f);
+        made.push_back(AddToggle(b, kIconButton));
+        x += kStep;
     }
     ngui->MirrorUI = made[0];
     ngui->FlipXUI = made[1];
@@ -399,21 +401,21 @@ void DecalTools(GameObject* root, GameObject* editor, ProjectorNGUI* ngui) {
     ngui->PaintThroughUI = made[3];
     ngui->CloneUI = made[4];
     auto* front = IconButton(tools, editor, "BringFront", kGlyphUp, {x, 0.0f}, "BringDecalFront", order++);
-    Caption(front, "To front", 42.0f);
-    x += 84.0f;
+    Caption(front, "To front", 36.0f);
+    x += kStep;
     auto* back = IconButton(tools, editor, "SendBack", kGlyphDown, {x, 0.0f}, "SendDecalBack", order++);
-    Caption(back, "To back", 42.0f);
-    x += 84.0f;
+    Caption(back, "To back", 36.0f);
+    x += kStep;
     auto* del = IconButton(tools, editor, "Delete", kGlyphTrash, {x, 0.0f}, "DeleteDecal", order++);
-    Caption(del, "Delete", 42.0f);
-    x += 84.0f;
+    Caption(del, "Delete", 36.0f);
+    x += kStep;
     auto* done = IconButton(tools, editor, "Done", theme::Glyphs::kCheck, {x, 0.0f}, "SaveDecal", order++);
-    Caption(done, "Done", 42.0f);
+    Caption(done, "Done", 36.0f);
     ngui->BringDecalFrontButton = front;
     ngui->SendDecalBackButton = back;
     ngui->DeleteDecalUI = del;
     ngui->SaveDecalUI = done;
-    auto* paint = theme::Node(root, "DecalPaintPanel", {60.0f, -318.0f});
+    auto* paint = theme::Node(root, "DecalPaintPanel", {0.0f, -318.0f});
     theme::Panel(paint, "Background", {}, {790.0f, 76.0f}, 10);
     Swatches(paint, {-352.0f, 0.0f}, 12, "DecalColor", 70);
     ngui->DecalPaintPanel = paint;
