@@ -26,6 +26,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/UIKeyNavigation.h"
 #include "paint/CreatedDecalButton.h"
 #include "paint/DecalImageUI.h"
 #include "paint/ProjectorNGUI.h"
@@ -44,12 +45,13 @@ using engine::Vector2;
 using engine::Vector3;
 using theme::Colours;
 
-constexpr const char* kScreenName = "ClassicEditor";
+constexpr const char* kScreenName = "ClassicEditorScreen";
 constexpr int kSortingOrder = 40;
 constexpr float kTile = 64.0f;
 constexpr float kTileGap = 8.0f;
 constexpr int kTileColumns = 4;
-constexpr std::size_t kTilesPerCategory = 3;
+constexpr std::size_t kTilesPerCategory = 8;
+constexpr int kMostTiles = 16;
 constexpr float kListHeight = 64.0f;
 
 // A canvas text showing a translation key in the current language.
@@ -104,9 +106,9 @@ public:
         if (!garageEditor) return;
         garageEditor->SetActive(true);
         garageEditor = nullptr;
-        // The garage editor is still editing the same car: its paint caches come back.
+        // The garage editor is still editing the same car: it shows the decals as they are now.
         ProjectorNGUI* garage = ProjectorNGUI::Instance.get();
-        if (garage && garage->doEdit && garage->projector) garage->projector->StartEditMode();
+        if (garage && garage->doEdit) garage->ReloadDecalButtons();
     }
 
 protected:
@@ -279,7 +281,7 @@ void PictureTiles(GameObject* panel, float top) {
     int placed = 0;
     for (const DecalCategory& category : DecalCategories()) {
         if (!category.storeId.empty()) continue;   // paid categories stay in the garage editor
-        for (std::size_t i = 0; i < category.files.size() && i < kTilesPerCategory; ++i) {
+        for (std::size_t i = 0; i < category.files.size() && i < kTilesPerCategory && placed < kMostTiles; ++i) {
             auto sprite = TileSprite(category.files[i]);
             if (!sprite) continue;
             const int column = placed % kTileColumns, row = placed / kTileColumns;
@@ -306,6 +308,22 @@ GameObject* Build() {
     if (!engine::EventSystem::current()) root->AddComponent<engine::EventSystem>();
     auto* host = root->AddComponent<ClassicEditorHost>();
 
+    // The screen's place in the keyboard order of the interface screens: it takes the keys
+    // while open and leaves arrows, Return and Space to its own navigation.
+    GameObject* keys = GameObject::Create("Keys");
+    keys->SetLayer(theme::kUiLayer);
+    keys->transform()->SetParent(root->transform(), false);
+    auto* keyScreen = keys->AddComponent<engine::UIKeyScreen>();
+    keyScreen->arrowsMove = false;
+    keyScreen->returnPresses = false;
+    keyScreen->spacePresses = false;
+    keyScreen->selectsOnOpen = false;
+    GameObject* sink = GameObject::Create("KeyHolder");
+    sink->SetLayer(theme::kUiLayer);
+    sink->transform()->SetParent(keys->transform(), false);
+    sink->transform()->SetLocalPosition(Vector3(-100000.0f, -100000.0f, 0.0f));   // never under a pointer
+    theme::MakePressable(sink, {1, 1});
+
     GameObject* layout = RectObject(root, "Layout", {theme::kLayoutWidth, theme::kLayoutHeight}, {});
     host->layout = layout->GetComponent<engine::RectTransform>();
 
@@ -316,7 +334,7 @@ GameObject* Build() {
     PictureTiles(panel, 160);
 
     GameObject* list = Box(panel, "PlacedDecals", {1240, kListHeight + 16}, {460, -360}, Colours::kPanelLight)->gameObject();
-    Caption(list, "ClassicEditor_Placed", {200, 24}, {-500, 52}, theme::TextSize::kSmall, Colours::kTextDim);
+    Caption(panel, "ClassicEditor_Placed", {240, 24}, {-30, -302}, theme::TextSize::kSmall, Colours::kTextDim);
     auto* row = list->AddComponent<engine::HorizontalLayoutGroup>();
     row->SetPadding(engine::RectOffset{8, 8, 8, 8});
     row->SetSpacing(kTileGap);
@@ -333,7 +351,7 @@ GameObject* Build() {
     templ->gameObject()->SetActive(false);
 
     // The selected decal's tools, down the right.
-    GameObject* tools = RectObject(panel, "Tools", {200, 400}, {1000, -20});
+    GameObject* tools = RectObject(panel, "Tools", {200, 400}, {1000, -110});
     const Color tool = Colours::kSecondary;
     auto toolButton = [&](const char* name, const char* key, float y, void (ProjectorUI::*step)()) {
         return Button(host, tools, name, key, {190, 48}, {0, y}, tool, [step] { WithEditor(step); });
@@ -346,7 +364,7 @@ GameObject* Build() {
     engine::CanvasImage* done = toolButton("SaveDecal", "Done", -150, &ProjectorUI::SaveDecal);
 
     // General tools, top right.
-    GameObject* general = RectObject(panel, "General", {200, 200}, {1000, 250});
+    GameObject* general = RectObject(panel, "General", {200, 200}, {1000, 200});
     Button(host, general, "Save", "ClassicEditor_Save", {190, 48}, {0, 60}, Colours::kAccent, [] { WithEditor(&ProjectorUI::Save); });
     Button(host, general, "Clear", "ClassicEditor_Clear", {190, 48}, {0, 0}, Colours::kSecondary,
            [] { WithEditor(&ProjectorUI::Clear); });
@@ -361,7 +379,7 @@ GameObject* Build() {
 
     // The handles sit on the canvas itself: their anchored position plus half the canvas is
     // their screen point.
-    engine::CanvasImage* gizmo = Box(root, "Gizmo", {56, 56}, {}, Color(Colours::kAccent.r, Colours::kAccent.g, Colours::kAccent.b, 0.8f));
+    engine::CanvasImage* gizmo = Box(root, "Gizmo", {56, 56}, {}, Color(Colours::kAccent.r, Colours::kAccent.g, Colours::kAccent.b, 0.5f));
     gizmo->gameObject()->AddComponent<ProjectorUIHandle>()->kind = ProjectorUIHandle::Kind::Move;
     engine::CanvasImage* turn = Box(gizmo->gameObject(), "RotateScale", {28, 28}, {44, 44}, Colours::kGem);
     turn->gameObject()->AddComponent<ProjectorUIHandle>()->kind = ProjectorUIHandle::Kind::RotateScale;

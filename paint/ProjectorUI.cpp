@@ -223,6 +223,13 @@ void ProjectorUI::Save() {
     projector->lastSaved = snapshot;
 }
 
+engine::Camera* ProjectorUI::MainCamera() {
+    if (!mainCam) mainCam = engine::GameObject::Find("MainCamera");
+    if (mainCam)
+        if (auto* cam = mainCam->GetComponent<engine::Camera>(); cam && cam->isActiveAndEnabled()) return cam;
+    return engine::Camera::main();
+}
+
 engine::Vector2 ProjectorUI::CanvasSize() const {
     if (!canvas) return {};
     const auto* rect = canvas->GetComponent<engine::RectTransform>();
@@ -250,7 +257,7 @@ void ProjectorUI::FlyCameraToDecal(const TextureDecal& decal) {
             if (along.sqrMagnitude() > 0.0f) parent->SetRotation(Quaternion::LookRotation(along, Vector3::up()));
         }
     }
-    engine::Camera* cam = engine::Camera::main();
+    engine::Camera* cam = MainCamera();
     if (!cam) return;
     engine::Transform* camera = cam->transform();
     const Vector3 c = camera->position();
@@ -264,7 +271,7 @@ void ProjectorUI::FlyCameraToDecal(const TextureDecal& decal) {
 }
 
 void ProjectorUI::ProjectFromCamera(TextureDecal& decal) {
-    engine::Camera* cam = engine::Camera::main();
+    engine::Camera* cam = MainCamera();
     if (!cam || !Gizmo) return;
     const Vector2 point = Gizmo->anchoredPosition + CanvasSize() * 0.5f;
     const engine::Ray ray = cam->ScreenPointToRay(Vector3(point.x, point.y, 0.0f));

@@ -16,6 +16,7 @@
 #include "engine/Vector3.h"
 
 namespace engine {
+class Camera;
 class Canvas;
 class CanvasImage;
 class RectTransform;
@@ -85,6 +86,8 @@ private:
     void MakeButton(const std::shared_ptr<TextureDecal>& decal);
     void DestroyButtons();
     engine::Vector2 CanvasSize() const;
+    // The camera of the scene object "MainCamera", else the engine's main camera.
+    engine::Camera* MainCamera();
     void FlyCameraToDecal(const TextureDecal& decal);
     void ProjectFromCamera(TextureDecal& decal);
     void ShowTools(bool shown);
