@@ -376,6 +376,9 @@ GameObject* Build() {
     // Shown while the editor is stopped.
     engine::CanvasImage* entry = Button(host, layout, "EditButton", "ClassicEditor_Edit", {240, 56}, {0, -260}, Colours::kAccent,
                                         [] { WithEditor(&ProjectorUI::EditDecals); });
+    Button(host, entry->gameObject(), "Back", "Back", {190, 56}, {230, 0}, Colours::kSecondary, [self] {
+        if (self) self->Close();
+    });
 
     // The handles sit on the canvas itself: their anchored position plus half the canvas is
     // their screen point.
