@@ -252,7 +252,7 @@ GameObject* TabPanel(GameObject* root, GameObject* editor, const std::string& na
     theme::Panel(panel, "Background", {}, kPanelSize, 10);
     theme::Text(panel, "Title", title, {-kPanelSize.x * 0.5f + 24.0f, kPanelSize.y * 0.5f - 34.0f}, TextSize::kBody,
                 Colours::kText, 14, Pivot::Left);
-    auto* back = EditorButton(panel, editor, "CloseButton", "", {kPanelSize.x * 0.5f - 36.0f, kPanelSize.y * 0.5f - 34.0f},
+    auto* back = EditorButton(panel, editor, "CloseTabButton", "", {kPanelSize.x * 0.5f - 36.0f, kPanelSize.y * 0.5f - 34.0f},
                               {52.0f, 52.0f}, close, "", theme::ButtonStyle::Plain, 99);
     theme::Icon(back, "Icon", theme::Glyphs::kTimes, {}, TextSize::kBody, Colours::kText, 24);
     return panel;
@@ -419,6 +419,9 @@ void DecalTools(GameObject* root, GameObject* editor, ProjectorNGUI* ngui) {
     theme::Panel(paint, "Background", {}, {790.0f, 76.0f}, 10);
     Swatches(paint, {-352.0f, 0.0f}, 12, "DecalColor", 70);
     ngui->DecalPaintPanel = paint;
+    // Shown by the editor while a decal is selected.
+    paint->SetActive(false);
+    for (engine::Transform* tool : tools->transform()->children()) tool->gameObject()->SetActive(false);
 }
 
 GameObject* DecalPanel(GameObject* root, GameObject* editor, ProjectorNGUI* ngui) {
@@ -545,7 +548,7 @@ void ToolBar(GameObject* root, GameObject* editor, ProjectorNGUI* ngui) {
     auto* classic = EditorButton(bar, editor, "ClassicEditor", "Classic editor", {0.0f, y}, {210.0f, 56.0f}, "", kGlyphBrush,
                                  theme::ButtonStyle::Secondary, order++);
     classic->AddComponent<OpenClassicEditorButton>();
-    EditorButton(bar, editor, "BackButton", "Back", {0.0f, -250.0f}, {210.0f, 56.0f}, "StopEdit", theme::Glyphs::kChevronLeft,
+    EditorButton(bar, editor, "EditorBackButton", "Back", {0.0f, -250.0f}, {210.0f, 56.0f}, "StopEdit", theme::Glyphs::kChevronLeft,
                  theme::ButtonStyle::Primary, 20);
     ngui->ButtonsPanel = bar;
     ngui->toolsAnim = AddSlide(bar, "ProjectorButtons", {kToolBarX + 400.0f, 0.0f, 0.0f});

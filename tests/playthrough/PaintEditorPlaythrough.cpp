@@ -123,7 +123,7 @@ protected:
         RunSeconds(0.5);
     }
     void CloseTab(const std::string& panel) {
-        ClickOn(At(panel + "/CloseButton"));
+        ClickOn(At(panel + "/CloseTabButton"));
         ASSERT_TRUE(StepUntil([] { return At("Pane(Buttons)")->activeInHierarchy(); }, 3.0));
         RunSeconds(0.5);
     }
@@ -182,7 +182,7 @@ TEST_F(PaintEditorPlaythrough, ADecalAndPaintAreSavedAWheelIsBoughtAndTheLookDri
     CloseTab("BodyPaintPanel");
 
     // Back: the save dialog over the editor; saving stores the look locally and in the backup.
-    ClickOn(At("Pane(Buttons)/BackButton"));
+    ClickOn(At("Pane(Buttons)/EditorBackButton"));
     ASSERT_TRUE(StepUntil([] { return GuiManager::lastMsg && GuiManager::lastMsg->name().find("SaveConfirmation") != std::string::npos; }, 3.0));
     RunSeconds(0.5);
     EXPECT_GT(CountContrast(Frame(), {440, 260, 400, 200}), 100) << "the dialog is drawn";
@@ -222,7 +222,7 @@ TEST_F(PaintEditorPlaythrough, ADecalAndPaintAreSavedAWheelIsBoughtAndTheLookDri
     EXPECT_EQ(Car()->wheelTypeRear, 5);
     EXPECT_EQ(LabelText("CoinsCount"), std::to_string(coins - 150));
     CloseTab("RimPanel");
-    ClickOn(At("Pane(Buttons)/BackButton"));
+    ClickOn(At("Pane(Buttons)/EditorBackButton"));
     ASSERT_TRUE(StepUntil([] { return GuiManager::lastMsg && GuiManager::lastMsg->name().find("SaveConfirmation") != std::string::npos; }, 3.0));
     Answer(0);
     ASSERT_TRUE(StepUntil([] { return !Editor()->doEdit && CameraRotate::instance->inputEnabled; }, 5.0));
