@@ -155,6 +155,7 @@ TEST_F(PaintEditorTest, SavingStoresTheSnapshotLocallyInTheBackupAndTheJournal) 
     EXPECT_NE(LastDialog().find("SaveConfirmation"), std::string::npos) << LastDialog();
     EXPECT_TRUE(Editor().doEdit) << "waiting for the answer";
     Editor().OnMessageSave();
+    GuiManager::DestroyLastMessage();   // what the dialog's button does after its message
     const std::string text = scene.car->Snapshot().GetString();
     EXPECT_EQ(PlayerPrefsWrapper::GetString("Dodge_Challenger_projector"), text);
     EXPECT_EQ(scene.car->lastSaved.GetString(), text);
@@ -165,6 +166,11 @@ TEST_F(PaintEditorTest, SavingStoresTheSnapshotLocallyInTheBackupAndTheJournal) 
     RunSeconds(1.1);
     EXPECT_FALSE(Editor().doEdit);
     EXPECT_EQ(scene.car->Decals.size(), 1u);
+
+    // What was saved counts as unchanged the next time.
+    EnterEditor();
+    Editor().StopEdit();
+    EXPECT_EQ(LastDialog(), "");
 }
 
 TEST_F(PaintEditorTest, DiscardingReturnsTheCarToTheSavedLook) {
