@@ -259,12 +259,14 @@ void ProjectorNGUI::EditDecals() {
     if (garageAnim) garageAnim->SetTrigger("Play");
     Invoke("editDecalsDelay", length);
     ShowObject(prepareScreenShot, true);
+    const engine::Transform* car = CarInformations::garageCar ? CarInformations::garageCar->transform() : nullptr;
     if (engine::GameObject* poses = engine::GameObject::Find("camPoses")) {
-        const engine::Transform* center = CarInformations::garageCar
-                                                 ? ZDUtiles::findChildByName<engine::Transform>(CarInformations::garageCar->transform(), "center")
-                                                 : nullptr;
+        const engine::Transform* center = car ? ZDUtiles::findChildByName<engine::Transform>(car, "center") : nullptr;
         poses->transform()->SetPosition(center ? center->position() : engine::Vector3(0.0f, 0.3f, 0.0f));
     }
+    // A car carrying its own camera box bounds the camera target by its size.
+    if (engine::Transform* box = car ? ZDUtiles::findChildByName<engine::Transform>(car, "carCollider") : nullptr)
+        carCollider = box;
 }
 
 void ProjectorNGUI::editDecalsDelay() {

@@ -234,6 +234,18 @@ TEST_F(EditorCameraTest, TheCameraTargetStaysInTheCarsBoxAndAboveTheLowestHeight
         EXPECT_NEAR(editor().cameraTargetPos.y, c.target.y, 1e-4f);
         EXPECT_NEAR(editor().cameraTargetPos.z, c.target.z, 1e-4f);
     }
+
+    // A car with a box of its own is bounded by it from the next visit on.
+    auto* own = GameObject::Create("carCollider");
+    own->transform()->SetParent(scene.car->transform(), false);
+    own->transform()->SetLocalPosition(Vector3(0, 1, 0));
+    own->transform()->SetLocalScale(Vector3(1, 2, 1));
+    editor().StopEdit();
+    RunSeconds(2.0);
+    EnterEditor();
+    EXPECT_EQ(editor().carCollider.get(), own->transform());
+    editor().setTarget(Vector3(10, -5, -3), Vector3(0, 0, 1), Vector3::up());
+    EXPECT_NEAR(editor().cameraTargetPos.x, 0.5f, 1e-4f);
 }
 
 } // namespace
