@@ -735,8 +735,29 @@ void BuildPaintEditor(GameObject* garageGui) {
     root->SetActive(true);
 }
 
+// The purchase dialog of a paid decal category: the wheels' purchase dialog with the
+// category's name as its title.
+GameObject* BuyCategoryDialog(const DecalCategory& category) {
+    GameObject* wheels = engine::Resources::LoadTemplate("Messages/Buy_wheels");
+    if (!wheels) return nullptr;
+    GameObject* dialog = engine::Instantiate(wheels);
+    Vector3 at(0.0f, 120.0f, 0.0f);
+    if (engine::Transform* title = dialog->transform()->Find("title")) {
+        at = title->localPosition();
+        engine::DestroyImmediate(title->gameObject());
+    }
+    auto* text = theme::Text(dialog, "title", "Decal " + category.name, {at.x, at.y}, TextSize::kTitle - 8, Colours::kAccent,
+                             theme::kDialogDepth + 3);
+    text->gameObject()->SetLayer(dialog->layer());
+    return dialog;
+}
+
 void RegisterPaintEditorContent() {
     RegisterWheelTemplates();
+    for (const DecalCategory& category : DecalCategories()) {
+        if (category.storeId.empty()) continue;
+        engine::Resources::RegisterTemplate("Messages/Buy_" + category.storeId, [&category] { return BuyCategoryDialog(category); });
+    }
     for (const char* key : kToasts) {
         const std::string name = key;
         engine::Resources::RegisterTemplate("Messages/" + name, [name] { return BuildMessageBanner(name, 2.0f); });
