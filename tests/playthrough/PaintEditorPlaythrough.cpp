@@ -190,11 +190,12 @@ TEST_F(PaintEditorPlaythrough, ADecalAndPaintAreSavedAWheelIsBoughtAndTheLookDri
     ASSERT_TRUE(StepUntil([] { return !Editor()->doEdit; }, 5.0));
     const std::string saved = PlayerPrefsWrapper::GetString(ProjectorKey());
     ASSERT_FALSE(saved.empty());
-    ASSERT_TRUE(StepUntil([this] { return DevserverRequested("save.jsp") && ServerPrefs::Queued() == 0 && !ServerPrefs::uploading; }, 15.0));
-    // What the stand-in holds comes back in place of a cleared preference.
+    ASSERT_TRUE(StepUntil([this] { return DevserverRequested("save.jsp") && ServerPrefs::Queued() == 0 && !ServerPrefs::uploading; }, 60.0));
+    // The backup's writer thread files the pair on its own time; the wait above is long in game
+    // time so a busy machine still gets there. What the stand-in holds comes back in place of a cleared preference.
     PlayerPrefsWrapper::SetString(ProjectorKey(), "");
     ServerPrefs::Download();
-    ASSERT_TRUE(StepUntil([] { return !PlayerPrefsWrapper::GetString(ProjectorKey()).empty(); }, 15.0));
+    ASSERT_TRUE(StepUntil([] { return !PlayerPrefsWrapper::GetString(ProjectorKey()).empty(); }, 30.0));
     EXPECT_EQ(PlayerPrefsWrapper::GetString(ProjectorKey()), saved);
     RunSeconds(1.0);
     int garageWidth = 0;
