@@ -10,6 +10,7 @@
 #include "content/LeaderboardContent.h"
 #include "content/MenuContent.h"
 #include "content/MusicContent.h"
+#include "content/PaintEditorContent.h"
 #include "content/QuickMatchEntries.h"
 #include "content/SettingsContent.h"
 #include "content/ReplaySlotsContent.h"
@@ -239,6 +240,7 @@ void BuildGarageInterface(UIGridSelected* grid) {
     if (rig) BuildGarageShop(content, top, rig, grid);
     SetLayerBelow(root, kGarageGuiLayer);
     if (rig) rig->guiObject = root;
+    BuildPaintEditor(root);
     PlaceSceneMusic(false);
 }
 

@@ -3,7 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "content/DecalPictures.h"
+#include "content/PaintEditorContent.h"
 #include "content/PaintableCar.h"
+#include "content/PhysicsLayers.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
@@ -101,6 +104,17 @@ GameObject* Box(GameObject* parent, const std::string& name, Vector3 at, Vector3
     return go;
 }
 
+// What the paint editor needs of a garage model: the point its viewing poses gather round, the
+// hit volume that tells whether a decal still covers the car, and the box the editor's camera
+// target stays in.
+void AddEditorVolumes(GameObject* root) {
+    Child(root, "center", {0, 0.6f, 0});
+    auto* ghost = Child(root, "GhostVolume", {0, 0.65f, 0});
+    ghost->SetLayer(kLayerGhost);
+    ghost->AddComponent<engine::BoxCollider>()->SetSize({1.9f, 1.3f, 4.3f});
+    Child(root, "carCollider", {0, 0.7f, 0})->transform()->SetLocalScale({2.2f, 1.4f, 4.6f});
+}
+
 // A garage model: body, cabin and wheels; fewer parts at the lower qualities.
 GameObject* BuildModel(const GarageCar& car, const std::string& name, int detail) {
     auto* root = Child(nullptr, name);
@@ -112,6 +126,7 @@ GameObject* BuildModel(const GarageCar& car, const std::string& name, int detail
         for (float z : {-1.35f, 1.35f}) Box(root, "Wheel", {x, 0.35f, z}, {0.3f, 0.7f, 0.7f}, {0.05f, 0.05f, 0.05f, 1}, "wheel");
     Child(root, "Startupobjects");
     AddPaintableBody(root);
+    AddEditorVolumes(root);
     return root;
 }
 
@@ -233,6 +248,8 @@ void BuildLights() {
 
 void RegisterGarageScene() {
     RegisterModels();
+    RegisterDecalPictures();
+    RegisterPaintEditorContent();
     engine::Resources::RegisterTemplate("GarageLineUp", &BuildLineUp);
     engine::Resources::RegisterTemplate("prefs/GarageLoadingShutter", &BuildLoadingShutter);
     engine::Resources::RegisterTemplate("prefs/GarageTransition", &BuildTransition);
@@ -256,7 +273,8 @@ static void BuildGarageRig() {
     animation->AddClip(clip, "UpDownCamera");
     auto* mainCamera = Child(arm, "MainCamera", {0, 1.2f, -7.0f});
     // The interface layers have their own cameras.
-    mainCamera->AddComponent<engine::Camera>()->cullingMask = ~((1 << kUiLayer) | (1 << kGarageGuiLayer));
+    mainCamera->AddComponent<engine::Camera>()->cullingMask =
+        ~((1 << kUiLayer) | (1 << kGarageGuiLayer) | (1 << kEditorLayer) | (1 << kGizmoLayer));
     mainCamera->transform()->LookAt(Vector3(0, 0.6f, 0));
     mainCamera->AddComponent<DrawFocuseArea>();
     mainCamera->AddComponent<LookAtPivot>();

@@ -123,7 +123,7 @@ void CarButton::OnPress(bool) { HoldRotation(0.2f); }
 void CarButton::OnDrag(engine::Vector2) { HoldRotation(0.1f); }
 
 void CarButton::OnClick() {
-    if (SinglePlayerGUI::IsOpened() || ProjectorNGUI::EditMode) return;
+    if (SinglePlayerGUI::IsOpened() || ProjectorNGUI::EditMode()) return;
     HoldRotation(0.2f);
     if (handler) handler->SendMessage("OnClick", engine::Value(gameObject()), engine::SendMessageOptions::DontRequireReceiver);
     else OnClickCar(CarId);

@@ -41,7 +41,7 @@ void LiveryButton::Highlight() {
 }
 
 void LiveryButton::OnClick() {
-    if (SinglePlayerGUI::IsOpened() || ProjectorNGUI::EditMode || !livery) return;
+    if (SinglePlayerGUI::IsOpened() || ProjectorNGUI::EditMode() || !livery) return;
     Debug::Log("Selected Livery : " + livery->ToString());
     Highlight();
     ToggleUnlockButton* panel = ToggleUnlockButton::Instance.get();

@@ -31,7 +31,7 @@ bool scrollerNextButton::IsSelectedCarLocked() const {
 }
 
 void scrollerNextButton::OnClick() {
-    if (SinglePlayerGUI::IsOpened() || ProjectorNGUI::EditMode || !grid) return;
+    if (SinglePlayerGUI::IsOpened() || ProjectorNGUI::EditMode() || !grid) return;
     InstantiateCars::RemoveDeliveryMan(grid->Selected());
     if (grid->SortedChilds.empty()) grid->CalculatedSorted();
     // Hidden cars stay in the line-up switched off: the arrows pass over them.

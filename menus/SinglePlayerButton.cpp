@@ -17,7 +17,7 @@ SinglePlayerButton::SinglePlayerButton() {
 }
 
 void SinglePlayerButton::OnClick() {
-    if (ProjectorNGUI::EditMode) return;
+    if (ProjectorNGUI::EditMode()) return;
     StartRoutine("_OnCLick");
 }
 

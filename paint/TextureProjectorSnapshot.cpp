@@ -260,9 +260,11 @@ bool TextureProjectorSnapshot::equal(const TextureProjectorSnapshot* a, const Te
     return a && b && *a == *b;
 }
 
+// No prop and the empty prop are one look: the text form writes both as "".
 bool operator==(const TextureProjectorSnapshot& a, const TextureProjectorSnapshot& b) {
     if (!ColorsEqual(a.BodyColor, b.BodyColor) || a.BodyType != b.BodyType || a.WheelTypeFront != b.WheelTypeFront ||
-        a.WheelTypeRear != b.WheelTypeRear || a.PropId != b.PropId || a.Decals.size() != b.Decals.size())
+        a.WheelTypeRear != b.WheelTypeRear || a.PropId.value_or("") != b.PropId.value_or("") ||
+        a.Decals.size() != b.Decals.size())
         return false;
     for (std::size_t i = 0; i < a.Decals.size(); ++i)
         if (a.Decals[i] != b.Decals[i]) return false;

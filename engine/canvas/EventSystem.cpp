@@ -14,6 +14,8 @@ namespace {
 struct Pressed {
     int pointerId = 0;
     Ref<GameObject> target;     // nearest object with click handlers at the press; may be none
+    Ref<GameObject> dragTarget; // nearest object with drag handlers at the press; may be none
+    Vector2 last;               // where the pointer was last seen
 };
 
 struct State {
@@ -37,6 +39,12 @@ bool HasHandler(const GameObject* g) {
 GameObject* NearestClickable(GameObject* hit) {
     for (GameObject* g = hit; g; g = g->Parent())
         if (HasHandler<PointerClickHandler>(g)) return g;
+    return nullptr;
+}
+
+GameObject* NearestDraggable(GameObject* hit) {
+    for (GameObject* g = hit; g; g = g->Parent())
+        if (HasHandler<DragHandler>(g)) return g;
     return nullptr;
 }
 
@@ -124,10 +132,12 @@ void EventSystem::Press(const PointerEvent& event) {
     GameObject* hit = S().hits.empty() ? nullptr : S().hits.front().gameObject;
     Pressed* p = FindPressed(event.pointerId);
     if (!p) {
-        S().pressed.push_back({event.pointerId, {}});
+        S().pressed.push_back({event.pointerId, {}, {}, {}});
         p = &S().pressed.back();
     }
     p->target = Ref<GameObject>(NearestClickable(hit));
+    p->dragTarget = Ref<GameObject>(NearestDraggable(hit));
+    p->last = event.position;
     SetSelectedObject(NearestSelectable(hit), event);
 }
 
@@ -142,6 +152,20 @@ void EventSystem::Release(const PointerEvent& event) {
     if (NearestClickable(hit) == pressedTarget) SendClick(pressedTarget, event);
 }
 
+void EventSystem::Move(const PointerEvent& event) {
+    Pressed* p = FindPressed(event.pointerId);
+    if (!p || !p->dragTarget) return;
+    const Vector2 delta(event.position.x - p->last.x, event.position.y - p->last.y);
+    if (delta.x == 0.0f && delta.y == 0.0f) return;
+    p->last = event.position;
+    Ref<GameObject> target = p->dragTarget;
+    const PointerEvent moved(event.pointerId, event.position, delta);
+    for (auto* h : target->GetComponents<DragHandler>()) {
+        if (!target) break;
+        h->OnDrag(moved);
+    }
+}
+
 void EventSystem::ProcessPointers() {
     EventSystem* system = current();
     if (!system) return;
@@ -149,12 +173,14 @@ void EventSystem::ProcessPointers() {
     const InputVector2 mouse = Input::mousePosition();
     const PointerEvent mouseEvent{-1, Vector2(mouse.x, mouse.y)};
     if (Input::GetMouseButtonDown(0)) system->Press(mouseEvent);
+    else if (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0)) system->Move(mouseEvent);
     if (keep && Input::GetMouseButtonUp(0)) system->Release(mouseEvent);
     const int touches = Input::touchCount();
     for (int i = 0; i < touches && keep; ++i) {
         const Touch t = Input::GetTouch(i);
         const PointerEvent e{t.fingerId, Vector2(t.position.x, t.position.y)};
         if (t.phase == TouchPhase::Began) system->Press(e);
+        else if (t.phase == TouchPhase::Moved || t.phase == TouchPhase::Ended) system->Move(e);
         if (keep && (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)) {
             if (t.phase == TouchPhase::Ended) system->Release(e);
             else std::erase_if(S().pressed, [&](const Pressed& q) { return q.pointerId == e.pointerId; });

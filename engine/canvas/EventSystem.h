@@ -2,7 +2,9 @@
 // Pointer input for the canvas model. At each frame's start, for the left mouse button
 // (pointer -1) and for touches: a press selects the nearest interactable Selectable from
 // the object hit upwards (or clears the selection); a release over the object pressed
-// clicks every click handler of the nearest object, from the hit upwards, that has any.
+// clicks every click handler of the nearest object, from the hit upwards, that has any;
+// while a pressed pointer moves, the nearest drag handlers from the pressed object upwards
+// get its movement.
 // The most recently activated event system is current; without one no pointer is read.
 #include <vector>
 
@@ -46,6 +48,7 @@ protected:
 private:
     void Press(const PointerEvent& event);
     void Release(const PointerEvent& event);
+    void Move(const PointerEvent& event);
 
     Ref<GameObject> selected_;
 };

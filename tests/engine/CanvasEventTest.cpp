@@ -131,3 +131,42 @@ TEST_F(CanvasEventTest, TouchClicksLikeTheMouseAndTogglesAndFieldsAnswer) {
 }
 
 } // namespace
+
+namespace {
+
+class DragRecorder : public Behaviour, public DragHandler {
+public:
+    std::vector<Vector2> deltas;
+    void OnDrag(const PointerEvent& e) override { deltas.push_back(e.delta); }
+};
+
+TEST_F(CanvasEventTest, DragsReachThePressedObjectsHandlerWithTheirMovement) {
+    auto* handle = AddImage("Handle", {60, 60}, {}, Color::white());
+    auto* inner = AddImage("Inner", {20, 20}, {}, Color::white(), handle->gameObject());
+    auto* recorder = handle->gameObject()->AddComponent<DragRecorder>();
+    auto* other = AddImage("Elsewhere", {60, 60}, {300, 200}, Color::white())->gameObject()->AddComponent<DragRecorder>();
+    (void)inner;
+    RunFrames(1);
+    Input::SetMousePosition(400, 300);
+    Input::SetMouseButton(0, true);
+    RunFrames(1);
+    EXPECT_TRUE(recorder->deltas.empty());
+    RunFrames(1);   // held still: no drag
+    EXPECT_TRUE(recorder->deltas.empty());
+    // Leaving the handle keeps the drag on it; the release frame's movement counts too.
+    Input::SetMousePosition(700, 500);
+    RunFrames(1);
+    Input::SetMousePosition(690, 520);
+    Input::SetMouseButton(0, false);
+    RunFrames(1);
+    Input::SetMousePosition(100, 100);
+    RunFrames(1);
+    ASSERT_EQ(recorder->deltas.size(), 2u);
+    EXPECT_EQ(recorder->deltas[0].x, 300.0f);
+    EXPECT_EQ(recorder->deltas[0].y, 200.0f);
+    EXPECT_EQ(recorder->deltas[1].x, -10.0f);
+    EXPECT_EQ(recorder->deltas[1].y, 20.0f);
+    EXPECT_TRUE(other->deltas.empty());
+}
+
+} // namespace

@@ -74,7 +74,6 @@ protected:
     void TearDown() override {
         for (const auto& name : popups) engine::Resources::RegisterTemplate(name, {});
         GuiManager::ResetForTests();
-        ProjectorNGUI::EditMode = false;
         GarageFixture::TearDown();
     }
     // A popup template with its count label.

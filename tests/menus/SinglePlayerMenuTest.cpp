@@ -25,7 +25,6 @@ class SinglePlayerMenuTest : public MenusFixture {
 protected:
     void SetUp() override {
         MenusFixture::SetUp();
-        ProjectorNGUI::EditMode = false;
         ProgressLoadingLevel::requests.clear();
         GameManager::mode = GameSession::Mode::None;
         content::RegisterMenuContent();
@@ -40,7 +39,6 @@ protected:
     }
     void TearDown() override {
         GameData::ClearProfiles();
-        ProjectorNGUI::EditMode = false;
         MenusFixture::TearDown();
     }
     void OpenModes() {
@@ -54,12 +52,16 @@ protected:
 };
 
 TEST_F(SinglePlayerMenuTest, TheEntryOpensTheModePageUnlessTheEditorEdits) {
-    ProjectorNGUI::EditMode = true;
+    // The garage's editor, entered through its customise entry.
+    auto* editorObject = engine::GameObject::Create("ProjectorNGUI");
+    editorObject->AddComponent<ProjectorNGUI>()->CustomizeClicked();
+    ASSERT_TRUE(ProjectorNGUI::EditMode());
     OpenModes();
     EXPECT_EQ(GuiManager::ElementsCount(), 0);
     EXPECT_FALSE(PlayerPrefsWrapper::HasKey("gameType"));
 
-    ProjectorNGUI::EditMode = false;
+    engine::DestroyImmediate(editorObject);
+    ASSERT_FALSE(ProjectorNGUI::EditMode());
     const int ads = AdManager::showPlayGameAdCalls;
     NetworkLobby::FindingBestRegion = true;
     CameraRotate::instance->inputEnabled = true;   // the garage interface is shown

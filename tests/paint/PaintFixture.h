@@ -16,8 +16,16 @@
 #include "support/EngineFixture.h"
 
 namespace engine {
+class Camera;
 class Mesh;
-}
+class UILabel;
+} // namespace engine
+class CameraRotate;
+class CarInformations;
+class CreatedDecalButtonNGUI;
+class ProjectorNGUI;
+class ToggleUnlockButton;
+class UIToggle;
 
 class PaintFixture : public EngineFixture {
 protected:
@@ -46,6 +54,34 @@ protected:
 
     static engine::Color32 TexelOf(const engine::Texture& t, engine::Vector2 uv);
     static int MaxDifference(engine::Color32 a, engine::Color32 b);
+
+    // The garage editor over a car whose body panel (x -1.5..1.5, y 0..2, z 0, facing -z) is
+    // seen by the main camera of a garage rig; its hit volume sits on the layer "ghost".
+    struct EditorScene {
+        TextureProjector* car = nullptr;
+        engine::GameObject* hitVolume = nullptr;
+        CameraRotate* rig = nullptr;
+        engine::Camera* mainCamera = nullptr;
+        engine::GameObject* guiCamera = nullptr;
+        engine::Camera* otherCamera = nullptr;   // a scene camera the editor switches off
+        engine::Camera* tipsCamera = nullptr;
+        CarInformations* entry = nullptr;
+        ToggleUnlockButton* lock = nullptr;
+        ProjectorNGUI* editor = nullptr;
+        engine::GameObject* customize = nullptr;
+        CreatedDecalButtonNGUI* buttonTemplate = nullptr;
+        engine::UILabel* count = nullptr;
+        UIToggle* decalTab = nullptr;
+        UIToggle* bodyTab = nullptr;
+        UIToggle* rimTab = nullptr;
+        UIToggle* propsTab = nullptr;
+    };
+    // Builds the scene (pictures "dot" and "bar" registered) and runs its first frame.
+    EditorScene& MakeEditorScene(bool withCar = true);
+    // The customise entry, then frames until editing has begun.
+    void EnterEditor();
+    EditorScene scene;
+    std::vector<std::string> toasts;   // "Messages/" templates registered by the scene
 
     DebugLogCapture debugLog;
     std::shared_ptr<engine::Texture2D> grey = Solid(512, 512, engine::Color(128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1));

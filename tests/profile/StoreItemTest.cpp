@@ -30,6 +30,14 @@ engine::GameObject* BuyDialog(const std::string& name, int count) {
     return root;
 }
 
+// Counts the "OnBuyDone" messages its object receives.
+class BuyDoneProbe : public engine::Behaviour {
+public:
+    BuyDoneProbe() { RegisterMessage("OnBuyDone", &BuyDoneProbe::OnBuyDone); }
+    void OnBuyDone() { ++count; }
+    int count = 0;
+};
+
 class StoreItem : public StoreFixture {
 protected:
     void SetUp() override {
@@ -44,6 +52,7 @@ protected:
         engine::GameObject* lock = nullptr;
         WheelButton* wheel = nullptr;
         PropsButton* prop = nullptr;
+        BuyDoneProbe* probe = nullptr;
     };
     Item Make(const std::string& id, bool enabled = true) {
         auto* go = engine::GameObject::Create("item " + id);
@@ -51,6 +60,7 @@ protected:
         if (id.find("jqs_wheel") != std::string::npos) {
             made.wheel = go->AddComponent<WheelButton>();
             made.wheel->WheelName = "Wheel " + id;
+            made.probe = go->AddComponent<BuyDoneProbe>();
         } else if (id.rfind("jqs_props_", 0) == 0) {
             made.prop = go->AddComponent<PropsButton>();
             made.prop->propName = "Prop " + id;
@@ -153,7 +163,7 @@ TEST_F(StoreItem, AGoodPurchaseUnlocksTheItemRefreshesEveryEnabledItemAndTellsOn
               LoopbackReply::Ok(R"({"Error":"","Products":[{"ProductID":"jqs_wheel_7","Message":"","Status":1}]})"));
     bought.item->DoBuyWithGems();
     EXPECT_EQ(InAppItem::buy_id, "jqs_wheel_7");
-    ASSERT_TRUE(Until([&] { return bought.wheel->buyDoneCount > 0; }));
+    ASSERT_TRUE(Until([&] { return bought.probe->count > 0; }));
     Frames(2);
     EXPECT_EQ(server.RequestsTo(StorePath("buy_with_vm.jsp")).at(0).Field("vmType"), "gems");
     EXPECT_EQ(server.RequestsTo(StorePath("buy_with_vm.jsp")).at(0).Field("products"), "");
@@ -162,9 +172,9 @@ TEST_F(StoreItem, AGoodPurchaseUnlocksTheItemRefreshesEveryEnabledItemAndTellsOn
     EXPECT_FALSE(bought.lock->activeSelf());
     EXPECT_TRUE(other.lock->activeSelf());
     EXPECT_FALSE(disabled.lock->activeSelf());
-    EXPECT_EQ(bought.wheel->buyDoneCount, 1);
-    EXPECT_EQ(other.wheel->buyDoneCount, 0);
-    EXPECT_EQ(disabled.wheel->buyDoneCount, 0);
+    EXPECT_EQ(bought.probe->count, 1);
+    EXPECT_EQ(other.probe->count, 0);
+    EXPECT_EQ(disabled.probe->count, 0);
     EXPECT_TRUE(Until([&] { return server.Count(StorePath("get_consumable.jsp")) == 1; }));
 }
 

@@ -10,14 +10,12 @@
 #include "engine/Screen.h"
 #include "engine/WallClock.h"
 #include "garage/CameraRotate.h"
-#include "paint/ProjectorNGUI.h"
 #include "ui/ProgressLoadingLevel.h"
 
 void MenusFixture::EnterMenus(int width, int height) {
     engine::Screen::SetSize(width, height);
     // 2026-12-24 12:00 UTC, standing still.
     engine::WallClock::SetTimeSource([] { return std::int64_t{639'024'624'000'000'000}; });
-    ProjectorNGUI::EditMode = false;
     ProgressLoadingLevel::requests.clear();
     content::RegisterAll();
     engine::SceneRegistry::Add("MainmenuGarage", [] {
