@@ -33,18 +33,27 @@ using theme::TextSize;
 
 const char* const kPaintGlyph = "\xef\x87\xbc";   // paint-brush, f1fc
 constexpr float kPanelX = 480.0f;
-constexpr float kPrimaryY = 130.0f, kSecondaryY = 20.0f;
-constexpr Vector2 kPanelSize{250.0f, 96.0f};
+constexpr float kPrimaryY = 110.0f, kSecondaryY = 8.0f;
+constexpr Vector2 kPanelSize{250.0f, 88.0f};
 constexpr int kColumns = 8;
 constexpr float kSwatchPitch = 28.0f, kSwatch = 24.0f;
 
-// Tells the paint shop which car the carousel selected.
+// Tells the paint shop which car the carousel selected, and the car shown when the shop is
+// opened (the carousel may have chosen while the interface was hidden).
 class PaintShopCarFollower : public engine::Behaviour {
 public:
-    PaintShopCarFollower() { RegisterMessage("OnSelectItem", &PaintShopCarFollower::OnSelectItem); }
+    PaintShopCarFollower() {
+        RegisterMessage("OnSelectItem", &PaintShopCarFollower::OnSelectItem);
+        RegisterMessage("OnClick", &PaintShopCarFollower::OnClick);
+    }
     void OnSelectItem(MessageArg arg) {
         auto* item = arg.Get<GameObject*>(nullptr);
-        auto* car = item ? item->GetComponent<CarInformations>() : nullptr;
+        Follow(item ? item->GetComponent<CarInformations>() : nullptr);
+    }
+    void OnClick() { Follow(CarInformations::Current.get()); }
+
+private:
+    static void Follow(CarInformations* car) {
         if (car && PaintShop::Instance) PaintShop::Instance->Setup(car);
     }
 };
@@ -75,8 +84,8 @@ public:
     }
 };
 
-GameObject* Swatch(GameObject* panel, const std::string& colorName, PaintButton::ColorType type, Vector2 at, int order) {
-    auto* go = theme::Node(panel, "Paint " + colorName, at);
+GameObject* Swatch(GameObject* panel, const std::string& prefix, const std::string& colorName, PaintButton::ColorType type, Vector2 at, int order) {
+    auto* go = theme::Node(panel, prefix + " " + colorName, at);
     theme::MakePressable(go, {kSwatch, kSwatch}, order);
     auto* iconGo = theme::Node(go, "Icon");
     iconGo->transform()->SetLocalScale(Vector3(kSwatch, kSwatch, 1.0f));
@@ -95,14 +104,14 @@ GameObject* PaintPanel(GameObject* parent, const std::string& name, const std::s
                        PaintButton::ColorType type, int order) {
     auto* panel = theme::Node(parent, name, {kPanelX, y});
     theme::Panel(panel, "Background", {}, kPanelSize, 6);
-    theme::Text(panel, "Title", title, {0.0f, 30.0f}, TextSize::kSmall, Colours::kText, 8);
+    theme::Text(panel, "Title", title, {0.0f, 27.0f}, TextSize::kSmall, Colours::kText, 8);
     const auto& colors = PaintPalette::instance().colors;
     const float left = -kSwatchPitch * (kColumns - 1) * 0.5f;
     int i = 0;
     for (const auto& entry : colors) {
         if (entry.key == "None") continue;
         const int row = i / kColumns, column = i % kColumns;
-        Swatch(panel, entry.key, type, {left + kSwatchPitch * static_cast<float>(column), 2.0f - kSwatchPitch * static_cast<float>(row)}, order);
+        Swatch(panel, type == PaintButton::ColorType::Primary ? "Primary" : "Secondary", entry.key, type, {left + kSwatchPitch * static_cast<float>(column), -1.0f - kSwatchPitch * static_cast<float>(row)}, order);
         ++i;
     }
     return panel;
