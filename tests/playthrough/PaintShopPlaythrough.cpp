@@ -38,6 +38,7 @@ int CountWhere(const engine::Picture& p, PixelRect r, const std::function<bool(R
 }
 
 bool Greenish(Rgb c) { return c.g > c.r + 40 && c.g > c.b + 40; }
+bool Yellowish(Rgb c) { return c.r > 150 && c.g > 150 && c.b + 80 < c.g; }
 
 class LanguageMarkersPlaythrough : public PlaythroughFixture {
 protected:
@@ -92,6 +93,14 @@ TEST_F(PaintShopPlaythrough, ThePaintButtonOpensThePanelsAndAColourRepaintsTheCa
     EXPECT_TRUE(ringed("Primary Lime"));
     EXPECT_FALSE(ringed("Primary Red"));
     EXPECT_FALSE(ringed("Secondary Lime"));
+
+    // A secondary colour paints the cabin.
+    const int yellowBefore = CountWhere(painted, car, Yellowish);
+    ASSERT_TRUE(ClickObject("Secondary Yellow"));
+    Step(2);
+    EXPECT_GT(CountWhere(Frame(), car, Yellowish), yellowBefore + 2000);
+    EXPECT_TRUE(ringed("Secondary Yellow"));
+    EXPECT_TRUE(ringed("Primary Lime"));
 
     // A second click on the paint button closes both panels and brings the arrows back.
     ASSERT_TRUE(ClickObject("PaintButton"));
