@@ -84,14 +84,16 @@ public:
     }
 };
 
-GameObject* Swatch(GameObject* panel, const std::string& prefix, const std::string& colorName, PaintButton::ColorType type, Vector2 at, int order) {
+GameObject* Swatch(GameObject* panel, const std::string& prefix, const std::string& colorName, PaintButton::ColorType type,
+                   Vector2 at, int order) {
     auto* go = theme::Node(panel, prefix + " " + colorName, at);
     theme::MakePressable(go, {kSwatch, kSwatch}, order);
     auto* iconGo = theme::Node(go, "Icon");
     iconGo->transform()->SetLocalScale(Vector3(kSwatch, kSwatch, 1.0f));
     iconGo->AddComponent<engine::UITexture>()->SetDepth(8);
     iconGo->AddComponent<UITextureDynamic>();
-    auto* selector = theme::Picture(go, "selector", theme::Sprites::kFrame, {}, {kSwatch + 6, kSwatch + 6}, Colours::kAccent, 9);
+    auto* selector =
+        theme::Picture(go, "selector", theme::Sprites::kFrame, {}, {kSwatch + 6, kSwatch + 6}, Colours::kAccent, 9);
     selector->gameObject()->SetActive(false);
     auto* button = go->AddComponent<PaintButton>();
     button->colorName = colorName;
@@ -107,11 +109,12 @@ GameObject* PaintPanel(GameObject* parent, const std::string& name, const std::s
     theme::Text(panel, "Title", title, {0.0f, 27.0f}, TextSize::kSmall, Colours::kText, 8);
     const auto& colors = PaintPalette::instance().colors;
     const float left = -kSwatchPitch * (kColumns - 1) * 0.5f;
+    const std::string prefix = type == PaintButton::ColorType::Primary ? "Primary" : "Secondary";
     int i = 0;
     for (const auto& entry : colors) {
         if (entry.key == "None") continue;
-        const int row = i / kColumns, column = i % kColumns;
-        Swatch(panel, type == PaintButton::ColorType::Primary ? "Primary" : "Secondary", entry.key, type, {left + kSwatchPitch * static_cast<float>(column), -1.0f - kSwatchPitch * static_cast<float>(row)}, order);
+        const auto row = static_cast<float>(i / kColumns), column = static_cast<float>(i % kColumns);
+        Swatch(panel, prefix, entry.key, type, {left + kSwatchPitch * column, -1.0f - kSwatchPitch * row}, order);
         ++i;
     }
     return panel;
@@ -123,9 +126,10 @@ void BuildPaintShop(GameObject* content, UIGridSelected* grid, int order) {
     auto* button = theme::Button(content, "PaintButton", "Paint", {-500.0f, 76.0f}, {180.0f, 44.0f}, 4,
                                  theme::ButtonStyle::Secondary, kPaintGlyph);
     button->GetComponent<engine::UIKeyNavigation>()->order = order;
-    // The panels first: the shop hides them as it is created.
-    GameObject* primary = PaintPanel(content, "PrimaryPaint", "Primary colour", kPrimaryY, PaintButton::ColorType::Primary, order);
-    GameObject* secondary = PaintPanel(content, "SecondaryPaint", "Secondary colour", kSecondaryY, PaintButton::ColorType::Secondary, order);
+    GameObject* primary = PaintPanel(content, "PrimaryPaint", "Primary colour", kPrimaryY, PaintButton::ColorType::Primary,
+                                     order);
+    GameObject* secondary = PaintPanel(content, "SecondaryPaint", "Secondary colour", kSecondaryY,
+                                       PaintButton::ColorType::Secondary, order);
     button->AddComponent<UIButtonSendMessageToGridSelected>();
     auto* shop = button->AddComponent<PaintShop>();
     shop->primaryPaint = primary;
