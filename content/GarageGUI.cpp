@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/InterfaceRoot.h"
+#include "content/PaintShopContent.h"
 #include "content/ui/Theme.h"
 #include "engine/AnimationCurve.h"
 #include "engine/Asset.h"
@@ -446,6 +447,7 @@ void BuildGarageShop(GameObject* content, GameObject* top, CameraRotate* rig, UI
     BuildShopButtons(top, rig);
     BuildListButtons(content);
     BuildCarStrip(content, grid);
+    BuildPaintShop(content, grid, kShopOrder + 8);
 }
 
 void RegisterGarageScreens() {

@@ -159,6 +159,7 @@ GameObject* BuildLineUp() {
         info->unlockAtStart = car.unlockAtStart;
         info->defaultHidden = car.defaultHidden;
         info->bodyMeshName = "car_body";
+        info->allBodyTexturesNames = {"paintable_body_texture"};
         info->IconIndex = car.iconIndex;
         info->corvanneCar = car.kind == GarageCar::Corvanne;
         info->airplaneGarageCar = car.kind == GarageCar::Airplane;

@@ -1,5 +1,7 @@
 #include "content/LanguageContent.h"
 
+#include <iterator>
+#include <memory>
 #include <string>
 
 #include "content/DialogTemplates.h"
@@ -10,10 +12,14 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UITexture.h"
+#include "garage/PagingTexture.h"
 #include "menus/CheckLanguage.h"
 #include "menus/LanguageButton.h"
 #include "menus/SelectLanguageGui.h"
@@ -46,6 +52,10 @@ constexpr Vector2 kTileSize{240.0f, 220.0f};
 constexpr Vector2 kFlagSize{144.0f, 96.0f};
 constexpr float kMarkerMargin = 10.0f;
 constexpr float kRowY = 20.0f;
+// The marker row: a small flag per tile under the tiles, the chosen one lit.
+constexpr float kMarkerRowY = -136.0f;
+constexpr float kMarkerSpacing = 64.0f;
+constexpr Vector2 kMarkerSize{42.0f, 28.0f};
 // The chooser is also pushed over the profile page: its widgets draw as a dialog's.
 constexpr int kDepth = theme::kDialogDepth;
 
@@ -77,6 +87,35 @@ LanguageButton* Tile(GameObject* list, const Offered& offered, int index) {
     return button;
 }
 
+// A theme picture on a plain widget: its colour is only the marker row's.
+engine::UITexture* PlainPicture(GameObject* parent, const std::string& name, const std::string& file, Vector2 pos,
+                                Vector2 size, int depth) {
+    auto* go = theme::Node(parent, name, pos);
+    go->transform()->SetLocalScale(Vector3(size.x, size.y, 1.0f));
+    auto* widget = go->AddComponent<engine::UITexture>();
+    widget->SetDepth(depth);
+    auto material = std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Transparent Colored"));
+    material->SetMainTexture(engine::Resources::Load<engine::Texture>(UITextureDynamic::PicturePath(file, false)));
+    widget->SetMaterial(material);
+    return widget;
+}
+
+void MarkerRow(GameObject* root, SelectLanguageGui* gui) {
+    auto* rowGo = theme::Node(root, "paging", {0.0f, kMarkerRowY});
+    auto* row = rowGo->AddComponent<PagingTexture>();
+    row->type = PagingTexture::ModeType::Language;
+    row->defaultColor = engine::Color(1.0f, 1.0f, 1.0f, 0.3f);
+    row->selectedColor = engine::Color::white();
+    const float first = -kMarkerSpacing * static_cast<float>(std::size(kOffered) - 1) * 0.5f;
+    int index = 0;
+    for (const auto& offered : kOffered) {
+        const Vector2 at{first + kMarkerSpacing * static_cast<float>(index++), 0.0f};
+        row->Modes.emplace_back(PlainPicture(rowGo, std::string("marker ") + offered.flag, offered.flag, at, kMarkerSize, kDepth + 4));
+    }
+    row->Select(nullptr);
+    gui->markerRows.emplace_back(rowGo);
+}
+
 GameObject* BuildChooser() {
     auto* root = theme::UiRoot(CheckLanguage::kChooser);
     theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, {3.0f * theme::kLayoutWidth, 3.0f * theme::kLayoutHeight},
@@ -99,6 +138,7 @@ GameObject* BuildChooser() {
         previous = button;
         gui->buttons.push_back(button);
     }
+    MarkerRow(root, gui);
     auto* continueGo = theme::Button(root, "continue", "Continue", {0.0f, -230.0f}, {320.0f, 72.0f}, kDepth + 2,
                                      theme::ButtonStyle::Primary, theme::Glyphs::kChevronRight);
     auto* message = continueGo->AddComponent<engine::UIButtonMessage>();

@@ -60,8 +60,15 @@ void SelectLanguageGui::HighlightSelectedLanguage() {
         const bool member = std::find(b->languages.begin(), b->languages.end(), current) != b->languages.end();
         if (b->language != current && !member) continue;
         if (b->selected) b->selected->gameObject()->SetActive(true);
+        TellMarkerRows(b.get());
         return;
     }
+}
+
+void SelectLanguageGui::TellMarkerRows(LanguageButton* chosen) {
+    if (!chosen) return;
+    for (const auto& row : markerRows)
+        if (row) row->SendMessage("OnSelectItem", engine::Value(chosen->gameObject()), engine::SendMessageOptions::DontRequireReceiver);
 }
 
 std::optional<LanguageCode> SelectLanguageGui::SystemLanguageCode() {
@@ -126,6 +133,7 @@ void SelectLanguageGui::MarkOnly(LanguageButton* chosen) {
             b->selected->gameObject()->SetActive(false);
         }
     }
+    TellMarkerRows(chosen);
 }
 
 void SelectLanguageGui::SelectLanguage(LanguageButton* button) {
@@ -150,6 +158,7 @@ void SelectLanguageGui::SelectLanguageFromProfile(LanguageCode code) {
     if (button) {
         selectedLanguage = button;
         ShowFlag(button);
+        TellMarkerRows(button);
     } else {
         Debug::LogError("not able to find button of code " + LanguageName(code));
     }
@@ -171,4 +180,5 @@ void SelectLanguageGui::OnContinueClickedFromProfile() { GuiManager::Pop(); }
 void SelectLanguageGui::RemapReferences(const engine::ReferenceMap& map) {
     map.Remap(buttons);
     map.Remap(continueButton);
+    map.Remap(markerRows);
 }

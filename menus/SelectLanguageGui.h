@@ -19,6 +19,8 @@ public:
 
     std::vector<engine::Ref<LanguageButton>> buttons;
     engine::Ref<engine::GameObject> continueButton;
+    // Told "OnSelectItem" with the chosen button's object on every choice (page marker rows).
+    std::vector<engine::Ref<engine::GameObject>> markerRows;
 
     static constexpr const char* kFirstStartScene = "SelectLanguage";
 
@@ -47,4 +49,5 @@ private:
     LanguageButton* GroupOf(LanguageCode code, int* position) const;
     void MarkOnly(LanguageButton* chosen);
     static void ShowFlag(LanguageButton* button);
+    void TellMarkerRows(LanguageButton* chosen);
 };
