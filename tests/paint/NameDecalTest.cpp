@@ -36,7 +36,7 @@ using engine::GameObject;
 using engine::Vector3;
 
 // A label of a given size whatever its text, so sizes are exact.
-class SizedLabel : public engine::UILabel {
+class NameDecalSizedLabel : public engine::UILabel {
 public:
     engine::Vector2 size;
     engine::Vector2 relativeSize() const override { return size; }
@@ -107,7 +107,7 @@ TEST_F(NameDecalTest, TheLabelsBrightnessIsTheMaskAndColorTintsTheWholeText) {
 }
 
 TEST_F(NameDecalTest, ThePictureSizeRoundsHalfToEvenAndStaysWithinBounds) {
-    auto* sized = renderer->Label->gameObject()->AddComponent<SizedLabel>();
+    auto* sized = renderer->Label->gameObject()->AddComponent<NameDecalSizedLabel>();
     renderer->Label->SetEnabled(false);
     sized->transform()->SetLocalScale(Vector3::one());
     renderer->Label = sized;

@@ -19,12 +19,12 @@ using engine::Vector3;
 using platform::DecalProjectorBox;
 using platform::DecalsMeshBuilder;
 
-std::shared_ptr<DecalProjectorBox> Box(Vector3 size, float cullingAngle = 180.0f, float offset = 0.0f) {
+std::shared_ptr<DecalProjectorBox> DecalBox(Vector3 size, float cullingAngle = 180.0f, float offset = 0.0f) {
     return std::make_shared<DecalProjectorBox>(Vector3::zero(), engine::Quaternion::identity(), size, cullingAngle, offset, 0, 0);
 }
 
 // A square in the y = 0 plane facing +y, 2 * half on a side, as two triangles.
-engine::Mesh Floor(float half) {
+engine::Mesh DecalFloor(float half) {
     engine::Mesh m;
     m.vertices = {{-half, 0, -half}, {-half, 0, half}, {half, 0, half}, {half, 0, -half}};
     m.SetTriangles({0, 1, 2, 0, 2, 3});
@@ -32,7 +32,7 @@ engine::Mesh Floor(float half) {
     return m;
 }
 
-float Area(const platform::DecalsMeshSpan& s) {
+float SpanArea(const platform::DecalsMeshSpan& s) {
     float area = 0.0f;
     for (std::size_t i = 0; i + 2 < s.triangles.size(); i += 3) {
         const Vector3 a = s.vertices[s.triangles[i]], b = s.vertices[s.triangles[i + 1]], c = s.vertices[s.triangles[i + 2]];
@@ -41,7 +41,7 @@ float Area(const platform::DecalsMeshSpan& s) {
     return area;
 }
 
-void Project(DecalsMeshBuilder& builder, const engine::Mesh& mesh) {
+void ProjectOnto(DecalsMeshBuilder& builder, const engine::Mesh& mesh) {
     builder.Add(mesh, engine::Matrix4x4::identity(), engine::Matrix4x4::identity());
     platform::DecalsMeshCutter().CutDecalsPlanes(builder);
     builder.OffsetActiveProjectorVertices();
@@ -49,12 +49,12 @@ void Project(DecalsMeshBuilder& builder, const engine::Mesh& mesh) {
 
 TEST(DecalsMeshCutter, ClipsToTheBoxWithPictureCoordinatesAcrossIt) {
     DecalsMeshBuilder builder(nullptr);
-    builder.AddProjector(Box({2.0f, 1.0f, 4.0f}));
-    Project(builder, Floor(5.0f));
+    builder.AddProjector(DecalBox({2.0f, 1.0f, 4.0f}));
+    ProjectOnto(builder, DecalFloor(5.0f));
     ASSERT_EQ(builder.spans().size(), 1u);
     const auto& span = builder.spans()[0];
     ASSERT_FALSE(span.triangles.empty());
-    EXPECT_NEAR(Area(span), 8.0f, 1e-4f);
+    EXPECT_NEAR(SpanArea(span), 8.0f, 1e-4f);
     for (std::size_t i = 0; i < span.vertices.size(); ++i) {
         const Vector3 v = span.vertices[i];
         EXPECT_LE(std::abs(v.x), 1.0f + 1e-5f);
@@ -73,15 +73,15 @@ TEST(DecalsMeshCutter, ClipsToTheBoxWithPictureCoordinatesAcrossIt) {
 }
 
 TEST(DecalsMeshCutter, AMeshOutsideTheBoxOrABoxWithoutSizeGivesNothing) {
-    engine::Mesh far = Floor(1.0f);
+    engine::Mesh far = DecalFloor(1.0f);
     for (Vector3& v : far.vertices) v.y = 3.0f;
-    const std::shared_ptr<DecalProjectorBox> boxes[] = {Box({2, 1, 2}), Box({0, 1, 2}), Box({2, NAN, 2})};
+    const std::shared_ptr<DecalProjectorBox> boxes[] = {DecalBox({2, 1, 2}), DecalBox({0, 1, 2}), DecalBox({2, NAN, 2})};
     const engine::Mesh* meshes[] = {&far, nullptr, nullptr};
-    const engine::Mesh floor = Floor(1.0f);
+    const engine::Mesh floor = DecalFloor(1.0f);
     for (int i = 0; i < 3; ++i) {
         DecalsMeshBuilder builder(nullptr);
         builder.AddProjector(boxes[i]);
-        Project(builder, meshes[i] ? *meshes[i] : floor);
+        ProjectOnto(builder, meshes[i] ? *meshes[i] : floor);
         EXPECT_TRUE(builder.spans()[0].triangles.empty()) << i;
     }
 }
@@ -102,23 +102,23 @@ TEST(DecalsMeshCutter, FacesTurnedBeyondTheCullingAngleAreDropped) {
     struct Case { float cullingAngle; std::size_t kept; };
     for (const Case c : {Case{180.0f, 5}, Case{179.0f, 4}, Case{95.0f, 3}, Case{70.0f, 2}, Case{10.0f, 1}}) {
         DecalsMeshBuilder builder(nullptr);
-        builder.AddProjector(Box({1, 1, 1}, c.cullingAngle));
-        Project(builder, mesh);
+        builder.AddProjector(DecalBox({1, 1, 1}, c.cullingAngle));
+        ProjectOnto(builder, mesh);
         EXPECT_EQ(builder.spans()[0].triangles.size(), 3 * c.kept) << c.cullingAngle;
     }
 }
 
 TEST(DecalsMeshCutter, TheLiftMovesTheActiveSpanAlongItsNormalsAndRemovalDropsASpan) {
     DecalsMeshBuilder builder(nullptr);
-    auto first = Box({1, 1, 1}, 180.0f, 0.25f);
+    auto first = DecalBox({1, 1, 1}, 180.0f, 0.25f);
     builder.AddProjector(first);
-    Project(builder, Floor(2.0f));
+    ProjectOnto(builder, DecalFloor(2.0f));
     auto second = std::make_shared<DecalProjectorBox>(Vector3(3, 0, 0), engine::Quaternion::identity(), Vector3(1, 1, 1),
                                                       180.0f, 0.5f, 0, 0);
     builder.AddProjector(second);
-    engine::Mesh shifted = Floor(2.0f);
+    engine::Mesh shifted = DecalFloor(2.0f);
     for (Vector3& v : shifted.vertices) v.x += 3.0f;
-    Project(builder, shifted);
+    ProjectOnto(builder, shifted);
     ASSERT_EQ(builder.spans().size(), 2u);
     for (const Vector3& v : builder.spans()[0].vertices) EXPECT_NEAR(v.y, 0.25f, 1e-6f);   // lifted once only
     for (const Vector3& v : builder.spans()[1].vertices) EXPECT_NEAR(v.y, 0.5f, 1e-6f);
