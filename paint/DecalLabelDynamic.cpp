@@ -20,6 +20,13 @@ void DecalLabelDynamic::RemapReferences(const engine::ReferenceMap& map) {
     map.Remap(Position);
     map.Remap(m_Decals);
     map.Remap(_renderer);
+    // A copy of a live label builds its own decal mesh for its own decals, in its next frame.
+    if (m_DecalsMesh) {
+        m_DecalsMesh.emplace(m_Decals.get());
+        m_DecalProjectors.clear();
+        lastText.reset();
+        lastScale = 0.0f;
+    }
 }
 
 engine::Renderer* DecalLabelDynamic::renderer() {

@@ -41,10 +41,9 @@ void MeshDecals::UpdateDecalsMeshes(const DecalsMeshBuilder& builder) {
     const bool any = builder.triangleIndexCount() > 0;
     engine::MeshRenderer* renderer = MeshObjectRenderer(any);
     if (!renderer) return;
-    auto* filter = renderer->gameObject()->GetComponent<engine::MeshFilter>();
-    if (!filter->sharedMesh) filter->sharedMesh = std::make_shared<engine::Mesh>();
-    engine::Mesh& mesh = *filter->sharedMesh;
-    mesh.Clear();
+    // A new mesh each time: a copy of this object may still draw the previous one.
+    auto rebuilt = std::make_shared<engine::Mesh>();
+    engine::Mesh& mesh = *rebuilt;
     mesh.Reserve(builder.vertexCount(), builder.triangleIndexCount());
     std::vector<int> triangles;
     triangles.reserve(static_cast<std::size_t>(builder.triangleIndexCount()));
@@ -59,6 +58,7 @@ void MeshDecals::UpdateDecalsMeshes(const DecalsMeshBuilder& builder) {
     }
     mesh.SetTriangles(std::move(triangles));
     mesh.RecalculateBounds();
+    renderer->gameObject()->GetComponent<engine::MeshFilter>()->sharedMesh = std::move(rebuilt);
     renderer->SetSharedMaterial(CurrentMaterial());
     renderer->gameObject()->SetActive(any);
 }

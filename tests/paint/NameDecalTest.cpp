@@ -197,6 +197,27 @@ TEST_F(NameDecalTest, ATemplateWithoutDecalsLeavesTheLabelInert) {
     EXPECT_EQ(Projections(debugLog), 0);
 }
 
+TEST_F(NameDecalTest, ACopyOfAProjectedPartDrawsItsOwnDecalWhereItStands) {
+    DecalLabelDynamic* label = MakePart();
+    RunFrames(3);
+    ASSERT_TRUE(DrawnMesh(label));
+    GameObject* copy = engine::Instantiate(label->gameObject());
+    copy->transform()->SetPosition(Vector3(10, 0, 0));
+    auto* copied = copy->GetComponent<DecalLabelDynamic>();
+    RunFrames(2);
+    ASSERT_TRUE(copied->m_Decals);
+    EXPECT_NE(copied->m_Decals, label->m_Decals);
+    auto mesh = DrawnMesh(copied);
+    ASSERT_TRUE(mesh);
+    EXPECT_NE(mesh, DrawnMesh(label));
+    const engine::Matrix4x4 toWorld =
+        engine::LocalToWorldMatrix(*copied->m_Decals->transform()->Find(platform::MeshDecals::kMeshObjectName));
+    for (const Vector3& v : mesh->vertices) EXPECT_NEAR(toWorld.MultiplyPoint3x4(v).x, 10.0f, 1.0f);
+    label->Scale = 0.03f;
+    RunFrames(1);
+    EXPECT_EQ(DrawnMesh(copied), mesh) << "the original's new projection leaves the copy's decal alone";
+}
+
 // The session car as the races create it: the name over its bonnet, cut to the box and lifted
 // by the offset.
 TEST_F(NameDecalTest, OnTheSessionCarTheDecalLiesOnTheBonnetWithinTheOffsetAndTheBox) {
