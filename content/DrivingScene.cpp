@@ -13,6 +13,7 @@
 #include "car/vehicle/CarMain.h"
 #include "content/CameraRigContent.h"
 #include "content/HudContent.h"
+#include "content/NameDecalContent.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
@@ -335,6 +336,7 @@ GameObject* BuildDrivingScene(const DrivingSceneLayout& layout) {
     GameObject* exit = Child(nullptr, "Exit");
     exit->AddComponent<GoToFirstScene>();
     BuildCameraRig();
+    BuildDecalLabelRenderer();
     GameObject* main = BuildDrivingSessionObject();
     auto* session = main->GetComponent<GameSession>();
     BuildHud(main, session, exit);

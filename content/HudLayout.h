@@ -14,7 +14,9 @@ constexpr int kLayerUi = 5;
 constexpr int kLayerDial = 16;
 constexpr int kLayerHud = 17;
 constexpr int kLayerDialog = 21;   // dialogs, drawn by a camera of their own above every screen
-constexpr int kWorldCullingMask = ~((1 << kLayerUi) | (1 << kLayerDial) | (1 << kLayerHud) | (1 << kLayerDialog));
+constexpr int kLayerDecalLabel = 23;   // label decals' text, seen only by the label renderer
+constexpr int kWorldCullingMask =
+    ~((1 << kLayerUi) | (1 << kLayerDial) | (1 << kLayerHud) | (1 << kLayerDialog) | (1 << kLayerDecalLabel));
 
 struct HudBox {
     int x, y, w, h;

@@ -4,6 +4,7 @@
 #include "content/CarBodyCollider.h"
 #include "content/CarEffects.h"
 #include "content/DialogTemplates.h"
+#include "content/NameDecalContent.h"
 #include "content/NetworkCarContent.h"
 #include "content/DrivingScene.h"
 #include "content/PaintableCar.h"
@@ -60,6 +61,7 @@ GameObject* MakeSessionCar() {
     AddNosGroundProjector(car);
     AddCarEffects(car);
     AddPaintableBody(car);
+    AddPlayerNameDecal(car);
     AddNetworkCarParts(car);
     AddRaceCarDial(car);
     AddCarBodyCollider(car);
