@@ -166,7 +166,8 @@ void BM_GoalReplayFrame(benchmark::State& state) {
     long long frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        s->actions.clear();
+        // The motion samples go; the players, cars and ball they move stay recorded.
+        s->actions.remove_if([](const ActionPtr& a) { return a->TypeId == 2 || a->TypeId == 3; });
         scene.RecordWindow();
         GameSession* replay = s->CreateReplaySession(s->currentTime - 12.0f, s->currentTime);
         s->StartRoutine(s->PlayReplay(replay, s->currentTime - 12.0f, s->currentTime, s->currentTime - 4.0f, 11));

@@ -9,6 +9,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -133,10 +134,14 @@ void BM_Match2v2Play(benchmark::State& state) {
     SoccerMatch match(kSeed);
     if (!StartWarmedUp(match, state)) return;
     const long long before = AllocationProbe::TotalAllocations();
+    const std::size_t logBefore = match.session ? match.session->actions.size() : 0;
     const auto start = Clock::now();
     for (auto _ : state) match.Step();
     const double wall = Seconds(start);
     const double steps = static_cast<double>(state.iterations());
+    // Records the match log keeps (clock, hits, jumps) are new values: each a record and its node.
+    const std::size_t logAfter = match.session ? match.session->actions.size() : 0;
+    state.counters["log_records_per_step"] = static_cast<double>(logAfter - std::min(logAfter, logBefore)) / steps;
     const double micros = wall * 1e6 / steps;
     const double bullet = BaselineMicrosPerStep();
     state.counters["us_per_step"] = micros;

@@ -20,7 +20,7 @@ void Behaviour::SetEnabled(bool enabled) {
 }
 
 bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && gameObject() && gameObject()->IsLive() && gameObject()->activeInHierarchy();
+    return enabled_ && gameObject() && gameObject()->IsLiveAndActive();
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {

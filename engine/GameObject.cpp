@@ -101,6 +101,11 @@ bool GameObject::IsLive() const { return RefreshStateCache() ? liveCached_ : Com
 
 bool GameObject::activeInHierarchy() const { return RefreshStateCache() ? activeCached_ : ComputeActive(transform_); }
 
+bool GameObject::IsLiveAndActive() const {
+    if (RefreshStateCache()) return liveCached_ && activeCached_;
+    return ComputeLive(sceneHandle_) && ComputeActive(transform_);
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = activeInHierarchy();
@@ -157,6 +162,10 @@ void GameObject::CollectHierarchy(std::vector<GameObject*>& out, bool includeIna
     for (Transform* child : transform_->children())
         child->gameObject()->CollectHierarchy(out, includeInactive);
 }
+
+std::size_t GameObject::ChildCount() const { return transform_->children().size(); }
+
+GameObject* GameObject::ChildAt(std::size_t index) const { return transform_->children()[index]->gameObject(); }
 
 std::vector<GameObject*> GameObject::Children() const {
     std::vector<GameObject*> out;

@@ -37,6 +37,8 @@ public:
     Scene scene() const { return Scene{sceneHandle_}; }
     // True while its scene is loaded (not a template, not being built).
     bool IsLive() const;
+    // IsLive() && activeInHierarchy() with one look at the caches.
+    bool IsLiveAndActive() const;
 
     template <class T> T* AddComponent();
     template <class T> T* GetComponent() const;
@@ -77,6 +79,9 @@ private:
     bool RefreshStateCache() const;   // false off the main thread
     void* CachedComponent(const std::type_info& type, bool& found) const;
     void CacheComponent(const std::type_info& type, void* component) const;
+    std::size_t ChildCount() const;
+    GameObject* ChildAt(std::size_t index) const;
+    template <class T> void CollectComponentsInChildren(std::vector<T*>& out, bool includeInactive) const;
 
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
@@ -145,23 +150,28 @@ std::vector<T*> GameObject::GetComponents() const {
     return out;
 }
 
+// Depth first, the object before its children (the order of CollectHierarchy).
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    std::vector<GameObject*> all;
-    CollectHierarchy(all, includeInactive);
-    for (auto* g : all)
-        if (auto* t = g->GetComponent<T>()) return t;
+    if (!includeInactive && !activeSelf_) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (std::size_t i = 0, n = ChildCount(); i < n; ++i)
+        if (auto* t = ChildAt(i)->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
 }
 
 template <class T>
+void GameObject::CollectComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeSelf_) return;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (std::size_t i = 0, n = ChildCount(); i < n; ++i) ChildAt(i)->CollectComponentsInChildren(out, includeInactive);
+}
+
+template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
-    std::vector<GameObject*> all;
-    CollectHierarchy(all, includeInactive);
     std::vector<T*> out;
-    for (auto* g : all)
-        for (auto& c : g->components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    CollectComponentsInChildren(out, includeInactive);
     return out;
 }
 

@@ -1,16 +1,129 @@
 #include "engine/Routine.h"
 
+#include <cstddef>
 #include <exception>
+#include <new>
 
 #include "engine/AsyncOperation.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BRIMHALT_ROUTINE_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRIMHALT_ROUTINE_POOL_ASAN 1
+#endif
+#endif
+#ifndef BRIMHALT_ROUTINE_POOL_ASAN
+#define BRIMHALT_ROUTINE_POOL_ASAN 0
+#endif
+#if BRIMHALT_ROUTINE_POOL_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace engine {
 namespace {
 
 // Accumulated game time drifts by a few ulps; a wait due within this margin ends.
 constexpr double kWaitEpsilon = 1e-6;
+
+// Routine frames and scheduler states: freed blocks are kept per thread in size classes and
+// handed out again. Blocks are plain operator new blocks, so one freed on another thread, or
+// after the pool closed at thread exit, simply goes back to the heap.
+constexpr std::size_t kPoolGrain = 64;
+constexpr std::size_t kPoolClasses = 32;   // blocks up to 2 KiB are kept
+constexpr int kPoolKeptPerClass = 128;
+
+struct PoolBlock {
+    PoolBlock* next;
+};
+
+struct RoutinePool {
+    PoolBlock* heads[kPoolClasses] = {};
+    int counts[kPoolClasses] = {};
+    ~RoutinePool();
+};
+
+thread_local bool t_routinePoolClosed = false;
+thread_local RoutinePool t_routinePool;
+
+std::size_t PoolClass(std::size_t size) { return (size + kPoolGrain - 1) / kPoolGrain; }
+
+// Kept blocks are poisoned under the address sanitizer, so a use after free still shows.
+void PoisonBlock(void* p, std::size_t bytes) {
+#if BRIMHALT_ROUTINE_POOL_ASAN
+    ASAN_POISON_MEMORY_REGION(p, bytes);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
+void UnpoisonBlock(void* p, std::size_t bytes) {
+#if BRIMHALT_ROUTINE_POOL_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(p, bytes);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
+void* PoolAllocate(std::size_t size) {
+    const std::size_t c = PoolClass(size);
+    if (c == 0 || c > kPoolClasses) return ::operator new(size);
+    // Always a whole class: a block may enter another thread's pool when freed there.
+    const std::size_t bytes = c * kPoolGrain;
+    if (t_routinePoolClosed) return ::operator new(bytes);
+    RoutinePool& pool = t_routinePool;
+    if (PoolBlock* block = pool.heads[c - 1]) {
+        UnpoisonBlock(block, bytes);
+        pool.heads[c - 1] = block->next;
+        --pool.counts[c - 1];
+        return block;
+    }
+    return ::operator new(bytes);
+}
+
+void PoolFree(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    const std::size_t c = PoolClass(size);
+    if (c == 0 || c > kPoolClasses || t_routinePoolClosed || t_routinePool.counts[c - 1] >= kPoolKeptPerClass) {
+        ::operator delete(p);
+        return;
+    }
+    RoutinePool& pool = t_routinePool;
+    auto* block = static_cast<PoolBlock*>(p);
+    block->next = pool.heads[c - 1];
+    pool.heads[c - 1] = block;
+    ++pool.counts[c - 1];
+    PoisonBlock(block, c * kPoolGrain);
+}
+
+RoutinePool::~RoutinePool() {
+    t_routinePoolClosed = true;
+    for (std::size_t c = 0; c < kPoolClasses; ++c) {
+        PoolBlock*& head = heads[c];
+        while (head) {
+            UnpoisonBlock(head, (c + 1) * kPoolGrain);
+            PoolBlock* next = head->next;
+            ::operator delete(head);
+            head = next;
+        }
+    }
+}
+
+template <class T>
+struct PooledAllocator {
+    using value_type = T;
+    PooledAllocator() = default;
+    template <class U>
+    PooledAllocator(const PooledAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(PoolAllocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { PoolFree(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PooledAllocator<U>&) const noexcept { return true; }
+};
 
 struct Scheduler {
     std::vector<std::shared_ptr<RoutineState>> list;
@@ -122,6 +235,10 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handl
     return std::noop_coroutine();
 }
 
+void* Routine::promise_type::operator new(std::size_t size) { return PoolAllocate(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { PoolFree(frame, size); }
+
 void Routine::promise_type::unhandled_exception() {
     try {
         throw;
@@ -194,7 +311,7 @@ namespace Routines {
 std::shared_ptr<RoutineState> Start(Behaviour* owner, Routine routine, std::string name) {
     auto h = routine.release();
     if (!h) return nullptr;
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(PooledAllocator<RoutineState>{});
     state->owner = owner;
     state->name = std::move(name);
     state->root = h;

@@ -383,7 +383,7 @@ void RoomClient::Service() {
     const double now = clock_();
     if (link_ && now - lastPingAt_ >= 1.0) {
         lastPingAt_ = now;
-        Send(RoomOp::Ping, {static_cast<std::int32_t>(static_cast<std::int64_t>(now * 1000.0))});
+        SendPing(static_cast<std::int32_t>(static_cast<std::int64_t>(now * 1000.0)));
     }
     if (pingsPending_) {
         pingsPending_ = false;
@@ -392,13 +392,23 @@ void RoomClient::Service() {
     if (InRoom()) SendStreams(now);
     if (delivering_) return;
     delivering_ = true;
-    while (!paused_ && !queue_.empty()) {
-        Event e = std::move(queue_.front());
-        queue_.pop_front();
-        if (e.local)
+    while (!paused_ && queueHead_ < queue_.size()) {
+        Event e = std::move(queue_[queueHead_++]);
+        if (queueHead_ == queue_.size()) {
+            queue_.clear();
+            queueHead_ = 0;
+        }
+        if (e.local) {
             e.local();
-        else
+        } else {
             Deliver(e.message);
+            if (link_) link_->Recycle(std::move(e.message));
+        }
+    }
+    // Paused part-way: the delivered ones leave the front once they are many.
+    if (queueHead_ >= 64) {
+        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(queueHead_));
+        queueHead_ = 0;
     }
     delivering_ = false;
 }
@@ -417,6 +427,7 @@ void RoomClient::Poll() {
             serverBaseMs_ = static_cast<std::uint32_t>(m.At<std::int32_t>(1)) + roundTrip_ / 2;
             serverBaseAt_ = now;
             clockKnown_ = true;
+            link_->Recycle(std::move(m));
             continue;
         }
         if (m.op == RoomOp::Closed) closedByService = true;
@@ -426,8 +437,8 @@ void RoomClient::Poll() {
         const std::string why = link_->Failure();
         DisconnectCause cause = closedByService ? DisconnectCause::DisconnectByServer : DisconnectCause::ConnectionLost;
         if (why.find("authentication") != std::string::npos) cause = DisconnectCause::AuthenticationFailed;
-        for (const auto& e : queue_)
-            if (e.message.op == RoomOp::Closed && e.message.At<std::string>(0) == "authentication failed")
+        for (std::size_t i = queueHead_; i < queue_.size(); ++i)
+            if (const Event& e = queue_[i]; e.message.op == RoomOp::Closed && e.message.At<std::string>(0) == "authentication failed")
                 cause = DisconnectCause::AuthenticationFailed;
         Lost(cause);
     }
@@ -675,6 +686,15 @@ void RoomClient::SendStreams(double now) {
         const std::int32_t seq = ++sendSequence_[id];
         if (link_) SendStream(id, seq, view->group);
     }
+}
+
+// The ping over kept storage.
+void RoomClient::SendPing(std::int32_t clientMs) {
+    RoomMessage& m = pingMessage_;
+    m.op = RoomOp::Ping;
+    m.fields.resize(1);
+    m.fields[0] = RoomValue(clientMs);
+    link_->Send(m);
 }
 
 // The stream message built over kept storage: the link encodes it from a reference.

@@ -3,7 +3,6 @@
 // back (callbacks, calls, stream reads) is queued and handed to the game only in Service(),
 // which the game runs at frame start. A paused queue keeps everything undelivered.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -129,7 +128,7 @@ public:
 
     // Reads the link, sends pings and streams, then delivers what is queued in order.
     void Service();
-    std::size_t Queued() const { return queue_.size(); }
+    std::size_t Queued() const { return queue_.size() - queueHead_; }
 
 private:
     struct Event {
@@ -152,6 +151,7 @@ private:
     void ClearRoom();
     void SendStreams(double now);
     void SendStream(std::int32_t view, std::int32_t seq, std::uint8_t group);
+    void SendPing(std::int32_t clientMs);
     RoomPlayer FromWire(const RoomValue& value) const;
     std::int32_t StreamOwner(const RoomView& view) const;
     RoomArray Resolve(const RoomArray& args) const;
@@ -177,6 +177,7 @@ private:
     // Kept from one serialisation to the next: stream items and their message.
     RoomStream streamOut_{true};
     RoomMessage streamMessage_;
+    RoomMessage pingMessage_;
     std::vector<RoomMessage> polled_;
 
     std::vector<ConnectionCallbacks*> connection_;
@@ -204,7 +205,9 @@ private:
     CreateHandler created_;
     DestroyHandler destroyed_;
 
-    std::deque<Event> queue_;
+    // Events in arrival order from queueHead_; the list keeps its storage once drained.
+    std::vector<Event> queue_;
+    std::size_t queueHead_ = 0;
     bool paused_ = false;
     bool delivering_ = false;
 };

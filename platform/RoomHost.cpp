@@ -67,7 +67,14 @@ void RoomHost::Handle(int c, const RoomMessage& m) {
     if (m.op == RoomOp::Hello) return OnHello(c, peer, m);
     if (!peer.welcomed) return Drop(c, "no hello");
     switch (m.op) {
-    case RoomOp::Ping: return Send(c, RoomOp::Pong, {m.At<std::int32_t>(0), NowMs()});
+    case RoomOp::Ping: {
+        RoomMessage& pong = pong_;
+        pong.op = RoomOp::Pong;
+        pong.fields.resize(2);
+        pong.fields[0] = RoomValue(m.At<std::int32_t>(0));
+        pong.fields[1] = RoomValue(NowMs());
+        return send_(c, pong);
+    }
     case RoomOp::JoinLobby:
         peer.inLobby = true;
         Send(c, RoomOp::LobbyJoined, {});
@@ -292,7 +299,10 @@ bool RoomHost::Receives(int connection, std::uint8_t group) const {
 }
 
 void RoomHost::ToRoom(const Room& room, RoomOp op, const RoomArray& fields, std::int32_t except, int group) {
-    RoomMessage message{op, fields};
+    MessageToRoom(room, RoomMessage{op, fields}, except, group);
+}
+
+void RoomHost::MessageToRoom(const Room& room, const RoomMessage& message, std::int32_t except, int group) {
     for (const auto& p : room.players) {
         if (p.actor == except) continue;
         if (group >= 0 && !Receives(p.connection, static_cast<std::uint8_t>(group))) continue;
@@ -332,8 +342,15 @@ void RoomHost::OnStream(int c, Peer& peer, const RoomMessage& m) {
     Room* room = RoomOf(peer);
     const std::int32_t view = m.At<std::int32_t>(0);
     if (OwnerOf(*room, view) != peer.actor) return;   // only the owner streams a view
-    ToRoom(*room, RoomOp::StreamIn, {peer.actor, view, m.At<std::int32_t>(1), m.At<RoomArray>(3)}, peer.actor,
-           m.At<std::uint8_t>(2));
+    RoomMessage& in = streamIn_;
+    in.op = RoomOp::StreamIn;
+    in.fields.resize(4);
+    in.fields[0] = RoomValue(peer.actor);
+    in.fields[1] = RoomValue(view);
+    in.fields[2] = RoomValue(m.At<std::int32_t>(1));
+    if (m.fields.size() > 3 && m.fields[3].Get<RoomArray>()) in.fields[3] = m.fields[3];
+    else in.fields[3] = RoomValue(RoomArray{});
+    MessageToRoom(*room, in, peer.actor, m.At<std::uint8_t>(2));
 }
 
 void RoomHost::OnInRoom(int c, Peer& peer, const RoomMessage& m) {

@@ -114,6 +114,7 @@ private:
     std::int32_t OwnerOf(const Room& room, std::int32_t view) const;
     bool Receives(int connection, std::uint8_t group) const;
     void ToRoom(const Room& room, RoomOp op, const RoomArray& fields, std::int32_t except = 0, int group = -1);
+    void MessageToRoom(const Room& room, const RoomMessage& message, std::int32_t except, int group);
 
     RoomArray Listing(const Room& room, bool removed) const;
     void ListingChanged(const Room& room, bool removed);
@@ -130,6 +131,9 @@ private:
     std::map<std::string, Room> rooms_;
     std::uint64_t nextOrder_ = 1;
     std::mt19937 random_;
+    // The stream passed on and the pong, each built over its last storage.
+    RoomMessage streamIn_;
+    RoomMessage pong_;
 };
 
 } // namespace platform

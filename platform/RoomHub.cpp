@@ -9,6 +9,8 @@ namespace platform {
 
 namespace {
 bool Lossy(RoomOp op) { return op == RoomOp::Stream || op == RoomOp::StreamIn; }
+constexpr std::size_t kSpareFrames = 64;
+constexpr std::size_t kSpareFrameBytes = 64 * 1024;
 } // namespace
 
 class HubLink : public RoomLink {
@@ -44,6 +46,9 @@ public:
         hub_->conns_.erase(it);
     }
     std::string Failure() const override { return failure_.empty() ? "closed" : failure_; }
+    void Recycle(RoomMessage&& message) override {
+        if (*alive_) hub_->GiveBackMessage(std::move(message));
+    }
 
 private:
     RoomHub* hub_;
@@ -98,7 +103,8 @@ void RoomHub::Enqueue(int connection, bool toHost, const RoomMessage& message) {
         at = std::max(at, conn.lastReliable[toHost]);
         conn.lastReliable[toHost] = at;
     }
-    Pending p{at, order_++, connection, toHost, EncodeRoomFrame(message)};
+    Pending p{at, order_++, connection, toHost, TakeFrame()};
+    AppendRoomFrame(message, p.frame);
     frames_++;
     bytes_ += p.frame.size();
     if (!toHost && conn.held.count(message.op)) {
@@ -106,6 +112,34 @@ void RoomHub::Enqueue(int connection, bool toHost, const RoomMessage& message) {
         return;
     }
     queue_.push_back(std::move(p));
+}
+
+std::vector<std::uint8_t> RoomHub::TakeFrame() {
+    if (spareFrames_.empty()) return {};
+    std::vector<std::uint8_t> frame = std::move(spareFrames_.back());
+    spareFrames_.pop_back();
+    frame.clear();
+    return frame;
+}
+
+void RoomHub::GiveBackFrame(std::vector<std::uint8_t> frame) {
+    if (spareFrames_.size() < kSpareFrames && frame.capacity() <= kSpareFrameBytes) spareFrames_.push_back(std::move(frame));
+}
+
+// A kept message of the same type (its storage has the right shape), else a new one.
+RoomMessage RoomHub::TakeMessage(RoomOp op) {
+    auto it = std::find_if(spareMessages_.rbegin(), spareMessages_.rend(), [op](const RoomMessage& m) { return m.op == op; });
+    if (it == spareMessages_.rend()) return {};
+    const auto at = std::next(it).base();
+    RoomMessage message = std::move(*at);
+    spareMessages_.erase(at);
+    return message;
+}
+
+// The oldest kept message makes room for a newer one.
+void RoomHub::GiveBackMessage(RoomMessage message) {
+    if (spareMessages_.size() >= kSpareFrames) spareMessages_.erase(spareMessages_.begin());
+    spareMessages_.push_back(std::move(message));
 }
 
 void RoomHub::ToClient(int connection, const RoomMessage& message) { Enqueue(connection, false, message); }
@@ -155,15 +189,22 @@ void RoomHub::Pump() {
         Pending p = std::move(*due);
         queue_.erase(due);
         auto c = conns_.find(p.connection);
-        if (c == conns_.end()) continue;
-        RoomMessage message;
+        if (c == conns_.end()) {
+            GiveBackFrame(std::move(p.frame));
+            continue;
+        }
+        // Decoded over a kept message's storage; a client's comes back once delivered.
+        RoomMessage message = TakeMessage(p.frame.size() > 4 ? static_cast<RoomOp>(p.frame[4]) : RoomOp::Ping);
         std::string error;
-        if (!DecodeRoomPayload(p.frame.data() + 4, p.frame.size() - 4, message, error)) {
+        const bool decoded = DecodeRoomPayload(p.frame.data() + 4, p.frame.size() - 4, message, error);
+        GiveBackFrame(std::move(p.frame));
+        if (!decoded) {
             engine::Logger::LogError("room hub: bad frame: " + error);
             continue;
         }
         if (p.toHost) {
             if (c->second.open) host_->Handle(p.connection, message);
+            GiveBackMessage(std::move(message));
         } else {
             c->second.inbox.push_back(std::move(message));
         }

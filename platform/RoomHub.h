@@ -53,6 +53,10 @@ private:
     void FromClient(int connection, const RoomMessage& message);
     void ToClient(int connection, const RoomMessage& message);
     void Enqueue(int connection, bool toHost, const RoomMessage& message);
+    std::vector<std::uint8_t> TakeFrame();
+    void GiveBackFrame(std::vector<std::uint8_t> frame);
+    RoomMessage TakeMessage(RoomOp op);
+    void GiveBackMessage(RoomMessage message);
 
     struct Pending {
         double at = 0;
@@ -78,6 +82,9 @@ private:
     std::uint64_t order_ = 0;
     std::uint64_t frames_ = 0, bytes_ = 0;
     std::vector<Pending> queue_;
+    // Delivered frames and the host's decoded messages, kept for their storage.
+    std::vector<std::vector<std::uint8_t>> spareFrames_;
+    std::vector<RoomMessage> spareMessages_;
     std::map<int, Conn> conns_;
     std::mt19937 random_{7};
     std::shared_ptr<bool> alive_;

@@ -18,6 +18,8 @@ public:
     virtual bool Poll(std::vector<RoomMessage>& out) = 0;
     virtual void Close() = 0;
     virtual std::string Failure() const = 0;
+    // A delivered message handed back: a link may decode later messages over its storage.
+    virtual void Recycle(RoomMessage&& message) { (void)message; }
 };
 
 // Opens a link; null with the reason when the service cannot be reached.

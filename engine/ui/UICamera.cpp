@@ -164,13 +164,24 @@ void UICamera::Notify(GameObject* go, const std::string& name, const Value& arg)
 
 void UICamera::SetExtraRaycast(ExtraRaycast fn) { E().extra = std::move(fn); }
 
+namespace {
+
+// The deepest enabled widget of the object and its active-self children, walked in place.
+void MaxEnabledWidgetDepth(const GameObject* go, int& best) {
+    if (!go->activeSelf()) return;
+    for (auto& c : go->components())
+        if (auto* w = dynamic_cast<UIWidget*>(c.get()); w && w->enabled()) best = std::max(best, w->depth());
+    for (const Transform* child : go->transform()->children()) MaxEnabledWidgetDepth(child->gameObject(), best);
+}
+
+} // namespace
+
 int UICamera::CalculateRaycastDepth(GameObject* go) {
     int best = INT_MIN;
     for (auto& c : go->components())
         if (auto* w = dynamic_cast<UIWidget*>(c.get()); w && w->enabled()) best = std::max(best, w->depth());
     if (best != INT_MIN) return best;
-    for (UIWidget* w : go->GetComponentsInChildren<UIWidget>(false))
-        if (w->enabled()) best = std::max(best, w->depth());
+    MaxEnabledWidgetDepth(go, best);
     return best;
 }
 

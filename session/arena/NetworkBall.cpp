@@ -41,6 +41,13 @@ namespace {
 
 using engine::Vector3;
 
+// Every trail under the object, inactive ones too, without collecting them first.
+void TintTrails(const engine::Transform* at, engine::Color color) {
+    for (const auto& c : at->gameObject()->components())
+        if (auto* trail = dynamic_cast<engine::TrailRenderer*>(c.get())) trail->material()->SetColor(color);
+    for (const engine::Transform* child : at->children()) TintTrails(child, color);
+}
+
 constexpr float kBackToNormalAfter = 3.0f;
 constexpr float kShowSpeedFor = 4.0f;
 constexpr float kFollowSnapDistance = 5.0f;
@@ -463,7 +470,7 @@ void NetworkBall::ShowSide() {
 
 void NetworkBall::ChangeWindColor(engine::Color color) {
     if (!Wind) return;
-    for (auto* trail : Wind->GetComponentsInChildren<engine::TrailRenderer>(true)) trail->material()->SetColor(color);
+    TintTrails(Wind->transform(), color);
 }
 
 void NetworkBall::SetTeamColours(engine::Color glowColor, engine::Color teamColor) {
