@@ -232,6 +232,10 @@ TEST_F(PaintShopTest, ColourButtonTintsMarksAndHoldsTheCamera) {
 
 class BodyTextureTest : public PaintShopTest {
 protected:
+    void SetUp() override {
+        PaintShopTest::SetUp();
+        model = GameObject::Create("Car");
+    }
     engine::MeshRenderer* Part(const std::string& name) {
         auto* go = PaintUnder(model, name);
         auto* r = go->AddComponent<engine::MeshRenderer>();
@@ -243,7 +247,7 @@ protected:
         m->SetColor(c);
         return m;
     }
-    GameObject* model = GameObject::Create("Car");
+    GameObject* model = nullptr;
 };
 
 TEST_F(BodyTextureTest, ChangeBodyToSwapsListedSlotsOnEveryMatchingMesh) {
