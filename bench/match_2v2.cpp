@@ -139,7 +139,8 @@ void BM_Match2v2Play(benchmark::State& state) {
     for (auto _ : state) match.Step();
     const double wall = Seconds(start);
     const double steps = static_cast<double>(state.iterations());
-    // Records the match log keeps (clock, hits, jumps) are new values: each a record and its node.
+    // Records the match log gains per step: motion samples come from pools; the clock, hit and
+    // jump records are new values (a record, its list node and its routine's state each).
     const std::size_t logAfter = match.session ? match.session->actions.size() : 0;
     state.counters["log_records_per_step"] = static_cast<double>(logAfter - std::min(logAfter, logBefore)) / steps;
     const double micros = wall * 1e6 / steps;
