@@ -8,6 +8,7 @@
 #include "PaintFixture.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/UICamera.h"
