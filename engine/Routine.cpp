@@ -97,7 +97,9 @@ void PoolFree(void* p, std::size_t size) noexcept {
     block->next = pool.heads[c - 1];
     pool.heads[c - 1] = block;
     ++pool.counts[c - 1];
-    PoisonBlock(block, c * kPoolGrain);
+    // The link stays readable: the leak checker ignores pointers in poisoned memory and would
+    // call every kept block behind the first one lost.
+    PoisonBlock(reinterpret_cast<char*>(block) + sizeof(PoolBlock), c * kPoolGrain - sizeof(PoolBlock));
 }
 
 RoutinePool::~RoutinePool() {
