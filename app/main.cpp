@@ -95,6 +95,9 @@ int main(int argc, char** argv) {
     content::RegisterAll();
     engine::SceneManager::LoadScene(content::FirstScene());
 
+    // A headless run that photographs nothing draws no frame unless the screen is read.
+    if (manual && !script && options.screenshot.empty()) engine::RenderSystem::SetDeferred(true);
+
     const double frameTime = 1.0 / 30.0;
     bool scriptShotFailed = false;
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {

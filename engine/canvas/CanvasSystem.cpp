@@ -210,6 +210,10 @@ void CanvasSystem::BuildDrawList(UIDrawList& out) {
 
 void CanvasSystem::DrawToScreen() {
     if (!RenderSystem::enabled()) return;
+    RenderSystem::Defer([] { DrawCanvasesNow(); });
+}
+
+void CanvasSystem::DrawCanvasesNow() {
     bool any = false;
     for (Canvas* c : Canvas::All()) any = any || c->isActiveAndEnabled();
     if (!any) return;

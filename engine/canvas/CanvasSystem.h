@@ -22,6 +22,7 @@ public:
     // What the canvases draw this frame, in screen pixels.
     static void BuildDrawList(UIDrawList& out);
     static void DrawToScreen();
+    static void DrawCanvasesNow();   // the screen draw DrawToScreen queues
     // Raycast-target graphics under a screen point, front first (appended to results).
     static void Raycast(Vector2 screenPoint, std::vector<RaycastResult>& results);
 };

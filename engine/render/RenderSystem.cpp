@@ -34,6 +34,10 @@ namespace {
 struct State {
     bool installed = false;
     bool enabled = true;
+    bool deferred = false;
+    bool drawingPending = false;
+    int pendingFrame = -1;
+    std::vector<void (*)()> pending;
     Camera* current = nullptr;
     const RenderSystem::DrawTarget* target = nullptr;
     Event<Camera&, Texture&, const Rect&> passes;
@@ -216,6 +220,8 @@ void RenderSystem::Install() {
     }));
     S().hooks.push_back(Engine::AddHook(EnginePhase::Render, [] { RenderFrame(); }));
     S().hooks.push_back(Engine::AddHook(EnginePhase::EndOfFrame, [] {
+        // Queued meshes live for their frame only: a deferred frame with some is drawn now.
+        if (!Graphics::QueuedMeshes().empty()) DrawPending();
         ScreenCapture::ServeEndOfFrame();
         RenderTexture::CollectTemporaries();
         Graphics::ClearQueuedMeshes();
@@ -227,6 +233,76 @@ const RenderSystem::DrawTarget* RenderSystem::CurrentTarget() { return S().targe
 Event<Camera&, Texture&, const Rect&>& RenderSystem::Passes() { return S().passes; }
 void RenderSystem::SetEnabled(bool enabled) { S().enabled = enabled; }
 bool RenderSystem::enabled() { return S().enabled; }
+
+void RenderSystem::SetDeferred(bool deferred) {
+    S().deferred = deferred;
+    S().pending.clear();
+}
+bool RenderSystem::deferred() { return S().deferred; }
+bool RenderSystem::drawingPending() { return S().drawingPending; }
+
+void RenderSystem::Defer(void (*draw)()) {
+    State& s = S();
+    if (!s.deferred || s.drawingPending) {
+        draw();
+        return;
+    }
+    if (s.pendingFrame != Time::frameCount()) {
+        s.pending.clear();
+        s.pendingFrame = Time::frameCount();
+    }
+    s.pending.push_back(draw);
+}
+
+void RenderSystem::DrawPending() {
+    State& s = S();
+    if (s.pending.empty() || s.drawingPending) return;
+    s.drawingPending = true;
+    // Taken first: a draw may read the screen itself.
+    std::vector<void (*)()> draws;
+    draws.swap(s.pending);
+    for (auto* draw : draws) draw();
+    s.drawingPending = false;
+    draws.clear();
+    if (s.pending.empty()) s.pending.swap(draws);   // keeps the capacity
+}
+
+namespace {
+
+void UpdateVisibility(const std::vector<Camera*>& cams) {
+    for (Renderer* r : Renderer::All()) {
+        if (!r->gameObject() || !r->gameObject()->activeInHierarchy() || !r->enabled()) {
+            r->SetVisibleThisFrame(false);
+            continue;
+        }
+        bool seen = false;
+        for (Camera* c : cams)
+            if (InMask(r->gameObject()->layer(), c->cullingMask) && BoundsVisible(*c, r->bounds())) { seen = true; break; }
+        r->SetVisibleThisFrame(seen);
+    }
+}
+
+void DrawCameras(std::vector<Camera*>& cams) {
+    // The screen starts black unless the first camera clears all of it anyway.
+    if (!cams.empty()) {
+        Camera* first = cams.front();
+        Rect r = first->pixelRect();
+        bool covers = !first->targetTexture && r.x <= 0.0f && r.y <= 0.0f && r.width >= Screen::width() &&
+                      r.height >= Screen::height() &&
+                      (first->clearFlags == CameraClearFlags::SolidColor || first->clearFlags == CameraClearFlags::Skybox);
+        if (!covers) ScreenBuffer::Get().Clear(Color::black());
+    }
+    for (Camera* c : cams) RenderSystem::RenderCamera(*c);
+}
+
+// The deferred camera pass: the cameras as they stand when the screen is read.
+void DrawCamerasNow() {
+    std::vector<Camera*> cams;
+    Camera::CollectAllCameras(cams);
+    DrawCameras(cams);
+}
+
+} // namespace
 
 void RenderSystem::RenderFrame() {
     if (!S().enabled) return;
@@ -242,27 +318,12 @@ void RenderSystem::RenderFrame() {
         ~Release() { if (outermost) inUse = false; }
     } release{outermost};
     Camera::CollectAllCameras(cams);
-    // The screen starts black unless the first camera clears all of it anyway.
-    if (!cams.empty()) {
-        Camera* first = cams.front();
-        Rect r = first->pixelRect();
-        bool covers = !first->targetTexture && r.x <= 0.0f && r.y <= 0.0f && r.width >= Screen::width() &&
-                      r.height >= Screen::height() &&
-                      (first->clearFlags == CameraClearFlags::SolidColor || first->clearFlags == CameraClearFlags::Skybox);
-        if (!covers) ScreenBuffer::Get().Clear(Color::black());
+    if (S().deferred && !S().drawingPending) {
+        Defer(&DrawCamerasNow);
+    } else {
+        DrawCameras(cams);
     }
-    for (Camera* c : cams) RenderCamera(*c);
-    // Visibility for this frame.
-    for (Renderer* r : Renderer::All()) {
-        if (!r->gameObject() || !r->gameObject()->activeInHierarchy() || !r->enabled()) {
-            r->SetVisibleThisFrame(false);
-            continue;
-        }
-        bool seen = false;
-        for (Camera* c : cams)
-            if (InMask(r->gameObject()->layer(), c->cullingMask) && BoundsVisible(*c, r->bounds())) { seen = true; break; }
-        r->SetVisibleThisFrame(seen);
-    }
+    UpdateVisibility(cams);
 }
 
 void RenderSystem::RenderCamera(Camera& cam) {

@@ -33,6 +33,17 @@ public:
     // Off: frames are not drawn (cameras still convert coordinates).
     static void SetEnabled(bool enabled);
     static bool enabled();
+    // Deferred: a frame is drawn only when the screen is read after it (ScreenBuffer::Get
+    // outside drawing), from the state it ended in; frames nobody reads are never drawn.
+    // Visibility is still worked out every frame. For runs that look at few frames.
+    static void SetDeferred(bool deferred);
+    static bool deferred();
+    // A screen draw of this frame, run in order of the calls when the screen is read; a new
+    // frame drops what was not drawn. Outside deferred drawing it runs at once.
+    static void Defer(void (*draw)());
+    // Draws the frame's deferred draws now (nothing when none are waiting).
+    static void DrawPending();
+    static bool drawingPending();
 };
 
 } // namespace engine

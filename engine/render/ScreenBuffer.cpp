@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/Screen.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -14,6 +15,8 @@ std::unique_ptr<RenderTexture>& Buffer() {
 } // namespace
 
 RenderTexture& ScreenBuffer::Get() {
+    // A deferred frame is drawn when its screen is first looked at.
+    if (!RenderSystem::drawingPending()) RenderSystem::DrawPending();
     auto& b = Buffer();
     int w = Screen::width() > 0 ? Screen::width() : 1;
     int h = Screen::height() > 0 ? Screen::height() : 1;

@@ -7,7 +7,7 @@ class RenderTexture;
 
 class ScreenBuffer {
 public:
-    // Resized to the screen's size when that changed.
+    // Resized to the screen's size when that changed; a deferred frame is drawn first.
     static RenderTexture& Get();
     static void Reset();
 };

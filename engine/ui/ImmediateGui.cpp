@@ -197,12 +197,15 @@ void ImmediateGui::RunPass() {
     repaint.type = GuiEventType::Repaint;
     repaint.mousePosition = S().lastMouse;
     RunEvent(repaint);
-    if (!S().list.vertices.empty() && RenderSystem::enabled()) {
-        RenderTexture& screen = ScreenBuffer::Get();
-        RenderBackend* gpu = RenderBackend::Current();
-        if (!gpu || !gpu->DrawUiList(S().list, screen, Rect())) UICpuRenderer::Render(S().list, screen);
-        screen.Touch();
-    }
+    if (!S().list.vertices.empty() && RenderSystem::enabled()) RenderSystem::Defer(&DrawList);
+}
+
+void ImmediateGui::DrawList() {
+    if (S().list.vertices.empty()) return;
+    RenderTexture& screen = ScreenBuffer::Get();
+    RenderBackend* gpu = RenderBackend::Current();
+    if (!gpu || !gpu->DrawUiList(S().list, screen, Rect())) UICpuRenderer::Render(S().list, screen);
+    screen.Touch();
 }
 
 int ImmediateGui::NextControlID() { return ++S().controlId; }

@@ -21,6 +21,7 @@ class ImmediateGui {
 public:
     static void Install();       // idempotent
     static void RunPass();
+    static void DrawList();      // draws the last repaint's list on the screen
     static void ResetState();
     // The last repaint's draw list (pixels, y up).
     static const UIDrawList& drawList();

@@ -25,6 +25,7 @@ class RenderCameraTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        DrawEveryFrame();
         Screen::SetSize(1280, 720);
     }
     Camera* MakeCamera(Vector3 pos = Vector3::zero()) {

@@ -81,7 +81,13 @@ TEST(UiCpuRendererTest, SoftClipFadesTowardsTheEdges) {
     EXPECT_LT(At(target, 39, 1).r, 20);
 }
 
-class UiRenderTest : public EngineFixture {};
+class UiRenderTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        DrawEveryFrame();
+    }
+};
 
 TEST_F(UiRenderTest, PanelAlphaSecondaryFactorAndClippingShowOnScreen) {
     uitest::Scene ui;

@@ -26,6 +26,7 @@ class InhouseUniversalTextTest : public InhouseUiFixture {
 protected:
     void SetUp() override {
         InhouseUiFixture::SetUp();
+        DrawEveryFrame();
         Table();
     }
     UniversalText* Universal(const std::string& text, Vector2 size = {400, 100}) {

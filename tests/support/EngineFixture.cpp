@@ -7,6 +7,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Screen.h"
 #include "engine/SystemInfo.h"
+#include "engine/render/RenderSystem.h"
 #include "support/LanLoopback.h"
 
 void EngineFixture::SetUp() {
@@ -16,13 +17,18 @@ void EngineFixture::SetUp() {
     data = std::make_unique<TempDir>();
     clock = std::make_shared<engine::ManualClock>();
     engine::Engine::Init(clock);
+    // Frames are drawn only when a test looks at the screen.
+    engine::RenderSystem::SetDeferred(true);
     UseLoopbackLan();
 }
 
 void EngineFixture::TearDown() {
+    engine::RenderSystem::SetDeferred(false);
     engine::Engine::Shutdown();
     data.reset();
 }
+
+void EngineFixture::DrawEveryFrame() { engine::RenderSystem::SetDeferred(false); }
 
 void EngineFixture::RunFrames(int frames, double dt) {
     for (int i = 0; i < frames; ++i) {

@@ -60,6 +60,7 @@ protected:
 
     void SetUp() override {
         EngineFixture::SetUp();
+        DrawEveryFrame();
         if (!context() || !context()->MakeCurrent())
             GTEST_SKIP() << "no surfaceless EGL context (Mesa's libegl-mesa0 and libgl1-mesa-dri)";
         renderer = std::make_unique<gl::GlRenderer>();

@@ -34,6 +34,10 @@ bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
 // "Effects/NosGround" switched on and driven in a circle for 600 frames under a camera.
 class ParticleDeterminismTest : public EngineFixture {
 protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        DrawEveryFrame();
+    }
     std::vector<Snapshot> Run(int seed) {
         content::RegisterParticleEffects();
         engine::Random::InitState(seed);

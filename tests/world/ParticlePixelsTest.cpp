@@ -24,6 +24,7 @@ class ParticlePixelsTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        DrawEveryFrame();
         emitter = MakeEmitter("Particles", Vector3::zero(), false, true);
         emitter->useWorldSpace = true;
         renderer = emitter->GetComponent<ParticleRenderer>();

@@ -28,6 +28,7 @@ class PortalsTest : public LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
+        DrawEveryFrame();
         manager = PortalManager::instance();
         ASSERT_NE(manager, nullptr);
         car = MakeCar(-1, true, Vector3(0, 0.5f, 20));

@@ -45,6 +45,7 @@ class QueuedMeshTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        DrawEveryFrame();
         auto* go = engine::GameObject::Create("Cam");
         go->transform()->SetPosition(Vector3(0, 0, -10));
         auto* cam = go->AddComponent<engine::Camera>();
