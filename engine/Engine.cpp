@@ -48,9 +48,12 @@ void ForHook(unsigned bit, F&& call) {
     const int slot = World::HookSlot(bit);
     auto& list = w.HookList(slot);
     const std::size_t count = list.size();
+    const bool onMainThread = IsMainThread();
     for (std::size_t i = 0; i < count && i < list.size(); ++i) {
         Behaviour* b = list[i];
-        if (!b || !b->HasHook(bit) || !b->isActiveAndEnabled()) continue;
+        if (!b || !b->HasHook(bit) || !b->enabled()) continue;
+        const GameObject* g = b->gameObject();
+        if (!g || !(onMainThread ? g->IsLiveAndActiveOnMainThread() : g->IsLiveAndActive())) continue;
         call(b);
         if (i < list.size() && list[i] == b && !b->HasHook(bit)) w.DropFromHook(slot, i);
     }

@@ -237,7 +237,9 @@ void UlvekCarControl::ApplyTraction(CarWheel& wheel, float motorSlip, float brak
             wheelsHitMaterial[static_cast<std::size_t>(index)] = material ? material->name() : "Default";
         }
         const engine::Transform* t = wheel.transform();
-        const Vector3 direction = engine::Quaternion::AngleAxis(collider->steerAngle(), t->up()) * t->forward();
+        const engine::Quaternion turn = t->rotation();
+        const Vector3 direction =
+            engine::Quaternion::AngleAxis(collider->steerAngle(), turn * Vector3::up()) * (turn * Vector3::forward());
         Vector3 v = rigidbody()->GetPointVelocity(hit.point);
         if (hit.collider)
             if (engine::Rigidbody* under = hit.collider->attachedRigidbody()) v -= under->GetPointVelocity(hit.point);

@@ -157,6 +157,54 @@ TEST_F(FrameCostTest, HooksRunInStartOrderWhileBehavioursLeaveAndAreDestroyed) {
     g_calls.clear();
 }
 
+// Switches an object on or off from its own frame hook.
+class Switcher : public Behaviour {
+public:
+    GameObject* target = nullptr;
+    bool activate = false;
+    void OnFrame() override {
+        g_calls.push_back(gameObject()->name() + ":frame");
+        if (target) target->SetActive(activate);
+        target = nullptr;
+    }
+};
+
+TEST_F(FrameCostTest, AnObjectSwitchedOffByAnEarlierHookMissesTheRestOfThatPass) {
+    Time::SetFixedDeltaTime(10.0f);
+    auto* s = GameObject::Create("s")->AddComponent<Switcher>();
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child");
+    child->transform()->SetParent(parent->transform());
+    child->AddComponent<Framer>();
+    GameObject::Create("after")->AddComponent<Later>();
+    RunFrames(1);
+    g_calls.clear();
+
+    struct Case {
+        const char* what;
+        GameObject* target;
+        bool activate;
+        std::vector<std::string> calls;   // this pass, then the next
+        std::vector<std::string> next;
+    } cases[] = {
+        {"parent off", parent, false, {"s:frame", "after:late"}, {"s:frame", "after:late"}},
+        {"parent on", parent, true, {"s:frame", "child:frame", "after:late"}, {"s:frame", "child:frame", "after:late"}},
+        {"itself off", child, false, {"s:frame", "after:late"}, {"s:frame", "after:late"}},
+        {"itself on", child, true, {"s:frame", "child:frame", "after:late"}, {"s:frame", "child:frame", "after:late"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s->target = c.target;
+        s->activate = c.activate;
+        RunFrames(1);
+        EXPECT_EQ(g_calls, c.calls);
+        g_calls.clear();
+        RunFrames(1);
+        EXPECT_EQ(g_calls, c.next);
+        g_calls.clear();
+    }
+}
+
 // Reads what behaviours read every frame: a component, a child by path, activity.
 class Reader : public Behaviour {
 public:
