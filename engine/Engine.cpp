@@ -42,6 +42,8 @@ Event<>& Hook(EnginePhase p) { return E().hooks[static_cast<int>(p)]; }
 
 // Started, active and enabled behaviours that have the hook, from the hook's own list (a
 // default hook marks itself unused on its first call and leaves the list).
+constexpr std::size_t kFetchAhead = 4;
+
 template <class F>
 void ForHook(unsigned bit, F&& call) {
     World& w = World::Get();
@@ -50,6 +52,11 @@ void ForHook(unsigned bit, F&& call) {
     const std::size_t count = list.size();
     const bool onMainThread = IsMainThread();
     for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+        // The behaviours and their objects lie all over the heap: fetch a few ahead.
+        if (i + kFetchAhead < list.size()) {
+            if (const Behaviour* ahead = list[i + kFetchAhead]) __builtin_prefetch(ahead->gameObject());
+            if (i + 2 * kFetchAhead < list.size()) __builtin_prefetch(list[i + 2 * kFetchAhead]);
+        }
         Behaviour* b = list[i];
         if (!b || !b->HasHook(bit) || !b->enabled()) continue;
         const GameObject* g = b->gameObject();
