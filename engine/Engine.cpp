@@ -40,10 +40,11 @@ EngineState& E() {
 
 Event<>& Hook(EnginePhase p) { return E().hooks[static_cast<int>(p)]; }
 
-// Started, active and enabled behaviours that have the hook, from the hook's own list (a
-// default hook marks itself unused on its first call and leaves the list).
+// How far ahead the hook loop fetches behaviours' objects (and twice that, the behaviours).
 constexpr std::size_t kFetchAhead = 4;
 
+// Started, active and enabled behaviours that have the hook, from the hook's own list (a
+// default hook marks itself unused on its first call and leaves the list).
 template <class F>
 void ForHook(unsigned bit, F&& call) {
     World& w = World::Get();
