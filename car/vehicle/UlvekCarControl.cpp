@@ -234,7 +234,9 @@ void UlvekCarControl::ApplyTraction(CarWheel& wheel, float motorSlip, float brak
     if (onGround) {
         if (index >= 0 && static_cast<std::size_t>(index) < wheelsHitMaterial.size()) {
             const engine::PhysicMaterial* material = hit.collider ? hit.collider->sharedMaterial().get() : nullptr;
-            wheelsHitMaterial[static_cast<std::size_t>(index)] = material ? material->name() : "Default";
+            std::string& hitMaterial = wheelsHitMaterial[static_cast<std::size_t>(index)];
+            if (material) hitMaterial = material->name();   // assigned in place, no temporary copy
+            else hitMaterial = "Default";
         }
         const engine::Transform* t = wheel.transform();
         const engine::Quaternion turn = t->rotation();
