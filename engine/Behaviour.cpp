@@ -1,5 +1,6 @@
 #include "engine/Behaviour.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -20,7 +21,9 @@ void Behaviour::SetEnabled(bool enabled) {
 }
 
 bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && gameObject() && gameObject()->IsLiveAndActive();
+    const GameObject* g = gameObject();
+    if (!enabled_ || !g) return false;
+    return IsMainThread() ? g->IsLiveAndActiveOnMainThread() : g->IsLiveAndActive();
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {

@@ -40,6 +40,9 @@ EngineState& E() {
 
 Event<>& Hook(EnginePhase p) { return E().hooks[static_cast<int>(p)]; }
 
+// How far ahead the hook loop fetches behaviours' objects (and twice that, the behaviours).
+constexpr std::size_t kFetchAhead = 4;
+
 // Started, active and enabled behaviours that have the hook, from the hook's own list (a
 // default hook marks itself unused on its first call and leaves the list).
 template <class F>
@@ -48,9 +51,17 @@ void ForHook(unsigned bit, F&& call) {
     const int slot = World::HookSlot(bit);
     auto& list = w.HookList(slot);
     const std::size_t count = list.size();
+    const bool onMainThread = IsMainThread();
     for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+        // The behaviours and their objects lie all over the heap: fetch a few ahead.
+        if (i + kFetchAhead < list.size()) {
+            if (const Behaviour* ahead = list[i + kFetchAhead]) __builtin_prefetch(ahead->gameObject());
+            if (i + 2 * kFetchAhead < list.size()) __builtin_prefetch(list[i + 2 * kFetchAhead]);
+        }
         Behaviour* b = list[i];
-        if (!b || !b->HasHook(bit) || !b->isActiveAndEnabled()) continue;
+        if (!b || !b->HasHook(bit) || !b->enabled()) continue;
+        const GameObject* g = b->gameObject();
+        if (!g || !(onMainThread ? g->IsLiveAndActiveOnMainThread() : g->IsLiveAndActive())) continue;
         call(b);
         if (i < list.size() && list[i] == b && !b->HasHook(bit)) w.DropFromHook(slot, i);
     }

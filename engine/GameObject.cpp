@@ -11,10 +11,8 @@
 
 namespace engine {
 
-namespace {
 // Starts at 1: a fresh object's cache (epoch 0) is stale.
 std::uint64_t g_hierarchyEpoch = 1;
-} // namespace
 
 void InvalidateHierarchyState() { ++g_hierarchyEpoch; }
 

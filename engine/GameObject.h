@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, a Transform and its components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -14,6 +15,9 @@ namespace engine {
 class Transform;
 struct Vector3;
 struct Quaternion;
+
+// Moves on with every change of activity, parents or scenes (InvalidateHierarchyState).
+extern std::uint64_t g_hierarchyEpoch;
 
 class GameObject : public Object {
 public:
@@ -39,6 +43,11 @@ public:
     bool IsLive() const;
     // IsLive() && activeInHierarchy() with one look at the caches.
     bool IsLiveAndActive() const;
+    // The same, for callers known to run on the main thread (the engine's frame loop): a
+    // valid cache is read in place.
+    bool IsLiveAndActiveOnMainThread() const {
+        return stateEpoch_ == g_hierarchyEpoch ? liveCached_ && activeCached_ : IsLiveAndActive();
+    }
 
     template <class T> T* AddComponent();
     template <class T> T* GetComponent() const;

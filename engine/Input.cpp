@@ -4,8 +4,11 @@
 #include <array>
 #include <bitset>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
+#include <type_traits>
 
 #include "engine/Log.h"
 
@@ -297,7 +300,21 @@ void Input::BeginFrame() {
     auto& s = State();
     // Built in locals and set only where a key is on: most keys are idle every frame.
     std::bitset<kKeyCodeLimit> held, down, up;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(kKeyCodeLimit); ++i) {
+    // Idle keys are all-false bytes: skipped eight bytes at a time.
+    static_assert(sizeof(FedSwitch) == 3 && std::is_trivially_copyable_v<FedSwitch>);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(s.fedKeys.data());
+    constexpr std::size_t kKeyBytes = sizeof(FedSwitch) * static_cast<std::size_t>(kKeyCodeLimit);
+    for (std::size_t at = 0; at < kKeyBytes;) {
+        if (at + sizeof(std::uint64_t) <= kKeyBytes) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + at, sizeof word);
+            if (word == 0) {
+                at += sizeof word;
+                continue;
+            }
+        }
+        const std::size_t i = at / sizeof(FedSwitch);
+        at = (i + 1) * sizeof(FedSwitch);
         FedSwitch& key = s.fedKeys[i];
         if (!(key.held || key.pressed || key.released)) continue;
         const Edges e = key.Publish();
@@ -308,9 +325,14 @@ void Input::BeginFrame() {
     s.held = held;
     s.down = down;
     s.up = up;
-    // Fed buttons are never forgotten, so the published map keeps the same keys: updated
-    // in place rather than rebuilt.
-    for (auto& [name, fed] : s.fedButtons) s.buttons[name] = fed.Publish();
+    // Fed buttons are never forgotten, so the published map keeps the same keys in the same
+    // order: walked alongside and updated in place rather than looked up.
+    auto published = s.buttons.begin();
+    for (auto& [name, fed] : s.fedButtons) {
+        if (published == s.buttons.end() || published->first != name) published = s.buttons.try_emplace(published, name);
+        published->second = fed.Publish();
+        ++published;
+    }
     s.frame = s.fed;
     s.scroll = s.fedScroll;
     s.fedScroll = {};

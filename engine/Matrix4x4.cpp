@@ -14,30 +14,19 @@ Matrix4x4 Matrix4x4::identity() {
     return m;
 }
 
+namespace {
+// The cells in index order (column by column), so an index is one load away.
+constexpr float Matrix4x4::*kCells[16] = {
+    &Matrix4x4::m00, &Matrix4x4::m10, &Matrix4x4::m20, &Matrix4x4::m30, &Matrix4x4::m01, &Matrix4x4::m11,
+    &Matrix4x4::m21, &Matrix4x4::m31, &Matrix4x4::m02, &Matrix4x4::m12, &Matrix4x4::m22, &Matrix4x4::m32,
+    &Matrix4x4::m03, &Matrix4x4::m13, &Matrix4x4::m23, &Matrix4x4::m33};
+} // namespace
+
 float& Matrix4x4::operator[](int index) {
-    switch (index) {
-        case 0: return m00;
-        case 1: return m10;
-        case 2: return m20;
-        case 3: return m30;
-        case 4: return m01;
-        case 5: return m11;
-        case 6: return m21;
-        case 7: return m31;
-        case 8: return m02;
-        case 9: return m12;
-        case 10: return m22;
-        case 11: return m32;
-        case 12: return m03;
-        case 13: return m13;
-        case 14: return m23;
-        case 15: return m33;
-        default: {
-            static thread_local float scratch = 0.0f;
-            scratch = 0.0f;
-            return scratch;
-        }
-    }
+    if (static_cast<unsigned>(index) < 16u) return this->*kCells[index];
+    static thread_local float scratch = 0.0f;
+    scratch = 0.0f;
+    return scratch;
 }
 
 float Matrix4x4::operator[](int index) const { return const_cast<Matrix4x4&>(*this)[index]; }

@@ -41,9 +41,18 @@ double SystemClock::Now() const {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-float Time::time() { return static_cast<float>(S().inFixed ? S().fixedTime : S().time); }
-double Time::timeAsDouble() { return S().inFixed ? S().fixedTime : S().time; }
-float Time::deltaTime() { return static_cast<float>(S().inFixed ? S().fixedDelta : S().delta); }
+float Time::time() {
+    const TimeState& s = S();
+    return static_cast<float>(s.inFixed ? s.fixedTime : s.time);
+}
+double Time::timeAsDouble() {
+    const TimeState& s = S();
+    return s.inFixed ? s.fixedTime : s.time;
+}
+float Time::deltaTime() {
+    const TimeState& s = S();
+    return static_cast<float>(s.inFixed ? s.fixedDelta : s.delta);
+}
 float Time::unscaledTime() { return static_cast<float>(S().unscaledTime); }
 float Time::unscaledDeltaTime() { return static_cast<float>(S().unscaledDelta); }
 float Time::fixedDeltaTime() { return static_cast<float>(S().fixedDelta); }

@@ -11,6 +11,8 @@
 namespace engine {
 namespace {
 float SafeInverse(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
+// Hierarchies up to this deep are walked in a loop; deeper ones recurse above it.
+constexpr int kChainDepth = 16;
 } // namespace
 
 Transform::Transform(const Transform& other)
@@ -26,7 +28,15 @@ void Transform::SetPosition(Vector3 p) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    // Parent rotation times local rotation at every level, multiplied from the root down.
+    const Transform* chain[kChainDepth];
+    int n = 0;
+    const Transform* t = this;
+    for (; t && n < kChainDepth; t = t->parent_) chain[n++] = t;
+    Quaternion q = t ? t->rotation() : chain[--n]->localRotation_;
+    while (n > 0) q = q * chain[--n]->localRotation_;
+    return q;
 }
 
 void Transform::SetRotation(Quaternion q) {
@@ -34,7 +44,14 @@ void Transform::SetRotation(Quaternion q) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    if (!parent_) return localScale_;
+    const Transform* chain[kChainDepth];
+    int n = 0;
+    const Transform* t = this;
+    for (; t && n < kChainDepth; t = t->parent_) chain[n++] = t;
+    Vector3 s = t ? t->lossyScale() : chain[--n]->localScale_;
+    while (n > 0) s = Vector3::Scale(s, chain[--n]->localScale_);
+    return s;
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
@@ -43,9 +60,19 @@ Vector3 Transform::TransformPoint(Vector3 p) const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-    Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
-    Vector3 unrotated = Quaternion::Inverse(localRotation_) * (inParent - localPosition_);
-    return Vector3::Scale(unrotated, Vector3(SafeInverse(localScale_.x), SafeInverse(localScale_.y), SafeInverse(localScale_.z)));
+    // Undone from the root down: each level takes the point from its parent's space.
+    const Transform* chain[kChainDepth];
+    int n = 0;
+    const Transform* t = this;
+    for (; t && n < kChainDepth; t = t->parent_) chain[n++] = t;
+    if (t) p = t->InverseTransformPoint(p);
+    while (n > 0) {
+        const Transform& level = *chain[--n];
+        const Vector3 unrotated = Quaternion::Inverse(level.localRotation_) * (p - level.localPosition_);
+        p = Vector3::Scale(unrotated, Vector3(SafeInverse(level.localScale_.x), SafeInverse(level.localScale_.y),
+                                              SafeInverse(level.localScale_.z)));
+    }
+    return p;
 }
 
 Vector3 Transform::TransformVector(Vector3 v) const {

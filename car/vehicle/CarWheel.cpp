@@ -1,6 +1,7 @@
 #include "car/vehicle/CarWheel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "car/vehicle/CarWheelFriction.h"
@@ -44,15 +45,24 @@ Vector2 CarWheel::getSidewaysMax() const {
     return Vector2(c.asymptoteSlip, CarWheelFriction::GetValue(CarWheelFriction::MCsideways, c.asymptoteValue, c.asymptoteSlip));
 }
 
+Vector2 CarWheel::MemoPeak(PeakMemo& memo, const CarWheelFriction::Table& table, const CarFrictionCurve& curve) {
+    const auto grip = std::bit_cast<std::uint32_t>(curve.grip);
+    const auto gripRange = std::bit_cast<std::uint32_t>(curve.gripRange);
+    const auto drift = std::bit_cast<std::uint32_t>(curve.drift);
+    if (!memo.valid || memo.grip != grip || memo.gripRange != gripRange || memo.drift != drift) {
+        memo.peak = CarWheelFriction::GetPeakValue(table, curve.grip, curve.gripRange, curve.drift);
+        memo.grip = grip;
+        memo.gripRange = gripRange;
+        memo.drift = drift;
+        memo.valid = true;
+    }
+    return memo.peak;
+}
+
 void CarWheel::RecalculateStuff() {
-    if (ForwardWheelFriction) {
-        const auto& f = *ForwardWheelFriction;
-        m_forwardFrictionPeak = CarWheelFriction::GetPeakValue(CarWheelFriction::MCforward, f.grip, f.gripRange, f.drift);
-    }
-    if (SidewaysWheelFriction) {
-        const auto& s = *SidewaysWheelFriction;
-        m_sidewaysFrictionPeak = CarWheelFriction::GetPeakValue(CarWheelFriction::MCsideways, s.grip, s.gripRange, s.drift);
-    }
+    if (ForwardWheelFriction) m_forwardFrictionPeak = MemoPeak(forwardPeakMemo_, CarWheelFriction::MCforward, *ForwardWheelFriction);
+    if (SidewaysWheelFriction)
+        m_sidewaysFrictionPeak = MemoPeak(sidewaysPeakMemo_, CarWheelFriction::MCsideways, *SidewaysWheelFriction);
 }
 
 void CarWheel::GetWheelFrictionCurve(const CarFrictionCurve& p, Halvori4::WheelFrictionCurve& c, float stiffness,

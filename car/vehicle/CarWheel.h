@@ -1,9 +1,11 @@
 #pragma once
 // The tyre of one wheel: turns the slips the controller assigns into the wheel collider's
 // torques and friction curves, shaped by the car's curve parameters and the tyre tables.
+#include <cstdint>
 #include <memory>
 
 #include "car/vehicle/CarFrictionCurve.h"
+#include "car/vehicle/CarWheelFriction.h"
 #include "core/ZDRef.h"
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
@@ -70,4 +72,16 @@ public:
     void OnStart() override;
     void OnPhysicsStep() override;
     void RemapReferences(const engine::ReferenceMap& map) override;
+
+private:
+    // The curve parameters a peak was last searched for, bit for bit, and the peak found: the
+    // search is a pure function of them, so the same parameters reuse it.
+    struct PeakMemo {
+        std::uint32_t grip = 0, gripRange = 0, drift = 0;
+        engine::Vector2 peak;
+        bool valid = false;
+    };
+    static engine::Vector2 MemoPeak(PeakMemo& memo, const CarWheelFriction::Table& table, const CarFrictionCurve& curve);
+    PeakMemo forwardPeakMemo_;
+    PeakMemo sidewaysPeakMemo_;
 };

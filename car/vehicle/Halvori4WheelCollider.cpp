@@ -69,8 +69,9 @@ bool WheelCollider::GetGroundHit(engine::WheelHit& hit) const {
     hit.point = m_raycastHit.point;
     hit.normal = m_raycastHit.normal;
     if (engine::GameObject* dummy = m_dummyWheel.get()) {
-        hit.forwardDir = dummy->transform()->forward();
-        hit.sidewaysDir = dummy->transform()->right();
+        const engine::Quaternion turn = dummy->transform()->rotation();
+        hit.forwardDir = turn * Vector3::forward();
+        hit.sidewaysDir = turn * Vector3::right();
     }
     hit.force = Vector3::Dot(m_totalForce, m_raycastHit.normal);
     hit.forwardSlip = m_total_forwardSlip;
@@ -132,8 +133,10 @@ void WheelCollider::OnPhysicsStep() {
     engine::Transform* mount = dummy->transform();
 
     // 1. Suspension.
+    // The mount's pose is read once before its steering turn and once after.
     const Vector3 origin = mount->position();
-    const Vector3 down = -mount->up();
+    const engine::Quaternion rolled = mount->rotation();
+    const Vector3 down = -(rolled * Vector3::up());
     const Vector3 dir = down.magnitude() > 1e-5f ? down.normalized() : Vector3::zero();
     const float reach = worldRadius + worldSuspensionDistance;
     if (engine::Physics::Raycast(origin, dir, m_raycastHit, reach, engine::Physics::AllLayers)) {
@@ -153,14 +156,14 @@ void WheelCollider::OnPhysicsStep() {
     const float dt = engine::Time::fixedDeltaTime();
     velocity_byWheelMoving = (origin - m_prevPosition) / dt;
     m_prevPosition = origin;
-    m_forwardSlip_byMoving = Vector3::Dot(velocity_byWheelMoving, mount->forward());
+    m_forwardSlip_byMoving = Vector3::Dot(velocity_byWheelMoving, rolled * Vector3::forward());
     m_forwardSlip_byMotor = -m_motorTorque / m_Mass * dt * worldRadius;
     float brake = m_brakeTorque / m_Mass * dt * worldRadius;
     const float rolling = std::fabs(m_forwardSlip_byMoving);
     if (brake > rolling) brake = rolling;
     m_forwardSlip_byBrake = m_forwardSlip_byMoving < 0.0f ? -brake : brake;
     m_total_forwardSlip = m_forwardSlip_byMotor + m_forwardSlip_byBrake;
-    m_sidewaysSlip = Vector3::Dot(velocity_byWheelMoving, mount->right());
+    m_sidewaysSlip = Vector3::Dot(velocity_byWheelMoving, rolled * Vector3::right());
 
     // 3. Spin.
     mount->SetLocalRotation(engine::Quaternion::Euler(0.0f, m_steerAngle, 0.0f));
@@ -185,7 +188,8 @@ void WheelCollider::OnPhysicsStep() {
 
     // 6. Velocity change at the contact.
     const Vector3 n = m_raycastHit.normal;
-    const Vector3 dv = (mount->forward() * forward_force + mount->right() * side_force) / m * dt +
+    const engine::Quaternion steered = mount->rotation();
+    const Vector3 dv = ((steered * Vector3::forward()) * forward_force + (steered * Vector3::right()) * side_force) / m * dt +
                        n * (springForce - oldSpringForce * car->suspenssionForceDamping);
     m_totalForce = dv * m / dt;
     body->AddForceAtPosition(dv, m_raycastHit.point, engine::ForceMode::VelocityChange);

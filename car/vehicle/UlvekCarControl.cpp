@@ -234,10 +234,14 @@ void UlvekCarControl::ApplyTraction(CarWheel& wheel, float motorSlip, float brak
     if (onGround) {
         if (index >= 0 && static_cast<std::size_t>(index) < wheelsHitMaterial.size()) {
             const engine::PhysicMaterial* material = hit.collider ? hit.collider->sharedMaterial().get() : nullptr;
-            wheelsHitMaterial[static_cast<std::size_t>(index)] = material ? material->name() : "Default";
+            std::string& hitMaterial = wheelsHitMaterial[static_cast<std::size_t>(index)];
+            if (material) hitMaterial = material->name();   // assigned in place, no temporary copy
+            else hitMaterial = "Default";
         }
         const engine::Transform* t = wheel.transform();
-        const Vector3 direction = engine::Quaternion::AngleAxis(collider->steerAngle(), t->up()) * t->forward();
+        const engine::Quaternion turn = t->rotation();
+        const Vector3 direction =
+            engine::Quaternion::AngleAxis(collider->steerAngle(), turn * Vector3::up()) * (turn * Vector3::forward());
         Vector3 v = rigidbody()->GetPointVelocity(hit.point);
         if (hit.collider)
             if (engine::Rigidbody* under = hit.collider->attachedRigidbody()) v -= under->GetPointVelocity(hit.point);

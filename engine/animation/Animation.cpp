@@ -266,6 +266,8 @@ void Animation::FireEvents(AnimationState& s, float from, float to) {
 }
 
 void Animation::Advance(float dt) {
+    // Nothing playing: no time moves, no event fires and there is nothing to sample.
+    if (std::none_of(states_.begin(), states_.end(), [](const auto& s) { return s->enabled; })) return;
     Ref<Animation> self(this);
     bool anyFinished = false;
     for (std::size_t i = 0; i < states_.size(); ++i) {

@@ -1,7 +1,7 @@
 #include "engine/animation/AnimationClip.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -18,9 +18,10 @@ struct Property {
 
 int Axis(char c) { return c == 'x' ? 0 : c == 'y' ? 1 : c == 'z' ? 2 : c == 'w' ? 3 : -1; }
 
-std::map<std::string, Property>& Registry() {
-    static std::map<std::string, Property> r = [] {
-        std::map<std::string, Property> m;
+// Looked up by name for every animated property of every sampled frame: hashed.
+std::unordered_map<std::string, Property>& Registry() {
+    static std::unordered_map<std::string, Property> r = [] {
+        std::unordered_map<std::string, Property> m;
         for (char c : {'x', 'y', 'z'}) {
             int a = Axis(c);
             m[std::string("localPosition.") + c] = {
@@ -68,13 +69,15 @@ void AnimationClip::RegisterProperty(const std::string& property, Getter get, Se
 }
 
 bool AnimationClip::GetProperty(GameObject* target, const std::string& property, float& value) {
-    auto it = Registry().find(property);
-    return target && it != Registry().end() && it->second.get(target, value);
+    auto& registry = Registry();
+    auto it = registry.find(property);
+    return target && it != registry.end() && it->second.get(target, value);
 }
 
 bool AnimationClip::SetProperty(GameObject* target, const std::string& property, float value) {
-    auto it = Registry().find(property);
-    return target && it != Registry().end() && it->second.set(target, value);
+    auto& registry = Registry();
+    auto it = registry.find(property);
+    return target && it != registry.end() && it->second.set(target, value);
 }
 
 GameObject* AnimationClip::Resolve(GameObject* root, const std::string& path) {

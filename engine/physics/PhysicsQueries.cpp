@@ -2,6 +2,7 @@
 // query time, so a layer change takes effect for queries at once.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -50,7 +51,8 @@ public:
     };
 
     ShapeQuery(const btVector3& from, const btVector3& dir, float length, float radius, unsigned mask, bool triggers)
-        : from_(from), dir_(dir), length_(length), radius_(radius), mask_(mask), triggers_(triggers), sphere_(radius > 0 ? radius : 1.0f) {
+        : from_(from), dir_(dir), length_(length), radius_(radius), mask_(mask), triggers_(triggers) {
+        if (radius > 0) sphere_.emplace(radius);   // rays need no swept shape
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
@@ -147,7 +149,7 @@ private:
         const btTransform end(btQuaternion::getIdentity(), from_ + dir_ * length_);
         if (radius_ > 0.0f) {
             SingleSweep r;
-            btCollisionWorld::objectQuerySingle(&sphere_, start, end, object, shape, pose, r, 0.0f);
+            btCollisionWorld::objectQuerySingle(&*sphere_, start, end, object, shape, pose, r, 0.0f);
             if (r.hasHit()) Record(r.m_closestHitFraction * length_, cp, r.normal, r.triangle);
         } else {
             Single r;
@@ -171,7 +173,7 @@ private:
     float radius_;
     unsigned mask_;
     bool triggers_;
-    btSphereShape sphere_;
+    std::optional<btSphereShape> sphere_;
 };
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 
+#include "car/vehicle/CarFrictionCurve.h"
 #include "car/vehicle/CarWheel.h"
 #include "car/vehicle/CarWheelFriction.h"
 #include "car/vehicle/Halvori4WheelCollider.h"
@@ -62,6 +65,26 @@ TEST(CarWheelFrictionTest, SplinePeakIsTheFirstMaximum) {
     const engine::Vector2 end = F::GetSpLineMax(1.0f, 1.0f, 2.0f, 100.0f);
     EXPECT_NEAR(end.x, 2.0f, 1e-5f);
     EXPECT_NEAR(end.y, 100.0f, 1e-4f);
+}
+
+TEST(CarWheelFrictionTest, TyrePeaksFollowTheCurvesAsTheyChange) {
+    // The tyre keeps its last peaks; a tuned curve (or another car's curve) must move them.
+    CarWheel wheel;
+    wheel.ForwardWheelFriction = std::make_shared<CarFrictionCurve>();
+    wheel.SidewaysWheelFriction = std::make_shared<CarFrictionCurve>();
+    struct Case {
+        float grip, gripRange, drift;
+    } cases[] = {{800.0f, 5.0f, 150.0f}, {800.0f, 5.0f, 150.0f}, {900.0f, 5.0f, 150.0f},
+                 {900.0f, 3.0f, 150.0f}, {900.0f, 3.0f, 400.0f}, {-0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        *wheel.ForwardWheelFriction = {c.grip, c.gripRange, c.drift, 0.0f};
+        *wheel.SidewaysWheelFriction = {c.drift, c.gripRange + 1.0f, c.grip, 0.0f};
+        wheel.RecalculateStuff();
+        const engine::Vector2 forward = F::GetPeakValue(F::MCforward, c.grip, c.gripRange, c.drift);
+        const engine::Vector2 sideways = F::GetPeakValue(F::MCsideways, c.drift, c.gripRange + 1.0f, c.grip);
+        EXPECT_EQ(std::memcmp(&wheel.m_forwardFrictionPeak, &forward, sizeof forward), 0) << c.grip << " " << c.gripRange;
+        EXPECT_EQ(std::memcmp(&wheel.m_sidewaysFrictionPeak, &sideways, sizeof sideways), 0) << c.grip << " " << c.gripRange;
+    }
 }
 
 TEST(CarWheelFrictionTest, SlipRatioBands) {

@@ -1,6 +1,7 @@
 // What the frame loop keeps between frames: object activity and liveness, components by
 // type and the per-hook behaviour lists follow every change; and a steady frame of
 // behaviours, physics steps, a UI camera and keyboard navigation allocates nothing.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,96 @@ TEST_F(FrameCostTest, HooksRunInStartOrderWhileBehavioursLeaveAndAreDestroyed) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a:frame", "c:frame", "e:frame", "b:late", "c:late", "e:late"}));
     EXPECT_NE(e, nullptr);
     g_calls.clear();
+}
+
+// Switches an object on or off from its own frame hook.
+class Switcher : public Behaviour {
+public:
+    GameObject* target = nullptr;
+    bool activate = false;
+    void OnFrame() override {
+        g_calls.push_back(gameObject()->name() + ":frame");
+        if (target) target->SetActive(activate);
+        target = nullptr;
+    }
+};
+
+TEST_F(FrameCostTest, AnObjectSwitchedOffByAnEarlierHookMissesTheRestOfThatPass) {
+    Time::SetFixedDeltaTime(10.0f);
+    auto* s = GameObject::Create("s")->AddComponent<Switcher>();
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child");
+    child->transform()->SetParent(parent->transform());
+    child->AddComponent<Framer>();
+    GameObject::Create("after")->AddComponent<Later>();
+    RunFrames(1);
+    g_calls.clear();
+
+    struct Case {
+        const char* what;
+        GameObject* target;
+        bool activate;
+        std::vector<std::string> calls;   // this pass, then the next
+        std::vector<std::string> next;
+    } cases[] = {
+        {"parent off", parent, false, {"s:frame", "after:late"}, {"s:frame", "after:late"}},
+        {"parent on", parent, true, {"s:frame", "child:frame", "after:late"}, {"s:frame", "child:frame", "after:late"}},
+        {"itself off", child, false, {"s:frame", "after:late"}, {"s:frame", "after:late"}},
+        {"itself on", child, true, {"s:frame", "child:frame", "after:late"}, {"s:frame", "child:frame", "after:late"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s->target = c.target;
+        s->activate = c.activate;
+        RunFrames(1);
+        EXPECT_EQ(g_calls, c.calls);
+        g_calls.clear();
+        RunFrames(1);
+        EXPECT_EQ(g_calls, c.next);
+        g_calls.clear();
+    }
+}
+
+// The world pose as the hierarchy defines it, one level at a time.
+Quaternion RotationByLevels(const Transform* t) {
+    return t->parent() ? RotationByLevels(t->parent()) * t->localRotation() : t->localRotation();
+}
+Vector3 ScaleByLevels(const Transform* t) {
+    return t->parent() ? Vector3::Scale(ScaleByLevels(t->parent()), t->localScale()) : t->localScale();
+}
+Vector3 IntoLocalByLevels(const Transform* t, Vector3 p) {
+    const Vector3 inParent = t->parent() ? IntoLocalByLevels(t->parent(), p) : p;
+    const Vector3 s = t->localScale();
+    const Vector3 unrotated = Quaternion::Inverse(t->localRotation()) * (inParent - t->localPosition());
+    return Vector3::Scale(unrotated, Vector3(s.x == 0.0f ? 0.0f : 1.0f / s.x, s.y == 0.0f ? 0.0f : 1.0f / s.y,
+                                             s.z == 0.0f ? 0.0f : 1.0f / s.z));
+}
+
+template <class T> bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
+TEST_F(FrameCostTest, WorldPosesOfShallowAndDeepHierarchiesAreTheProductsOfTheirLevels) {
+    // Deeper than the walk keeps in one go, with a zero scale on one level.
+    std::vector<Transform*> chain;
+    for (int i = 0; i < 40; ++i) {
+        Transform* t = GameObject::Create("level")->transform();
+        if (!chain.empty()) t->SetParent(chain.back(), false);
+        const float f = static_cast<float>(i);
+        t->SetLocalPosition(Vector3(0.3f * f, -1.7f + f, 2.9f - 0.1f * f));
+        t->SetLocalRotation(Quaternion::Euler(13.0f * f, 7.0f + f, -29.0f * f));
+        t->SetLocalScale(i == 23 ? Vector3(1.0f, 0.0f, 1.0f) : Vector3(1.0f + 0.01f * f, 0.97f, 1.03f));
+        chain.push_back(t);
+    }
+    const Vector3 p(4.5f, -2.25f, 10.0f);
+    for (std::size_t depth : {0u, 1u, 2u, 15u, 16u, 17u, 31u, 32u, 33u, 39u}) {
+        SCOPED_TRACE(depth);
+        const Transform* t = chain[depth];
+        EXPECT_TRUE(SameBits(t->rotation(), RotationByLevels(t)));
+        EXPECT_TRUE(SameBits(t->lossyScale(), ScaleByLevels(t)));
+        EXPECT_TRUE(SameBits(t->InverseTransformPoint(p), IntoLocalByLevels(t, p)));
+    }
+    // Setting a world position goes through the same path into the parent's space.
+    chain[30]->SetPosition(p);
+    EXPECT_TRUE(SameBits(chain[30]->localPosition(), IntoLocalByLevels(chain[29], p)));
 }
 
 // Reads what behaviours read every frame: a component, a child by path, activity.

@@ -50,6 +50,32 @@ TEST_F(InputTest, TapBetweenFramesGivesBothEdgesOnce) {
     EXPECT_EQ(Read(KeyCode::A), (KeyRead{false, false, false}));
 }
 
+TEST_F(InputTest, EveryKeyCodeKeepsItsOwnEdgesWhileOthersChange) {
+    // Patterns over the whole range: lone keys, neighbours, the first and the last code.
+    const auto& codes = engine::AllKeyCodes();
+    ASSERT_GT(codes.size(), 3u);
+    for (std::size_t stride : {1u, 2u, 3u, 7u, 11u}) {
+        SCOPED_TRACE(stride);
+        Input::ResetForTests();
+        auto pressed = [&](std::size_t i) { return i % stride == 0 || i + 1 == codes.size(); };
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            if (pressed(i)) Input::SetKey(codes[i], true);
+        Frame();
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            const bool on = pressed(i) && codes[i] != KeyCode::None;
+            EXPECT_EQ(Read(codes[i]), (KeyRead{on, on, false})) << engine::KeyCodeName(codes[i]);
+        }
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            if (pressed(i) && i % 2 == 0) Input::SetKey(codes[i], false);
+        Frame();
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            const bool was = pressed(i) && codes[i] != KeyCode::None;
+            const bool released = was && i % 2 == 0;
+            EXPECT_EQ(Read(codes[i]), (KeyRead{was && !released, false, released})) << engine::KeyCodeName(codes[i]);
+        }
+    }
+}
+
 TEST_F(InputTest, AnyKeyFollowsHeldKeysAndMouseButtons) {
     EXPECT_FALSE(Input::anyKey());
     Input::SetMouseButton(1, true);
