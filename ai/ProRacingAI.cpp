@@ -192,7 +192,8 @@ void ProRacingAI::GetInput(InputParameters& p) {
     if (!info || !info->nodeTree || !info->racingLine || !transform) return;
     BaseRacingLine& line = *info->racingLine;
     const Pose car = CarPose();
-    const int nearest = info->nodeTree->FindNearest(car.position);
+    const int nearest = info->nodeTree->FindNearest(car.position, lastNearest_);
+    lastNearest_ = nearest;
     if (nearest < 0) return;   // farther than the search reaches from every node
     if (overrideHandBrakeSet_) {
         p.handBreak = 0.0f;
@@ -218,7 +219,10 @@ void ProRacingAI::GetInput(InputParameters& p) {
     const float decel = Mathf::Max(s2.decelerationModifier * 0.5f * (traits.aggressiveness + 1.0f), 0.0001f);
 
     const RacingLineNode N = line.GetNode(t);
-    const RacingLineNode N2 = line.GetNode(t + a2);
+    // Of the look-ahead node only its position and speed are used.
+    RacingLineNode N2;
+    N2.position = line.InterpolateRacingLinePosition(t + a2);
+    N2.maxSpeed = line.InterpolateMaxSpeed(t + a2);
     originPosition = car.position;
     originRotation = car.rotation;
     destinationPosition = N2.position;
