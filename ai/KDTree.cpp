@@ -1,8 +1,5 @@
 #include "ai/KDTree.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
 #include <numeric>
 #include <utility>
 
@@ -12,31 +9,7 @@ std::unique_ptr<KDTree> KDTree::MakeFromPoints(const std::vector<Vector3>& point
     if (points.empty()) return nullptr;
     std::vector<int> inds(points.size());
     std::iota(inds.begin(), inds.end(), 0);
-    auto root = MakeFromPointsInner(0, 0, static_cast<int>(points.size()) - 1, points, inds);
-    root->flat_.reserve(points.size());
-    Flatten(*root, root->flat_);
-    root->points_ = points;
-    return root;
-}
-
-int KDTree::Flatten(const KDTree& node, std::vector<FlatNode>& out) {
-    const int at = static_cast<int>(out.size());
-    out.emplace_back();
-    out.back().pivot = node.pivot;
-    out.back().lo = node.pivot;
-    out.back().hi = node.pivot;
-    out.back().pivotIndex = node.pivotIndex;
-    out.back().axis = node.axis;
-    for (int side = 0; side < 2; ++side) {
-        if (!node.lr[static_cast<std::size_t>(side)]) continue;
-        const int c = Flatten(*node.lr[static_cast<std::size_t>(side)], out);
-        FlatNode& self = out[static_cast<std::size_t>(at)];
-        const FlatNode& child = out[static_cast<std::size_t>(c)];
-        self.child[side] = c;
-        self.lo = Vector3::Min(self.lo, child.lo);
-        self.hi = Vector3::Max(self.hi, child.hi);
-    }
-    return at;
+    return MakeFromPointsInner(0, 0, static_cast<int>(points.size()) - 1, points, inds);
 }
 
 std::unique_ptr<KDTree> KDTree::MakeFromPointsInner(int depth, int first, int last, const std::vector<Vector3>& points,
@@ -90,40 +63,8 @@ int KDTree::FindPivotIndex(const std::vector<Vector3>& points, std::vector<int>&
 
 int KDTree::FindNearest(Vector3 p) const {
     Best best;
-    if (flat_.empty()) Search(p, best);
-    else SearchFlat(0, p, best);
+    Search(p, best);
     return best.index;
-}
-
-int KDTree::FindNearest(Vector3 p, int hint) const {
-    if (flat_.empty() || hint < 0 || hint >= static_cast<int>(points_.size())) return FindNearest(p);
-    // A bound just above the hint's distance: every point at least as near is still taken
-    // where the plain search meets it first, so the answer and its tie order do not change.
-    Best best;
-    const float d2 = (points_[static_cast<std::size_t>(hint)] - p).sqrMagnitude();
-    best.distance = std::min(std::nextafter(d2, std::numeric_limits<float>::infinity()), best.distance);
-    SearchFlat(0, p, best);
-    return best.index;
-}
-
-void KDTree::SearchFlat(int at, Vector3 p, Best& best) const {
-    const FlatNode& n = flat_[static_cast<std::size_t>(at)];
-    // Rounding keeps order, so no point in the box is nearer than its corner gap: a skipped
-    // subtree holds nothing the strict comparison below would take.
-    const Vector3 gap(p.x < n.lo.x ? n.lo.x - p.x : (p.x > n.hi.x ? p.x - n.hi.x : 0.0f),
-                      p.y < n.lo.y ? n.lo.y - p.y : (p.y > n.hi.y ? p.y - n.hi.y : 0.0f),
-                      p.z < n.lo.z ? n.lo.z - p.z : (p.z > n.hi.z ? p.z - n.hi.z : 0.0f));
-    if (!(gap.sqrMagnitude() < best.distance)) return;
-    const float d2 = (n.pivot - p).sqrMagnitude();
-    if (d2 < best.distance) {
-        best.distance = d2;
-        best.index = n.pivotIndex;
-    }
-    const float planeDist = p[n.axis] - n.pivot[n.axis];
-    const int nearChild = planeDist <= 0.0f ? n.child[0] : n.child[1];
-    const int farChild = planeDist <= 0.0f ? n.child[1] : n.child[0];
-    if (nearChild >= 0) SearchFlat(nearChild, p, best);
-    if (farChild >= 0 && best.distance > planeDist * planeDist) SearchFlat(farChild, p, best);
 }
 
 void KDTree::Search(Vector3 p, Best& best) const {

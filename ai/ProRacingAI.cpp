@@ -192,8 +192,7 @@ void ProRacingAI::GetInput(InputParameters& p) {
     if (!info || !info->nodeTree || !info->racingLine || !transform) return;
     BaseRacingLine& line = *info->racingLine;
     const Pose car = CarPose();
-    const int nearest = info->nodeTree->FindNearest(car.position, lastNearest_);
-    lastNearest_ = nearest;
+    const int nearest = info->nodeTree->FindNearest(car.position);
     if (nearest < 0) return;   // farther than the search reaches from every node
     if (overrideHandBrakeSet_) {
         p.handBreak = 0.0f;

@@ -120,5 +120,4 @@ private:
     int _wrongWayCount = 0;
     engine::Ref<engine::Transform> mOvrideDest;
     bool overrideHandBrakeSet_ = false;   // the override mode wrote the hand brake
-    int lastNearest_ = -1;                // the last nearest node, where the next search starts
 };

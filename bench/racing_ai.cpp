@@ -148,22 +148,6 @@ void BM_FindNearest(benchmark::State& state) {
 }
 BENCHMARK(BM_FindNearest)->Unit(benchmark::kNanosecond);
 
-// The same searches started from the node nearest the query before, as a driver searches.
-void BM_FindNearestFromLast(benchmark::State& state) {
-    Track track(1, true, true);
-    ProRacingAI& ai = track.drivers[0]->GetAI();
-    const auto& nodes = *ai.nodes();
-    std::size_t i = 0;
-    int last = -1;
-    for (auto _ : state) {
-        const engine::Vector3 p = nodes[i % nodes.size()].position + engine::Vector3(1.5f, 0.45f, -0.7f);
-        last = ai.nodeTree()->FindNearest(p, last);
-        benchmark::DoNotOptimize(last);
-        ++i;
-    }
-}
-BENCHMARK(BM_FindNearestFromLast)->Unit(benchmark::kNanosecond);
-
 } // namespace
 
 BENCHMARK_MAIN();
