@@ -5,6 +5,7 @@
 // among 100 obstacles; heap allocations per step once warm.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -158,23 +159,23 @@ double LevelMicrosPerStep(LevelScene& scene, int steps) {
 
 void BM_TriggerCostHeadless(benchmark::State& state) {
     constexpr int kSteps = 500;
-    double plain = 0.0, triggered = 0.0;
+    // Alternating runs, the quickest of each kind kept (the machine may be shared).
+    double plain = 1e30, triggered = 1e30;
     for (auto _ : state) {
-        LevelScene without(false, false);
-        without.Frames(300);
-        plain += LevelMicrosPerStep(without, kSteps);
-    }
-    for (int run = 0; run < static_cast<int>(state.iterations()); ++run) {
+        {
+            LevelScene without(false, false);
+            without.Frames(300);
+            plain = std::min(plain, LevelMicrosPerStep(without, kSteps));
+        }
         LevelScene with(true, false);
         with.Frames(300);
-        triggered += LevelMicrosPerStep(with, kSteps);
+        triggered = std::min(triggered, LevelMicrosPerStep(with, kSteps));
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["cars_us_per_step"] = plain / n;
-    state.counters["with_triggers_us_per_step"] = triggered / n;
-    state.counters["triggers_us_per_step"] = (triggered - plain) / n;
+    state.counters["cars_us_per_step"] = plain;
+    state.counters["with_triggers_us_per_step"] = triggered;
+    state.counters["triggers_us_per_step"] = triggered - plain;
 }
-BENCHMARK(BM_TriggerCostHeadless)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TriggerCostHeadless)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 void BM_AvoidObst(benchmark::State& state) {
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
