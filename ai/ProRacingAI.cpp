@@ -218,7 +218,10 @@ void ProRacingAI::GetInput(InputParameters& p) {
     const float decel = Mathf::Max(s2.decelerationModifier * 0.5f * (traits.aggressiveness + 1.0f), 0.0001f);
 
     const RacingLineNode N = line.GetNode(t);
-    const RacingLineNode N2 = line.GetNode(t + a2);
+    // Of the look-ahead node only its position and speed are used.
+    RacingLineNode N2;
+    N2.position = line.InterpolateRacingLinePosition(t + a2);
+    N2.maxSpeed = line.InterpolateMaxSpeed(t + a2);
     originPosition = car.position;
     originRotation = car.rotation;
     destinationPosition = N2.position;

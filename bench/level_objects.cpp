@@ -1,9 +1,12 @@
 // Level objects' costs: physics steps per second at 0.02 s with 16 session cars driving
 // through 50 level triggers (portals, grass, toggles, NOS spawners) beside the same cars
 // without them, with the frame drawn on the CPU ("Drawn") and with drawing off ("Headless");
-// one camera obstacle query among 100 obstacles; heap allocations per step once warm.
+// what the triggers add per step, drawing off, measured in one run; one camera obstacle query
+// among 100 obstacles; heap allocations per step once warm.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +148,34 @@ void BM_PhysicsStepsDrawn(benchmark::State& state) { PhysicsSteps(state, true); 
 void BM_PhysicsStepsHeadless(benchmark::State& state) { PhysicsSteps(state, false); }
 BENCHMARK(BM_PhysicsStepsDrawn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepsHeadless)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Drawing off, measured in one run: microseconds per step of the 16 cars without and with
+// the 50 triggers, and what the triggers add (the difference).
+double LevelMicrosPerStep(LevelScene& scene, int steps) {
+    const auto start = std::chrono::steady_clock::now();
+    scene.Frames(steps);
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / steps;
+}
+
+void BM_TriggerCostHeadless(benchmark::State& state) {
+    constexpr int kSteps = 500;
+    // Alternating runs, the quickest of each kind kept (the machine may be shared).
+    double plain = 1e30, triggered = 1e30;
+    for (auto _ : state) {
+        {
+            LevelScene without(false, false);
+            without.Frames(300);
+            plain = std::min(plain, LevelMicrosPerStep(without, kSteps));
+        }
+        LevelScene with(true, false);
+        with.Frames(300);
+        triggered = std::min(triggered, LevelMicrosPerStep(with, kSteps));
+    }
+    state.counters["cars_us_per_step"] = plain;
+    state.counters["with_triggers_us_per_step"] = triggered;
+    state.counters["triggers_us_per_step"] = triggered - plain;
+}
+BENCHMARK(BM_TriggerCostHeadless)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 void BM_AvoidObst(benchmark::State& state) {
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();

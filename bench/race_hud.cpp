@@ -111,20 +111,27 @@ void BM_HudFrameCpu1280(benchmark::State& state) {
     content::BuildDrivingScene();
     engine::GameObject* car = engine::Instantiate(engine::Resources::LoadTemplate("Dodge_Challenger"));
     auto* dial = car->GetComponentInChildren<speedMeterGUI>(true);
-    for (int i = 0; i < 30; ++i) scene.Frame();
+    // Past the car's start-up (its lights come on after a delay).
+    for (int i = 0; i < 300; ++i) scene.Frame();
     // Only the HUD camera and the dial's corner camera draw.
     for (engine::Camera* camera : engine::Camera::allCameras())
         if (camera->cullingMask & content::kWorldCullingMask) camera->SetEnabled(false);
     long long frames = 0;
+    long long allocatingFrames = 0;
     const long long before = AllocationProbe::TotalAllocations();
     for (auto _ : state) {
         dial->rpmValue = static_cast<int>(frames % 100);
         dial->speedValue = static_cast<int>((frames * 7) % 240);
+        const long long at = AllocationProbe::TotalAllocations();
         scene.Frame();
+        if (AllocationProbe::TotalAllocations() != at) ++allocatingFrames;
         ++frames;
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(AllocationProbe::TotalAllocations() - before) / static_cast<double>(frames ? frames : 1);
+    // One-off events (the music loading its next piece) show as a few frames that allocate.
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+    state.counters["frames"] = static_cast<double>(frames);
     state.counters["cameras"] = static_cast<double>(engine::Camera::allCamerasCount());
 }
 BENCHMARK(BM_HudFrameCpu1280)->Unit(benchmark::kMillisecond);

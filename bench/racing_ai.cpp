@@ -1,12 +1,13 @@
 // Physics steps per second at 0.02 s with 1, 4 and 16 AI test cars spread along "TestTrack",
-// beside the same counts of test cars under scripted inputs (the ratio is the AI's cost),
-// each with the frame drawn on the CPU ("Drawn") and with drawing off ("Headless"); the
-// drivers' own cost per car and step, drawing off; nanoseconds per GetInput alone; heap
+// beside the same counts of test cars under scripted inputs, each with the frame drawn on the
+// CPU ("Drawn") and with drawing off ("Headless"); the drivers' own decision per car and step
+// apart from the rest of the step, drawing off; nanoseconds per GetInput alone; heap
 // allocations per step after warm-up.
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationProbe.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -90,33 +91,48 @@ BENCHMARK(BM_AICarsHeadless)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosec
 BENCHMARK(BM_ScriptedCarsHeadless)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 // Drawing off, measured in one run: microseconds per step with scripted cars and with
-// computer drivers, and the drivers' own cost per car and step (the difference).
+// computer drivers (the scripted cars meet the walls more often, so the difference is not the
+// drivers' cost), and the drivers' own decision per car and step, timed on the sixteen live
+// drivers where the last run left them.
 double MicrosPerStep(Track& track, int steps) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < steps; ++i) track.Step();
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / steps;
 }
 
+double MicrosPerDecision(Track& track) {
+    constexpr int kRounds = 200;
+    ProRacingAI::InputParameters p;
+    const auto start = std::chrono::steady_clock::now();
+    for (int r = 0; r < kRounds; ++r)
+        for (AI4UlvekVehiclePhysics* driver : track.drivers) driver->GetAI().GetInput(p);
+    benchmark::DoNotOptimize(p);
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+           (kRounds * static_cast<double>(track.drivers.size()));
+}
+
 void BM_DriverCostHeadless(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     constexpr int kSteps = 500;
-    double scripted = 0.0, driven = 0.0;
+    // Alternating runs, the quickest of each kind kept: the machine may be shared.
+    double scripted = 1e30, driven = 1e30, decision = 1e30;
     for (auto _ : state) {
-        Track plain(count, false, false);
-        for (int i = 0; i < 300; ++i) plain.Step();
-        scripted += MicrosPerStep(plain, kSteps);
-    }
-    for (int run = 0; run < static_cast<int>(state.iterations()); ++run) {
+        {
+            Track plain(count, false, false);
+            for (int i = 0; i < 300; ++i) plain.Step();
+            scripted = std::min(scripted, MicrosPerStep(plain, kSteps));
+        }
         Track ai(count, true, false);
         for (int i = 0; i < 300; ++i) ai.Step();
-        driven += MicrosPerStep(ai, kSteps);
+        driven = std::min(driven, MicrosPerStep(ai, kSteps));
+        decision = std::min(decision, MicrosPerDecision(ai));
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["scripted_us_per_step"] = scripted / n;
-    state.counters["ai_us_per_step"] = driven / n;
-    state.counters["driver_us_per_car_step"] = (driven - scripted) / n / count;
+    state.counters["scripted_us_per_step"] = scripted;
+    state.counters["ai_us_per_step"] = driven;
+    state.counters["driver_us_per_car_step"] = decision;
+    state.counters["ai_physics_us_per_step"] = driven - decision * count;
 }
-BENCHMARK(BM_DriverCostHeadless)->Arg(16)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DriverCostHeadless)->Arg(16)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 // One driver's decision on its own, the car held where it is.
 void BM_GetInput(benchmark::State& state) {

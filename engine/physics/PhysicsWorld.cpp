@@ -188,6 +188,9 @@ BodyProxy* PhysicsWorld::ProxyOf(const Rigidbody* rb) {
 
 PhysicsWorld::PhysicsWorld() : backend_(std::make_unique<Backend>()) {
     for (auto& m : layerCollision) m = ~0u;
+    // Room for a pair's contacts up front, so a busier contact later in a match allocates nothing.
+    sideA_.contacts.reserve(32);
+    sideB_.contacts.reserve(32);
     backend_->dispatcher.owner = this;
     backend_->dispatcher.setNearCallback(NearCallback);
     backend_->world = std::make_unique<PhysicsDynamicsWorld>(&backend_->dispatcher, &backend_->broadphase, &backend_->solver,

@@ -9,6 +9,11 @@
 
 void DigitNumber::Show(engine::GameObject* owner, engine::GameObject* source, int value) const {
     if (!owner || !source) return;
+    if (primedSource_.get() != source) {
+        primedSource_ = engine::Ref<engine::GameObject>(source);
+        engine::Transform* digits = source->transform();
+        for (int i = 0; i < digits->childCount(); ++i) digits->GetChild(i)->gameObject()->GetComponent<engine::UISprite>();
+    }
     int rest = value;
     for (const std::string& name : temp) {
         const int digit = rest % 10;

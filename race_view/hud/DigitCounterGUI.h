@@ -13,6 +13,11 @@ namespace engine { class GameObject; }
 struct DigitNumber {
     std::vector<std::string> temp;   // the digit children's names, ones first
     void Show(engine::GameObject* owner, engine::GameObject* source, int value) const;
+
+private:
+    // The source whose ten digits have had their sprites looked up once, so a digit shown for
+    // the first time later fills no lookup cache mid-race.
+    mutable engine::Ref<engine::GameObject> primedSource_;
 };
 
 struct speedoNumber : DigitNumber {
