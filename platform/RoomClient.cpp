@@ -145,9 +145,16 @@ void RoomClient::RemoveCallbackTarget(void* target) {
 
 template <class T, class F>
 void RoomClient::Each(std::vector<T*>& targets, F f) {
-    const auto copy = targets;   // a callback may remove itself
-    for (T* t : copy)
-        if (std::find(targets.begin(), targets.end(), t) != targets.end()) f(t);
+    // A callback may remove itself: the targets are taken first (on the stack when few).
+    constexpr std::size_t kFew = 16;
+    T* few[kFew];
+    std::vector<T*> many;
+    const std::size_t n = targets.size();
+    T* const* taken = few;
+    if (n <= kFew) std::copy(targets.begin(), targets.end(), few);
+    else taken = (many = targets).data();
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::find(targets.begin(), targets.end(), taken[i]) != targets.end()) f(taken[i]);
 }
 
 // ---- requests
