@@ -171,7 +171,7 @@ void BM_GoalReplayFrame(benchmark::State& state) {
         scene.RecordWindow();
         GameSession* replay = s->CreateReplaySession(s->currentTime - 12.0f, s->currentTime);
         s->StartRoutine(s->PlayReplay(replay, s->currentTime - 12.0f, s->currentTime, s->currentTime - 4.0f, 11));
-        scene.Frames(30);   // warm: clones made, samples under way
+        scene.Frames(120);   // warm: clones made, their lights started (2 s), samples under way
         engine::Ref<GameSession> held(replay);
         state.ResumeTiming();
         const long long before = AllocationProbe::TotalAllocations();

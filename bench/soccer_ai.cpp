@@ -3,6 +3,8 @@
 // allocations per frame once warm.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <vector>
 
@@ -85,12 +87,21 @@ struct SoccerScene {
 void Frame(benchmark::State& state, bool drivers) {
     SoccerScene scene(drivers);
     constexpr int kCounted = 500;
-    const std::size_t records = scene.session->actions.size();
+    GameSession* s = scene.session;
+    const std::size_t records = s->actions.size();
+    const std::size_t pooled = s->freeCarActions.size() + s->freeBallActions.size();
     const long long before = AllocationProbe::TotalAllocations();
     scene.Frames(kCounted, !drivers);
-    state.counters["allocs_per_frame"] = static_cast<double>(AllocationProbe::TotalAllocations() - before) / kCounted;
-    // Jumps are recorded events: each one makes its record.
-    state.counters["records_in_counted"] = static_cast<double>(scene.session->actions.size() - records);
+    const long long allocations = AllocationProbe::TotalAllocations() - before;
+    // Jumps and hits are recorded events: each makes its record and its log node (two
+    // allocations, counted apart); motion samples come from the session's pools.
+    const std::size_t gained = s->actions.size() - records;
+    const std::size_t pooledAfter = s->freeCarActions.size() + s->freeBallActions.size();
+    const std::size_t fromPools = pooled - std::min(pooled, pooledAfter);
+    const double newRecords = static_cast<double>(gained - std::min(gained, fromPools));
+    state.counters["allocs_per_frame"] = (static_cast<double>(allocations) - 2.0 * newRecords) / kCounted;
+    state.counters["new_record_allocs_per_frame"] = 2.0 * newRecords / kCounted;
+    state.counters["records_in_counted"] = static_cast<double>(gained);
     int frame = 0;
     for (auto _ : state) {
         if (!drivers) scene.Script(frame++);

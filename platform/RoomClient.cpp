@@ -145,9 +145,16 @@ void RoomClient::RemoveCallbackTarget(void* target) {
 
 template <class T, class F>
 void RoomClient::Each(std::vector<T*>& targets, F f) {
-    const auto copy = targets;   // a callback may remove itself
-    for (T* t : copy)
-        if (std::find(targets.begin(), targets.end(), t) != targets.end()) f(t);
+    // A callback may remove itself: the targets are taken first (on the stack when few).
+    constexpr std::size_t kFew = 16;
+    T* few[kFew];
+    std::vector<T*> many;
+    const std::size_t n = targets.size();
+    T* const* taken = few;
+    if (n <= kFew) std::copy(targets.begin(), targets.end(), few);
+    else taken = (many = targets).data();
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::find(targets.begin(), targets.end(), taken[i]) != targets.end()) f(taken[i]);
 }
 
 // ---- requests
@@ -227,7 +234,7 @@ bool RoomClient::SetRoomProperties(const PropertyTable& changes, std::uint8_t we
         else
             roomProps_.Set(e.key, e.value);
     }
-    Send(RoomOp::SetProperties, {std::int32_t{0}, changes, webFlags});
+    SendProperties(0, changes, webFlags);
     return true;
 }
 
@@ -260,7 +267,7 @@ bool RoomClient::SetPlayerProperties(std::int32_t actor, const PropertyTable& ch
         else
             p->customProperties.Set(e.key, e.value);
     }
-    if (InRoom()) Send(RoomOp::SetProperties, {actor, changes, webFlags});
+    if (InRoom()) SendProperties(actor, changes, webFlags);
     return true;
 }
 
@@ -612,7 +619,9 @@ void RoomClient::OnPlayerLeft(std::int32_t actor) {
 void RoomClient::OnPropertiesChanged(const RoomMessage& m) {
     if (!InRoom()) return;
     const std::int32_t target = m.At<std::int32_t>(0);
-    const PropertyTable changes = m.At<PropertyTable>(1);
+    static const PropertyTable kNoChanges;
+    const PropertyTable* given = m.fields.size() > 1 ? m.fields[1].Get<PropertyTable>() : nullptr;
+    const PropertyTable& changes = given ? *given : kNoChanges;
     const PropertyChange info{m.At<std::int32_t>(2), m.At<std::uint8_t>(3), m.At<bool>(4)};
     PropertyTable* props = &roomProps_;
     RoomPlayer* player = nullptr;
@@ -694,6 +703,19 @@ void RoomClient::SendPing(std::int32_t clientMs) {
     m.op = RoomOp::Ping;
     m.fields.resize(1);
     m.fields[0] = RoomValue(clientMs);
+    link_->Send(m);
+}
+
+// A property change built over kept storage.
+void RoomClient::SendProperties(std::int32_t actor, const PropertyTable& changes, std::uint8_t webFlags) {
+    if (!link_) return;
+    RoomMessage& m = propsMessage_;
+    m.op = RoomOp::SetProperties;
+    m.fields.resize(3);
+    m.fields[0] = RoomValue(actor);
+    if (auto* table = std::get_if<PropertyTable>(&m.fields[1].v)) *table = changes;
+    else m.fields[1] = RoomValue(changes);
+    m.fields[2] = RoomValue(webFlags);
     link_->Send(m);
 }
 

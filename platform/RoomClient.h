@@ -152,6 +152,7 @@ private:
     void SendStreams(double now);
     void SendStream(std::int32_t view, std::int32_t seq, std::uint8_t group);
     void SendPing(std::int32_t clientMs);
+    void SendProperties(std::int32_t actor, const PropertyTable& changes, std::uint8_t webFlags);
     RoomPlayer FromWire(const RoomValue& value) const;
     std::int32_t StreamOwner(const RoomView& view) const;
     RoomArray Resolve(const RoomArray& args) const;
@@ -178,6 +179,7 @@ private:
     RoomStream streamOut_{true};
     RoomMessage streamMessage_;
     RoomMessage pingMessage_;
+    RoomMessage propsMessage_;
     std::vector<RoomMessage> polled_;
 
     std::vector<ConnectionCallbacks*> connection_;

@@ -50,6 +50,12 @@ void RoomHost::Closed(int connection) {
 
 PropertyTable RoomHost::TextKeysOnly(const PropertyTable& table) {
     PropertyTable out;
+    TextKeysInto(table, out);
+    return out;
+}
+
+void RoomHost::TextKeysInto(const PropertyTable& table, PropertyTable& out) {
+    out.Clear();
     for (const auto& e : table) {
         if (!std::holds_alternative<std::string>(e.key)) {
             engine::Logger::LogWarning("room service: a property key that is not text was dropped");
@@ -57,7 +63,6 @@ PropertyTable RoomHost::TextKeysOnly(const PropertyTable& table) {
         }
         out.Set(e.key, e.value);
     }
-    return out;
 }
 
 void RoomHost::Handle(int c, const RoomMessage& m) {
@@ -259,7 +264,16 @@ void RoomHost::Leave(int c, Peer& peer) {
 void RoomHost::OnSetProperties(int c, Peer& peer, const RoomMessage& m) {
     Room* room = RoomOf(peer);
     const std::int32_t target = m.At<std::int32_t>(0);
-    const PropertyTable changes = TextKeysOnly(Table(m, 1));
+    // The notice is built over kept storage; a nested call (a send that handles) builds its own.
+    RoomMessage fresh;
+    RoomMessage& out = propsChangedBusy_ ? fresh : propsChanged_;
+    out.op = RoomOp::PropertiesChanged;
+    out.fields.resize(5);
+    if (!std::holds_alternative<PropertyTable>(out.fields[1].v)) out.fields[1] = RoomValue(PropertyTable{});
+    PropertyTable& changes = std::get<PropertyTable>(out.fields[1].v);
+    static const PropertyTable kNoChanges;
+    const PropertyTable* given = m.fields.size() > 1 ? m.fields[1].Get<PropertyTable>() : nullptr;
+    TextKeysInto(given ? *given : kNoChanges, changes);
     PropertyTable* props = &room->props;
     if (target != 0) {
         Player* p = FindPlayer(*room, target);
@@ -280,8 +294,14 @@ void RoomHost::OnSetProperties(int c, Peer& peer, const RoomMessage& m) {
         const auto& key = std::get<std::string>(e.key);
         listed |= std::find(room->lobbyKeys.begin(), room->lobbyKeys.end(), key) != room->lobbyKeys.end();
     }
-    ToRoom(*room, RoomOp::PropertiesChanged,
-           {target, changes, peer.actor, m.At<std::uint8_t>(2), room->master == peer.actor});
+    out.fields[0] = RoomValue(target);
+    out.fields[2] = RoomValue(peer.actor);
+    out.fields[3] = RoomValue(m.At<std::uint8_t>(2));
+    out.fields[4] = RoomValue(room->master == peer.actor);
+    const bool wasBusy = propsChangedBusy_;
+    propsChangedBusy_ = true;
+    MessageToRoom(*room, out, 0, -1);
+    propsChangedBusy_ = wasBusy;
     if (target == 0 && listed) ListingChanged(*room, false);
 }
 

@@ -121,6 +121,8 @@ private:
     void SendLobby(int connection);
 
     static PropertyTable TextKeysOnly(const PropertyTable& table);
+    // The same into out (emptied first, its storage kept).
+    static void TextKeysInto(const PropertyTable& table, PropertyTable& out);
 
     RoomHostOptions options_;
     SendFn send_;
@@ -134,6 +136,9 @@ private:
     // The stream passed on and the pong, each built over its last storage.
     RoomMessage streamIn_;
     RoomMessage pong_;
+    // The property change passed on, built over its last storage (a fresh one while in use).
+    RoomMessage propsChanged_;
+    bool propsChangedBusy_ = false;
 };
 
 } // namespace platform

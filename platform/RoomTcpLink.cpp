@@ -51,10 +51,17 @@ public:
             }
             reader_.Feed(buffer, n);
         }
-        RoomMessage m;
         for (;;) {
+            // Handed-back messages lend their storage to the next ones decoded, first come
+            // first used, so a repeating sequence of kinds decodes over its own kinds.
+            RoomMessage m;
+            const bool lent = spareNext_ < spare_.size();
+            if (lent) m = std::move(spare_[spareNext_++]);
             auto r = reader_.Next(m);
-            if (r == RoomFrameReader::Result::NeedMore) break;
+            if (r == RoomFrameReader::Result::NeedMore) {
+                if (lent) spare_[--spareNext_] = std::move(m);
+                break;
+            }
             if (r == RoomFrameReader::Result::Bad) {
                 engine::Logger::LogError("room client: bad frame: " + reader_.error());
                 Fail("bad frame");
@@ -63,6 +70,15 @@ public:
             out.push_back(std::move(m));
         }
         return open_;
+    }
+    void Recycle(RoomMessage&& message) override {
+        if (spareNext_ == spare_.size()) {   // all lent out: start again at the front
+            spare_.clear();
+            spareNext_ = 0;
+        }
+        if (spare_.size() >= kSpareMessages) return;
+        if (spare_.capacity() == 0) spare_.reserve(kSpareMessages);
+        spare_.push_back(std::move(message));
     }
     void Close() override {
         boost::system::error_code ignored;
@@ -92,7 +108,10 @@ private:
 
     asio::io_context io_;
     tcp::socket socket_{io_};
+    static constexpr std::size_t kSpareMessages = 64;
     RoomFrameReader reader_;
+    std::vector<RoomMessage> spare_;
+    std::size_t spareNext_ = 0;
     std::vector<std::uint8_t> out_;
     std::size_t sent_ = 0;
     bool open_ = true;

@@ -166,8 +166,9 @@ private:
 
 RoomValue ReadValue(Cursor& in, int depth);
 
-PropertyTable ReadTable(Cursor& in, int depth) {
-    PropertyTable table;
+// Reads a table's entries into table (emptied first, its storage kept).
+void ReadTableInto(Cursor& in, int depth, PropertyTable& table) {
+    table.Clear();
     std::size_t n = in.Count(2);
     for (std::size_t i = 0; i < n && in.ok(); ++i) {
         RoomValue key = ReadValue(in, depth + 1);
@@ -180,6 +181,11 @@ PropertyTable ReadTable(Cursor& in, int depth) {
         }
         table.Set(std::move(*k), std::move(*v));
     }
+}
+
+PropertyTable ReadTable(Cursor& in, int depth) {
+    PropertyTable table;
+    ReadTableInto(in, depth, table);
     return table;
 }
 
@@ -265,6 +271,11 @@ void ReadValueInto(Cursor& in, int depth, RoomValue& into) {
         if (auto* items = std::get_if<RoomArray>(&into.v); items && tag == 13) {
             in.U8();
             ReadArrayInto(in, depth, *items);
+            return;
+        }
+        if (auto* table = std::get_if<PropertyTable>(&into.v); table && tag == 14) {
+            in.U8();
+            ReadTableInto(in, depth, *table);
             return;
         }
     }

@@ -23,6 +23,7 @@
 #include "session/GameSession.h"
 #include "session/arena/NetworkBall.h"
 #include "startup/QualityManager.h"
+#include "world/Jumper.h"
 
 namespace {
 
@@ -126,6 +127,8 @@ void CreateCarAction::Start(GameSession* session, bool forward) {
     CreatedCar = car;
     rigid = carRigid;
     CreatedCarRigid = carRigid;
+    // A jump looks the car's jumper up: the lookup caches fill here, not at its first jump.
+    (void)car->GetComponentInChildren<Jumper>(true);
     carRigid->SetIsAI(IsAI);
     carRigid->owner = session->GetPlayer(PlayerId);
     if (!Mine && session->isOnline()) carRigid->ShowName();

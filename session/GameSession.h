@@ -593,6 +593,12 @@ private:
     void Record(const ActionPtr& action, bool append = true, bool applyFirst = false);
     void Stamp(GameAction& action) const;
     void StartApply(const ActionPtr& action);
+    // Keeps an apply routine's handle on its record while the routine runs; a finished one is
+    // let go (at once, or at a later call) so its state goes back to the routine pool.
+    void KeepApplyRoutine(const ActionPtr& action, engine::RoutineHandle handle);
+    std::vector<std::weak_ptr<GameAction>> runningApplies_;
+    PropertyTable serverTimeChange_;
+    std::vector<std::shared_ptr<GameSessionPlayer>> rankRed_, rankBlue_, rankOther_;   // updateTeamRank's lists   // the submitted clock, kept from one second to the next
     void EaseTimeScale();
     engine::Routine LoadGoalSound();
     engine::Ref<engine::AudioSource> audio_;

@@ -165,7 +165,8 @@ void GameSession::SubmitServerTime() {
     if (!client || !client->InRoom()) return;
     const double seconds = client->ServerTime();
     const auto value = seconds >= 9.2e18 ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(seconds);
-    client->SetPlayerProperties(client->LocalPlayer().actor, {{std::string("ServerTime"), value}});
+    serverTimeChange_.Set(std::string("ServerTime"), value);
+    client->SetPlayerProperties(client->LocalPlayer().actor, serverTimeChange_);
 }
 
 void GameSession::UpdateServerTime() {

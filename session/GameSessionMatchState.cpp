@@ -141,7 +141,7 @@ void GameSession::SetRoom() {
     action->Room = snapshot;
     action->TimeStart = action->TimeEnd = currentTime;
     actions.push_back(action);
-    action->applyRoutine = StartRoutine(action->Apply(this));
+    KeepApplyRoutine(action, StartRoutine(action->Apply(this)));
 }
 
 void GameSession::FillPhotonPlayers() {

@@ -45,7 +45,24 @@ void GameSession::Stamp(GameAction& action) const {
     action.TimeEnd = currentTime;
 }
 
-void GameSession::StartApply(const ActionPtr& action) { action->applyRoutine = StartRoutine(action->Apply(this)); }
+void GameSession::StartApply(const ActionPtr& action) { KeepApplyRoutine(action, StartRoutine(action->Apply(this))); }
+
+void GameSession::KeepApplyRoutine(const ActionPtr& action, engine::RoutineHandle handle) {
+    std::erase_if(runningApplies_, [](const std::weak_ptr<GameAction>& weak) {
+        const ActionPtr kept = weak.lock();
+        if (kept && kept->applyRoutine.IsRunning()) return false;
+        if (kept) kept->applyRoutine = {};
+        return true;
+    });
+    if (!action) return;
+    if (!handle.IsRunning()) {
+        action->applyRoutine = {};
+        return;
+    }
+    action->applyRoutine = std::move(handle);
+    if (runningApplies_.capacity() == 0) runningApplies_.reserve(256);
+    runningApplies_.push_back(action);
+}
 
 void GameSession::Record(const ActionPtr& action, bool append, bool applyFirst) {
     Stamp(*action);
@@ -66,7 +83,7 @@ void GameSession::AddPlayers(const std::vector<std::shared_ptr<GameSessionPlayer
     action->players = players;
     Stamp(*action);
     actions.push_back(action);
-    action->applyRoutine = StartRoutine(action->Apply(this, true));
+    KeepApplyRoutine(action, StartRoutine(action->Apply(this, true)));
     for (const auto& p : players) {
         if (p) StartRoutine(DownloadImage(p));
     }

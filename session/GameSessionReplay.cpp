@@ -130,7 +130,7 @@ ActionList::iterator GameSession::ExecuteAction(float time, ActionList::iterator
 
 void GameSession::DoReplay(const ActionPtr& action) {
     try {
-        action->applyRoutine = StartRoutine(action->Apply(this, false));
+        KeepApplyRoutine(action, StartRoutine(action->Apply(this, false)));
     } catch (const std::exception& e) {
         Debug::LogException(e);
     }

@@ -92,7 +92,13 @@ void GameSession::updateTeamRank() {
             p->CapturedGoals = captured;
         }
     }
-    RankBoard::Players red, blue, other;
+    // Kept lists: a refresh fills them again without allocating.
+    RankBoard::Players& red = rankRed_;
+    RankBoard::Players& blue = rankBlue_;
+    RankBoard::Players& other = rankOther_;
+    red.clear();
+    blue.clear();
+    other.clear();
     bool retryScheduled = false;
     for (const auto& p : playerList) {
         if (!p || p->team == FootballTeam::None) continue;
@@ -124,6 +130,9 @@ void GameSession::updateTeamRank() {
     fill(rankObject.get(), "Blue Team", blue, blueScore);
     if (ScoreCard* card = ScoreCard::Instance.get()) card->Refresh();
     UpdateScoreBoard(blueScore, redScore);
+    red.clear();   // the players are not held past the refresh
+    blue.clear();
+    other.clear();
 }
 
 void GameSession::RefreshRankBoards(RankBoard* redBoard, RankBoard* blueBoard) {
