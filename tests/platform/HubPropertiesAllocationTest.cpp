@@ -13,6 +13,7 @@
 #include "platform/RoomClient.h"
 #include "platform/RoomHub.h"
 #include "support/AllocationProbe.h"
+#include "support/RoomTestKit.h"
 
 using namespace platform;
 
@@ -37,14 +38,7 @@ TEST(HubPropertiesAllocationTest, APlayerPropertyWrittenEachFrameAllocatesNothin
     auto serviceAll = [&] {
         for (auto& c : clients) c->Service();
     };
-    for (int i = 0; i < 4; ++i) {
-        clients.push_back(std::make_unique<RoomClient>(hub.Connector(), clock));
-        clients.back()->ConnectToRegion("eu");
-        serviceAll();
-        if (i == 0) clients.back()->CreateRoom("r", {});
-        else clients.back()->JoinRoom("r");
-        serviceAll();
-    }
+    clients = ClientsInOneRoom(hub, clock, 4);
     for (auto& c : clients) ASSERT_TRUE(c->InRoom());
     for (int p = 0; p < 3; ++p) clients[static_cast<std::size_t>(p) + 1]->AddCallbackTarget(&watchers[static_cast<std::size_t>(p)]);
     const std::int32_t writer = clients[0]->LocalPlayer().actor;

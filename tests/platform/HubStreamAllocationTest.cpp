@@ -10,6 +10,7 @@
 #include "platform/RoomHub.h"
 #include "platform/RoomView.h"
 #include "support/AllocationProbe.h"
+#include "support/RoomTestKit.h"
 
 using namespace platform;
 
@@ -26,14 +27,7 @@ TEST(HubStreamAllocationTest, StreamsToThreePeersAllocateNothingOnceWarm) {
     auto serviceAll = [&] {
         for (auto& c : clients) c->Service();
     };
-    for (int i = 0; i < 4; ++i) {
-        clients.push_back(std::make_unique<RoomClient>(hub.Connector(), clock));
-        clients.back()->ConnectToRegion("eu");
-        serviceAll();
-        if (i == 0) clients.back()->CreateRoom("r", {});
-        else clients.back()->JoinRoom("r");
-        serviceAll();
-    }
+    clients = ClientsInOneRoom(hub, clock, 4);
     for (auto& c : clients) ASSERT_TRUE(c->InRoom());
     const std::int32_t actor = clients[0]->LocalPlayer().actor;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/RoomHub.h"
+
 bool RoomRecorder::Has(const std::string& e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
 
 int RoomRecorder::Count(const std::string& prefix) const {
@@ -32,4 +34,21 @@ platform::RoomOptions GameRoomOptions(std::int32_t maxPlayers, PropertyTable pro
     o.customRoomProperties = std::move(props);
     o.customRoomPropertiesForLobby = {"playerName", "gameIsPlaying", "RoomType", "pingClass", "version", "Full"};
     return o;
+}
+
+std::vector<std::unique_ptr<platform::RoomClient>> ClientsInOneRoom(platform::RoomHub& hub,
+                                                                    platform::RoomClient::ClockFn clock, int count) {
+    std::vector<std::unique_ptr<platform::RoomClient>> clients;
+    auto serviceAll = [&] {
+        for (auto& c : clients) c->Service();
+    };
+    for (int i = 0; i < count; ++i) {
+        clients.push_back(std::make_unique<platform::RoomClient>(hub.Connector(), clock));
+        clients.back()->ConnectToRegion("eu");
+        serviceAll();
+        if (i == 0) clients.back()->CreateRoom("r", {});
+        else clients.back()->JoinRoom("r");
+        serviceAll();
+    }
+    return clients;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // Room-service test helpers: a callback recorder and a client that joins quickly.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/RoomClient.h"
+
+namespace platform { class RoomHub; }
 
 // Writes every callback it gets as a line of text, in order.
 class RoomRecorder : public platform::ConnectionCallbacks,
@@ -47,3 +50,7 @@ public:
 
 // The lobby-visible keys the game creates rooms with (a few of them).
 platform::RoomOptions GameRoomOptions(std::int32_t maxPlayers, PropertyTable props);
+
+// count clients of the hub in one room "r" of region "eu": the first made it, the rest joined.
+std::vector<std::unique_ptr<platform::RoomClient>> ClientsInOneRoom(platform::RoomHub& hub,
+                                                                    platform::RoomClient::ClockFn clock, int count);
