@@ -241,7 +241,9 @@ TEST_F(InboxDispatch, RoomNoticesAndDeleteFriendChatStartAnew) {
     Welcomed();
     inbox->OnRoomJoined("R9");
     inbox->OnRoomLeft();
-    ASSERT_TRUE(ws.WaitForTexts(static_cast<int>(ws.Texts().size())));
+    // Both notices are on their way: wait a text at a time until they are in.
+    for (int n = static_cast<int>(ws.Texts().size()) + 1; FramesOf("IMFriendRoomStatus").size() < 2; ++n)
+        ASSERT_TRUE(ws.WaitForTexts(n)) << "the room notices did not arrive";
     Deliver(Msg("100", "bob"));
     auto bob = inbox->GetFriendById("bob");
     EXPECT_EQ(bob->lastWriteTime(), "100");
