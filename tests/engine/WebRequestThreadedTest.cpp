@@ -39,10 +39,10 @@ TEST_F(WebRequestThreadedTest, ManyMixedRequestsEachCompleteOnceWithTheirOwnResu
         EXPECT_EQ(completions[i], 1) << i;
         ASSERT_TRUE(all[i]->isDone()) << i;
         switch (i % 4) {
-        case 0: EXPECT_TRUE(all[i]->isHttpError()) << i; break;
+        case 0: EXPECT_TRUE(all[i]->isHttpError()) << i << ": " << all[i]->error(); break;
         case 1: EXPECT_TRUE(all[i]->isNetworkError()) << i; break;
         case 2: EXPECT_EQ(all[i]->error(), "Request aborted") << i; break;
-        default: EXPECT_EQ(all[i]->text(), "echo " + std::to_string(i)) << i;
+        default: EXPECT_EQ(all[i]->text(), "echo " + std::to_string(i)) << i << ": " << all[i]->error();
         }
     }
     RunFrames(3);
