@@ -210,7 +210,7 @@ void CanvasSystem::BuildDrawList(UIDrawList& out) {
 
 void CanvasSystem::DrawToScreen() {
     if (!RenderSystem::enabled()) return;
-    RenderSystem::Defer([] { DrawCanvasesNow(); });
+    RenderSystem::Defer(&DrawCanvasesNow);
 }
 
 void CanvasSystem::DrawCanvasesNow() {

@@ -239,7 +239,6 @@ void RenderSystem::SetDeferred(bool deferred) {
     S().pending.clear();
 }
 bool RenderSystem::deferred() { return S().deferred; }
-bool RenderSystem::drawingPending() { return S().drawingPending; }
 
 void RenderSystem::Defer(void (*draw)()) {
     State& s = S();
@@ -257,14 +256,11 @@ void RenderSystem::Defer(void (*draw)()) {
 void RenderSystem::DrawPending() {
     State& s = S();
     if (s.pending.empty() || s.drawingPending) return;
+    // While drawing, a Defer runs at once and a screen read draws nothing: none is added.
     s.drawingPending = true;
-    // Taken first: a draw may read the screen itself.
-    std::vector<void (*)()> draws;
-    draws.swap(s.pending);
-    for (auto* draw : draws) draw();
+    for (auto* draw : s.pending) draw();
+    s.pending.clear();
     s.drawingPending = false;
-    draws.clear();
-    if (s.pending.empty()) s.pending.swap(draws);   // keeps the capacity
 }
 
 namespace {

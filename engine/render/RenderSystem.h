@@ -41,9 +41,8 @@ public:
     // A screen draw of this frame, run in order of the calls when the screen is read; a new
     // frame drops what was not drawn. Outside deferred drawing it runs at once.
     static void Defer(void (*draw)());
-    // Draws the frame's deferred draws now (nothing when none are waiting).
+    // Draws the frame's deferred draws now (nothing when none are waiting or while drawing).
     static void DrawPending();
-    static bool drawingPending();
 };
 
 } // namespace engine

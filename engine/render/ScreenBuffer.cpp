@@ -16,7 +16,7 @@ std::unique_ptr<RenderTexture>& Buffer() {
 
 RenderTexture& ScreenBuffer::Get() {
     // A deferred frame is drawn when its screen is first looked at.
-    if (!RenderSystem::drawingPending()) RenderSystem::DrawPending();
+    RenderSystem::DrawPending();
     auto& b = Buffer();
     int w = Screen::width() > 0 ? Screen::width() : 1;
     int h = Screen::height() > 0 ? Screen::height() : 1;
