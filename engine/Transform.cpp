@@ -13,6 +13,15 @@ namespace {
 float SafeInverse(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
 // Hierarchies up to this deep are walked in a loop; deeper ones recurse above it.
 constexpr int kChainDepth = 16;
+
+// t and its parents, nearest first, at most kChainDepth of them; the count, and in above the
+// first transform left out (null when the root was taken).
+int Chain(const Transform* t, const Transform* (&chain)[kChainDepth], const Transform*& above) {
+    int n = 0;
+    for (; t && n < kChainDepth; t = t->parent()) chain[n++] = t;
+    above = t;
+    return n;
+}
 } // namespace
 
 Transform::Transform(const Transform& other)
@@ -31,9 +40,8 @@ Quaternion Transform::rotation() const {
     if (!parent_) return localRotation_;
     // Parent rotation times local rotation at every level, multiplied from the root down.
     const Transform* chain[kChainDepth];
-    int n = 0;
-    const Transform* t = this;
-    for (; t && n < kChainDepth; t = t->parent_) chain[n++] = t;
+    const Transform* t = nullptr;
+    int n = Chain(this, chain, t);
     Quaternion q = t ? t->rotation() : chain[--n]->localRotation_;
     while (n > 0) q = q * chain[--n]->localRotation_;
     return q;
@@ -46,9 +54,8 @@ void Transform::SetRotation(Quaternion q) {
 Vector3 Transform::lossyScale() const {
     if (!parent_) return localScale_;
     const Transform* chain[kChainDepth];
-    int n = 0;
-    const Transform* t = this;
-    for (; t && n < kChainDepth; t = t->parent_) chain[n++] = t;
+    const Transform* t = nullptr;
+    int n = Chain(this, chain, t);
     Vector3 s = t ? t->lossyScale() : chain[--n]->localScale_;
     while (n > 0) s = Vector3::Scale(s, chain[--n]->localScale_);
     return s;
@@ -62,9 +69,8 @@ Vector3 Transform::TransformPoint(Vector3 p) const {
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     // Undone from the root down: each level takes the point from its parent's space.
     const Transform* chain[kChainDepth];
-    int n = 0;
-    const Transform* t = this;
-    for (; t && n < kChainDepth; t = t->parent_) chain[n++] = t;
+    const Transform* t = nullptr;
+    int n = Chain(this, chain, t);
     if (t) p = t->InverseTransformPoint(p);
     while (n > 0) {
         const Transform& level = *chain[--n];
