@@ -619,9 +619,7 @@ void RoomClient::OnPlayerLeft(std::int32_t actor) {
 void RoomClient::OnPropertiesChanged(const RoomMessage& m) {
     if (!InRoom()) return;
     const std::int32_t target = m.At<std::int32_t>(0);
-    static const PropertyTable kNoChanges;
-    const PropertyTable* given = m.fields.size() > 1 ? m.fields[1].Get<PropertyTable>() : nullptr;
-    const PropertyTable& changes = given ? *given : kNoChanges;
+    const PropertyTable& changes = m.TableAt(1);
     const PropertyChange info{m.At<std::int32_t>(2), m.At<std::uint8_t>(3), m.At<bool>(4)};
     PropertyTable* props = &roomProps_;
     RoomPlayer* player = nullptr;

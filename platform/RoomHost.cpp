@@ -271,9 +271,7 @@ void RoomHost::OnSetProperties(int c, Peer& peer, const RoomMessage& m) {
     out.fields.resize(5);
     if (!std::holds_alternative<PropertyTable>(out.fields[1].v)) out.fields[1] = RoomValue(PropertyTable{});
     PropertyTable& changes = std::get<PropertyTable>(out.fields[1].v);
-    static const PropertyTable kNoChanges;
-    const PropertyTable* given = m.fields.size() > 1 ? m.fields[1].Get<PropertyTable>() : nullptr;
-    TextKeysInto(given ? *given : kNoChanges, changes);
+    TextKeysInto(m.TableAt(1), changes);
     PropertyTable* props = &room->props;
     if (target != 0) {
         Player* p = FindPlayer(*room, target);

@@ -5,6 +5,12 @@
 
 namespace platform {
 
+const PropertyTable& RoomMessage::TableAt(std::size_t i) const {
+    static const PropertyTable kEmpty;
+    const PropertyTable* table = i < fields.size() ? fields[i].Get<PropertyTable>() : nullptr;
+    return table ? *table : kEmpty;
+}
+
 namespace {
 
 void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {

@@ -66,6 +66,8 @@ struct RoomMessage {
             if (const T* v = fields[i].Get<T>()) return *v;
         return fallback;
     }
+    // A table field read in place: an empty table when absent or of another kind.
+    const PropertyTable& TableAt(std::size_t i) const;
 };
 
 constexpr std::size_t kMaxRoomFrame = 1 << 20;    // payload bytes
