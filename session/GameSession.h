@@ -597,8 +597,8 @@ private:
     // let go (at once, or at a later call) so its state goes back to the routine pool.
     void KeepApplyRoutine(const ActionPtr& action, engine::RoutineHandle handle);
     std::vector<std::weak_ptr<GameAction>> runningApplies_;
-    PropertyTable serverTimeChange_;
-    std::vector<std::shared_ptr<GameSessionPlayer>> rankRed_, rankBlue_, rankOther_;   // updateTeamRank's lists   // the submitted clock, kept from one second to the next
+    PropertyTable serverTimeChange_;   // the submitted clock, kept from one second to the next
+    std::vector<std::shared_ptr<GameSessionPlayer>> rankRed_, rankBlue_, rankOther_;   // updateTeamRank's lists
     void EaseTimeScale();
     engine::Routine LoadGoalSound();
     engine::Ref<engine::AudioSource> audio_;
