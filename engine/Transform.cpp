@@ -22,11 +22,39 @@ int Chain(const Transform* t, const Transform* (&chain)[kChainDepth], const Tran
     above = t;
     return n;
 }
+// Never destroyed: transforms may leave it from an engine shut down at exit.
+std::vector<Transform*>& ScaleChanges() {
+    static auto* q = new std::vector<Transform*>;
+    return *q;
+}
 } // namespace
 
 Transform::Transform(const Transform& other)
     : Component(other), localPosition_(other.localPosition_), localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
+
+Transform::~Transform() {
+    if (scaleQueued_) std::erase(ScaleChanges(), this);
+}
+
+void Transform::WatchScale(bool on) {
+    scaleWatchers_ += on ? 1 : -1;
+    if (scaleWatchers_ == 0 && scaleQueued_) {
+        scaleQueued_ = false;
+        std::erase(ScaleChanges(), this);
+    }
+}
+
+void Transform::QueueScaleChange() {
+    scaleQueued_ = true;
+    ScaleChanges().push_back(this);
+}
+
+void Transform::TakeScaleChanges(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(ScaleChanges());
+    for (Transform* t : out) t->scaleQueued_ = false;
+}
 
 Vector3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;

@@ -15,13 +15,18 @@ class Transform : public Component {
 public:
     Transform() = default;
     Transform(const Transform& other);   // copies the local pose, not the hierarchy
+    ~Transform() override;
 
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) { localPosition_ = p; hasChanged = true; }
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q) { localRotation_ = q; hasChanged = true; }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; hasChanged = true; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        hasChanged = true;
+        if (scaleWatchers_ != 0 && !scaleQueued_) QueueScaleChange();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
@@ -72,18 +77,27 @@ public:
 
     void AttachForCopy(Transform* parent);
 
+    // Watched transforms note each setting of their local scale, once until taken; the UI
+    // toolkit watches its widgets' transforms so it need not read them every frame.
+    void WatchScale(bool on);
+    // The watched transforms whose scale was set since the last call, in the order first set.
+    static void TakeScaleChanges(std::vector<Transform*>& out);
+
 private:
     friend class World;
     friend class Lifecycle;
     friend class GameObject;
     void Unlink();
     void NotifyParentChanged();
+    void QueueScaleChange();
 
     Vector3 localPosition_ = Vector3::zero();
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    int scaleWatchers_ = 0;
+    bool scaleQueued_ = false;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
@@ -58,18 +59,32 @@ float Camera::aspect() const {
 
 Matrix4x4 Camera::projectionMatrix() const {
     if (customProjection_) return projection_;
+    const float a = aspect();
+    const float key[5] = {orthographic ? 1.0f : 0.0f, orthographic ? orthographicSize : fieldOfView, a, nearClipPlane,
+                          farClipPlane};
+    if (projectionCached_ && std::memcmp(key, projectionKey_, sizeof key) == 0) return computedProjection_;
     if (orthographic) {
-        float a = aspect();
-        return Matrix4x4::Ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
-                                nearClipPlane, farClipPlane);
+        computedProjection_ = Matrix4x4::Ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize,
+                                               orthographicSize, nearClipPlane, farClipPlane);
+    } else {
+        computedProjection_ = Matrix4x4::Perspective(fieldOfView, a, nearClipPlane, farClipPlane);
     }
-    return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    std::memcpy(projectionKey_, key, sizeof key);
+    projectionCached_ = true;
+    return computedProjection_;
 }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
-    Matrix4x4 world = transform() ? Matrix4x4::TRS(transform()->position(), transform()->rotation(), Vector3::one())
-                                  : Matrix4x4::identity();
-    return Matrix4x4::Scale(Vector3(1.0f, 1.0f, -1.0f)) * world.inverse();
+    if (!transform()) return Matrix4x4::Scale(Vector3(1.0f, 1.0f, -1.0f)) * Matrix4x4::identity().inverse();
+    const Vector3 p = transform()->position();
+    const Quaternion q = transform()->rotation();
+    const float pose[7] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w};
+    if (viewCached_ && std::memcmp(pose, viewPose_, sizeof pose) == 0) return view_;
+    Matrix4x4 world = Matrix4x4::TRS(p, q, Vector3::one());
+    view_ = Matrix4x4::Scale(Vector3(1.0f, 1.0f, -1.0f)) * world.inverse();
+    std::memcpy(viewPose_, pose, sizeof pose);
+    viewCached_ = true;
+    return view_;
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 p) const {
@@ -93,7 +108,13 @@ Vector3 Camera::WorldToScreenPoint(Vector3 p) const { return ViewportToScreenPoi
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 p) const {
     // The point at distance z in front of the camera along the viewport ray.
-    Matrix4x4 inv = (projectionMatrix() * worldToCameraMatrix()).inverse();
+    const Matrix4x4 viewProjection = projectionMatrix() * worldToCameraMatrix();
+    if (!inverseCached_ || std::memcmp(&viewProjection, &viewProjection_, sizeof viewProjection) != 0) {
+        viewProjection_ = viewProjection;
+        inverseViewProjection_ = viewProjection.inverse();
+        inverseCached_ = true;
+    }
+    const Matrix4x4& inv = inverseViewProjection_;
     Vector3 ndc(p.x * 2.0f - 1.0f, p.y * 2.0f - 1.0f, -1.0f);
     Vector3 nearPoint = inv.MultiplyPoint(ndc);
     ndc.z = 1.0f;

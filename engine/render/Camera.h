@@ -98,6 +98,18 @@ private:
     Vector3 lastPosition_;
     Vector3 velocity_;
     Matrix4x4 projection_;
+    // The last computed projection and the settings it came from, bit for bit.
+    mutable float projectionKey_[5] = {};
+    mutable bool projectionCached_ = false;
+    mutable Matrix4x4 computedProjection_;
+    // The last world-to-camera matrix and the pose it came from, bit for bit.
+    mutable float viewPose_[7] = {};
+    mutable bool viewCached_ = false;
+    mutable Matrix4x4 view_;
+    // The last inverse of projection times view and the product it came from, bit for bit.
+    mutable bool inverseCached_ = false;
+    mutable Matrix4x4 viewProjection_;
+    mutable Matrix4x4 inverseViewProjection_;
 };
 
 } // namespace engine

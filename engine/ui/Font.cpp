@@ -1,6 +1,7 @@
 #include "engine/ui/Font.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 #include "engine/Log.h"
@@ -13,7 +14,10 @@ namespace engine {
 namespace {
 constexpr int kStartSize = 256;
 constexpr int kMaxSize = 2048;
+std::atomic<std::uint64_t> g_atlasRebuilds{0};
 } // namespace
+
+std::uint64_t Font::AtlasRebuilds() { return g_atlasRebuilds.load(std::memory_order_relaxed); }
 
 Font::Font(std::shared_ptr<GlyphProvider> provider, int fontSize) : provider_(std::move(provider)) {
     SetFontSize(fontSize);
@@ -119,6 +123,7 @@ void Font::Grow() {
     texture_->Resize(nw, nh);
     texture_->SetPixels32(px);
     ++generation_;
+    ++g_atlasRebuilds;
     textureRebuilt.Raise();
 }
 
@@ -128,6 +133,7 @@ void Font::Rebuild() {
     rowHeight_ = 0;
     texture_->SetPixels32(std::vector<Color32>(texture_->pixels().size(), Color32(255, 255, 255, 0)));
     ++generation_;
+    ++g_atlasRebuilds;
     textureRebuilt.Raise();
 }
 

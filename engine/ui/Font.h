@@ -6,6 +6,7 @@
 // uv is its place in the atlas in texture coordinates (y up), uv.x/uv.y being its
 // top-left corner and uv.height negative, so (u, v) maps to the glyph's top-left.
 #include <map>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -56,6 +57,8 @@ public:
     // Raised when the atlas grew or was rebuilt: texture coordinates handed out are stale.
     Event<> textureRebuilt;
     int atlasGeneration() const { return generation_; }
+    // How many times any font's atlas has been rebuilt.
+    static std::uint64_t AtlasRebuilds();
     GlyphProvider& provider() { return *provider_; }
 
 private:

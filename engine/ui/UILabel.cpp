@@ -184,6 +184,8 @@ void UILabel::OnUpdate() {
         atlasGeneration_ = t->atlasGeneration();
         MarkAsChanged();
     }
+    // Only a rebuilt atlas changes what the check above finds, and that wakes every widget.
+    MayRest();
 }
 
 void UILabel::OnFill(std::vector<Vector3>& verts, std::vector<Vector2>& uvs, std::vector<Color32>& cols) {

@@ -27,7 +27,11 @@ void UIPanel::OnCreate() {
     Panels().push_back(this);
 }
 
-void UIPanel::OnDestroyed() { std::erase(Panels(), this); }
+void UIPanel::OnDestroyed() {
+    std::erase(Panels(), this);
+    // Its widgets look for another panel on their next update.
+    UIWidget::WakeAll();
+}
 
 const std::vector<UIPanel*>& UIPanel::All() { return Panels(); }
 

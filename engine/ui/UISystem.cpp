@@ -24,7 +24,6 @@ struct State {
     bool installed = false;
     std::vector<EventToken> tokens;
     UIDrawList list;
-    std::vector<UIWidget*> scratch;
     std::vector<UIWidget*> visible;   // the draw list's widgets, kept to spare a frame's allocations
 };
 
@@ -68,20 +67,7 @@ void UISystem::Install() {
     S().tokens.push_back(Camera::AddRenderPass([](Camera& c, Texture& t, const Rect& r) { DrawCamera(c, t, r); }));
 }
 
-void UISystem::UpdateWidgets() {
-    auto& list = S().scratch;
-    list.assign(UIWidget::All().begin(), UIWidget::All().end());
-    const std::uint64_t removals = UIWidget::Removals();
-    for (UIWidget* w : list) {
-        // A widget destroyed by an earlier one's update has left the registry; look only once
-        // something has left it.
-        if (UIWidget::Removals() != removals &&
-            std::find(UIWidget::All().begin(), UIWidget::All().end(), w) == UIWidget::All().end()) {
-            continue;
-        }
-        if (w->isActiveAndEnabled()) w->UpdateFrame();
-    }
-}
+void UISystem::UpdateWidgets() { UIWidget::UpdateAwake(); }
 
 void UISystem::BuildDrawList(Camera& camera, const Rect& pixelRect, UIDrawList& out) {
     out.Clear();

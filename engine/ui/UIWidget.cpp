@@ -1,12 +1,14 @@
 #include "engine/ui/UIWidget.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/TransformMatrix.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UISystem.h"
 
@@ -19,6 +21,29 @@ std::vector<UIWidget*>& Widgets() {
 }
 int g_order = 0;
 std::uint64_t g_removals = 0;
+
+// The widgets the frame's update visits. A widget at rest is in none of the lists.
+struct WidgetVisits {
+    std::vector<UIWidget*> awake;   // by registration order; during the update, those kept for the next frame
+    std::vector<UIWidget*> woken;   // woken since, any order
+    std::vector<UIWidget*> frame;   // the update's own visits, by registration order
+    std::vector<Transform*> scaled;
+    std::vector<std::pair<Transform*, UIWidget*>> watchers;   // by transform, then widget
+    std::uint64_t atlasRebuilds = 0;
+};
+
+// Never destroyed, like the registry.
+WidgetVisits& Visits() {
+    static auto* v = new WidgetVisits;
+    return *v;
+}
+
+bool EarlierWidget(const UIWidget* a, const UIWidget* b) { return a->registrationOrder() < b->registrationOrder(); }
+
+bool StillRegistered(UIWidget* w, std::uint64_t removals) {
+    return UIWidget::Removals() == removals ||
+           std::find(UIWidget::All().begin(), UIWidget::All().end(), w) != UIWidget::All().end();
+}
 } // namespace
 
 UIWidget::UIWidget() { UISystem::Install(); }
@@ -35,6 +60,16 @@ void UIWidget::Register() {
     registered_ = true;
     order_ = ++g_order;
     Widgets().push_back(this);
+    if (Transform* t = transform()) {
+        t->WatchScale(true);
+        watched_ = Ref<Transform>(t);
+        watchedKey_ = t;
+        auto& w = Visits().watchers;
+        const std::pair<Transform*, UIWidget*> entry(t, this);
+        w.insert(std::lower_bound(w.begin(), w.end(), entry), entry);
+    }
+    asleep_ = false;
+    Visits().woken.push_back(this);
 }
 
 void UIWidget::Unregister() {
@@ -42,11 +77,90 @@ void UIWidget::Unregister() {
     registered_ = false;
     std::erase(Widgets(), this);
     ++g_removals;
+    // A transform already gone (its object being torn down) is watched no more.
+    if (Transform* t = watched_.get()) t->WatchScale(false);
+    watched_.Reset();
+    if (watchedKey_) {
+        auto& w = Visits().watchers;
+        const std::pair<Transform*, UIWidget*> entry(watchedKey_, this);
+        if (auto at = std::lower_bound(w.begin(), w.end(), entry); at != w.end() && *at == entry) w.erase(at);
+        watchedKey_ = nullptr;
+    }
+    asleep_ = false;
+    std::erase(Visits().awake, this);
+    std::erase(Visits().woken, this);
+}
+
+void UIWidget::Wake() {
+    asleep_ = false;
+    Visits().woken.push_back(this);
+}
+
+void UIWidget::WakeAll() {
+    for (UIWidget* w : Widgets())
+        if (w->asleep_) w->Wake();
+}
+
+bool UIWidget::CanRest() const { return mayRest_ && !changed_ && registered_ && panel_; }
+
+// Wakes the resting widgets whose scale was set, and all of them once a font atlas was rebuilt.
+void UIWidget::WakeChanged() {
+    WidgetVisits& v = Visits();
+    Transform::TakeScaleChanges(v.scaled);
+    for (Transform* t : v.scaled) {
+        auto at = std::lower_bound(v.watchers.begin(), v.watchers.end(), std::pair<Transform*, UIWidget*>(t, nullptr));
+        for (; at != v.watchers.end() && at->first == t; ++at)
+            if (at->second->asleep_) at->second->Wake();
+    }
+    if (const std::uint64_t rebuilds = Font::AtlasRebuilds(); rebuilds != v.atlasRebuilds) {
+        v.atlasRebuilds = rebuilds;
+        WakeAll();
+    }
+}
+
+void UIWidget::UpdateAwake() {
+    WidgetVisits& v = Visits();
+    WakeChanged();
+    std::vector<UIWidget*>& frame = v.frame;
+    frame.clear();
+    frame.insert(frame.end(), v.awake.begin(), v.awake.end());
+    frame.insert(frame.end(), v.woken.begin(), v.woken.end());
+    v.awake.clear();
+    v.woken.clear();
+    std::sort(frame.begin(), frame.end(), EarlierWidget);
+    frame.erase(std::unique(frame.begin(), frame.end()), frame.end());
+    // Widgets registered from here on wait for the next frame, as they always have.
+    const int lastOrder = g_order;
+    const std::uint64_t removals = g_removals;
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        UIWidget* w = frame[i];
+        // A widget destroyed by an earlier one's update has left the registry; look only once
+        // something has left it.
+        if (!StillRegistered(w, removals)) continue;
+        if (w->isActiveAndEnabled()) w->UpdateFrame();
+        if (!StillRegistered(w, removals)) continue;
+        if (w->isActiveAndEnabled() && w->CanRest()) w->asleep_ = true;
+        else v.awake.push_back(w);
+        WakeChanged();
+        // What this visit woke further on in the order is visited this frame too, as the
+        // whole registry's walk did; what it woke before waits for the next frame.
+        const int order = w->order_;
+        for (std::size_t k = 0; k < v.woken.size();) {
+            UIWidget* x = v.woken[k];
+            if (x->order_ <= order || x->order_ > lastOrder) {
+                ++k;
+                continue;
+            }
+            auto at = std::lower_bound(frame.begin() + static_cast<std::ptrdiff_t>(i) + 1, frame.end(), x, EarlierWidget);
+            if (at == frame.end() || *at != x) frame.insert(at, x);
+            v.woken.erase(v.woken.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+    }
 }
 
 void UIWidget::OnActivated() {
     Register();
-    changed_ = true;
+    MarkAsChanged();
 }
 void UIWidget::OnDeactivated() { Unregister(); }
 void UIWidget::OnDestroyed() { Unregister(); }
@@ -54,19 +168,19 @@ void UIWidget::OnDestroyed() { Unregister(); }
 void UIWidget::SetColor(Color c) {
     if (c == color_ && c.a == color_.a) return;
     color_ = c;
-    changed_ = true;
+    MarkAsChanged();
 }
 
 void UIWidget::SetAlpha(float a) {
     if (a == color_.a) return;
     color_.a = a;
-    changed_ = true;
+    MarkAsChanged();
 }
 
 void UIWidget::SetAlphaFactor(float f) {
     if (f == alphaFactor_) return;
     alphaFactor_ = f;
-    changed_ = true;
+    MarkAsChanged();
 }
 
 float UIWidget::finalAlpha() const {
@@ -78,14 +192,14 @@ float UIWidget::finalAlpha() const {
 void UIWidget::SetPivot(Pivot p) {
     if (p == pivot_) return;
     pivot_ = p;
-    changed_ = true;
+    MarkAsChanged();
 }
 
 void UIWidget::SetDepth(int d) { depth_ = d; }
 
 void UIWidget::SetMaterial(std::shared_ptr<Material> m) {
     material_ = std::move(m);
-    changed_ = true;
+    MarkAsChanged();
 }
 
 Vector2 UIWidget::pictureSize() const {
@@ -182,6 +296,7 @@ void UIWidget::GetWorldCorners(Vector3 out[4]) const {
 
 void UIWidget::UpdateFrame() {
     panel();
+    mayRest_ = false;
     if (transform()) {
         Vector3 s = transform()->localScale();
         if (!(s == lastScale_)) {

@@ -15,6 +15,7 @@ namespace engine {
 
 class Material;
 class Texture;
+class Transform;
 class UIPanel;
 
 class UIWidget : public Behaviour {
@@ -54,7 +55,10 @@ public:
     // size stays.
     void ChangeHeightToAspectRatio();
     void ChangeWidthToAspectRatio();
-    void MarkAsChanged() { changed_ = true; }
+    void MarkAsChanged() {
+        changed_ = true;
+        if (asleep_) Wake();
+    }
     bool changed() const { return changed_; }
 
     // The panel that draws it (the nearest above; made on the root when none).
@@ -83,9 +87,16 @@ protected:
     void OnActivated() override;
     void OnDeactivated() override;
     void OnDestroyed() override;
-    void OnTransformParentChanged() override { panel_ = nullptr; }
+    void OnTransformParentChanged() override {
+        panel_ = nullptr;
+        if (asleep_) Wake();
+    }
     // Each frame before the geometry is rebuilt; widgets mark themselves changed here.
-    virtual void OnUpdate() {}
+    virtual void OnUpdate() { MayRest(); }
+    // Called from OnUpdate when the widget needs no further visits until it is marked as
+    // changed, its scale or panel changes, or a font atlas is rebuilt; the toolkit then leaves
+    // it out of the frame's updates, which would have done nothing.
+    void MayRest() { mayRest_ = true; }
 
     Color color_ = Color::white();
     float alphaFactor_ = 1.0f;
@@ -95,8 +106,16 @@ protected:
     bool changed_ = true;
 
 private:
+    friend class UISystem;
+    friend class UIPanel;
+    // The frame's visits: every awake widget in registration order (see MayRest).
+    static void UpdateAwake();
+    static void WakeAll();
+    static void WakeChanged();
     void Register();
     void Unregister();
+    void Wake();
+    bool CanRest() const;
     std::vector<Vector3> verts_;
     std::vector<Vector2> uvs_;
     std::vector<Color32> cols_;
@@ -104,6 +123,10 @@ private:
     Vector3 lastScale_;
     int order_ = 0;
     bool registered_ = false;
+    bool asleep_ = false;
+    bool mayRest_ = false;
+    Ref<Transform> watched_;   // the transform whose scale changes wake it
+    Transform* watchedKey_ = nullptr;   // the same, as the key it was filed under
 };
 
 } // namespace engine

@@ -7,29 +7,54 @@
 #include "engine/Transform.h"
 #include "engine/ui/UISprite.h"
 
+engine::Transform* DigitNumber::DigitChild(engine::GameObject* owner, std::size_t index) const {
+    if (digits_.size() != temp.size()) digits_.assign(temp.size(), {});
+    FoundDigit& found = digits_[index];
+    engine::Transform* child = found.child.get();
+    if (child && child->parent() == owner->transform() && child->gameObject()->name() == temp[index]) return child;
+    child = owner->transform()->Find(temp[index]);
+    found = {engine::Ref<engine::Transform>(child), nullptr};
+    return child;
+}
+
+engine::UISprite* DigitNumber::SourceSprite(engine::GameObject* source, int digit) const {
+    engine::Transform* child = source->transform()->GetChild(digit);
+    if (sourceDigits_.size() <= static_cast<std::size_t>(digit)) sourceDigits_.resize(static_cast<std::size_t>(digit) + 1);
+    FoundDigit& found = sourceDigits_[static_cast<std::size_t>(digit)];
+    if (found.child.get() != child || !found.sprite) {
+        found.child = engine::Ref<engine::Transform>(child);
+        found.sprite = engine::Ref<engine::UISprite>(child->gameObject()->GetComponent<engine::UISprite>());
+    }
+    return found.sprite.get();
+}
+
 void DigitNumber::Show(engine::GameObject* owner, engine::GameObject* source, int value) const {
     if (!owner || !source) return;
     if (primedSource_.get() != source) {
         primedSource_ = engine::Ref<engine::GameObject>(source);
+        sourceDigits_.clear();
         engine::Transform* digits = source->transform();
-        for (int i = 0; i < digits->childCount(); ++i) digits->GetChild(i)->gameObject()->GetComponent<engine::UISprite>();
+        for (int i = 0; i < digits->childCount(); ++i) SourceSprite(source, i);
     }
     int rest = value;
-    for (const std::string& name : temp) {
+    for (std::size_t i = 0; i < temp.size(); ++i) {
+        const std::string& name = temp[i];
         const int digit = rest % 10;
         rest /= 10;
-        engine::Transform* child = owner->transform()->Find(name);
+        engine::Transform* child = DigitChild(owner, i);
         if (!child) {
             Debug::LogError("digit not exist type : " + name);
             continue;
         }
-        auto* sprite = child->gameObject()->GetComponent<engine::UISprite>();
+        FoundDigit& found = digits_[i];
+        if (!found.sprite) found.sprite = engine::Ref<engine::UISprite>(child->gameObject()->GetComponent<engine::UISprite>());
+        engine::UISprite* sprite = found.sprite.get();
         if (!sprite) {
             Debug::LogError("wrong digit type : " + child->gameObject()->name());
             continue;
         }
         if (digit >= source->transform()->childCount()) continue;
-        auto* from = source->transform()->GetChild(digit)->gameObject()->GetComponent<engine::UISprite>();
+        engine::UISprite* from = SourceSprite(source, digit);
         if (from && sprite->spriteName() != from->spriteName()) sprite->SetSpriteName(from->spriteName());
     }
 }

@@ -7,7 +7,11 @@
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 
-namespace engine { class GameObject; }
+namespace engine {
+class GameObject;
+class Transform;
+class UISprite;
+} // namespace engine
 
 // Shows a number on the owner's "digitN" children from the source's ten digit sprites.
 struct DigitNumber {
@@ -18,6 +22,16 @@ private:
     // The source whose ten digits have had their sprites looked up once, so a digit shown for
     // the first time later fills no lookup cache mid-race.
     mutable engine::Ref<engine::GameObject> primedSource_;
+    // A digit child found once and its sprite; checked against the owner and the name before use.
+    struct FoundDigit {
+        engine::Ref<engine::Transform> child;
+        engine::Ref<engine::UISprite> sprite;
+    };
+    mutable std::vector<FoundDigit> digits_;
+    // The source's children and their sprites, by index.
+    mutable std::vector<FoundDigit> sourceDigits_;
+    engine::Transform* DigitChild(engine::GameObject* owner, std::size_t index) const;
+    engine::UISprite* SourceSprite(engine::GameObject* source, int digit) const;
 };
 
 struct speedoNumber : DigitNumber {
