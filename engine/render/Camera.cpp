@@ -87,16 +87,27 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
     return view_;
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 p) const {
-    Vector3 cam = worldToCameraMatrix().MultiplyPoint3x4(p);
-    Vector4 clip = projectionMatrix() * Vector4(cam.x, cam.y, cam.z, 1.0f);
+namespace {
+Vector3 ViewportOf(const Matrix4x4& view, const Matrix4x4& projection, Vector3 p) {
+    Vector3 cam = view.MultiplyPoint3x4(p);
+    Vector4 clip = projection * Vector4(cam.x, cam.y, cam.z, 1.0f);
     float w = clip.w != 0.0f ? clip.w : 1.0f;
     return {(clip.x / w + 1.0f) * 0.5f, (clip.y / w + 1.0f) * 0.5f, -cam.z};
 }
 
-Vector3 Camera::ViewportToScreenPoint(Vector3 p) const {
-    Rect r = pixelRect();
-    return {r.x + p.x * r.width, r.y + p.y * r.height, p.z};
+Vector3 ScreenOf(const Rect& r, Vector3 p) { return {r.x + p.x * r.width, r.y + p.y * r.height, p.z}; }
+} // namespace
+
+Vector3 Camera::WorldToViewportPoint(Vector3 p) const { return ViewportOf(worldToCameraMatrix(), projectionMatrix(), p); }
+
+Vector3 Camera::ViewportToScreenPoint(Vector3 p) const { return ScreenOf(pixelRect(), p); }
+
+void Camera::WorldToScreenPoints(const Vector3* points, std::size_t count, Vector3* out) const {
+    if (count == 0) return;
+    const Matrix4x4 view = worldToCameraMatrix();
+    const Matrix4x4 projection = projectionMatrix();
+    const Rect r = pixelRect();
+    for (std::size_t i = 0; i < count; ++i) out[i] = ScreenOf(r, ViewportOf(view, projection, points[i]));
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 p) const {

@@ -3,6 +3,7 @@
 // target, and the conversions between world, screen and viewport coordinates.
 // Screen points are pixels from the bottom-left of the screen (or of the target);
 // viewport points are 0..1 over the camera's own rectangle; z is the distance in front.
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -56,6 +57,8 @@ public:
     Matrix4x4 cameraToWorldMatrix() const { return worldToCameraMatrix().inverse(); }
 
     Vector3 WorldToScreenPoint(Vector3 p) const;
+    // WorldToScreenPoint of each of count points, the matrices looked up once.
+    void WorldToScreenPoints(const Vector3* points, std::size_t count, Vector3* out) const;
     Vector3 WorldToViewportPoint(Vector3 p) const;
     Vector3 ScreenToWorldPoint(Vector3 p) const;
     Vector3 ViewportToWorldPoint(Vector3 p) const;

@@ -23,7 +23,10 @@ bool ScreenRectOf(Camera* cam, UIWidget* widget, UIPanel* panel, Rect& out) {
     if (widget) {
         Vector3 c[4];
         widget->GetWorldCorners(c);
-        Vector3 a = cam->WorldToScreenPoint(c[0]), b = cam->WorldToScreenPoint(c[2]);
+        const Vector3 ends[2] = {c[0], c[2]};
+        Vector3 screen[2];
+        cam->WorldToScreenPoints(ends, 2, screen);
+        const Vector3 a = screen[0], b = screen[1];
         out = Rect::MinMaxRect(Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y));
         return true;
     }

@@ -421,7 +421,8 @@ bool UIKeyNavigation::ScreenRect(GameObject* go, Rect& out) {
     static std::vector<Vector3> corners;
     WorldCorners(go, corners);
     if (corners.empty()) return false;
-    out = RectAround(corners, [&](Vector3 c) { return cam->WorldToScreenPoint(c); });
+    cam->WorldToScreenPoints(corners.data(), corners.size(), corners.data());
+    out = RectAround(corners, [](Vector3 c) { return c; });
     return true;
 }
 

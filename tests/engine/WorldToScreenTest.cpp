@@ -20,7 +20,7 @@ namespace {
 
 bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-class CameraMatricesTest : public EngineFixture {
+class WorldToScreenTest : public EngineFixture {
 protected:
     struct Rig {
         GameObject* parent = nullptr;
@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(CameraMatricesTest, PointsFollowEveryChangeOfPoseAndProjectionBitForBit) {
+TEST_F(WorldToScreenTest, PointsFollowEveryChangeOfPoseAndProjectionBitForBit) {
     Screen::SetSize(1280, 720);
     Rig used = Make("used");
     used.camera->transform()->SetLocalPosition({0, 2, -10});

@@ -19,7 +19,7 @@ engine::GameObject* DigitChild(engine::GameObject* parent, const std::string& na
     return child;
 }
 
-class DigitCounterTest : public EngineFixture {
+class SpeedDigitsTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -46,7 +46,7 @@ protected:
     speedoCounterGUI* counter = nullptr;
 };
 
-TEST_F(DigitCounterTest, ReplacedRenamedAndMovedDigitsAreFollowed) {
+TEST_F(SpeedDigitsTest, ReplacedRenamedAndMovedDigitsAreFollowed) {
     counter->speedValue = 123;
     RunFrames(1);
     ASSERT_EQ(Shown(), "123");
