@@ -1,6 +1,8 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -262,17 +264,48 @@ void World::CompactUpdates() {
 
 namespace {
 
-std::vector<Ref<Component>> ComponentRefs(GameObject* g) {
-    std::vector<Ref<Component>> out;
-    out.reserve(g->components().size());
+// Scratch lists for the activation walks, one set per nesting level (a hook may switch other
+// objects on or off while a walk is under way); kept between walks so a walk allocates nothing.
+struct LifecycleScratch {
+    std::vector<GameObject*> all;
+    std::vector<Ref<GameObject>> objects;
+    std::vector<Ref<Component>> components;
+};
+
+class LifecycleScratchLease {
+public:
+    LifecycleScratchLease() {
+        if (depth_ == pool_.size()) pool_.push_back(std::make_unique<LifecycleScratch>());
+        scratch_ = pool_[depth_++].get();
+    }
+    ~LifecycleScratchLease() {
+        scratch_->all.clear();
+        scratch_->objects.clear();
+        scratch_->components.clear();
+        --depth_;
+    }
+    LifecycleScratchLease(const LifecycleScratchLease&) = delete;
+    LifecycleScratchLease& operator=(const LifecycleScratchLease&) = delete;
+    LifecycleScratch* operator->() const { return scratch_; }
+
+private:
+    static thread_local std::vector<std::unique_ptr<LifecycleScratch>> pool_;
+    static thread_local std::size_t depth_;
+    LifecycleScratch* scratch_ = nullptr;
+};
+
+thread_local std::vector<std::unique_ptr<LifecycleScratch>> LifecycleScratchLease::pool_;
+thread_local std::size_t LifecycleScratchLease::depth_ = 0;
+
+void CollectComponentRefs(GameObject* g, std::vector<Ref<Component>>& out) {
+    out.clear();
     for (auto& c : g->components()) out.emplace_back(c.get());
-    return out;
 }
 
-void ActivateObject(GameObject* g) {
-    // Hooks may destroy or deactivate anything; every step re-checks through handles.
+// Hooks may destroy or deactivate anything; every step re-checks through handles.
+void ActivateObject(GameObject* g, std::vector<Ref<Component>>& comps) {
     Ref<GameObject> self(g);
-    std::vector<Ref<Component>> comps = ComponentRefs(g);
+    CollectComponentRefs(g, comps);
     for (auto& ref : comps) {
         if (!self || !g->activeInHierarchy() || !g->IsLive()) return;
         Component* c = ref.get();
@@ -322,21 +355,21 @@ void Lifecycle::QueueStart(Behaviour* b) {
 }
 
 void Lifecycle::Activate(GameObject* root) {
-    std::vector<GameObject*> all;
-    root->CollectHierarchy(all, false);
-    std::vector<Ref<GameObject>> refs(all.begin(), all.end());
-    for (auto& g : refs)
-        if (g) ActivateObject(g.get());
+    LifecycleScratchLease scratch;
+    root->CollectHierarchy(scratch->all, false);
+    scratch->objects.assign(scratch->all.begin(), scratch->all.end());
+    for (auto& g : scratch->objects)
+        if (g) ActivateObject(g.get(), scratch->components);
 }
 
 void Lifecycle::Deactivate(GameObject* root) {
-    std::vector<GameObject*> all;
-    root->CollectHierarchy(all, true);
-    std::vector<Ref<GameObject>> refs(all.begin(), all.end());
-    for (auto& g : refs) {
+    LifecycleScratchLease scratch;
+    root->CollectHierarchy(scratch->all, true);
+    scratch->objects.assign(scratch->all.begin(), scratch->all.end());
+    for (auto& g : scratch->objects) {
         if (!g) continue;
-        std::vector<Ref<Component>> comps = ComponentRefs(g.get());
-        for (auto& ref : comps) {
+        CollectComponentRefs(g.get(), scratch->components);
+        for (auto& ref : scratch->components) {
             Component* c = ref.get();
             if (!c) continue;
             if (c->activated_) {
