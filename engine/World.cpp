@@ -272,30 +272,45 @@ struct LifecycleScratch {
     std::vector<Ref<Component>> components;
 };
 
+struct LifecycleScratchPool {
+    std::vector<std::unique_ptr<LifecycleScratch>> levels;
+    std::size_t depth = 0;
+    ~LifecycleScratchPool();
+};
+
+// Set once the thread's pool is gone (walks at thread exit get lists of their own).
+thread_local bool t_lifecycleScratchClosed = false;
+thread_local LifecycleScratchPool t_lifecycleScratch;
+
+LifecycleScratchPool::~LifecycleScratchPool() { t_lifecycleScratchClosed = true; }
+
 class LifecycleScratchLease {
 public:
     LifecycleScratchLease() {
-        if (depth_ == pool_.size()) pool_.push_back(std::make_unique<LifecycleScratch>());
-        scratch_ = pool_[depth_++].get();
+        if (t_lifecycleScratchClosed) {
+            own_ = std::make_unique<LifecycleScratch>();
+            scratch_ = own_.get();
+            return;
+        }
+        LifecycleScratchPool& pool = t_lifecycleScratch;
+        if (pool.depth == pool.levels.size()) pool.levels.push_back(std::make_unique<LifecycleScratch>());
+        scratch_ = pool.levels[pool.depth++].get();
     }
     ~LifecycleScratchLease() {
+        if (own_) return;
         scratch_->all.clear();
         scratch_->objects.clear();
         scratch_->components.clear();
-        --depth_;
+        --t_lifecycleScratch.depth;
     }
     LifecycleScratchLease(const LifecycleScratchLease&) = delete;
     LifecycleScratchLease& operator=(const LifecycleScratchLease&) = delete;
     LifecycleScratch* operator->() const { return scratch_; }
 
 private:
-    static thread_local std::vector<std::unique_ptr<LifecycleScratch>> pool_;
-    static thread_local std::size_t depth_;
+    std::unique_ptr<LifecycleScratch> own_;
     LifecycleScratch* scratch_ = nullptr;
 };
-
-thread_local std::vector<std::unique_ptr<LifecycleScratch>> LifecycleScratchLease::pool_;
-thread_local std::size_t LifecycleScratchLease::depth_ = 0;
 
 void CollectComponentRefs(GameObject* g, std::vector<Ref<Component>>& out) {
     out.clear();
