@@ -65,6 +65,9 @@ TuneSamples SynthesiseAll() {
 // before the worker is done waits for it; without a thread the samples are made on that play.
 const std::shared_future<TuneSamples>& SynthesisedTunes() {
     static const std::shared_future<TuneSamples> samples = [] {
+        // The tunes must outlive the worker: built first, they are destroyed after this future,
+        // whose destructor waits for the worker at exit.
+        Tunes();
         try {
             return std::async(std::launch::async, SynthesiseAll).share();
         } catch (const std::system_error&) {
