@@ -130,7 +130,7 @@ struct Arena {
 
 void RunArena(benchmark::State& state, bool online) {
     Arena arena(online);
-    arena.Frames(200);   // warm: pools, contacts, streams
+    arena.Frames(400);   // warm: pools, streams, the contact lists at their most
     const long long before = AllocationProbe::TotalAllocations();
     constexpr int kCounted = 250;
     arena.Frames(kCounted);

@@ -1,6 +1,8 @@
 // Soccer computer drivers: four driven cars and a ball at 0.02 s against the same cars under
 // scripted inputs (the difference is the drivers' cost), one driver's frame alone, and heap
-// allocations per frame once warm.
+// allocations per frame once warm: counted after 12 s more of play past the kick-off, when the
+// first ball hits have made the ball's own glow material, looked up the bounce clips and grown
+// the contact lists (first uses, made once per scene).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,6 +32,7 @@
 namespace {
 
 constexpr double kStep = 0.02;
+constexpr int kWarmUp = 600;
 
 struct SoccerScene {
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
@@ -87,6 +90,7 @@ struct SoccerScene {
 void Frame(benchmark::State& state, bool drivers) {
     SoccerScene scene(drivers);
     constexpr int kCounted = 500;
+    scene.Frames(kWarmUp, !drivers);
     GameSession* s = scene.session;
     const std::size_t records = s->actions.size();
     const std::size_t pooled = s->freeCarActions.size() + s->freeBallActions.size();

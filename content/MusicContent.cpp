@@ -1,8 +1,10 @@
 #include "content/MusicContent.h"
 
 #include <cmath>
+#include <future>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -34,7 +36,7 @@ const std::vector<Tune>& Tunes() {
 }
 
 // Soft plucked notes: a sine with its octave, a short attack and an exponential fade.
-std::shared_ptr<engine::Asset> Render(const Tune& tune) {
+std::vector<float> Synthesise(const Tune& tune) {
     const int perBeat = static_cast<int>(tune.beatSeconds * kFrequency);
     const int samples = perBeat * static_cast<int>(tune.notes.size());
     std::vector<float> data(static_cast<std::size_t>(samples), 0.0f);
@@ -47,7 +49,38 @@ std::shared_ptr<engine::Asset> Render(const Tune& tune) {
             data[n * static_cast<std::size_t>(perBeat) + static_cast<std::size_t>(i)] = 0.12f * envelope * wave;
         }
     }
-    auto clip = engine::AudioClip::Create(tune.name, samples, 1, kFrequency);
+    return data;
+}
+
+using TuneSamples = std::vector<std::vector<float>>;
+
+TuneSamples SynthesiseAll() {
+    TuneSamples all;
+    for (const Tune& tune : Tunes()) all.push_back(Synthesise(tune));
+    return all;
+}
+
+// Every tune's samples, synthesised once per process by a worker that the first scene with
+// music starts, so a track's first play does not synthesise it on the frame that asks for it. A play
+// before the worker is done waits for it; without a thread the samples are made on that play.
+const std::shared_future<TuneSamples>& SynthesisedTunes() {
+    static const std::shared_future<TuneSamples> samples = [] {
+        // The tunes must outlive the worker: built first, they are destroyed after this future,
+        // whose destructor waits for the worker at exit.
+        Tunes();
+        try {
+            return std::async(std::launch::async, SynthesiseAll).share();
+        } catch (const std::system_error&) {
+            return std::async(std::launch::deferred, SynthesiseAll).share();
+        }
+    }();
+    return samples;
+}
+
+std::shared_ptr<engine::Asset> Render(std::size_t index) {
+    const Tune& tune = Tunes()[index];
+    const std::vector<float>& data = SynthesisedTunes().get()[index];
+    auto clip = engine::AudioClip::Create(tune.name, static_cast<int>(data.size()), 1, kFrequency);
     clip->SetData(data, 0);
     return clip;
 }
@@ -67,13 +100,12 @@ private:
 } // namespace
 
 void RegisterMusicContent() {
-    for (const Tune& tune : Tunes()) {
-        const Tune* t = &tune;
-        engine::Resources::RegisterAsset(tune.name, [t] { return Render(*t); });
-    }
+    for (std::size_t i = 0; i < Tunes().size(); ++i)
+        engine::Resources::RegisterAsset(Tunes()[i].name, [i] { return Render(i); });
 }
 
 engine::GameObject* PlaceSceneMusic(bool driving) {
+    SynthesisedTunes();   // the worker starts before the first track is asked for
     auto* go = engine::GameObject::Create("MusicManager");
     auto* music = go->AddComponent<MusicManager>();
     music->menueMusics = {"Music/Garage_1", "Music/Garage_2"};

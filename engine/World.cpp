@@ -1,6 +1,8 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -262,17 +264,63 @@ void World::CompactUpdates() {
 
 namespace {
 
-std::vector<Ref<Component>> ComponentRefs(GameObject* g) {
-    std::vector<Ref<Component>> out;
-    out.reserve(g->components().size());
+// Scratch lists for the activation walks, one set per nesting level (a hook may switch other
+// objects on or off while a walk is under way); kept between walks so a walk allocates nothing.
+struct LifecycleScratch {
+    std::vector<GameObject*> all;
+    std::vector<Ref<GameObject>> objects;
+    std::vector<Ref<Component>> components;
+};
+
+struct LifecycleScratchPool {
+    std::vector<std::unique_ptr<LifecycleScratch>> levels;
+    std::size_t depth = 0;
+    ~LifecycleScratchPool();
+};
+
+// Set once the thread's pool is gone (walks at thread exit get lists of their own).
+thread_local bool t_lifecycleScratchClosed = false;
+thread_local LifecycleScratchPool t_lifecycleScratch;
+
+LifecycleScratchPool::~LifecycleScratchPool() { t_lifecycleScratchClosed = true; }
+
+class LifecycleScratchLease {
+public:
+    LifecycleScratchLease() {
+        if (t_lifecycleScratchClosed) {
+            own_ = std::make_unique<LifecycleScratch>();
+            scratch_ = own_.get();
+            return;
+        }
+        LifecycleScratchPool& pool = t_lifecycleScratch;
+        if (pool.depth == pool.levels.size()) pool.levels.push_back(std::make_unique<LifecycleScratch>());
+        scratch_ = pool.levels[pool.depth++].get();
+    }
+    ~LifecycleScratchLease() {
+        if (own_) return;
+        scratch_->all.clear();
+        scratch_->objects.clear();
+        scratch_->components.clear();
+        --t_lifecycleScratch.depth;
+    }
+    LifecycleScratchLease(const LifecycleScratchLease&) = delete;
+    LifecycleScratchLease& operator=(const LifecycleScratchLease&) = delete;
+    LifecycleScratch* operator->() const { return scratch_; }
+
+private:
+    std::unique_ptr<LifecycleScratch> own_;
+    LifecycleScratch* scratch_ = nullptr;
+};
+
+void CollectComponentRefs(GameObject* g, std::vector<Ref<Component>>& out) {
+    out.clear();
     for (auto& c : g->components()) out.emplace_back(c.get());
-    return out;
 }
 
-void ActivateObject(GameObject* g) {
-    // Hooks may destroy or deactivate anything; every step re-checks through handles.
+// Hooks may destroy or deactivate anything; every step re-checks through handles.
+void ActivateObject(GameObject* g, std::vector<Ref<Component>>& comps) {
     Ref<GameObject> self(g);
-    std::vector<Ref<Component>> comps = ComponentRefs(g);
+    CollectComponentRefs(g, comps);
     for (auto& ref : comps) {
         if (!self || !g->activeInHierarchy() || !g->IsLive()) return;
         Component* c = ref.get();
@@ -322,21 +370,21 @@ void Lifecycle::QueueStart(Behaviour* b) {
 }
 
 void Lifecycle::Activate(GameObject* root) {
-    std::vector<GameObject*> all;
-    root->CollectHierarchy(all, false);
-    std::vector<Ref<GameObject>> refs(all.begin(), all.end());
-    for (auto& g : refs)
-        if (g) ActivateObject(g.get());
+    LifecycleScratchLease scratch;
+    root->CollectHierarchy(scratch->all, false);
+    scratch->objects.assign(scratch->all.begin(), scratch->all.end());
+    for (auto& g : scratch->objects)
+        if (g) ActivateObject(g.get(), scratch->components);
 }
 
 void Lifecycle::Deactivate(GameObject* root) {
-    std::vector<GameObject*> all;
-    root->CollectHierarchy(all, true);
-    std::vector<Ref<GameObject>> refs(all.begin(), all.end());
-    for (auto& g : refs) {
+    LifecycleScratchLease scratch;
+    root->CollectHierarchy(scratch->all, true);
+    scratch->objects.assign(scratch->all.begin(), scratch->all.end());
+    for (auto& g : scratch->objects) {
         if (!g) continue;
-        std::vector<Ref<Component>> comps = ComponentRefs(g.get());
-        for (auto& ref : comps) {
+        CollectComponentRefs(g.get(), scratch->components);
+        for (auto& ref : scratch->components) {
             Component* c = ref.get();
             if (!c) continue;
             if (c->activated_) {

@@ -36,8 +36,10 @@ void MusicManager::Init() { Play(MusicType::MenuMusic); }
 void MusicManager::Play(MusicType type) {
     if (type == currentType) return;
     currentType = type;
-    StopRoutine("playSchedule");
-    StartRoutine("playSchedule", engine::Value(static_cast<int>(type)));
+    // The schedule is only ever started here: stopped through its handle, with no list of
+    // the routines to look through.
+    StopRoutine(schedule_);
+    schedule_ = StartRoutine("playSchedule", engine::Value(static_cast<int>(type)));
 }
 
 void MusicManager::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {

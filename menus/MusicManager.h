@@ -6,6 +6,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -37,4 +38,5 @@ private:
     engine::Routine playSchedule(int type);
     const std::vector<std::string>* ListOf(MusicType type) const;
     engine::EventToken sceneLoaded_;
+    engine::RoutineHandle schedule_;
 };

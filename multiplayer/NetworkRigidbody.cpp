@@ -59,6 +59,7 @@ void NetworkRigidbody::OnCreate() {
     if (!ai) ai = gameObject()->GetComponent<AICar>();
     carBodyLayer = engine::LayerMask::NameToLayer("carbody");
     soccerballLayer = engine::LayerMask::NameToLayer("soccerball");
+    carHits.reserve(kCarHitRoom);
     GameSession* s = GameSession::Instance.get();
     if (!s) return;
     if (s->isOnline()) {

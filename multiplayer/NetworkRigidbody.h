@@ -3,9 +3,9 @@
 // records, and the car services (name tag, teleport, pause, visibility, resets, hits, shake).
 // Outside online sessions it only marks the car as locally owned and switches itself off.
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/NetworkView.h"
 #include "platform/RoomTypes.h"
@@ -90,7 +90,9 @@ public:
     engine::Quaternion freezRot{};
     float pauseTransformStreamingFor = -1.0f;
     float hasOwnerElapsed = 0.0f;
-    std::deque<CarHit> carHits;
+    // Oldest first; hits older than kHitAge leave from the front. Its room is kept, so hits
+    // after the first few allocate nothing.
+    std::vector<CarHit> carHits;
     std::int32_t myId = 0;
     static std::int32_t id;
     std::int32_t likes = 0;
@@ -125,6 +127,7 @@ public:
     static constexpr float kSilence = 2.0f;          // s of stream silence that pins a remote car
     static constexpr float kOwnerCheck = 3.0f;       // s between owner presence checks
     static constexpr float kHitAge = 2.0f;           // s a car hit is kept
+    static constexpr std::size_t kCarHitRoom = 64;   // car hits kept without growing
     static constexpr float kFarDistance = 5.0f;      // beyond it the copy is moved, not pulled
     // What a car can reach: no arena spans further from the origin, no car drives faster. A
     // stream message beyond either is dropped whole; a prediction beyond is not followed.

@@ -131,7 +131,8 @@ void NetworkRigidbody::OnPhysicsStep() {
     const float h = engine::Time::fixedDeltaTime();
     const float now = s ? s->currentTime : 0.0f;
     if (pauseTransformStreamingFor > 0.0f) pauseTransformStreamingFor -= h;
-    while (!carHits.empty() && now - carHits.front().time > kHitAge) carHits.pop_front();
+    const auto kept = std::find_if(carHits.begin(), carHits.end(), [now](const CarHit& hit) { return !(now - hit.time > kHitAge); });
+    carHits.erase(carHits.begin(), kept);
 
     hasOwnerElapsed += h;
     if (hasOwnerElapsed > kOwnerCheck) {

@@ -331,18 +331,19 @@ void Animation::Advance(float dt) {
         if (finished) {
             // The end pose stays: sample it, then the state rests at time 0.
             s.enabled = true;
-            finishedStates_.push_back(&s);
+            s.finishing_ = true;
             anyFinished = true;
         }
     }
     Sample();
     if (anyFinished) {
-        for (AnimationState* s : finishedStates_) {
+        for (auto& s : states_) {
+            if (!s->finishing_) continue;
+            s->finishing_ = false;
             s->enabled = false;
             s->weight = 0.0f;
             s->time_ = 0.0f;
         }
-        finishedStates_.clear();
         DropFinishedCopies(nullptr);
         if (!isPlaying()) StartQueued();
     }

@@ -43,6 +43,7 @@ private:
     float fadeSpeed_ = 0.0f;     // weight per second towards the target; 0: none
     bool stopWhenFaded_ = false;
     bool queuedCopy_ = false;
+    bool finishing_ = false;     // reached its end in this advance; rests once sampled
 };
 
 class Animation : public Behaviour {
@@ -102,7 +103,6 @@ private:
     AnimationState* Copy(const std::string& name);
     std::vector<std::unique_ptr<AnimationState>> states_;
     std::deque<Queued> queue_;
-    std::vector<AnimationState*> finishedStates_;
 };
 
 } // namespace engine
