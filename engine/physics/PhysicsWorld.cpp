@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -150,6 +151,64 @@ protected:
             if (len2 > max * max) body->setAngularVelocity(w * (max / std::sqrt(len2)));
         }
         btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    }
+
+    // Bullet refreshes the box of every active object each step, static ones included. A static
+    // object of ours whose pose and shape are as they were gets the box it had; the broadphase
+    // is told exactly what its own update does with an unchanged box that its leaf holds: the
+    // object joins the current stage and counts as an update call, nothing else.
+    void updateAabbs() override {
+        auto* broadphase = static_cast<btDbvtBroadphase*>(getBroadphase());
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+            ColliderProxy* cp = OwnStaticObject(o);
+            if (cp && Unmoved(*cp, *o) && Restage(*broadphase, *cp, *o)) continue;
+            updateSingleAabb(o);
+            if (cp) Remember(*cp, *o);
+        }
+    }
+
+private:
+    static ColliderProxy* OwnStaticObject(const btCollisionObject* o) {
+        if (o->getInternalType() != btCollisionObject::CO_COLLISION_OBJECT || !o->isStaticObject()) return nullptr;
+        const auto* info = InfoOf(o);
+        ColliderProxy* cp = info ? info->collider : nullptr;
+        return cp && cp->object.get() == o ? cp : nullptr;
+    }
+
+    static bool Unmoved(const ColliderProxy& cp, const btCollisionObject& o) {
+        return cp.aabbKnown && cp.aabbThreshold == gContactBreakingThreshold &&
+               std::memcmp(&cp.aabbPose, &o.getWorldTransform(), sizeof(btTransform)) == 0;
+    }
+
+    static bool Restage(btDbvtBroadphase& broadphase, const ColliderProxy& cp, btCollisionObject& o) {
+        auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+        if (!proxy || proxy->stage == btDbvtBroadphase::STAGECOUNT || !proxy->leaf) return false;
+        if (!(proxy->m_aabbMin == cp.aabbMin) || !(proxy->m_aabbMax == cp.aabbMax)) return false;
+        if (!proxy->leaf->volume.Contain(btDbvtVolume::FromMM(cp.aabbMin, cp.aabbMax))) return false;
+        ++broadphase.m_updates_call;
+        btDbvtProxy*& from = broadphase.m_stageRoots[proxy->stage];
+        if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
+        else from = proxy->links[1];
+        if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+        btDbvtProxy*& to = broadphase.m_stageRoots[broadphase.m_stageCurrent];
+        proxy->links[0] = nullptr;
+        proxy->links[1] = to;
+        if (to) to->links[0] = proxy;
+        to = proxy;
+        proxy->stage = broadphase.m_stageCurrent;
+        return true;
+    }
+
+    static void Remember(ColliderProxy& cp, const btCollisionObject& o) {
+        const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+        cp.aabbKnown = proxy != nullptr;
+        if (!proxy) return;
+        cp.aabbPose = o.getWorldTransform();
+        cp.aabbThreshold = gContactBreakingThreshold;
+        cp.aabbMin = proxy->m_aabbMin;
+        cp.aabbMax = proxy->m_aabbMax;
     }
 };
 
@@ -477,6 +536,7 @@ void PhysicsWorld::RebuildCollider(ColliderProxy& cp) {
     cp.body = body;
     if (trigger || !body) {
         auto object = std::make_unique<btCollisionObject>();
+        cp.aabbKnown = false;
         object->setCollisionShape(cp.shape.get());
         int flags = btCollisionObject::CF_STATIC_OBJECT;
         if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;

@@ -49,6 +49,12 @@ struct ColliderProxy {
     btTransform pose = btTransform::getIdentity();   // last world pose of the own object
     btTransform localPose = btTransform::getIdentity();  // relative to the body's frame
     float volume = 0.0f;
+    // The own object's box as Bullet last computed it, and the pose and threshold it was
+    // computed for: a step whose object has neither moved nor been rebuilt reuses it.
+    bool aabbKnown = false;
+    btTransform aabbPose = btTransform::getIdentity();
+    btScalar aabbThreshold = 0.0f;
+    btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
 };
 
 struct BodyProxy {
