@@ -16,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/QueryBroadphase.h"
 #include "engine/physics/RayShapes.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -62,14 +63,19 @@ public:
         m_lambda_max = length;
     }
 
-    // The broadphase trees walked as Bullet's own ray test walks them, except that a search for
-    // the nearest hit skips boxes the ray enters beyond the best hit so far (with a margin, so
-    // nothing that could still win is skipped: every shape lies inside its box by Bullet's
-    // contact threshold).
+    // Candidates from the broadphase's query index: the same leaves Bullet's own walk finds. A
+    // search for the nearest hit skips leaves the ray enters beyond the best hit so far (with a
+    // margin, so nothing that could still win is skipped: every shape lies inside its leaf's
+    // box by Bullet's contact threshold).
     void Run(btBroadphaseInterface* broadphase) {
-        auto* tree = static_cast<btDbvtBroadphase*>(broadphase);
-        Walk(tree->m_sets[0].m_root);
-        Walk(tree->m_sets[1].m_root);
+        QueryBroadphase::Ray ray;
+        ray.from = from_;
+        ray.to = from_ + dir_ * length_;
+        ray.inverse = m_rayDirectionInverse;
+        for (int i = 0; i < 3; ++i) ray.signs[i] = m_signs[i];
+        ray.extent = radius_;
+        static_cast<QueryBroadphase*>(broadphase)->RayTest(
+            ray, [this] { return Reach(); }, [this](const btDbvtProxy* proxy) { process(proxy); });
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
@@ -179,48 +185,6 @@ private:
     float Reach() const {
         if (all || !found) return length_;
         return std::min(length_, best.t + kPruneSlack + best.t * kPruneSlackPerMetre);
-    }
-
-    // Each node's box is first tested against the box round the whole sweep (widened a little,
-    // so it never turns away a box Bullet's test would take), then by Bullet's own test.
-    void Walk(const btDbvtNode* root) {
-        if (!root) return;
-        const btVector3 extent(radius_, radius_, radius_);
-        const btVector3 to = from_ + dir_ * length_;
-        const btVector3 a = from_.absolute(), b = to.absolute();
-        const btScalar size = std::max({a.x(), a.y(), a.z(), b.x(), b.y(), b.z()});
-        const btScalar widen = kPruneSlack + size * kPruneSlackPerMetre;
-        btVector3 lo = from_, hi = from_;
-        lo.setMin(to);
-        hi.setMax(to);
-        lo -= extent + btVector3(widen, widen, widen);
-        hi += extent + btVector3(widen, widen, widen);
-        constexpr int kStack = 128;
-        const btDbvtNode* stack[kStack];
-        int depth = 0;
-        stack[depth++] = root;
-        btVector3 bounds[2];
-        while (depth > 0) {
-            const btDbvtNode* node = stack[--depth];
-            const btVector3& mins = node->volume.Mins();
-            const btVector3& maxs = node->volume.Maxs();
-            if (mins.x() > hi.x() || mins.y() > hi.y() || mins.z() > hi.z() || maxs.x() < lo.x() || maxs.y() < lo.y() ||
-                maxs.z() < lo.z())
-                continue;
-            bounds[0] = mins - extent;
-            bounds[1] = maxs + extent;
-            btScalar tmin = 1.0f;
-            if (!btRayAabb2(from_, m_rayDirectionInverse, m_signs, bounds, tmin, 0.0f, Reach())) continue;
-            if (!node->isinternal()) {
-                process(static_cast<const btDbvtProxy*>(node->data));
-            } else if (depth + 2 <= kStack) {
-                stack[depth++] = node->childs[0];
-                stack[depth++] = node->childs[1];
-            } else {
-                Walk(node->childs[0]);   // a tree deeper than the stack: rare, so plain recursion
-                Walk(node->childs[1]);
-            }
-        }
     }
 
     static constexpr float kPruneSlack = 1e-3f;

@@ -16,6 +16,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/QueryBroadphase.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeDesc.h"
 
@@ -215,7 +216,7 @@ private:
 struct PhysicsWorld::Backend {
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    QueryBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
     std::unique_ptr<PhysicsDynamicsWorld> world;
@@ -546,8 +547,9 @@ void PhysicsWorld::RebuildCollider(ColliderProxy& cp) {
         cp.pose = ColliderWorldPose(cp);
         object->setWorldTransform(cp.pose);
         object->setInterpolationWorldTransform(cp.pose);
-        world_->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        // Owned before it enters the world, so the broadphase knows it as this collider's object.
         cp.object = std::move(object);
+        world_->addCollisionObject(cp.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         return;
     }
     auto it = std::lower_bound(body->children.begin(), body->children.end(), &cp,

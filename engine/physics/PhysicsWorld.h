@@ -55,6 +55,7 @@ struct ColliderProxy {
     btTransform aabbPose = btTransform::getIdentity();
     btScalar aabbThreshold = 0.0f;
     btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
+    int queryEntry = -1;                          // in the query index, -1 when not in it
 };
 
 struct BodyProxy {
