@@ -251,6 +251,12 @@ PhysicsWorld::PhysicsWorld() : backend_(std::make_unique<Backend>()) {
     // Room for a pair's contacts up front, so a busier contact later in a match allocates nothing.
     sideA_.contacts.reserve(32);
     sideB_.contacts.reserve(32);
+    // And for the contacts, pairs and events of a busy step: a pile of bodies landing later in
+    // a match finds room enough.
+    raw_.reserve(kContactRoom);
+    pairs_.reserve(kPairRoom);
+    previous_.reserve(kPairRoom);
+    events_.reserve(2 * kPairRoom);
     backend_->dispatcher.owner = this;
     backend_->dispatcher.setNearCallback(NearCallback);
     backend_->world = std::make_unique<PhysicsDynamicsWorld>(&backend_->dispatcher, &backend_->broadphase, &backend_->solver,

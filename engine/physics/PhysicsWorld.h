@@ -1,6 +1,7 @@
 #pragma once
 // Engine-internal: the Bullet world behind colliders, rigid bodies and queries. One world
 // per engine generation (Engine::Init starts a fresh one). Only engine/physics includes this.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -200,6 +201,8 @@ private:
         Phase phase = Phase::Enter;
         std::uint32_t index = 0;   // in pairs_ (Enter, Stay) or previous_ (Exit)
     };
+    static constexpr std::size_t kContactRoom = 512;
+    static constexpr std::size_t kPairRoom = 256;
     std::vector<RawContact> raw_;
     std::vector<Pair> pairs_;
     std::vector<Pair> previous_;
