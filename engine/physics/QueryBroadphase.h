@@ -54,6 +54,8 @@ private:
     int Build(int first, int count);
     bool Hits(const Ray& ray, const btDbvtVolume& box, btScalar reach) const;
 
+    static constexpr btScalar kShortRay = 2.0f;
+
     std::vector<Entry> entries_;
     std::vector<Node> nodes_;
     std::vector<btDbvtProxy*> loose_;   // not indexed: moving objects and recent static ones
@@ -90,6 +92,9 @@ void QueryBroadphase::RayTest(const Ray& ray, Reach&& reach, Visit&& visit) {
     const auto test = [&](btDbvtProxy* proxy) {
         if (proxy && proxy->leaf && near(proxy->leaf->volume) && Hits(ray, proxy->leaf->volume, reach())) visit(proxy);
     };
+    // A short ray's own box is about as tight as the ray itself: inner nodes take the box test
+    // alone (leaves always take the exact one).
+    const bool longRay = (ray.to - ray.from).length2() > kShortRay * kShortRay;
     if (!nodes_.empty()) {
         constexpr int kStack = 64;   // the tree is balanced: 2^64 entries would not fit in memory
         int stack[kStack];
@@ -97,7 +102,7 @@ void QueryBroadphase::RayTest(const Ray& ray, Reach&& reach, Visit&& visit) {
         stack[depth++] = 0;
         while (depth > 0) {
             const Node& node = nodes_[static_cast<std::size_t>(stack[--depth])];
-            if (!near(node.box) || !Hits(ray, node.box, reach())) continue;
+            if (!near(node.box) || (longRay && !Hits(ray, node.box, reach()))) continue;
             if (node.left >= 0) {
                 stack[depth++] = node.left;
                 stack[depth++] = node.right;
