@@ -390,6 +390,26 @@ BodyProxy* PhysicsWorld::FindBody(const Collider* c) const {
     return nullptr;
 }
 
+bool PhysicsWorld::ChainUnchanged(const ColliderProxy& cp) {
+    if (cp.chainLinks == 0) return false;
+    const Transform* t = cp.collider->transform();
+    for (int i = 0; i < cp.chainLinks; ++i, t = t->parent()) {
+        const ColliderProxy::ChainLink& link = cp.chain[i];
+        if (t != link.transform || !Same(t->localPosition(), link.position) || !Same(t->localRotation(), link.rotation) ||
+            !Same(t->localScale(), link.scale))
+            return false;
+    }
+    return t == nullptr;
+}
+
+void PhysicsWorld::RecordChain(ColliderProxy& cp) {
+    int n = 0;
+    const Transform* t = cp.collider->transform();
+    for (; t && n < ColliderProxy::kChainLinks; t = t->parent(), ++n)
+        cp.chain[n] = {t, t->localPosition(), t->localRotation(), t->localScale()};
+    cp.chainLinks = t ? 0 : n;   // deeper chains are read every step
+}
+
 btTransform PhysicsWorld::ColliderWorldPose(const ColliderProxy& cp) const {
     const Transform* t = cp.collider->transform();
     const Quaternion r = t->rotation();
@@ -521,6 +541,7 @@ void PhysicsWorld::BuildShape(ColliderProxy& cp, bool onBody) {
 
 void PhysicsWorld::RebuildCollider(ColliderProxy& cp) {
     cp.attachDirty = false;
+    cp.chainLinks = 0;
     Collider* c = cp.collider;
     const Vector3 scale = c->transform()->lossyScale();
     const bool trigger = c->isTrigger();
@@ -757,6 +778,8 @@ void PhysicsWorld::SyncTransforms() {
                 if (cp.body->inWorld) CleanPairs(cp.body->body.get());
             }
         }
+        // An own object whose transform chain is as it was: its scale and pose are too.
+        if (cp.object && ChainUnchanged(cp)) continue;
         if (!Same(c->transform()->lossyScale(), cp.scale)) {
             cp.shapeDirty = true;
             structureDirty_ = true;
@@ -769,6 +792,7 @@ void PhysicsWorld::SyncTransforms() {
                 cp.object->setWorldTransform(pose);
                 world_->updateSingleAabb(cp.object.get());
             }
+            RecordChain(cp);
         }
     }
     Flush();

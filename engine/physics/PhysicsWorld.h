@@ -19,6 +19,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class Transform;
 class GameObject;
 class PhysicMaterial;
 struct BodyProxy;
@@ -57,6 +58,17 @@ struct ColliderProxy {
     btScalar aabbThreshold = 0.0f;
     btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
     int queryEntry = -1;                          // in the query index, -1 when not in it
+    // The own object's transform chain (its own and its parents' local poses, nearest first)
+    // when its pose was last read: while all of it is the same, so are the pose and the scale.
+    struct ChainLink {
+        const Transform* transform = nullptr;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    static constexpr int kChainLinks = 4;
+    ChainLink chain[kChainLinks];
+    int chainLinks = 0;                           // 0: not known
 };
 
 struct BodyProxy {
@@ -162,6 +174,8 @@ private:
     void CleanPairs(btCollisionObject* object);
     BodyProxy* FindBody(const Collider* c) const;
     btTransform ColliderWorldPose(const ColliderProxy& cp) const;
+    static bool ChainUnchanged(const ColliderProxy& cp);
+    static void RecordChain(ColliderProxy& cp);
     void UpdateLayerBits(BodyProxy& bp);
     void ApplyPendingMotion(BodyProxy& bp, float dt);
     void WriteBack(BodyProxy& bp);
