@@ -74,6 +74,7 @@ public:
         ray.inverse = m_rayDirectionInverse;
         for (int i = 0; i < 3; ++i) ray.signs[i] = m_signs[i];
         ray.extent = radius_;
+        ray.triggers = triggers_;
         static_cast<QueryBroadphase*>(broadphase)->RayTest(
             ray, [this] { return Reach(); }, [this](const btDbvtProxy* proxy) { process(proxy); });
     }

@@ -15,6 +15,11 @@ bool QueryBroadphase::Indexable(const btDbvtProxy* proxy) {
     return info && info->collider && info->collider->object.get() == object;
 }
 
+bool QueryBroadphase::IsTrigger(const btDbvtProxy* proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return static_cast<const ObjectInfo*>(object->getUserPointer())->collider->trigger;
+}
+
 int& QueryBroadphase::SlotOf(const btDbvtProxy* proxy) {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     return static_cast<const ObjectInfo*>(object->getUserPointer())->collider->queryEntry;
@@ -87,7 +92,11 @@ void QueryBroadphase::RebuildIfWorthIt() {
     loose_.resize(moving);
     for (Entry& e : entries_) e.box = e.proxy->leaf->volume;
     nodes_.clear();
-    if (!entries_.empty()) Build(0, static_cast<int>(entries_.size()));
+    const auto triggers = std::partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !IsTrigger(e.proxy); });
+    const int solid = static_cast<int>(triggers - entries_.begin());
+    const int all = static_cast<int>(entries_.size());
+    solidRoot_ = solid > 0 ? Build(0, solid) : -1;
+    triggerRoot_ = all > solid ? Build(solid, all - solid) : -1;
     for (std::size_t i = 0; i < entries_.size(); ++i) SlotOf(entries_[i].proxy) = static_cast<int>(i);
     movingAtBuild_ = static_cast<int>(loose_.size());
     dead_ = 0;

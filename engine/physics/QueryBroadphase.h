@@ -21,6 +21,7 @@ public:
         btVector3 inverse{0, 0, 0};     // 1 / direction, a large number where it is 0
         unsigned signs[3] = {0, 0, 0};
         btScalar extent = 0;            // the sphere's radius, 0 for a ray
+        bool triggers = true;           // false: trigger objects cannot be hit, so are not asked for
     };
 
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
@@ -51,6 +52,7 @@ private:
     void RemoveLoose(btDbvtProxy* proxy);
     void Unindex(btDbvtProxy* proxy);
     void RebuildIfWorthIt();
+    static bool IsTrigger(const btDbvtProxy* proxy);
     int Build(int first, int count);
     bool Hits(const Ray& ray, const btDbvtVolume& box, btScalar reach) const;
 
@@ -58,6 +60,7 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<Node> nodes_;
+    int solidRoot_ = -1, triggerRoot_ = -1;   // trees of the solid and of the trigger entries
     std::vector<btDbvtProxy*> loose_;   // not indexed: moving objects and recent static ones
     int movingAtBuild_ = 0;            // loose proxies left by the last build
     int dead_ = 0;
@@ -95,11 +98,12 @@ void QueryBroadphase::RayTest(const Ray& ray, Reach&& reach, Visit&& visit) {
     // A short ray's own box is about as tight as the ray itself: inner nodes take the box test
     // alone (leaves always take the exact one).
     const bool longRay = (ray.to - ray.from).length2() > kShortRay * kShortRay;
-    if (!nodes_.empty()) {
+    for (int root : {solidRoot_, ray.triggers ? triggerRoot_ : -1}) {
+        if (root < 0) continue;
         constexpr int kStack = 64;   // the tree is balanced: 2^64 entries would not fit in memory
         int stack[kStack];
         int depth = 0;
-        stack[depth++] = 0;
+        stack[depth++] = root;
         while (depth > 0) {
             const Node& node = nodes_[static_cast<std::size_t>(stack[--depth])];
             if (!near(node.box) || (longRay && !Hits(ray, node.box, reach()))) continue;
