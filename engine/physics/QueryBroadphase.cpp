@@ -92,11 +92,18 @@ void QueryBroadphase::RebuildIfWorthIt() {
     loose_.resize(moving);
     for (Entry& e : entries_) e.box = e.proxy->leaf->volume;
     nodes_.clear();
-    const auto triggers = std::partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !IsTrigger(e.proxy); });
+    // Very large boxes (grounds) are tested on their own: in the tree they would widen every
+    // node above them.
+    const auto big = std::partition(entries_.begin(), entries_.end(), [](const Entry& e) {
+        const btVector3 size = e.box.Lengths();
+        return btMax(size.x(), btMax(size.y(), size.z())) <= kBigEntry;
+    });
+    const auto triggers = std::partition(entries_.begin(), big, [](const Entry& e) { return !IsTrigger(e.proxy); });
     const int solid = static_cast<int>(triggers - entries_.begin());
-    const int all = static_cast<int>(entries_.size());
+    const int small = static_cast<int>(big - entries_.begin());
     solidRoot_ = solid > 0 ? Build(0, solid) : -1;
-    triggerRoot_ = all > solid ? Build(solid, all - solid) : -1;
+    triggerRoot_ = small > solid ? Build(solid, small - solid) : -1;
+    firstBig_ = small;
     for (std::size_t i = 0; i < entries_.size(); ++i) SlotOf(entries_[i].proxy) = static_cast<int>(i);
     movingAtBuild_ = static_cast<int>(loose_.size());
     dead_ = 0;

@@ -61,6 +61,8 @@ private:
     std::vector<Entry> entries_;
     std::vector<Node> nodes_;
     int solidRoot_ = -1, triggerRoot_ = -1;   // trees of the solid and of the trigger entries
+    int firstBig_ = 0;                         // entries from here on are in no tree
+    static constexpr btScalar kBigEntry = 64.0f;
     std::vector<btDbvtProxy*> loose_;   // not indexed: moving objects and recent static ones
     int movingAtBuild_ = 0;            // loose proxies left by the last build
     int dead_ = 0;
@@ -115,6 +117,7 @@ void QueryBroadphase::RayTest(const Ray& ray, Reach&& reach, Visit&& visit) {
             for (int i = node.first; i < node.first + node.count; ++i) test(entries_[static_cast<std::size_t>(i)].proxy);
         }
     }
+    for (std::size_t i = static_cast<std::size_t>(firstBig_); i < entries_.size(); ++i) test(entries_[i].proxy);
     for (std::size_t i = 0; i < loose_.size(); ++i) test(loose_[i]);
 }
 

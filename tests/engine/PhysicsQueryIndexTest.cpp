@@ -104,14 +104,21 @@ protected:
 };
 
 TEST_F(PhysicsQueryIndexTest, NearestHitsStayExactWhileBoxesMoveLeaveAndArrive) {
+    PlacedBox ground;   // larger than any tree node should be
+    ground.collider = engine::GameObject::Create("ground")->AddComponent<BoxCollider>();
+    ground.centre = Vector3(0, -0.5f, 0);
+    ground.half = Vector3(100, 0.5f, 100);
+    ground.collider->transform()->SetPosition(ground.centre);
+    ground.collider->SetSize(ground.half * 2.0f);
+    boxes.push_back(ground);
     for (int i = 0; i < 160; ++i) Add(i % 5 == 0, false);
     for (int i = 0; i < 12; ++i) Add(false, true);
     RunFrames(1, 0.02);
     int hits = CheckRays(300, false) + CheckRays(300, true);
     for (int round = 0; round < 12; ++round) {
-        for (int k = 0; k < 6; ++k) Place(boxes[random() % boxes.size()]);   // statics and bodies moved
+        for (int k = 0; k < 6; ++k) Place(boxes[1 + random() % (boxes.size() - 1)]);   // statics and bodies moved
         for (int k = 0; k < 3; ++k) {                                           // some leave
-            const std::size_t i = random() % boxes.size();
+            const std::size_t i = 1 + random() % (boxes.size() - 1);
             engine::DestroyImmediate(boxes[i].collider->gameObject());
             boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i));
         }
