@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/GameObject.h"
@@ -14,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/QueryBroadphase.h"
 #include "engine/physics/RayShapes.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -60,9 +63,20 @@ public:
         m_lambda_max = length;
     }
 
+    // Candidates from the broadphase's query index: the same leaves Bullet's own walk finds. A
+    // search for the nearest hit skips leaves the ray enters beyond the best hit so far (with a
+    // margin, so nothing that could still win is skipped: every shape lies inside its leaf's
+    // box by Bullet's contact threshold).
     void Run(btBroadphaseInterface* broadphase) {
-        const btVector3 extent(radius_, radius_, radius_);
-        broadphase->rayTest(from_, from_ + dir_ * length_, *this, -extent, extent);
+        QueryBroadphase::Ray ray;
+        ray.from = from_;
+        ray.to = from_ + dir_ * length_;
+        ray.inverse = m_rayDirectionInverse;
+        for (int i = 0; i < 3; ++i) ray.signs[i] = m_signs[i];
+        ray.extent = radius_;
+        ray.triggers = triggers_;
+        static_cast<QueryBroadphase*>(broadphase)->RayTest(
+            ray, [this] { return Reach(); }, [this](const btDbvtProxy* proxy) { process(proxy); });
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
@@ -167,6 +181,15 @@ private:
             best = {t, cp, normal, tri};
         }
     }
+
+    // Farthest entry into a box that can still hold the nearest hit.
+    float Reach() const {
+        if (all || !found) return length_;
+        return std::min(length_, best.t + kPruneSlack + best.t * kPruneSlackPerMetre);
+    }
+
+    static constexpr float kPruneSlack = 1e-3f;
+    static constexpr float kPruneSlackPerMetre = 1e-5f;
 
     btVector3 from_, dir_;
     float length_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -15,6 +16,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/QueryBroadphase.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeDesc.h"
 
@@ -151,12 +153,70 @@ protected:
         }
         btDiscreteDynamicsWorld::integrateTransforms(timeStep);
     }
+
+    // Bullet refreshes the box of every active object each step, static ones included. A static
+    // object of ours whose pose and shape are as they were gets the box it had; the broadphase
+    // is told exactly what its own update does with an unchanged box that its leaf holds: the
+    // object joins the current stage and counts as an update call, nothing else.
+    void updateAabbs() override {
+        auto* broadphase = static_cast<btDbvtBroadphase*>(getBroadphase());
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+            ColliderProxy* cp = OwnStaticObject(o);
+            if (cp && Unmoved(*cp, *o) && Restage(*broadphase, *cp, *o)) continue;
+            updateSingleAabb(o);
+            if (cp) Remember(*cp, *o);
+        }
+    }
+
+private:
+    static ColliderProxy* OwnStaticObject(const btCollisionObject* o) {
+        if (o->getInternalType() != btCollisionObject::CO_COLLISION_OBJECT || !o->isStaticObject()) return nullptr;
+        const auto* info = InfoOf(o);
+        ColliderProxy* cp = info ? info->collider : nullptr;
+        return cp && cp->object.get() == o ? cp : nullptr;
+    }
+
+    static bool Unmoved(const ColliderProxy& cp, const btCollisionObject& o) {
+        return cp.aabbKnown && cp.aabbThreshold == gContactBreakingThreshold &&
+               std::memcmp(&cp.aabbPose, &o.getWorldTransform(), sizeof(btTransform)) == 0;
+    }
+
+    static bool Restage(btDbvtBroadphase& broadphase, const ColliderProxy& cp, btCollisionObject& o) {
+        auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+        if (!proxy || proxy->stage == btDbvtBroadphase::STAGECOUNT || !proxy->leaf) return false;
+        if (!(proxy->m_aabbMin == cp.aabbMin) || !(proxy->m_aabbMax == cp.aabbMax)) return false;
+        if (!proxy->leaf->volume.Contain(btDbvtVolume::FromMM(cp.aabbMin, cp.aabbMax))) return false;
+        ++broadphase.m_updates_call;
+        btDbvtProxy*& from = broadphase.m_stageRoots[proxy->stage];
+        if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
+        else from = proxy->links[1];
+        if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+        btDbvtProxy*& to = broadphase.m_stageRoots[broadphase.m_stageCurrent];
+        proxy->links[0] = nullptr;
+        proxy->links[1] = to;
+        if (to) to->links[0] = proxy;
+        to = proxy;
+        proxy->stage = broadphase.m_stageCurrent;
+        return true;
+    }
+
+    static void Remember(ColliderProxy& cp, const btCollisionObject& o) {
+        const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+        cp.aabbKnown = proxy != nullptr;
+        if (!proxy) return;
+        cp.aabbPose = o.getWorldTransform();
+        cp.aabbThreshold = gContactBreakingThreshold;
+        cp.aabbMin = proxy->m_aabbMin;
+        cp.aabbMax = proxy->m_aabbMax;
+    }
 };
 
 struct PhysicsWorld::Backend {
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    QueryBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
     std::unique_ptr<PhysicsDynamicsWorld> world;
@@ -191,6 +251,12 @@ PhysicsWorld::PhysicsWorld() : backend_(std::make_unique<Backend>()) {
     // Room for a pair's contacts up front, so a busier contact later in a match allocates nothing.
     sideA_.contacts.reserve(32);
     sideB_.contacts.reserve(32);
+    // And for the contacts, pairs and events of a busy step: a pile of bodies landing later in
+    // a match finds room enough.
+    raw_.reserve(kContactRoom);
+    pairs_.reserve(kPairRoom);
+    previous_.reserve(kPairRoom);
+    events_.reserve(2 * kPairRoom);
     backend_->dispatcher.owner = this;
     backend_->dispatcher.setNearCallback(NearCallback);
     backend_->world = std::make_unique<PhysicsDynamicsWorld>(&backend_->dispatcher, &backend_->broadphase, &backend_->solver,
@@ -324,6 +390,26 @@ BodyProxy* PhysicsWorld::FindBody(const Collider* c) const {
     return nullptr;
 }
 
+bool PhysicsWorld::ChainUnchanged(const ColliderProxy& cp) {
+    if (cp.chainLinks == 0) return false;
+    const Transform* t = cp.collider->transform();
+    for (int i = 0; i < cp.chainLinks; ++i, t = t->parent()) {
+        const ColliderProxy::ChainLink& link = cp.chain[i];
+        if (t != link.transform || !Same(t->localPosition(), link.position) || !Same(t->localRotation(), link.rotation) ||
+            !Same(t->localScale(), link.scale))
+            return false;
+    }
+    return t == nullptr;
+}
+
+void PhysicsWorld::RecordChain(ColliderProxy& cp) {
+    int n = 0;
+    const Transform* t = cp.collider->transform();
+    for (; t && n < ColliderProxy::kChainLinks; t = t->parent(), ++n)
+        cp.chain[n] = {t, t->localPosition(), t->localRotation(), t->localScale()};
+    cp.chainLinks = t ? 0 : n;   // deeper chains are read every step
+}
+
 btTransform PhysicsWorld::ColliderWorldPose(const ColliderProxy& cp) const {
     const Transform* t = cp.collider->transform();
     const Quaternion r = t->rotation();
@@ -455,6 +541,7 @@ void PhysicsWorld::BuildShape(ColliderProxy& cp, bool onBody) {
 
 void PhysicsWorld::RebuildCollider(ColliderProxy& cp) {
     cp.attachDirty = false;
+    cp.chainLinks = 0;
     Collider* c = cp.collider;
     const Vector3 scale = c->transform()->lossyScale();
     const bool trigger = c->isTrigger();
@@ -477,6 +564,7 @@ void PhysicsWorld::RebuildCollider(ColliderProxy& cp) {
     cp.body = body;
     if (trigger || !body) {
         auto object = std::make_unique<btCollisionObject>();
+        cp.aabbKnown = false;
         object->setCollisionShape(cp.shape.get());
         int flags = btCollisionObject::CF_STATIC_OBJECT;
         if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -486,8 +574,9 @@ void PhysicsWorld::RebuildCollider(ColliderProxy& cp) {
         cp.pose = ColliderWorldPose(cp);
         object->setWorldTransform(cp.pose);
         object->setInterpolationWorldTransform(cp.pose);
-        world_->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        // Owned before it enters the world, so the broadphase knows it as this collider's object.
         cp.object = std::move(object);
+        world_->addCollisionObject(cp.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         return;
     }
     auto it = std::lower_bound(body->children.begin(), body->children.end(), &cp,
@@ -689,6 +778,8 @@ void PhysicsWorld::SyncTransforms() {
                 if (cp.body->inWorld) CleanPairs(cp.body->body.get());
             }
         }
+        // An own object whose transform chain is as it was: its scale and pose are too.
+        if (cp.object && ChainUnchanged(cp)) continue;
         if (!Same(c->transform()->lossyScale(), cp.scale)) {
             cp.shapeDirty = true;
             structureDirty_ = true;
@@ -701,6 +792,7 @@ void PhysicsWorld::SyncTransforms() {
                 cp.object->setWorldTransform(pose);
                 world_->updateSingleAabb(cp.object.get());
             }
+            RecordChain(cp);
         }
     }
     Flush();

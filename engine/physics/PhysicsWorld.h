@@ -1,6 +1,7 @@
 #pragma once
 // Engine-internal: the Bullet world behind colliders, rigid bodies and queries. One world
 // per engine generation (Engine::Init starts a fresh one). Only engine/physics includes this.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class Transform;
 class GameObject;
 class PhysicMaterial;
 struct BodyProxy;
@@ -49,6 +51,24 @@ struct ColliderProxy {
     btTransform pose = btTransform::getIdentity();   // last world pose of the own object
     btTransform localPose = btTransform::getIdentity();  // relative to the body's frame
     float volume = 0.0f;
+    // The own object's box as Bullet last computed it, and the pose and threshold it was
+    // computed for: a step whose object has neither moved nor been rebuilt reuses it.
+    bool aabbKnown = false;
+    btTransform aabbPose = btTransform::getIdentity();
+    btScalar aabbThreshold = 0.0f;
+    btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
+    int queryEntry = -1;                          // in the query index, -1 when not in it
+    // The own object's transform chain (its own and its parents' local poses, nearest first)
+    // when its pose was last read: while all of it is the same, so are the pose and the scale.
+    struct ChainLink {
+        const Transform* transform = nullptr;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    static constexpr int kChainLinks = 4;
+    ChainLink chain[kChainLinks];
+    int chainLinks = 0;                           // 0: not known
 };
 
 struct BodyProxy {
@@ -154,6 +174,8 @@ private:
     void CleanPairs(btCollisionObject* object);
     BodyProxy* FindBody(const Collider* c) const;
     btTransform ColliderWorldPose(const ColliderProxy& cp) const;
+    static bool ChainUnchanged(const ColliderProxy& cp);
+    static void RecordChain(ColliderProxy& cp);
     void UpdateLayerBits(BodyProxy& bp);
     void ApplyPendingMotion(BodyProxy& bp, float dt);
     void WriteBack(BodyProxy& bp);
@@ -193,6 +215,8 @@ private:
         Phase phase = Phase::Enter;
         std::uint32_t index = 0;   // in pairs_ (Enter, Stay) or previous_ (Exit)
     };
+    static constexpr std::size_t kContactRoom = 512;
+    static constexpr std::size_t kPairRoom = 256;
     std::vector<RawContact> raw_;
     std::vector<Pair> pairs_;
     std::vector<Pair> previous_;

@@ -1,0 +1,142 @@
+#include "engine/physics/QueryBroadphase.h"
+
+#include <algorithm>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+// Static objects of one collider, which move only when game code moves them.
+bool QueryBroadphase::Indexable(const btDbvtProxy* proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!object || object->getInternalType() != btCollisionObject::CO_COLLISION_OBJECT || !object->isStaticObject())
+        return false;
+    const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
+    return info && info->collider && info->collider->object.get() == object;
+}
+
+bool QueryBroadphase::IsTrigger(const btDbvtProxy* proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return static_cast<const ObjectInfo*>(object->getUserPointer())->collider->trigger;
+}
+
+int& QueryBroadphase::SlotOf(const btDbvtProxy* proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return static_cast<const ObjectInfo*>(object->getUserPointer())->collider->queryEntry;
+}
+
+btBroadphaseProxy* QueryBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                                void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                                btDispatcher* dispatcher) {
+    btBroadphaseProxy* made = btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
+                                                            collisionFilterMask, dispatcher);
+    auto* proxy = static_cast<btDbvtProxy*>(made);
+    if (Indexable(proxy)) SlotOf(proxy) = -1;
+    AddLoose(proxy);
+    return made;
+}
+
+void QueryBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    if (Indexable(proxy) && SlotOf(proxy) >= 0) {
+        entries_[static_cast<std::size_t>(SlotOf(proxy))].proxy = nullptr;
+        SlotOf(proxy) = -1;
+        ++dead_;
+    } else {
+        RemoveLoose(proxy);
+    }
+    btDbvtBroadphase::destroyProxy(absproxy, dispatcher);
+}
+
+void QueryBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                              btDispatcher* dispatcher) {
+    btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    if (!Indexable(proxy)) return;
+    const int slot = SlotOf(proxy);
+    if (slot < 0 || entries_[static_cast<std::size_t>(slot)].box.Contain(proxy->leaf->volume)) return;
+    Unindex(proxy);
+}
+
+void QueryBroadphase::Unindex(btDbvtProxy* proxy) {
+    int& slot = SlotOf(proxy);
+    entries_[static_cast<std::size_t>(slot)].proxy = nullptr;
+    slot = -1;
+    ++dead_;
+    AddLoose(proxy);
+}
+
+void QueryBroadphase::AddLoose(btDbvtProxy* proxy) { loose_.push_back(proxy); }
+
+void QueryBroadphase::RemoveLoose(btDbvtProxy* proxy) {
+    const auto it = std::find(loose_.begin(), loose_.end(), proxy);
+    if (it == loose_.end()) return;
+    *it = loose_.back();
+    loose_.pop_back();
+}
+
+// Rebuilt once enough objects wait outside the index, or have left it, since the last build.
+void QueryBroadphase::RebuildIfWorthIt() {
+    const int waiting = static_cast<int>(loose_.size()) - movingAtBuild_;
+    if (waiting + dead_ <= static_cast<int>(entries_.size() / 8)) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].proxy) entries_[kept++] = entries_[i];
+    entries_.resize(kept);
+    std::size_t moving = 0;
+    for (std::size_t i = 0; i < loose_.size(); ++i) {
+        btDbvtProxy* proxy = loose_[i];
+        if (Indexable(proxy)) entries_.push_back({proxy, proxy->leaf->volume});
+        else loose_[moving++] = proxy;
+    }
+    loose_.resize(moving);
+    for (Entry& e : entries_) e.box = e.proxy->leaf->volume;
+    nodes_.clear();
+    // Very large boxes (grounds) are tested on their own: in the tree they would widen every
+    // node above them.
+    const auto big = std::partition(entries_.begin(), entries_.end(), [](const Entry& e) {
+        const btVector3 size = e.box.Lengths();
+        return btMax(size.x(), btMax(size.y(), size.z())) <= kBigEntry;
+    });
+    const auto triggers = std::partition(entries_.begin(), big, [](const Entry& e) { return !IsTrigger(e.proxy); });
+    const int solid = static_cast<int>(triggers - entries_.begin());
+    const int small = static_cast<int>(big - entries_.begin());
+    solidRoot_ = solid > 0 ? Build(0, solid) : -1;
+    triggerRoot_ = small > solid ? Build(solid, small - solid) : -1;
+    firstBig_ = small;
+    for (std::size_t i = 0; i < entries_.size(); ++i) SlotOf(entries_[i].proxy) = static_cast<int>(i);
+    movingAtBuild_ = static_cast<int>(loose_.size());
+    dead_ = 0;
+}
+
+int QueryBroadphase::Build(int first, int count) {
+    const int index = static_cast<int>(nodes_.size());
+    nodes_.emplace_back();
+    btDbvtVolume box = entries_[static_cast<std::size_t>(first)].box;
+    btVector3 lo = box.Center(), hi = box.Center();
+    for (int i = first + 1; i < first + count; ++i) {
+        const btDbvtVolume& b = entries_[static_cast<std::size_t>(i)].box;
+        Merge(box, b, box);
+        lo.setMin(b.Center());
+        hi.setMax(b.Center());
+    }
+    nodes_[static_cast<std::size_t>(index)].box = box;
+    if (count <= 2) {
+        nodes_[static_cast<std::size_t>(index)].first = first;
+        nodes_[static_cast<std::size_t>(index)].count = count;
+        return index;
+    }
+    const int axis = (hi - lo).maxAxis();
+    const int half = count / 2;
+    const auto begin = entries_.begin() + first;
+    std::nth_element(begin, begin + half, begin + count, [axis](const Entry& x, const Entry& y) {
+        return x.box.Center()[axis] < y.box.Center()[axis];
+    });
+    const int left = Build(first, half);
+    const int right = Build(first + half, count - half);
+    nodes_[static_cast<std::size_t>(index)].left = left;
+    nodes_[static_cast<std::size_t>(index)].right = right;
+    return index;
+}
+
+} // namespace engine

@@ -1,0 +1,124 @@
+#pragma once
+// Engine-internal: Bullet's broadphase with an index of its own for ray and sphere queries.
+// Bullet keeps static and moving objects in one tree shaped by the order things were added,
+// so a short ray often walks a long chain of large boxes. The index holds the static objects
+// in a balanced tree of boxes that hold their broadphase leaves; moving objects are tested one
+// by one. A query still decides on each leaf's own box with Bullet's ray-box test, so it finds
+// exactly the leaves Bullet's own tree walk finds (in another order).
+#include <cstddef>
+#include <vector>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+namespace engine {
+
+class QueryBroadphase : public btDbvtBroadphase {
+public:
+    // One ray (or sphere sweep) as Bullet's ray test takes it; unit direction.
+    struct Ray {
+        btVector3 from{0, 0, 0};
+        btVector3 to{0, 0, 0};
+        btVector3 inverse{0, 0, 0};     // 1 / direction, a large number where it is 0
+        unsigned signs[3] = {0, 0, 0};
+        btScalar extent = 0;            // the sphere's radius, 0 for a ray
+        bool triggers = true;           // false: trigger objects cannot be hit, so are not asked for
+    };
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                   int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+
+    // Calls visit(proxy) for every proxy whose leaf box the ray enters before reach() (asked
+    // again for each leaf, as it may shrink while the query runs).
+    template <class Reach, class Visit>
+    void RayTest(const Ray& ray, Reach&& reach, Visit&& visit);
+
+private:
+    struct Entry {
+        btDbvtProxy* proxy = nullptr;   // null once it left the index
+        btDbvtVolume box;               // holds the proxy's leaf box while it is indexed
+    };
+    struct Node {
+        btDbvtVolume box;
+        int first = 0, count = 0;       // entries of a leaf node
+        int left = -1, right = -1;      // children of an inner node
+    };
+
+    static bool Indexable(const btDbvtProxy* proxy);
+    static int& SlotOf(const btDbvtProxy* proxy);
+    void AddLoose(btDbvtProxy* proxy);
+    void RemoveLoose(btDbvtProxy* proxy);
+    void Unindex(btDbvtProxy* proxy);
+    void RebuildIfWorthIt();
+    static bool IsTrigger(const btDbvtProxy* proxy);
+    int Build(int first, int count);
+    bool Hits(const Ray& ray, const btDbvtVolume& box, btScalar reach) const;
+
+    static constexpr btScalar kShortRay = 2.0f;
+
+    std::vector<Entry> entries_;
+    std::vector<Node> nodes_;
+    int solidRoot_ = -1, triggerRoot_ = -1;   // trees of the solid and of the trigger entries
+    int firstBig_ = 0;                         // entries from here on are in no tree
+    static constexpr btScalar kBigEntry = 64.0f;
+    std::vector<btDbvtProxy*> loose_;   // not indexed: moving objects and recent static ones
+    int movingAtBuild_ = 0;            // loose proxies left by the last build
+    int dead_ = 0;
+};
+
+inline bool QueryBroadphase::Hits(const Ray& ray, const btDbvtVolume& box, btScalar reach) const {
+    const btVector3 e(ray.extent, ray.extent, ray.extent);
+    const btVector3 bounds[2] = {box.Mins() - e, box.Maxs() + e};
+    btScalar tmin = 1.0f;
+    return btRayAabb2(ray.from, ray.inverse, ray.signs, bounds, tmin, 0.0f, reach);
+}
+
+template <class Reach, class Visit>
+void QueryBroadphase::RayTest(const Ray& ray, Reach&& reach, Visit&& visit) {
+    RebuildIfWorthIt();
+    // The box round the whole sweep, widened a little: it turns away only boxes the exact
+    // test would turn away too.
+    const btVector3 a = ray.from.absolute(), b = ray.to.absolute();
+    const btScalar widen = 1e-3f + 1e-5f * btMax(btMax(btMax(a.x(), a.y()), btMax(a.z(), b.x())), btMax(b.y(), b.z()));
+    btVector3 lo = ray.from, hi = ray.from;
+    lo.setMin(ray.to);
+    hi.setMax(ray.to);
+    const btVector3 grow(ray.extent + widen, ray.extent + widen, ray.extent + widen);
+    lo -= grow;
+    hi += grow;
+    const auto near = [&](const btDbvtVolume& box) {
+        const btVector3& mins = box.Mins();
+        const btVector3& maxs = box.Maxs();
+        return !(mins.x() > hi.x() || mins.y() > hi.y() || mins.z() > hi.z() || maxs.x() < lo.x() || maxs.y() < lo.y() ||
+                 maxs.z() < lo.z());
+    };
+    const auto test = [&](btDbvtProxy* proxy) {
+        if (proxy && proxy->leaf && near(proxy->leaf->volume) && Hits(ray, proxy->leaf->volume, reach())) visit(proxy);
+    };
+    // A short ray's own box is about as tight as the ray itself: inner nodes take the box test
+    // alone (leaves always take the exact one).
+    const bool longRay = (ray.to - ray.from).length2() > kShortRay * kShortRay;
+    for (int root : {solidRoot_, ray.triggers ? triggerRoot_ : -1}) {
+        if (root < 0) continue;
+        constexpr int kStack = 64;   // the tree is balanced: 2^64 entries would not fit in memory
+        int stack[kStack];
+        int depth = 0;
+        stack[depth++] = root;
+        while (depth > 0) {
+            const Node& node = nodes_[static_cast<std::size_t>(stack[--depth])];
+            if (!near(node.box) || (longRay && !Hits(ray, node.box, reach()))) continue;
+            if (node.left >= 0) {
+                stack[depth++] = node.left;
+                stack[depth++] = node.right;
+                continue;
+            }
+            for (int i = node.first; i < node.first + node.count; ++i) test(entries_[static_cast<std::size_t>(i)].proxy);
+        }
+    }
+    for (std::size_t i = static_cast<std::size_t>(firstBig_); i < entries_.size(); ++i) test(entries_[i].proxy);
+    for (std::size_t i = 0; i < loose_.size(); ++i) test(loose_[i]);
+}
+
+} // namespace engine
