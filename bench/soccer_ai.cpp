@@ -12,22 +12,16 @@
 
 #include "ai/AICar.h"
 #include "car/vehicle/CarControl.h"
-#include "content/AICarsContent.h"
-#include "content/PhysicsLayers.h"
-#include "content/SessionContent.h"
-#include "content/SoccerArena.h"
-#include "content/TestArena.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Quaternion.h"
 #include "engine/Time.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "replay/GameManager.h"
-#include "replay/GameSessionPlayer.h"
 #include "replay/ObjectActions.h"
 #include "session/GameSession.h"
 #include "startup/QualityManager.h"
 #include "support/AllocationProbe.h"
+#include "support/SoccerDriversScene.h"
 
 namespace {
 
@@ -41,28 +35,10 @@ struct SoccerScene {
 
     explicit SoccerScene(bool drivers) {
         engine::Engine::Init(clock);
-        QualityManager::SetMeasuredForTests(150);
-        engine::Time::SetFixedDeltaTime(static_cast<float>(kStep));
-        content::RegisterPhysicsLayers();
-        content::RegisterSessionContent();
-        content::RegisterAICarsContent();
-        content::BuildTestArena();
-        content::BuildSessionObjects();
-        content::BuildSoccerArenaGoals();
+        BuildSoccerDriversArena(static_cast<float>(kStep));
         session = GameSession::Instance.get();
         Frames(2);
-        const engine::Vector3 spots[] = {{-15, 0.5f, -40}, {15, 0.5f, -60}, {-15, 0.5f, 40}, {15, 0.5f, 60}};
-        for (int i = 0; i < 4; ++i) {
-            auto p = std::make_shared<GameSessionPlayer>(false, i + 1, "P" + std::to_string(i + 1));
-            p->team = i < 2 ? FootballTeam::Red : FootballTeam::Blue;
-            session->AddPlayers({p});
-            auto rot = engine::Quaternion::Euler(engine::Vector3(0, i < 2 ? 0.0f : 180.0f, 0));
-            auto action = session->CreateCar(i + 1, i + 1, true, drivers ? "AIcars/Jetfire" : "Dodge_Challenger",
-                                             spots[i], rot, drivers, "");
-            cars.push_back(action->rigid.get());
-        }
-        session->CreateBall(1, 100, true);
-        session->goCounterDone = true;
+        cars = PlaceFourCarsAndBall(*session, drivers ? "AIcars/Jetfire" : "Dodge_Challenger", drivers);
         Frames(400);   // past the kick-off wait and the guard
     }
     ~SoccerScene() {
@@ -92,20 +68,16 @@ void Frame(benchmark::State& state, bool drivers) {
     constexpr int kCounted = 500;
     scene.Frames(kWarmUp, !drivers);
     GameSession* s = scene.session;
-    const std::size_t records = s->actions.size();
-    const std::size_t pooled = s->freeCarActions.size() + s->freeBallActions.size();
+    const KeptRecords records(*s);
     const long long before = AllocationProbe::TotalAllocations();
     scene.Frames(kCounted, !drivers);
     const long long allocations = AllocationProbe::TotalAllocations() - before;
     // Jumps and hits are recorded events: each makes its record and its log node (two
     // allocations, counted apart); motion samples come from the session's pools.
-    const std::size_t gained = s->actions.size() - records;
-    const std::size_t pooledAfter = s->freeCarActions.size() + s->freeBallActions.size();
-    const std::size_t fromPools = pooled - std::min(pooled, pooledAfter);
-    const double newRecords = static_cast<double>(gained - std::min(gained, fromPools));
+    const double newRecords = static_cast<double>(records.fresh());
     state.counters["allocs_per_frame"] = (static_cast<double>(allocations) - 2.0 * newRecords) / kCounted;
     state.counters["new_record_allocs_per_frame"] = 2.0 * newRecords / kCounted;
-    state.counters["records_in_counted"] = static_cast<double>(gained);
+    state.counters["records_in_counted"] = static_cast<double>(records.gained());
     int frame = 0;
     for (auto _ : state) {
         if (!drivers) scene.Script(frame++);

@@ -1,11 +1,6 @@
 #include "SoccerDriverFixture.h"
 
 #include "ai/AICar.h"
-#include "content/AICarsContent.h"
-#include "content/PhysicsLayers.h"
-#include "content/SessionContent.h"
-#include "content/SoccerArena.h"
-#include "content/TestArena.h"
 #include "core/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
@@ -21,6 +16,7 @@
 #include "session/arena/FootballGoal.h"
 #include "session/arena/NetworkBall.h"
 #include "startup/QualityManager.h"
+#include "support/SoccerDriversScene.h"
 
 namespace {
 void ResetStatics() {
@@ -37,13 +33,7 @@ void SoccerDriverFixture::SetUp() {
     EngineFixture::SetUp();
     ResetStatics();
     Debug::Enable = true;
-    engine::Time::SetFixedDeltaTime(0.02f);
-    content::RegisterPhysicsLayers();
-    content::RegisterSessionContent();
-    content::RegisterAICarsContent();
-    content::BuildTestArena();
-    content::BuildSessionObjects();
-    content::BuildSoccerArenaGoals();
+    BuildSoccerDriversArena(0.02f);
     // The hand-worked paths of these tests take the goals on the ground at z -60 and +60.
     for (const auto& goal : FootballGoal::all)
         if (goal) goal->transform()->SetPosition(engine::Vector3(0.0f, 0.0f, goal->transform()->position().z < 0.0f ? -60.0f : 60.0f));
