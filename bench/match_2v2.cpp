@@ -2,8 +2,8 @@
 // recording, a 0.02 s step a frame, nothing drawn. The whole match from its start to game
 // over (countdown, goal sequences and replays included) as match seconds per wall second and
 // its heap allocations; 60 s of play after warm-up as microseconds and allocations per step;
-// and, measured in the same run, a plain-Bullet baseline of four boxes on four spring rays
-// each plus a sphere, with the ratio of the two; and the drawn match: milliseconds per frame of
+// and, run alongside in alternating blocks, a plain-Bullet baseline of four boxes on four spring
+// rays each plus a sphere, with the ratio of the two; and the drawn match: milliseconds per frame of
 // the arena and its HUD drawn by the CPU rasteriser at 1280 x 720, the step included.
 #include <benchmark/benchmark.h>
 
@@ -21,6 +21,7 @@
 #include "replay/GameSessionRoom.h"
 #include "session/GameSession.h"
 #include "support/AllocationProbe.h"
+#include "support/KeptRecords.h"
 #include "support/SpringRayBaseline.h"
 #include "support/SoccerMatch.h"
 
@@ -84,14 +85,6 @@ struct Baseline {
     }
 };
 
-double BaselineMicrosPerStep() {
-    Baseline baseline;
-    for (int i = 0; i < 300; ++i) baseline.Step();
-    const auto start = Clock::now();
-    for (int i = 0; i < kCounted; ++i) baseline.Step();
-    return Seconds(start) * 1e6 / kCounted;
-}
-
 // Starts the match and plays its warm-up headless; false (the benchmark skipped) without one.
 bool StartWarmedUp(SoccerMatch& match, benchmark::State& state) {
     Debug::Enable = false;
@@ -129,34 +122,57 @@ void BM_Match2v2(benchmark::State& state) {
 }
 BENCHMARK(BM_Match2v2)->Iterations(2)->Unit(benchmark::kMillisecond);
 
-// 60 s of play after 20 s of warm-up, against the Bullet baseline measured alongside.
+// 60 s of play after 20 s of warm-up, against the Bullet baseline run alongside: blocks of
+// play steps alternate with as many baseline steps, so both meet the same machine.
 void BM_Match2v2Play(benchmark::State& state) {
+    constexpr int kBlock = 100;
     SoccerMatch match(kSeed);
     if (!StartWarmedUp(match, state)) return;
+    Baseline baseline;
+    for (int i = 0; i < 300; ++i) baseline.Step();
+    double playWall = 0.0, bulletWall = 0.0;
+    long long bulletAllocations = 0;
+    int bulletSteps = 0;
+    const auto runBaseline = [&](int steps) {
+        state.PauseTiming();
+        const long long allocationsBefore = AllocationProbe::TotalAllocations();
+        const auto from = Clock::now();
+        for (int i = 0; i < steps; ++i) baseline.Step();
+        bulletWall += Seconds(from);
+        bulletAllocations += AllocationProbe::TotalAllocations() - allocationsBefore;
+        bulletSteps += steps;
+        state.ResumeTiming();
+    };
+    const KeptRecords records(*match.session);
     const long long before = AllocationProbe::TotalAllocations();
-    const std::size_t logBefore = match.session ? match.session->actions.size() : 0;
-    const std::size_t poolBefore = match.session ? match.session->freeCarActions.size() + match.session->freeBallActions.size() : 0;
-    const auto start = Clock::now();
-    for (auto _ : state) match.Step();
-    const double wall = Seconds(start);
+    int inBlock = 0;
+    auto blockStart = Clock::now();
+    for (auto _ : state) {
+        match.Step();
+        if (++inBlock < kBlock) continue;
+        playWall += Seconds(blockStart);
+        runBaseline(inBlock);
+        inBlock = 0;
+        blockStart = Clock::now();
+    }
+    if (inBlock > 0) {
+        playWall += Seconds(blockStart);
+        runBaseline(inBlock);
+    }
     const double steps = static_cast<double>(state.iterations());
     // Records the match log gains per step: motion samples come from pools; the clock, hit and
     // jump records are new values, two allocations each (the record and its list node),
     // counted apart from the step's own.
-    const std::size_t logAfter = match.session ? match.session->actions.size() : 0;
-    const std::size_t poolAfter = match.session ? match.session->freeCarActions.size() + match.session->freeBallActions.size() : 0;
-    const std::size_t gained = logAfter - std::min(logAfter, logBefore);
-    const std::size_t fromPools = poolBefore - std::min(poolBefore, poolAfter);
-    const double newRecordAllocations = 2.0 * static_cast<double>(gained - std::min(gained, fromPools));
-    state.counters["log_records_per_step"] = static_cast<double>(gained) / steps;
+    const double newRecordAllocations = 2.0 * static_cast<double>(records.fresh());
+    const double allocations = static_cast<double>(AllocationProbe::TotalAllocations() - before - bulletAllocations);
+    const double micros = playWall * 1e6 / steps;
+    const double bullet = bulletSteps ? bulletWall * 1e6 / bulletSteps : 0.0;
+    state.counters["log_records_per_step"] = static_cast<double>(records.gained()) / steps;
     state.counters["new_record_allocs_per_step"] = newRecordAllocations / steps;
-    const double micros = wall * 1e6 / steps;
-    const double bullet = BaselineMicrosPerStep();
     state.counters["us_per_step"] = micros;
-    state.counters["allocs_per_step"] =
-        (static_cast<double>(AllocationProbe::TotalAllocations() - before) - newRecordAllocations) / steps;
+    state.counters["allocs_per_step"] = (allocations - newRecordAllocations) / steps;
     state.counters["bullet_us_per_step"] = bullet;
-    state.counters["ratio_to_bullet"] = micros / bullet;
+    state.counters["ratio_to_bullet"] = bullet > 0.0 ? micros / bullet : 0.0;
 }
 BENCHMARK(BM_Match2v2Play)->Iterations(kCounted)->Unit(benchmark::kMicrosecond);
 

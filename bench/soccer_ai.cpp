@@ -21,6 +21,7 @@
 #include "session/GameSession.h"
 #include "startup/QualityManager.h"
 #include "support/AllocationProbe.h"
+#include "support/KeptRecords.h"
 #include "support/SoccerDriversScene.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "startup/QualityManager.h"
 #include "support/AllocationProbe.h"
 #include "support/EngineFixture.h"
+#include "support/KeptRecords.h"
 #include "support/SoccerDriversScene.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "support/SoccerDriversScene.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "content/AICarsContent.h"
@@ -40,17 +39,4 @@ std::vector<NetworkRigidbody*> PlaceFourCarsAndBall(GameSession& session, const 
     session.CreateBall(1, 100, true);
     session.goCounterDone = true;
     return cars;
-}
-
-KeptRecords::KeptRecords(const GameSession& session)
-    : session_(session),
-      records_(session.actions.size()),
-      pooled_(session.freeCarActions.size() + session.freeBallActions.size()) {}
-
-std::size_t KeptRecords::gained() const { return session_.actions.size() - records_; }
-
-std::size_t KeptRecords::fresh() const {
-    const std::size_t pooledNow = session_.freeCarActions.size() + session_.freeBallActions.size();
-    const std::size_t fromPools = pooled_ - std::min(pooled_, pooledNow);
-    return gained() - std::min(gained(), fromPools);
 }

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstddef>
+
+class GameSession;
+
+// The records a session gains over a span and how many of them did not come from its pools:
+// the hit and jump records it keeps, each a new record and its log node.
+class KeptRecords {
+public:
+    explicit KeptRecords(const GameSession& session);
+    std::size_t gained() const;
+    std::size_t fresh() const;
+
+private:
+    const GameSession& session_;
+    std::size_t records_;
+    std::size_t pooled_;
+};
