@@ -134,6 +134,13 @@ void EnsureHooks() {
 
 } // namespace
 
+ColliderProxy* OwnStaticCollider(const btCollisionObject* o) {
+    if (!o || o->getInternalType() != btCollisionObject::CO_COLLISION_OBJECT || !o->isStaticObject()) return nullptr;
+    const auto* info = InfoOf(o);
+    ColliderProxy* cp = info ? info->collider : nullptr;
+    return cp && cp->object.get() == o ? cp : nullptr;
+}
+
 // Clamps spins to each body's maximum after the solver, before positions move.
 class PhysicsDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
@@ -163,7 +170,7 @@ protected:
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* o = m_collisionObjects[i];
             if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
-            ColliderProxy* cp = OwnStaticObject(o);
+            ColliderProxy* cp = OwnStaticCollider(o);
             if (cp && Unmoved(*cp, *o) && Restage(*broadphase, *cp, *o)) continue;
             updateSingleAabb(o);
             if (cp) Remember(*cp, *o);
@@ -171,13 +178,6 @@ protected:
     }
 
 private:
-    static ColliderProxy* OwnStaticObject(const btCollisionObject* o) {
-        if (o->getInternalType() != btCollisionObject::CO_COLLISION_OBJECT || !o->isStaticObject()) return nullptr;
-        const auto* info = InfoOf(o);
-        ColliderProxy* cp = info ? info->collider : nullptr;
-        return cp && cp->object.get() == o ? cp : nullptr;
-    }
-
     static bool Unmoved(const ColliderProxy& cp, const btCollisionObject& o) {
         return cp.aabbKnown && cp.aabbThreshold == gContactBreakingThreshold &&
                std::memcmp(&cp.aabbPose, &o.getWorldTransform(), sizeof(btTransform)) == 0;

@@ -71,6 +71,10 @@ struct ColliderProxy {
     int chainLinks = 0;                           // 0: not known
 };
 
+// The collider whose own static (or trigger) object this is, or null: the objects that move
+// only when game code moves them.
+ColliderProxy* OwnStaticCollider(const btCollisionObject* o);
+
 struct BodyProxy {
     Rigidbody* rb = nullptr;
     std::uint64_t id = 0;

@@ -6,24 +6,18 @@
 
 namespace engine {
 
+namespace {
+ColliderProxy* ColliderOf(const btDbvtProxy* proxy) {
+    return OwnStaticCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+} // namespace
+
 // Static objects of one collider, which move only when game code moves them.
-bool QueryBroadphase::Indexable(const btDbvtProxy* proxy) {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!object || object->getInternalType() != btCollisionObject::CO_COLLISION_OBJECT || !object->isStaticObject())
-        return false;
-    const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
-    return info && info->collider && info->collider->object.get() == object;
-}
+bool QueryBroadphase::Indexable(const btDbvtProxy* proxy) { return ColliderOf(proxy) != nullptr; }
 
-bool QueryBroadphase::IsTrigger(const btDbvtProxy* proxy) {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return static_cast<const ObjectInfo*>(object->getUserPointer())->collider->trigger;
-}
+bool QueryBroadphase::IsTrigger(const btDbvtProxy* proxy) { return ColliderOf(proxy)->trigger; }
 
-int& QueryBroadphase::SlotOf(const btDbvtProxy* proxy) {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return static_cast<const ObjectInfo*>(object->getUserPointer())->collider->queryEntry;
-}
+int& QueryBroadphase::SlotOf(const btDbvtProxy* proxy) { return ColliderOf(proxy)->queryEntry; }
 
 btBroadphaseProxy* QueryBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
                                                 void* userPtr, int collisionFilterGroup, int collisionFilterMask,
@@ -38,13 +32,8 @@ btBroadphaseProxy* QueryBroadphase::createProxy(const btVector3& aabbMin, const 
 
 void QueryBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
-    if (Indexable(proxy) && SlotOf(proxy) >= 0) {
-        entries_[static_cast<std::size_t>(SlotOf(proxy))].proxy = nullptr;
-        SlotOf(proxy) = -1;
-        ++dead_;
-    } else {
-        RemoveLoose(proxy);
-    }
+    if (Indexable(proxy) && SlotOf(proxy) >= 0) Drop(proxy);
+    else RemoveLoose(proxy);
     btDbvtBroadphase::destroyProxy(absproxy, dispatcher);
 }
 
@@ -58,11 +47,16 @@ void QueryBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabb
     Unindex(proxy);
 }
 
-void QueryBroadphase::Unindex(btDbvtProxy* proxy) {
+// Takes an indexed proxy out of the index; its entry stays, empty, until the next build.
+void QueryBroadphase::Drop(btDbvtProxy* proxy) {
     int& slot = SlotOf(proxy);
     entries_[static_cast<std::size_t>(slot)].proxy = nullptr;
     slot = -1;
     ++dead_;
+}
+
+void QueryBroadphase::Unindex(btDbvtProxy* proxy) {
+    Drop(proxy);
     AddLoose(proxy);
 }
 

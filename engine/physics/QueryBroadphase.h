@@ -50,6 +50,7 @@ private:
     static int& SlotOf(const btDbvtProxy* proxy);
     void AddLoose(btDbvtProxy* proxy);
     void RemoveLoose(btDbvtProxy* proxy);
+    void Drop(btDbvtProxy* proxy);
     void Unindex(btDbvtProxy* proxy);
     void RebuildIfWorthIt();
     static bool IsTrigger(const btDbvtProxy* proxy);
