@@ -30,6 +30,16 @@ btBroadphaseProxy* QueryBroadphase::createProxy(const btVector3& aabbMin, const 
     return made;
 }
 
+void QueryBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    looseStale_ = true;
+}
+
+void QueryBroadphase::resetPool(btDispatcher* dispatcher) {
+    btDbvtBroadphase::resetPool(dispatcher);
+    LooseSetChanged();
+}
+
 void QueryBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
     if (Indexable(proxy) && SlotOf(proxy) >= 0) Drop(proxy);
@@ -40,6 +50,7 @@ void QueryBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* di
 void QueryBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
                               btDispatcher* dispatcher) {
     btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
+    looseStale_ = true;
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
     if (!Indexable(proxy)) return;
     const int slot = SlotOf(proxy);
@@ -60,9 +71,13 @@ void QueryBroadphase::Unindex(btDbvtProxy* proxy) {
     AddLoose(proxy);
 }
 
-void QueryBroadphase::AddLoose(btDbvtProxy* proxy) { loose_.push_back(proxy); }
+void QueryBroadphase::AddLoose(btDbvtProxy* proxy) {
+    loose_.push_back(proxy);
+    LooseSetChanged();
+}
 
 void QueryBroadphase::RemoveLoose(btDbvtProxy* proxy) {
+    LooseSetChanged();
     const auto it = std::find(loose_.begin(), loose_.end(), proxy);
     if (it == loose_.end()) return;
     *it = loose_.back();
@@ -95,41 +110,79 @@ void QueryBroadphase::RebuildIfWorthIt() {
     const auto triggers = std::partition(entries_.begin(), big, [](const Entry& e) { return !IsTrigger(e.proxy); });
     const int solid = static_cast<int>(triggers - entries_.begin());
     const int small = static_cast<int>(big - entries_.begin());
-    solidRoot_ = solid > 0 ? Build(0, solid) : -1;
-    triggerRoot_ = small > solid ? Build(solid, small - solid) : -1;
+    solidRoot_ = solid > 0 ? Build(entries_, nodes_, 0, solid) : -1;
+    triggerRoot_ = small > solid ? Build(entries_, nodes_, solid, small - solid) : -1;
     firstBig_ = small;
     for (std::size_t i = 0; i < entries_.size(); ++i) SlotOf(entries_[i].proxy) = static_cast<int>(i);
     movingAtBuild_ = static_cast<int>(loose_.size());
     dead_ = 0;
+    LooseSetChanged();
 }
 
-int QueryBroadphase::Build(int first, int count) {
-    const int index = static_cast<int>(nodes_.size());
-    nodes_.emplace_back();
-    btDbvtVolume box = entries_[static_cast<std::size_t>(first)].box;
+// The loose tree keeps its shape while the same proxies are loose and only takes their new
+// boxes (a parent comes before its children); now and then it is built again for the places
+// the objects have moved to.
+void QueryBroadphase::BuildLooseTree() {
+    looseStale_ = false;
+    if (looseShapeKnown_ && looseRefits_ < kLooseRefits) {
+        ++looseRefits_;
+        for (Entry& e : looseEntries_) e.box = e.proxy->leaf->volume;
+        for (std::size_t n = looseNodes_.size(); n-- > 0;) {
+            Node& node = looseNodes_[n];
+            if (node.left >= 0) {
+                Merge(looseNodes_[static_cast<std::size_t>(node.left)].box, looseNodes_[static_cast<std::size_t>(node.right)].box,
+                      node.box);
+                continue;
+            }
+            node.box = looseEntries_[static_cast<std::size_t>(node.first)].box;
+            for (int i = node.first + 1; i < node.first + node.count; ++i)
+                Merge(node.box, looseEntries_[static_cast<std::size_t>(i)].box, node.box);
+        }
+        return;
+    }
+    looseEntries_.clear();
+    looseNodes_.clear();
+    for (btDbvtProxy* proxy : loose_)
+        if (proxy && proxy->leaf) looseEntries_.push_back({proxy, proxy->leaf->volume});
+    const int count = static_cast<int>(looseEntries_.size());
+    looseRoot_ = count > 0 ? Build(looseEntries_, looseNodes_, 0, count) : -1;
+    looseShapeKnown_ = true;
+    looseRefits_ = 0;
+}
+
+// Any proxy may have joined or left the loose ones, or lost its leaf.
+void QueryBroadphase::LooseSetChanged() {
+    looseStale_ = true;
+    looseShapeKnown_ = false;
+}
+
+int QueryBroadphase::Build(std::vector<Entry>& entries, std::vector<Node>& nodes, int first, int count) {
+    const int index = static_cast<int>(nodes.size());
+    nodes.emplace_back();
+    btDbvtVolume box = entries[static_cast<std::size_t>(first)].box;
     btVector3 lo = box.Center(), hi = box.Center();
     for (int i = first + 1; i < first + count; ++i) {
-        const btDbvtVolume& b = entries_[static_cast<std::size_t>(i)].box;
+        const btDbvtVolume& b = entries[static_cast<std::size_t>(i)].box;
         Merge(box, b, box);
         lo.setMin(b.Center());
         hi.setMax(b.Center());
     }
-    nodes_[static_cast<std::size_t>(index)].box = box;
+    nodes[static_cast<std::size_t>(index)].box = box;
     if (count <= 2) {
-        nodes_[static_cast<std::size_t>(index)].first = first;
-        nodes_[static_cast<std::size_t>(index)].count = count;
+        nodes[static_cast<std::size_t>(index)].first = first;
+        nodes[static_cast<std::size_t>(index)].count = count;
         return index;
     }
     const int axis = (hi - lo).maxAxis();
     const int half = count / 2;
-    const auto begin = entries_.begin() + first;
+    const auto begin = entries.begin() + first;
     std::nth_element(begin, begin + half, begin + count, [axis](const Entry& x, const Entry& y) {
         return x.box.Center()[axis] < y.box.Center()[axis];
     });
-    const int left = Build(first, half);
-    const int right = Build(first + half, count - half);
-    nodes_[static_cast<std::size_t>(index)].left = left;
-    nodes_[static_cast<std::size_t>(index)].right = right;
+    const int left = Build(entries, nodes, first, half);
+    const int right = Build(entries, nodes, first + half, count - half);
+    nodes[static_cast<std::size_t>(index)].left = left;
+    nodes[static_cast<std::size_t>(index)].right = right;
     return index;
 }
 

@@ -4,7 +4,8 @@
 // so a short ray often walks a long chain of large boxes. The index holds the static objects
 // in a balanced tree of boxes that hold their broadphase leaves; moving objects are tested one
 // by one. A query still decides on each leaf's own box with Bullet's ray-box test, so it finds
-// exactly the leaves Bullet's own tree walk finds (in another order).
+// exactly the leaves Bullet's own tree walk finds (in another order). The moving objects get
+// a small tree of their own, built again on the first query after any leaf box may have changed.
 #include <cstddef>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
+    // Moves leaves between Bullet's two trees, which changes their boxes.
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    void resetPool(btDispatcher* dispatcher) override;
 
     // Calls visit(proxy) for every proxy whose leaf box the ray enters before reach() (asked
     // again for each leaf, as it may shrink while the query runs).
@@ -54,8 +58,13 @@ private:
     void Unindex(btDbvtProxy* proxy);
     void RebuildIfWorthIt();
     static bool IsTrigger(const btDbvtProxy* proxy);
-    int Build(int first, int count);
+    static int Build(std::vector<Entry>& entries, std::vector<Node>& nodes, int first, int count);
+    void BuildLooseTree();
+    void LooseSetChanged();
     bool Hits(const Ray& ray, const btDbvtVolume& box, btScalar reach) const;
+    // Calls leaf(entry) for the entries of every leaf node reached through boxes enter() accepts.
+    template <class Enter, class Leaf>
+    static void Walk(const std::vector<Node>& nodes, int root, Enter&& enter, Leaf&& leaf);
 
     static constexpr btScalar kShortRay = 2.0f;
 
@@ -67,6 +76,15 @@ private:
     std::vector<btDbvtProxy*> loose_;   // not indexed: moving objects and recent static ones
     int movingAtBuild_ = 0;            // loose proxies left by the last build
     int dead_ = 0;
+    // The loose proxies with copies of their leaf boxes, in a tree that only turns boxes away;
+    // stale once any leaf box may differ from its copy.
+    std::vector<Entry> looseEntries_;
+    std::vector<Node> looseNodes_;
+    int looseRoot_ = -1;
+    bool looseStale_ = true;
+    bool looseShapeKnown_ = false;     // the tree holds exactly the loose proxies with leaves
+    int looseRefits_ = 0;              // new boxes taken since the tree was built
+    static constexpr int kLooseRefits = 15;
 };
 
 inline bool QueryBroadphase::Hits(const Ray& ray, const btDbvtVolume& box, btScalar reach) const {
@@ -101,25 +119,35 @@ void QueryBroadphase::RayTest(const Ray& ray, Reach&& reach, Visit&& visit) {
     // A short ray's own box is about as tight as the ray itself: inner nodes take the box test
     // alone (leaves always take the exact one).
     const bool longRay = (ray.to - ray.from).length2() > kShortRay * kShortRay;
-    for (int root : {solidRoot_, ray.triggers ? triggerRoot_ : -1}) {
-        if (root < 0) continue;
-        constexpr int kStack = 64;   // the tree is balanced: 2^64 entries would not fit in memory
-        int stack[kStack];
-        int depth = 0;
-        stack[depth++] = root;
-        while (depth > 0) {
-            const Node& node = nodes_[static_cast<std::size_t>(stack[--depth])];
-            if (!near(node.box) || (longRay && !Hits(ray, node.box, reach()))) continue;
-            if (node.left >= 0) {
-                stack[depth++] = node.left;
-                stack[depth++] = node.right;
-                continue;
-            }
-            for (int i = node.first; i < node.first + node.count; ++i) test(entries_[static_cast<std::size_t>(i)].proxy);
-        }
-    }
+    const auto enter = [&](const btDbvtVolume& box) { return near(box) && (!longRay || Hits(ray, box, reach())); };
+    for (int root : {solidRoot_, ray.triggers ? triggerRoot_ : -1})
+        Walk(nodes_, root, enter, [&](int i) { test(entries_[static_cast<std::size_t>(i)].proxy); });
     for (std::size_t i = static_cast<std::size_t>(firstBig_); i < entries_.size(); ++i) test(entries_[i].proxy);
-    for (std::size_t i = 0; i < loose_.size(); ++i) test(loose_[i]);
+    if (looseStale_) BuildLooseTree();
+    // Each copy is its leaf's box, so a leaf whose copy is turned away is turned away too.
+    Walk(looseNodes_, looseRoot_, enter, [&](int i) {
+        const Entry& e = looseEntries_[static_cast<std::size_t>(i)];
+        if (near(e.box)) test(e.proxy);
+    });
+}
+
+template <class Enter, class Leaf>
+void QueryBroadphase::Walk(const std::vector<Node>& nodes, int root, Enter&& enter, Leaf&& leaf) {
+    if (root < 0) return;
+    constexpr int kStack = 64;   // the tree is balanced: 2^64 entries would not fit in memory
+    int stack[kStack];
+    int depth = 0;
+    stack[depth++] = root;
+    while (depth > 0) {
+        const Node& node = nodes[static_cast<std::size_t>(stack[--depth])];
+        if (!enter(node.box)) continue;
+        if (node.left >= 0) {
+            stack[depth++] = node.left;
+            stack[depth++] = node.right;
+            continue;
+        }
+        for (int i = node.first; i < node.first + node.count; ++i) leaf(i);
+    }
 }
 
 } // namespace engine
