@@ -42,7 +42,7 @@ public:
 private:
     struct Entry {
         btDbvtProxy* proxy = nullptr;   // null once it left the index
-        btDbvtVolume box;               // holds the proxy's leaf box while it is indexed
+        btDbvtVolume box;               // holds the proxy's leaf box while it is indexed (or is a loose one's)
     };
     struct Node {
         btDbvtVolume box;
@@ -120,15 +120,15 @@ void QueryBroadphase::RayTest(const Ray& ray, Reach&& reach, Visit&& visit) {
     // alone (leaves always take the exact one).
     const bool longRay = (ray.to - ray.from).length2() > kShortRay * kShortRay;
     const auto enter = [&](const btDbvtVolume& box) { return near(box) && (!longRay || Hits(ray, box, reach())); };
-    for (int root : {solidRoot_, ray.triggers ? triggerRoot_ : -1})
-        Walk(nodes_, root, enter, [&](int i) { test(entries_[static_cast<std::size_t>(i)].proxy); });
-    for (std::size_t i = static_cast<std::size_t>(firstBig_); i < entries_.size(); ++i) test(entries_[i].proxy);
-    if (looseStale_) BuildLooseTree();
-    // Each copy is its leaf's box, so a leaf whose copy is turned away is turned away too.
-    Walk(looseNodes_, looseRoot_, enter, [&](int i) {
-        const Entry& e = looseEntries_[static_cast<std::size_t>(i)];
+    // An entry's box holds its leaf's box, so a leaf whose entry is turned away is turned away too.
+    const auto entry = [&](const Entry& e) {
         if (near(e.box)) test(e.proxy);
-    });
+    };
+    for (int root : {solidRoot_, ray.triggers ? triggerRoot_ : -1})
+        Walk(nodes_, root, enter, [&](int i) { entry(entries_[static_cast<std::size_t>(i)]); });
+    for (std::size_t i = static_cast<std::size_t>(firstBig_); i < entries_.size(); ++i) entry(entries_[i]);
+    if (looseStale_) BuildLooseTree();
+    Walk(looseNodes_, looseRoot_, enter, [&](int i) { entry(looseEntries_[static_cast<std::size_t>(i)]); });
 }
 
 template <class Enter, class Leaf>
