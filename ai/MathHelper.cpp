@@ -27,17 +27,33 @@ float MathHelper::GetCircleRadius(Vector3 originPosition, Quaternion originRotat
     return std::fabs((D.magnitude() * std::cos(theta)) / std::sin(theta));
 }
 
+MathHelper::Turn MathHelper::GetTurn(Vector3 originPosition, Quaternion originRotation, Vector3 destinationPosition) {
+    Turn turn;
+    turn.radius = GetCircleRadius(originPosition, originRotation, destinationPosition);
+    turn.angle = GetAngle(originRotation * Vector3::forward(), destinationPosition - originPosition,
+                          originRotation * Vector3::up());
+    return turn;
+}
+
 Vector3 MathHelper::GetCircleCenter(Vector3 originPosition, Quaternion originRotation, Vector3 destinationPosition) {
-    const float R = GetCircleRadius(originPosition, originRotation, destinationPosition);
-    const float s = GetAngle(originRotation * Vector3::forward(), destinationPosition - originPosition,
-                             originRotation * Vector3::up()) >= 0.0f ? 1.0f : -1.0f;
-    return originPosition + (originRotation * Vector3::left()) * (R * s);
+    return GetCircleCenter(originPosition, originRotation, GetTurn(originPosition, originRotation, destinationPosition));
+}
+
+Vector3 MathHelper::GetCircleCenter(Vector3 originPosition, Quaternion originRotation, const Turn& turn) {
+    const float s = turn.angle >= 0.0f ? 1.0f : -1.0f;
+    return originPosition + (originRotation * Vector3::left()) * (turn.radius * s);
 }
 
 float MathHelper::GetArcDistance(Vector3 originPosition, Quaternion originRotation, Vector3 destinationPosition) {
-    const float R = GetCircleRadius(originPosition, originRotation, destinationPosition);
+    return GetArcDistance(originPosition, originRotation, destinationPosition,
+                          GetTurn(originPosition, originRotation, destinationPosition));
+}
+
+float MathHelper::GetArcDistance(Vector3 originPosition, Quaternion originRotation, Vector3 destinationPosition,
+                                 const Turn& turn) {
+    const float R = turn.radius;
     if (Unbounded(R)) return engine::Mathf::Infinity;
-    const Vector3 C = GetCircleCenter(originPosition, originRotation, destinationPosition);
+    const Vector3 C = GetCircleCenter(originPosition, originRotation, turn);
     const Vector3 a = originPosition - C;
     const Vector3 b = destinationPosition - C;
     const float m = std::sqrt(a.sqrMagnitude() * b.sqrMagnitude());
@@ -56,8 +72,14 @@ float MathHelper::GetMaxSpeed(float radius, float grip, float gravity) {
 
 float MathHelper::GetMaxSpeed(Vector3 originPosition, Quaternion originRotation, Vector3 destinationPosition,
                               float destinationSpeed, float grip, float deceleration, float gravity) {
-    const float R = GetCircleRadius(originPosition, originRotation, destinationPosition);
-    const float A = GetArcDistance(originPosition, originRotation, destinationPosition);
+    return GetMaxSpeed(originPosition, originRotation, destinationPosition, destinationSpeed, grip, deceleration, gravity,
+                       GetTurn(originPosition, originRotation, destinationPosition));
+}
+
+float MathHelper::GetMaxSpeed(Vector3 originPosition, Quaternion originRotation, Vector3 destinationPosition,
+                              float destinationSpeed, float grip, float deceleration, float gravity, const Turn& turn) {
+    const float R = turn.radius;
+    const float A = GetArcDistance(originPosition, originRotation, destinationPosition, turn);
     const float corner = GetMaxSpeed(R, grip, gravity);
     const float braking = destinationSpeed + deceleration * A;
     return engine::Mathf::Max(engine::Mathf::Min(corner, braking), 1.0f);

@@ -217,8 +217,15 @@ void ProRacingAI::GetInput(InputParameters& p) {
     const float grip = Mathf::Max(s2.gripModifier * 0.5f * (traits.speed + 1.0f), 0.0001f);
     const float decel = Mathf::Max(s2.decelerationModifier * 0.5f * (traits.aggressiveness + 1.0f), 0.0001f);
 
-    const RacingLineNode N = line.GetNode(t);
-    // Of the look-ahead node only its position and speed are used.
+    // Of the current node its position, rotation and edges are used; of the look-ahead node
+    // only its position and speed.
+    RacingLineNode N;
+    N.position = line.InterpolateRacingLinePosition(t);
+    N.rotation = line.InterpolateRacingLineRotation(t);
+    N.leftBorderDistance = line.InterpolateLeftBorderDistance(t);
+    N.rightBorderDistance = line.InterpolateRightBorderDistance(t);
+    N.leftWallDistance = line.InterpolateLeftWallDistance(t);
+    N.rightWallDistance = line.InterpolateRightWallDistance(t);
     RacingLineNode N2;
     N2.position = line.InterpolateRacingLinePosition(t + a2);
     N2.maxSpeed = line.InterpolateMaxSpeed(t + a2);
@@ -240,13 +247,15 @@ void ProRacingAI::GetInput(InputParameters& p) {
     }
 
     const float v = V.magnitude();
-    const float T = MathHelper::GetMaxSpeed(originPosition, originRotation, destinationPosition, N2.maxSpeed, grip, decel, g);
-    const float Rg = MathHelper::GetCircleRadius(originPosition, originRotation, destinationPosition);
+    const MathHelper::Turn turn = MathHelper::GetTurn(originPosition, originRotation, destinationPosition);
+    const float T = MathHelper::GetMaxSpeed(originPosition, originRotation, destinationPosition, N2.maxSpeed, grip, decel, g,
+                                            turn);
+    const float Rg = turn.radius;
     const float Rv = MathHelper::GetCircleRadius(v, grip, g);
 
     const Vector3 F1 = originRotation * Vector3::forward();
     const Vector3 U1 = originRotation * Vector3::up();
-    const float angle = MathHelper::GetAngle(F1, destinationPosition - originPosition, U1);
+    const float angle = turn.angle;
     const float sign = angle >= 0.0f ? 1.0f : -1.0f;
     const float side = MathHelper::GetAngle(currentNodeRotation * Vector3::forward(), originPosition - currentNodePosition,
                                             currentNodeRotation * Vector3::up());
