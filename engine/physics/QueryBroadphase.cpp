@@ -1,6 +1,7 @@
 #include "engine/physics/QueryBroadphase.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/PhysicsWorld.h"
 
@@ -113,6 +114,7 @@ void QueryBroadphase::RebuildIfWorthIt() {
     solidRoot_ = solid > 0 ? Build(entries_, nodes_, 0, solid) : -1;
     triggerRoot_ = small > solid ? Build(entries_, nodes_, solid, small - solid) : -1;
     firstBig_ = small;
+    BuildGrid(solid);
     for (std::size_t i = 0; i < entries_.size(); ++i) SlotOf(entries_[i].proxy) = static_cast<int>(i);
     movingAtBuild_ = static_cast<int>(loose_.size());
     dead_ = 0;
@@ -122,6 +124,78 @@ void QueryBroadphase::RebuildIfWorthIt() {
 // The loose tree keeps its shape while the same proxies are loose and only takes their new
 // boxes (a parent comes before its children); now and then it is built again for the places
 // the objects have moved to.
+// The column of v (the same rounding for entries and queries, so a query's column is never
+// left out of an entry's range that meets it), or -1 outside the grid.
+int QueryBroadphase::GridCell(btScalar v, btScalar origin, btScalar size, int n) {
+    const btScalar f = std::floor((v - origin) / size);
+    if (!(f >= 0) || !(f < static_cast<btScalar>(n))) return -1;
+    return static_cast<int>(f);
+}
+
+int QueryBroadphase::GridColumn(const btVector3& lo, const btVector3& hi) const {
+    if (grid_.nx == 0) return -1;
+    const int x = GridCell(lo.x(), grid_.x0, grid_.size, grid_.nx);
+    const int z = GridCell(lo.z(), grid_.z0, grid_.size, grid_.nz);
+    if (x < 0 || z < 0 || GridCell(hi.x(), grid_.x0, grid_.size, grid_.nx) != x ||
+        GridCell(hi.z(), grid_.z0, grid_.size, grid_.nz) != z)
+        return -1;
+    return z * grid_.nx + x;
+}
+
+// Columns about a quarter as large as the entries' share of their ground, at most 64 per entry.
+void QueryBroadphase::BuildGrid(int count) {
+    grid_.nx = grid_.nz = 0;
+    grid_.start.clear();
+    grid_.items.clear();
+    if (count <= 0) return;
+    btVector3 lo = entries_[0].box.Mins(), hi = entries_[0].box.Maxs();
+    for (int i = 1; i < count; ++i) {
+        lo.setMin(entries_[static_cast<std::size_t>(i)].box.Mins());
+        hi.setMax(entries_[static_cast<std::size_t>(i)].box.Maxs());
+    }
+    const btScalar width = hi.x() - lo.x(), depth = hi.z() - lo.z();
+    if (!(width >= 0) || !(depth >= 0) || !std::isfinite(width) || !std::isfinite(depth)) return;
+    btScalar size = std::max(std::sqrt(width * depth / static_cast<btScalar>(4 * count)), btScalar(1));
+    while ((width / size + 1) * (depth / size + 1) > static_cast<btScalar>(64 * count)) size *= 2;
+    grid_.x0 = lo.x();
+    grid_.z0 = lo.z();
+    grid_.size = size;
+    grid_.nx = static_cast<int>(std::floor(width / size)) + 1;
+    grid_.nz = static_cast<int>(std::floor(depth / size)) + 1;
+    const auto range = [&](const btDbvtVolume& box, int& x0, int& x1, int& z0, int& z1) {
+        const auto cell = [&](btScalar v, btScalar origin, int n) {
+            const int c = GridCell(v, origin, size, n);
+            return c >= 0 ? c : (v - origin < 0 ? 0 : n - 1);
+        };
+        x0 = cell(box.Mins().x(), grid_.x0, grid_.nx);
+        x1 = cell(box.Maxs().x(), grid_.x0, grid_.nx);
+        z0 = cell(box.Mins().z(), grid_.z0, grid_.nz);
+        z1 = cell(box.Maxs().z(), grid_.z0, grid_.nz);
+    };
+    const std::size_t columns = static_cast<std::size_t>(grid_.nx) * static_cast<std::size_t>(grid_.nz);
+    grid_.start.assign(columns + 1, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < count; ++i) {
+            int x0, x1, z0, z1;
+            range(entries_[static_cast<std::size_t>(i)].box, x0, x1, z0, z1);
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x) {
+                    const std::size_t c = static_cast<std::size_t>(z * grid_.nx + x);
+                    if (pass == 0) ++grid_.start[c + 1];
+                    else grid_.items[static_cast<std::size_t>(grid_.start[c]++)] = i;
+                }
+        }
+        if (pass == 0) {
+            for (std::size_t c = 0; c < columns; ++c) grid_.start[c + 1] += grid_.start[c];
+            grid_.items.assign(static_cast<std::size_t>(grid_.start[columns]), 0);
+        } else {
+            // Filling moved each start to the next column's.
+            for (std::size_t c = columns; c > 0; --c) grid_.start[c] = grid_.start[c - 1];
+            grid_.start[0] = 0;
+        }
+    }
+}
+
 void QueryBroadphase::BuildLooseTree() {
     looseStale_ = false;
     if (looseShapeKnown_ && looseRefits_ < kLooseRefits) {

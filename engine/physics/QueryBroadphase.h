@@ -6,6 +6,7 @@
 // by one. A query still decides on each leaf's own box with Bullet's ray-box test, so it finds
 // exactly the leaves Bullet's own tree walk finds (in another order). The moving objects get
 // a small tree of their own, built again on the first query after any leaf box may have changed.
+// A flat grid over the solid entries answers a short ray within one of its cells at once.
 #include <cstddef>
 #include <vector>
 
@@ -71,6 +72,18 @@ private:
     std::vector<Entry> entries_;
     std::vector<Node> nodes_;
     int solidRoot_ = -1, triggerRoot_ = -1;   // trees of the solid and of the trigger entries
+    // Columns (along y) of a grid over the solid entries, each listing every entry whose box
+    // meets it: a box inside one column meets no solid entry outside that list.
+    struct Grid {
+        btScalar x0 = 0, z0 = 0, size = 1;
+        int nx = 0, nz = 0;
+        std::vector<int> start;   // per column, into items; one more at the end
+        std::vector<int> items;   // entry indices
+    };
+    Grid grid_;
+    void BuildGrid(int count);
+    static int GridCell(btScalar v, btScalar origin, btScalar size, int n);
+    int GridColumn(const btVector3& lo, const btVector3& hi) const;
     int firstBig_ = 0;                         // entries from here on are in no tree
     static constexpr btScalar kBigEntry = 64.0f;
     std::vector<btDbvtProxy*> loose_;   // not indexed: moving objects and recent static ones
@@ -124,7 +137,12 @@ void QueryBroadphase::RayTest(const Ray& ray, Reach&& reach, Visit&& visit) {
     const auto entry = [&](const Entry& e) {
         if (near(e.box)) test(e.proxy);
     };
-    for (int root : {solidRoot_, ray.triggers ? triggerRoot_ : -1})
+    const int column = GridColumn(lo, hi);
+    if (column >= 0) {
+        for (int k = grid_.start[static_cast<std::size_t>(column)]; k < grid_.start[static_cast<std::size_t>(column) + 1]; ++k)
+            entry(entries_[static_cast<std::size_t>(grid_.items[static_cast<std::size_t>(k)])]);
+    }
+    for (int root : {column >= 0 ? -1 : solidRoot_, ray.triggers ? triggerRoot_ : -1})
         Walk(nodes_, root, enter, [&](int i) { entry(entries_[static_cast<std::size_t>(i)]); });
     for (std::size_t i = static_cast<std::size_t>(firstBig_); i < entries_.size(); ++i) entry(entries_[i]);
     if (looseStale_) BuildLooseTree();
