@@ -121,27 +121,6 @@ void QueryBroadphase::RebuildIfWorthIt() {
     LooseSetChanged();
 }
 
-// The loose tree keeps its shape while the same proxies are loose and only takes their new
-// boxes (a parent comes before its children); now and then it is built again for the places
-// the objects have moved to.
-// The column of v (the same rounding for entries and queries, so a query's column is never
-// left out of an entry's range that meets it), or -1 outside the grid.
-int QueryBroadphase::GridCell(btScalar v, btScalar origin, btScalar size, int n) {
-    const btScalar f = std::floor((v - origin) / size);
-    if (!(f >= 0) || !(f < static_cast<btScalar>(n))) return -1;
-    return static_cast<int>(f);
-}
-
-int QueryBroadphase::GridColumn(const btVector3& lo, const btVector3& hi) const {
-    if (grid_.nx == 0) return -1;
-    const int x = GridCell(lo.x(), grid_.x0, grid_.size, grid_.nx);
-    const int z = GridCell(lo.z(), grid_.z0, grid_.size, grid_.nz);
-    if (x < 0 || z < 0 || GridCell(hi.x(), grid_.x0, grid_.size, grid_.nx) != x ||
-        GridCell(hi.z(), grid_.z0, grid_.size, grid_.nz) != z)
-        return -1;
-    return z * grid_.nx + x;
-}
-
 // Columns about a quarter as large as the entries' share of their ground, at most 64 per entry.
 void QueryBroadphase::BuildGrid(int count) {
     grid_.nx = grid_.nz = 0;
@@ -160,11 +139,12 @@ void QueryBroadphase::BuildGrid(int count) {
     grid_.x0 = lo.x();
     grid_.z0 = lo.z();
     grid_.size = size;
-    grid_.nx = static_cast<int>(std::floor(width / size)) + 1;
-    grid_.nz = static_cast<int>(std::floor(depth / size)) + 1;
+    grid_.inverse = 1 / size;
+    grid_.nx = static_cast<int>(width * grid_.inverse) + 1;
+    grid_.nz = static_cast<int>(depth * grid_.inverse) + 1;
     const auto range = [&](const btDbvtVolume& box, int& x0, int& x1, int& z0, int& z1) {
         const auto cell = [&](btScalar v, btScalar origin, int n) {
-            const int c = GridCell(v, origin, size, n);
+            const int c = GridCell(v, origin, grid_.inverse, n);
             return c >= 0 ? c : (v - origin < 0 ? 0 : n - 1);
         };
         x0 = cell(box.Mins().x(), grid_.x0, grid_.nx);
@@ -196,6 +176,9 @@ void QueryBroadphase::BuildGrid(int count) {
     }
 }
 
+// The loose tree keeps its shape while the same proxies are loose and only takes their new
+// boxes (a parent comes before its children); now and then it is built again for the places
+// the objects have moved to.
 void QueryBroadphase::BuildLooseTree() {
     looseStale_ = false;
     if (looseShapeKnown_ && looseRefits_ < kLooseRefits) {

@@ -75,14 +75,14 @@ private:
     // Columns (along y) of a grid over the solid entries, each listing every entry whose box
     // meets it: a box inside one column meets no solid entry outside that list.
     struct Grid {
-        btScalar x0 = 0, z0 = 0, size = 1;
+        btScalar x0 = 0, z0 = 0, size = 1, inverse = 1;
         int nx = 0, nz = 0;
         std::vector<int> start;   // per column, into items; one more at the end
         std::vector<int> items;   // entry indices
     };
     Grid grid_;
     void BuildGrid(int count);
-    static int GridCell(btScalar v, btScalar origin, btScalar size, int n);
+    static int GridCell(btScalar v, btScalar origin, btScalar inverse, int n);
     int GridColumn(const btVector3& lo, const btVector3& hi) const;
     int firstBig_ = 0;                         // entries from here on are in no tree
     static constexpr btScalar kBigEntry = 64.0f;
@@ -99,6 +99,24 @@ private:
     int looseRefits_ = 0;              // new boxes taken since the tree was built
     static constexpr int kLooseRefits = 15;
 };
+
+// The column of v (the same rounding for entries and queries, so a query's column is never
+// left out of an entry's range that meets it), or -1 outside the grid.
+inline int QueryBroadphase::GridCell(btScalar v, btScalar origin, btScalar inverse, int n) {
+    const btScalar f = (v - origin) * inverse;
+    if (!(f >= 0) || !(f < static_cast<btScalar>(n))) return -1;
+    return static_cast<int>(f);   // f >= 0: truncation is the floor
+}
+
+inline int QueryBroadphase::GridColumn(const btVector3& lo, const btVector3& hi) const {
+    if (grid_.nx == 0) return -1;
+    const int x = GridCell(lo.x(), grid_.x0, grid_.inverse, grid_.nx);
+    const int z = GridCell(lo.z(), grid_.z0, grid_.inverse, grid_.nz);
+    if (x < 0 || z < 0 || GridCell(hi.x(), grid_.x0, grid_.inverse, grid_.nx) != x ||
+        GridCell(hi.z(), grid_.z0, grid_.inverse, grid_.nz) != z)
+        return -1;
+    return z * grid_.nx + x;
+}
 
 inline bool QueryBroadphase::Hits(const Ray& ray, const btDbvtVolume& box, btScalar reach) const {
     const btVector3 e(ray.extent, ray.extent, ray.extent);
