@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -390,14 +393,29 @@ BodyProxy* PhysicsWorld::FindBody(const Collider* c) const {
     return nullptr;
 }
 
+namespace {
+// The ten numbers of a local pose equal as floats (as Same compares them), four at a time.
+bool SameLocalPose(const Transform* t, const ColliderProxy::ChainLink& link) {
+    const Vector3 p = t->localPosition(), s = t->localScale();
+    const Quaternion q = t->localRotation();
+#if defined(__SSE2__)
+    const __m128 a0 = _mm_setr_ps(p.x, p.y, p.z, q.x), a1 = _mm_setr_ps(q.y, q.z, q.w, s.x);
+    const __m128 b0 = _mm_setr_ps(link.position.x, link.position.y, link.position.z, link.rotation.x);
+    const __m128 b1 = _mm_setr_ps(link.rotation.y, link.rotation.z, link.rotation.w, link.scale.x);
+    return _mm_movemask_ps(_mm_and_ps(_mm_cmpeq_ps(a0, b0), _mm_cmpeq_ps(a1, b1))) == 15 && s.y == link.scale.y &&
+           s.z == link.scale.z;
+#else
+    return Same(p, link.position) && Same(q, link.rotation) && Same(s, link.scale);
+#endif
+}
+} // namespace
+
 bool PhysicsWorld::ChainUnchanged(const ColliderProxy& cp) {
     if (cp.chainLinks == 0) return false;
     const Transform* t = cp.collider->transform();
     for (int i = 0; i < cp.chainLinks; ++i, t = t->parent()) {
         const ColliderProxy::ChainLink& link = cp.chain[i];
-        if (t != link.transform || !Same(t->localPosition(), link.position) || !Same(t->localRotation(), link.rotation) ||
-            !Same(t->localScale(), link.scale))
-            return false;
+        if (t != link.transform || !SameLocalPose(t, link)) return false;
     }
     return t == nullptr;
 }
