@@ -2,6 +2,7 @@
 // apart from its tree of static ones): bodies moved between steps, moved and pushed with
 // Physics::SyncTransforms between queries of one step, added, removed, falling and coming to
 // rest. Every nearest hit is the one an exact test over all boxes finds.
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -146,6 +147,81 @@ TEST_F(PhysicsLooseQueryTest, NearestHitsStayExactAsBodiesMoveArriveLeaveAndSett
     EXPECT_GT(resting, 0);
     hits += CheckLooseRays(300);
     EXPECT_GT(hits, 500);   // the rays really meet the boxes
+}
+
+// Where a ray meets a unit box in its transform's space (scale included), or -1.
+float UnitBoxEntry(const engine::Transform* t, Vector3 from, Vector3 dir, float length) {
+    const Vector3 o = t->InverseTransformPoint(from);
+    const Vector3 d = t->InverseTransformVector(dir);
+    float t0 = 0.0f, t1 = length;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-9f) {
+            if (std::fabs(o[i]) > 0.5f) return -1.0f;
+            continue;
+        }
+        float a = (-0.5f - o[i]) / d[i], e = (0.5f - o[i]) / d[i];
+        if (a > e) std::swap(a, e);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, e);
+        if (t0 > t1) return -1.0f;
+    }
+    return t0 > 0.0f ? t0 : -1.0f;
+}
+
+// A static box under a parent: each number of either local pose set on its own (and set
+// back) moves the box for queries after the next step.
+TEST_F(PhysicsLooseQueryTest, EveryNumberOfAStaticBoxsPoseChainMovesIt) {
+    auto* parent = engine::GameObject::Create("parent");
+    parent->transform()->SetPosition(Vector3(1.0f, 2.0f, -1.0f));
+    auto* child = engine::GameObject::Create("box");
+    child->transform()->SetParent(parent->transform(), false);
+    child->transform()->SetLocalPosition(Vector3(0.5f, 0.25f, 0.0f));
+    child->AddComponent<BoxCollider>()->SetSize(Vector3::one());
+    const auto check = [&](const char* what) {
+        int hits = 0;
+        for (int i = 0; i < 60; ++i) {
+            const Vector3 aim = child->transform()->position() + Vector3(Uniform(-1, 1), Uniform(-1, 1), Uniform(-1, 1));
+            const Vector3 from = aim + Vector3(Uniform(-1, 1), Uniform(-1, 1), Uniform(-1, 1)).normalized() * 4.0f;
+            const Vector3 dir = (aim - from).normalized();
+            const float expected = UnitBoxEntry(child->transform(), from, dir, 8.0f);
+            RaycastHit hit;
+            const bool found = Physics::Raycast(from, dir, hit, 8.0f);
+            EXPECT_EQ(found, expected >= 0.0f) << what << " ray " << i;
+            if (!found || expected < 0.0f) continue;
+            ++hits;
+            EXPECT_NEAR(hit.distance, expected, 2e-3f) << what << " ray " << i;
+        }
+        EXPECT_GT(hits, 10) << what;
+    };
+    RunFrames(1, 0.02);
+    check("at first");
+    const Vector3 axes[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
+    // One change a step from a pose the step before has read, then back.
+    const auto step = [&](const char* what) {
+        RunFrames(1, 0.02);
+        check(what);
+    };
+    for (engine::Transform* t : {child->transform(), parent->transform()}) {
+        for (int axis = 0; axis < 3; ++axis) {
+            const Vector3 p = t->localPosition(), s = t->localScale();
+            const engine::Quaternion q = t->localRotation();
+            t->SetLocalPosition(p + axes[axis] * 0.7f);
+            step("moved");
+            t->SetLocalPosition(p);
+            step("moved back");
+            t->SetLocalRotation(engine::Quaternion::AngleAxis(30.0f, axes[axis]) * q);
+            step("turned");
+            t->SetLocalRotation(q);
+            step("turned back");
+            Vector3 scaled = s;
+            scaled[axis] *= 1.8f;
+            t->SetLocalScale(scaled);
+            step("scaled");
+            t->SetLocalScale(s);
+            step("scaled back");
+            step("still");
+        }
+    }
 }
 
 } // namespace
