@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 #if defined(__SSE2__)
-#include <xmmintrin.h>
+#include <emmintrin.h>
 #endif
 
 #include "engine/Engine.h"
@@ -181,15 +181,39 @@ protected:
     }
 
 private:
+    // The same bytes (as memcmp compares them), sixteen at a time.
+    static bool SamePoseBytes(const btTransform& a, const btTransform& b) {
+        static_assert(sizeof(btTransform) == 64, "a pose is four rows of four floats");
+#if defined(__SSE2__)
+        const auto* x = reinterpret_cast<const __m128i*>(&a);
+        const auto* y = reinterpret_cast<const __m128i*>(&b);
+        const __m128i e0 = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(x), _mm_loadu_si128(y)),
+                                         _mm_cmpeq_epi8(_mm_loadu_si128(x + 1), _mm_loadu_si128(y + 1)));
+        const __m128i e1 = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(x + 2), _mm_loadu_si128(y + 2)),
+                                         _mm_cmpeq_epi8(_mm_loadu_si128(x + 3), _mm_loadu_si128(y + 3)));
+        return _mm_movemask_epi8(_mm_and_si128(e0, e1)) == 0xFFFF;
+#else
+        return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
+#endif
+    }
+
+    // All four floats equal as floats (as btVector3's == compares them).
+    static bool SameFour(const btVector3& a, const btVector3& b) {
+#if defined(__SSE2__)
+        return _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(a.m_floats), _mm_loadu_ps(b.m_floats))) == 15;
+#else
+        return a == b;
+#endif
+    }
+
     static bool Unmoved(const ColliderProxy& cp, const btCollisionObject& o) {
-        return cp.aabbKnown && cp.aabbThreshold == gContactBreakingThreshold &&
-               std::memcmp(&cp.aabbPose, &o.getWorldTransform(), sizeof(btTransform)) == 0;
+        return cp.aabbKnown && cp.aabbThreshold == gContactBreakingThreshold && SamePoseBytes(cp.aabbPose, o.getWorldTransform());
     }
 
     static bool Restage(btDbvtBroadphase& broadphase, const ColliderProxy& cp, btCollisionObject& o) {
         auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
         if (!proxy || proxy->stage == btDbvtBroadphase::STAGECOUNT || !proxy->leaf) return false;
-        if (!(proxy->m_aabbMin == cp.aabbMin) || !(proxy->m_aabbMax == cp.aabbMax)) return false;
+        if (!SameFour(proxy->m_aabbMin, cp.aabbMin) || !SameFour(proxy->m_aabbMax, cp.aabbMax)) return false;
         if (!proxy->leaf->volume.Contain(btDbvtVolume::FromMM(cp.aabbMin, cp.aabbMax))) return false;
         ++broadphase.m_updates_call;
         btDbvtProxy*& from = broadphase.m_stageRoots[proxy->stage];
