@@ -206,6 +206,17 @@ private:
 #endif
     }
 
+    // The leaf's box holds the box from lo to hi (as btDbvtVolume::Contain decides, on x, y, z).
+    static bool LeafHolds(const btDbvtVolume& leaf, const btVector3& lo, const btVector3& hi) {
+#if defined(__SSE2__)
+        const __m128 below = _mm_cmple_ps(_mm_loadu_ps(leaf.Mins().m_floats), _mm_loadu_ps(lo.m_floats));
+        const __m128 above = _mm_cmpge_ps(_mm_loadu_ps(leaf.Maxs().m_floats), _mm_loadu_ps(hi.m_floats));
+        return (_mm_movemask_ps(_mm_and_ps(below, above)) & 7) == 7;
+#else
+        return leaf.Contain(btDbvtVolume::FromMM(lo, hi));
+#endif
+    }
+
     static bool Unmoved(const ColliderProxy& cp, const btCollisionObject& o) {
         return cp.aabbKnown && cp.aabbThreshold == gContactBreakingThreshold && SamePoseBytes(cp.aabbPose, o.getWorldTransform());
     }
@@ -214,7 +225,7 @@ private:
         auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
         if (!proxy || proxy->stage == btDbvtBroadphase::STAGECOUNT || !proxy->leaf) return false;
         if (!SameFour(proxy->m_aabbMin, cp.aabbMin) || !SameFour(proxy->m_aabbMax, cp.aabbMax)) return false;
-        if (!proxy->leaf->volume.Contain(btDbvtVolume::FromMM(cp.aabbMin, cp.aabbMax))) return false;
+        if (!LeafHolds(proxy->leaf->volume, cp.aabbMin, cp.aabbMax)) return false;
         ++broadphase.m_updates_call;
         btDbvtProxy*& from = broadphase.m_stageRoots[proxy->stage];
         if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
