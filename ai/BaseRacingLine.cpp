@@ -198,6 +198,17 @@ float BaseRacingLine::InterpolateLeftWallDistance(float t) {
 float BaseRacingLine::InterpolateRightWallDistance(float t) {
     return FloatSpline::instance()->Interpolate(rightWallDistanceControlPoints(), closedPath, t);
 }
+void BaseRacingLine::InterpolateEdgeDistances(float t, float& leftBorder, float& rightBorder, float& leftWall,
+                                              float& rightWall) {
+    const std::vector<float>* curves[4] = {&leftBorderDistanceControlPoints(), &rightBorderDistanceControlPoints(),
+                                           &leftWallDistanceControlPoints(), &rightWallDistanceControlPoints()};
+    float out[4];
+    FloatSpline::instance()->InterpolateEach(curves, 4, closedPath, t, out);
+    leftBorder = out[0];
+    rightBorder = out[1];
+    leftWall = out[2];
+    rightWall = out[3];
+}
 float BaseRacingLine::InterpolateBanking(float t) {
     return AngularInterpolation::instance()->Interpolate(bankingControlPoints(), closedPath, t);
 }

@@ -68,6 +68,8 @@ public:
     float InterpolateRightBorderDistance(float t);
     float InterpolateLeftWallDistance(float t);
     float InterpolateRightWallDistance(float t);
+    // The four distances above at one fraction, as each of them gives it.
+    void InterpolateEdgeDistances(float t, float& leftBorder, float& rightBorder, float& leftWall, float& rightWall);
     float InterpolateBanking(float t);
     float InterpolateMaxSpeed(float t);
     engine::Vector3 InterpolateLeftBorderPosition(float t);

@@ -32,6 +32,25 @@ float FloatSpline::GetDistance(const std::vector<float>& cp, bool closedPath, fl
     });
 }
 
+void FloatSpline::InterpolateEach(const std::vector<float>* const* curves, int count, bool closedPath, float t,
+                                  float* out) const {
+    std::size_t shared = 0;   // control points of the segment found last
+    SplineSegment s;
+    for (int i = 0; i < count; ++i) {
+        const std::vector<float>& cp = *curves[i];
+        if (cp.size() < 4) {
+            out[i] = Interpolate(cp, closedPath, t);
+            continue;
+        }
+        if (cp.size() != shared) {
+            s = SplineSegment::At(cp.size(), closedPath, t);
+            shared = cp.size();
+        }
+        const float* p = cp.data() + s.k;
+        out[i] = CatmullRom(p[0], p[1], p[2], p[3], s.u);
+    }
+}
+
 float FloatSpline::Interpolate(const std::vector<float>& cp, bool closedPath, float t) const {
     if (cp.size() < 4) return cp.empty() ? 0.0f : cp[cp.size() / 2];
     const SplineSegment s = SplineSegment::At(cp.size(), closedPath, t);

@@ -222,10 +222,7 @@ void ProRacingAI::GetInput(InputParameters& p) {
     RacingLineNode N;
     N.position = line.InterpolateRacingLinePosition(t);
     N.rotation = line.InterpolateRacingLineRotation(t);
-    N.leftBorderDistance = line.InterpolateLeftBorderDistance(t);
-    N.rightBorderDistance = line.InterpolateRightBorderDistance(t);
-    N.leftWallDistance = line.InterpolateLeftWallDistance(t);
-    N.rightWallDistance = line.InterpolateRightWallDistance(t);
+    line.InterpolateEdgeDistances(t, N.leftBorderDistance, N.rightBorderDistance, N.leftWallDistance, N.rightWallDistance);
     RacingLineNode N2;
     N2.position = line.InterpolateRacingLinePosition(t + a2);
     N2.maxSpeed = line.InterpolateMaxSpeed(t + a2);
