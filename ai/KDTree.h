@@ -20,6 +20,8 @@ public:
     // Index of the nearest point within sqrt(1e9) of p, or -1; ties keep the first met.
     int FindNearest(engine::Vector3 p) const;
     std::string Dump(int level) const;
+    // The same answer from the tree alone (what FindNearest gives when its grid cannot).
+    int FindNearestInTree(engine::Vector3 p) const;
 
 private:
     struct Best {
@@ -34,5 +36,21 @@ private:
     static int FindPivotIndex(const std::vector<engine::Vector3>& points, std::vector<int>& inds, int first, int last,
                               int axis);
     void Search(engine::Vector3 p, Best& best) const;
+
+    // Cells (on x and z) over the points of a tree MakeFromPoints built. A search there reads
+    // the cells round p ring by ring until no point left can be as near as the best; when one
+    // point alone is the nearest it is the tree's answer too, and any tie goes to the tree,
+    // which knows which of them it meets first.
+    struct PointGrid {
+        float x0 = 0.0f, z0 = 0.0f, size = 1.0f, inverse = 1.0f, margin = 0.0f;
+        int nx = 0, nz = 0;
+        std::vector<int> start;                // per cell, into points; one more at the end
+        std::vector<engine::Vector3> points;   // cell by cell
+        std::vector<int> indices;              // their indices in the build array
+    };
+    std::shared_ptr<const PointGrid> grid_;
+    static std::shared_ptr<const PointGrid> MakeGrid(const std::vector<engine::Vector3>& points);
+    // The nearest point's index, or -2 when the grid cannot tell.
+    static int FindInGrid(const PointGrid& grid, engine::Vector3 p);
     float DistFromSplitPlane(engine::Vector3 p) const { return p[axis] - pivot[axis]; }
 };
