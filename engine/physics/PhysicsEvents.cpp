@@ -78,6 +78,10 @@ void PhysicsWorld::CollectEvents() {
             r.kb = r.b->id;
             r.seq = seq++;
             r.trigger = trigger;
+            if (trigger) {   // zone calls carry no contact points
+                raw_.push_back(r);
+                continue;
+            }
             // The normal on body 1 points from body 1 towards body 0.
             r.normal = FromBt(swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB);
             r.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
