@@ -17,7 +17,7 @@ std::unique_ptr<KDTree> KDTree::MakeFromPoints(const std::vector<Vector3>& point
     return root;
 }
 
-// About eight cells per point over the points' ground, so a search near the points reads a
+// About two cells per point over the points' ground, so a search near the points reads a
 // few cells of a few points each.
 std::shared_ptr<const KDTree::PointGrid> KDTree::MakeGrid(const std::vector<Vector3>& points) {
     constexpr std::size_t kFewest = 32;   // fewer points: the tree alone is quick enough
@@ -33,7 +33,7 @@ std::shared_ptr<const KDTree::PointGrid> KDTree::MakeGrid(const std::vector<Vect
     const float n = static_cast<float>(points.size());
     const float area = (hx - lx) * (hz - lz);
     const float span = std::max(hx - lx, hz - lz);
-    float size = std::max(std::sqrt(area / (8.0f * n)), span / (8.0f * n));
+    float size = std::max(std::sqrt(area / (2.0f * n)), span / (8.0f * n));
     if (!(size > 1e-3f)) size = 1.0f;
     auto grid = std::make_shared<PointGrid>();
     grid->x0 = lx;
