@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationProbe.h"
+#include "support/DrivingScenes.h"
 #include "support/SpringRayBaseline.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -17,16 +18,12 @@
 #include <new>
 #include <vector>
 
-#include "car/vehicle/CarPhysicsController.h"
-#include "car/vehicle/UlvekCarControl.h"
-#include "content/SessionContent.h"
 #include "engine/Behaviour.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "content/TestArena.h"
-#include "content/TestCar.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
 
@@ -35,54 +32,8 @@ namespace {
 
 constexpr double kStep = 0.02;
 
-struct Arena {
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
-    std::vector<UlvekCarControl*> cars;
-    int step = 0;
-
-    std::vector<CarPhysicsController*> presets;
-
-    explicit Arena(int count, bool assisted = false) {
-        engine::Engine::Init(clock);
-        engine::Time::SetFixedDeltaTime(static_cast<float>(kStep));
-        content::BuildTestArena();
-        if (assisted) content::BuildSessionObjects();
-        content::TestCarOptions options;
-        options.assists = assisted;
-        options.physicsPresets = assisted;
-        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
-        for (int i = 0; i < count; ++i) {
-            const engine::Vector3 at(static_cast<float>(i % side) * 30.0f, 0.5f, static_cast<float>(i / side) * 30.0f);
-            engine::GameObject* car = content::BuildTestCar(at, engine::Quaternion::identity(), options);
-            cars.push_back(car->GetComponent<UlvekCarControl>());
-            if (auto* p = car->GetComponent<CarPhysicsController>()) presets.push_back(p);
-        }
-    }
-    ~Arena() { engine::Engine::Shutdown(); }
-
-    // One frame with exactly one physics step; every car gets the same script, so they never meet.
-    void Step() {
-        const float throttle = step % 400 < 250 ? 0.8f : 0.0f;
-        const float steer = std::sin(static_cast<float>(step) * 0.02f) * 0.5f;
-        const float handbrake = step % 400 > 380 ? 1.0f : 0.0f;
-        for (auto* c : cars) {
-            c->motorInput = throttle;
-            c->steerInput = steer;
-            c->handbrakeInput = handbrake;
-        }
-        // Every second: Normal, Drift, Normal, nitro, ...
-        if (step % 50 == 0) {
-            static const int kStates[4] = {0, 4, 0, 3};
-            for (auto* p : presets) p->ChangeState(kStates[(step / 50) % 4]);
-        }
-        ++step;
-        clock->Advance(kStep);
-        engine::Engine::Step();
-    }
-};
-
 void BM_VehicleStep(benchmark::State& state) {
-    Arena arena(static_cast<int>(state.range(0)));
+    ArenaCars arena(static_cast<int>(state.range(0)));
     for (int i = 0; i < 300; ++i) arena.Step();
     for (auto _ : state) arena.Step();
     state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -94,7 +45,7 @@ void BM_VehicleStep(benchmark::State& state) {
 BENCHMARK(BM_VehicleStep)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 void BM_VehicleStepAssisted(benchmark::State& state) {
-    Arena arena(static_cast<int>(state.range(0)), true);
+    ArenaCars arena(static_cast<int>(state.range(0)), true);
     for (int i = 0; i < 300; ++i) arena.Step();
     for (auto _ : state) arena.Step();
     state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
