@@ -3,6 +3,7 @@
 #include "engine/Transform.h"
 #include "engine/animation/Animation.h"
 #include "world/particles/ParticleEmitter.h"
+#include "world/puncherTyrePose.h"
 #include "world/sparkMesh.h"
 
 engine::Animation* puncherTyre::animation() {
@@ -22,10 +23,17 @@ void puncherTyre::OnFrame() {
     }
     engine::Transform* w = wheel.get();
     engine::Transform* t = tyre.get();
-    if (w && t) {
-        t->SetPosition(w->position());
-        t->SetRotation(w->rotation());
+    if (!w || !t) return;
+    // The model under a child of the wheel (as built): the wheel's chain is read once.
+    PoseChain chain;
+    if (t->parent() && t->parent()->parent() == w && chain.Collect(t->parent())) {
+        const engine::Quaternion wheelRotation = chain.Rotation(1);
+        t->SetLocalPosition(chain.InverseTransformPoint(0, chain.Position(1)));
+        t->SetLocalRotation(engine::Quaternion::Inverse(wheelRotation * t->parent()->localRotation()) * wheelRotation);
+        return;
     }
+    t->SetPosition(w->position());
+    t->SetRotation(w->rotation());
 }
 
 void puncherTyre::RemapReferences(const engine::ReferenceMap& map) {

@@ -1,0 +1,30 @@
+#pragma once
+// A transform and its parents read once, for world poses worked out with the very operations
+// Transform's own getters and setters use (the same bits) without walking the chain per call.
+#include "engine/Quaternion.h"
+#include "engine/Vector3.h"
+
+namespace engine { class Transform; }
+
+class PoseChain {
+public:
+    static constexpr int kDepth = 16;
+
+    // False when t is null or its chain is deeper than kDepth (use Transform's own calls then).
+    bool Collect(const engine::Transform* t);
+    int count() const { return count_; }
+    const engine::Transform* level(int i) const { return levels_[i]; }
+
+    // What level(i)->TransformPoint(p) gives.
+    engine::Vector3 TransformPoint(int i, engine::Vector3 p) const;
+    // What level(i)->position() gives.
+    engine::Vector3 Position(int i) const;
+    // What level(i)->InverseTransformPoint(p) gives.
+    engine::Vector3 InverseTransformPoint(int i, engine::Vector3 p) const;
+    // What level(i)->rotation() gives.
+    engine::Quaternion Rotation(int i) const;
+
+private:
+    const engine::Transform* levels_[kDepth] = {};   // nearest first
+    int count_ = 0;
+};
