@@ -15,8 +15,10 @@ void puncherTyre::OnFrame() {
     engine::Animation* anim = animation();
     if (anim && anim->clip) {
         const std::string& name = anim->clip->name();
-        if (!anim->IsPlaying(name)) anim->Play(name);
-        if (engine::AnimationState* state = anim->GetState(name)) {
+        // The clip's own state, playing, is the usual answer to IsPlaying; Play keeps it in place.
+        engine::AnimationState* state = anim->GetState(name);
+        if (!(state && state->enabled) && !anim->IsPlaying(name)) anim->Play(name);
+        if (state) {
             state->SetNormalizedTime(heat.heatValue / 255.0f);
             state->speed = 0.0f;
         }
@@ -29,7 +31,9 @@ void puncherTyre::OnFrame() {
     if (t->parent() && t->parent()->parent() == w && chain.Collect(t->parent())) {
         const engine::Quaternion wheelRotation = chain.Rotation(1);
         t->SetLocalPosition(chain.InverseTransformPoint(0, chain.Position(1)));
-        t->SetLocalRotation(engine::Quaternion::Inverse(wheelRotation * t->parent()->localRotation()) * wheelRotation);
+        const bool bare = chain.IsIdentity(0) && PoseChain::PassesIdentity(wheelRotation);
+        const engine::Quaternion holder = bare ? wheelRotation : wheelRotation * t->parent()->localRotation();
+        t->SetLocalRotation(engine::Quaternion::Inverse(holder) * wheelRotation);
         return;
     }
     t->SetPosition(w->position());

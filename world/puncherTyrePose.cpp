@@ -1,10 +1,34 @@
 #include "world/puncherTyrePose.h"
 
+#include <cmath>
+
 #include "engine/Transform.h"
 
 namespace {
 float PoseSafeInverse(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
+
+bool PoseScaleOne(engine::Vector3 s) { return s.x == 1.0f && s.y == 1.0f && s.z == 1.0f; }
+
+// A level at the origin, unrotated and unscaled (zeros of either sign).
+bool PoseIdentity(const engine::Transform& t) {
+    const engine::Quaternion q = t.localRotation();
+    const engine::Vector3 p = t.localPosition();
+    return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f && p.x == 0.0f && p.y == 0.0f && p.z == 0.0f &&
+           PoseScaleOne(t.localScale());
+}
+
+bool PoseFiniteNonZero(float v) { return v != 0.0f && std::isfinite(v); }
 } // namespace
+
+// Multiplied on the right by an identity rotation, a rotation comes back bit for bit when every
+// component is finite and non-zero: each product with a zero is a zero, and adding a zero to a
+// non-zero number leaves it. Zeros, infinities and NaNs take the full arithmetic (it may flip a
+// zero's sign or make a NaN).
+bool PoseChain::PassesIdentity(engine::Quaternion q) {
+    return PoseFiniteNonZero(q.x) && PoseFiniteNonZero(q.y) && PoseFiniteNonZero(q.z) && PoseFiniteNonZero(q.w);
+}
+
+bool PoseChain::IsIdentity(int i) const { return PoseIdentity(*levels_[i]); }
 
 bool PoseChain::Collect(const engine::Transform* t) {
     count_ = 0;
@@ -33,7 +57,9 @@ engine::Vector3 PoseChain::InverseTransformPoint(int i, engine::Vector3 p) const
         const engine::Transform& t = *levels_[--n];
         const engine::Vector3 s = t.localScale();
         const engine::Vector3 unrotated = engine::Quaternion::Inverse(t.localRotation()) * (p - t.localPosition());
-        p = engine::Vector3::Scale(unrotated, engine::Vector3(PoseSafeInverse(s.x), PoseSafeInverse(s.y), PoseSafeInverse(s.z)));
+        // Times one is the same number: a unit scale is left out.
+        if (PoseScaleOne(s)) p = unrotated;
+        else p = engine::Vector3::Scale(unrotated, engine::Vector3(PoseSafeInverse(s.x), PoseSafeInverse(s.y), PoseSafeInverse(s.z)));
     }
     return p;
 }

@@ -24,6 +24,11 @@ public:
     // What level(i)->rotation() gives.
     engine::Quaternion Rotation(int i) const;
 
+    // True when level i sits at its parent's origin, unrotated and unscaled.
+    bool IsIdentity(int i) const;
+    // True when q times an identity level's rotation is q, bit for bit.
+    static bool PassesIdentity(engine::Quaternion q);
+
 private:
     const engine::Transform* levels_[kDepth] = {};   // nearest first
     int count_ = 0;

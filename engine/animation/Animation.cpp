@@ -218,11 +218,33 @@ bool Animation::IsPlaying(const std::string& name) const {
 
 void Animation::Sample() {
     GameObject* go = gameObject();
+    // One state of one curve: the blend below reduced to its single term, the same arithmetic.
+    const AnimationState* only = nullptr;
+    int contributing = 0;
+    for (auto& s : states_) {
+        if (!s->enabled || !s->clip || s->weight <= 0.0f) continue;
+        only = s.get();
+        if (++contributing > 1) break;
+    }
+    if (contributing == 0) return;
+    if (contributing == 1 && only->clip->bindings().size() == 1) {
+        const AnimationClip::Binding& b = only->clip->bindings().front();
+        GameObject* target = AnimationClip::Resolve(go, b.path);
+        if (!target) return;
+        const float weight = 0.0f + only->weight;
+        float v = (0.0f + b.curve.Evaluate(only->time_) * only->weight) / weight;
+        if (weight < 1.0f) {
+            float current = v;
+            if (AnimationClip::GetProperty(target, b, current)) v = current + (v - current) * weight;
+        }
+        AnimationClip::SetProperty(target, b, v);
+        return;
+    }
     // Weighted blend per property: the enabled states' values, over what is there when the
     // weights add up to less than one.
     struct Sum {
         GameObject* target;
-        const std::string* property;
+        const AnimationClip::Binding* binding;   // the first binding of this property
         float value = 0.0f, weight = 0.0f;
     };
     // Reused from sample to sample: an animation playing every frame allocates nothing.
@@ -233,9 +255,9 @@ void Animation::Sample() {
         for (auto& b : s->clip->bindings()) {
             GameObject* target = AnimationClip::Resolve(go, b.path);
             if (!target) continue;
-            auto it = std::find_if(sums.begin(), sums.end(), [&](const Sum& x) { return x.target == target && *x.property == b.property; });
+            auto it = std::find_if(sums.begin(), sums.end(), [&](const Sum& x) { return x.target == target && x.binding->property == b.property; });
             if (it == sums.end()) {
-                sums.push_back({target, &b.property});
+                sums.push_back({target, &b});
                 it = sums.end() - 1;
             }
             it->value += b.curve.Evaluate(s->time_) * s->weight;
@@ -246,9 +268,9 @@ void Animation::Sample() {
         float v = x.value / x.weight;
         if (x.weight < 1.0f) {
             float current = v;
-            if (AnimationClip::GetProperty(x.target, *x.property, current)) v = current + (v - current) * x.weight;
+            if (AnimationClip::GetProperty(x.target, *x.binding, current)) v = current + (v - current) * x.weight;
         }
-        AnimationClip::SetProperty(x.target, *x.property, v);
+        AnimationClip::SetProperty(x.target, *x.binding, v);
     }
 }
 
