@@ -30,8 +30,12 @@ void puncherTyre::OnFrame() {
     PoseChain chain;
     if (t->parent() && t->parent()->parent() == w && chain.Collect(t->parent())) {
         const engine::Quaternion wheelRotation = chain.Rotation(1);
-        t->SetLocalPosition(chain.InverseTransformPoint(0, chain.Position(1)));
-        const bool bare = chain.IsIdentity(0) && PoseChain::PassesIdentity(wheelRotation);
+        // The holder between wheel and model normally sits at the wheel's origin, unturned.
+        const bool identity = chain.IsIdentity(0);
+        engine::Vector3 local = chain.InverseTransformPoint(1, chain.Position(1));
+        if (!(identity && PoseChain::PassesIdentity(local))) local = chain.InverseLevel(0, local);
+        t->SetLocalPosition(local);
+        const bool bare = identity && PoseChain::PassesIdentity(wheelRotation);
         const engine::Quaternion holder = bare ? wheelRotation : wheelRotation * t->parent()->localRotation();
         t->SetLocalRotation(engine::Quaternion::Inverse(holder) * wheelRotation);
         return;

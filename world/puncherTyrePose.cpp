@@ -18,7 +18,15 @@ bool PoseIdentity(const engine::Transform& t) {
 }
 
 bool PoseFiniteNonZero(float v) { return v != 0.0f && std::isfinite(v); }
+bool PoseFiniteNotMinusZero(float v) { return std::isfinite(v) && !(v == 0.0f && std::signbit(v)); }
 } // namespace
+
+// Through an identity level a point's components come back bit for bit when finite and not -0:
+// the level subtracts a zero, adds products of zeros (zeros) to each component and multiplies by
+// one; only a -0 may turn into +0, and an infinity or a NaN may spread.
+bool PoseChain::PassesIdentity(engine::Vector3 p) {
+    return PoseFiniteNotMinusZero(p.x) && PoseFiniteNotMinusZero(p.y) && PoseFiniteNotMinusZero(p.z);
+}
 
 // Multiplied on the right by an identity rotation, a rotation comes back bit for bit when every
 // component is finite and non-zero: each product with a zero is a zero, and adding a zero to a
@@ -53,15 +61,17 @@ engine::Vector3 PoseChain::Position(int i) const {
 
 engine::Vector3 PoseChain::InverseTransformPoint(int i, engine::Vector3 p) const {
     // Undone from the root down: each level takes the point from its parent's space.
-    for (int n = count_; n > i;) {
-        const engine::Transform& t = *levels_[--n];
-        const engine::Vector3 s = t.localScale();
-        const engine::Vector3 unrotated = engine::Quaternion::Inverse(t.localRotation()) * (p - t.localPosition());
-        // Times one is the same number: a unit scale is left out.
-        if (PoseScaleOne(s)) p = unrotated;
-        else p = engine::Vector3::Scale(unrotated, engine::Vector3(PoseSafeInverse(s.x), PoseSafeInverse(s.y), PoseSafeInverse(s.z)));
-    }
+    for (int n = count_; n > i;) p = InverseLevel(--n, p);
     return p;
+}
+
+engine::Vector3 PoseChain::InverseLevel(int i, engine::Vector3 p) const {
+    const engine::Transform& t = *levels_[i];
+    const engine::Vector3 s = t.localScale();
+    const engine::Vector3 unrotated = engine::Quaternion::Inverse(t.localRotation()) * (p - t.localPosition());
+    // Times one is the same number: a unit scale is left out.
+    if (PoseScaleOne(s)) return unrotated;
+    return engine::Vector3::Scale(unrotated, engine::Vector3(PoseSafeInverse(s.x), PoseSafeInverse(s.y), PoseSafeInverse(s.z)));
 }
 
 engine::Quaternion PoseChain::Rotation(int i) const {

@@ -21,15 +21,19 @@ public:
     engine::Vector3 Position(int i) const;
     // What level(i)->InverseTransformPoint(p) gives.
     engine::Vector3 InverseTransformPoint(int i, engine::Vector3 p) const;
+    // One level of that: the point from level i's parent's space into level i's.
+    engine::Vector3 InverseLevel(int i, engine::Vector3 p) const;
     // What level(i)->rotation() gives.
     engine::Quaternion Rotation(int i) const;
 
     // True when level i sits at its parent's origin, unrotated and unscaled.
     bool IsIdentity(int i) const;
+    // True when an identity level's InverseLevel gives p back, bit for bit.
+    static bool PassesIdentity(engine::Vector3 p);
     // True when q times an identity level's rotation is q, bit for bit.
     static bool PassesIdentity(engine::Quaternion q);
 
 private:
-    const engine::Transform* levels_[kDepth] = {};   // nearest first
+    const engine::Transform* levels_[kDepth];   // nearest first; the first count_ are set
     int count_ = 0;
 };

@@ -274,8 +274,9 @@ void Animation::Sample() {
     }
 }
 
-void Animation::FireEvents(AnimationState& s, float from, float to) {
-    if (!s.clip || from == to) return;
+bool Animation::FireEvents(AnimationState& s, float from, float to) {
+    // Only a message can end this animation: without events there is nothing to guard.
+    if (!s.clip || from == to || s.clip->events().empty()) return true;
     Ref<Animation> self(this);
     for (const AnimationEvent& e : s.clip->events()) {
         bool hit = to > from ? (e.time > from && e.time <= to) || (from == 0.0f && e.time == 0.0f)
@@ -283,14 +284,14 @@ void Animation::FireEvents(AnimationState& s, float from, float to) {
         if (!hit) continue;
         if (e.parameter.empty()) gameObject()->SendMessage(e.functionName, SendMessageOptions::RequireReceiver);
         else gameObject()->SendMessage(e.functionName, e.parameter, SendMessageOptions::RequireReceiver);
-        if (!self) return;
+        if (!self) return false;
     }
+    return true;
 }
 
 void Animation::Advance(float dt) {
     // Nothing playing: no time moves, no event fires and there is nothing to sample.
     if (std::none_of(states_.begin(), states_.end(), [](const auto& s) { return s->enabled; })) return;
-    Ref<Animation> self(this);
     bool anyFinished = false;
     for (std::size_t i = 0; i < states_.size(); ++i) {
         AnimationState& s = *states_[i];
@@ -318,20 +319,16 @@ void Animation::Advance(float dt) {
         } else if (mode == WrapMode::Loop) {
             // Events of the passes through the end (or start) fire in order.
             if (after >= len) {
-                FireEvents(s, before, len);
-                if (!self) return;
+                if (!FireEvents(s, before, len)) return;
                 after = std::fmod(after, len);
-                FireEvents(s, 0.0f, after);
-                if (!self) return;
+                if (!FireEvents(s, 0.0f, after)) return;
                 s.time_ = after;
                 continue;
             }
             if (after < 0.0f) {
-                FireEvents(s, before, 0.0f);
-                if (!self) return;
+                if (!FireEvents(s, before, 0.0f)) return;
                 after = len + std::fmod(after, len);
-                FireEvents(s, len, after);
-                if (!self) return;
+                if (!FireEvents(s, len, after)) return;
                 s.time_ = after;
                 continue;
             }
@@ -347,8 +344,7 @@ void Animation::Advance(float dt) {
             if (after >= len && s.speed > 0.0f) { after = len; finished = true; }
             if (after <= 0.0f && s.speed < 0.0f) { after = 0.0f; finished = true; }
         }
-        FireEvents(s, before, after);
-        if (!self) return;
+        if (!FireEvents(s, before, after)) return;
         s.time_ = after;
         if (finished) {
             // The end pose stays: sample it, then the state rests at time 0.

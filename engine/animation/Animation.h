@@ -96,7 +96,8 @@ private:
     };
     void Advance(float dt);
     void StopOthers(AnimationState* keep, PlayMode mode);
-    void FireEvents(AnimationState& s, float from, float to);
+    // False when a message it sent ended this animation.
+    bool FireEvents(AnimationState& s, float from, float to);
     void StartQueued();
     void DropFinishedCopies(const AnimationState* keep);
     WrapMode ModeOf(const AnimationState& s) const;
