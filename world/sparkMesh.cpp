@@ -30,7 +30,11 @@ void sparkMesh::Reset() {
     mesh = std::move(quad);
 }
 
-void sparkMesh::Emit(int amount) { Emit(transform()->position(), amount); }
+void sparkMesh::Emit(int amount) {
+    // Nothing to emit: the position is not needed.
+    if (amount <= 0) return;
+    Emit(transform()->position(), amount);
+}
 
 void sparkMesh::Emit(Vector3 position, int amount) {
     for (int i = 0; i < amount; ++i) {
