@@ -1,24 +1,31 @@
 #include "world/puncherTyrePose.h"
 
-#include <cmath>
+#include <bit>
+#include <cstdint>
 
 #include "engine/Transform.h"
 
 namespace {
 float PoseSafeInverse(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
 
+std::uint32_t PoseBits(float v) { return std::bit_cast<std::uint32_t>(v); }
+constexpr std::uint32_t kPoseOne = 0x3f800000u, kPoseMagnitude = 0x7fffffffu, kPoseExponent = 0x7f800000u;
+
 bool PoseScaleOne(engine::Vector3 s) { return s.x == 1.0f && s.y == 1.0f && s.z == 1.0f; }
 
-// A level at the origin, unrotated and unscaled (zeros of either sign).
+// A level at the origin, unrotated and unscaled (zeros of either sign), read as bit patterns.
 bool PoseIdentity(const engine::Transform& t) {
     const engine::Quaternion q = t.localRotation();
     const engine::Vector3 p = t.localPosition();
-    return q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f && p.x == 0.0f && p.y == 0.0f && p.z == 0.0f &&
-           PoseScaleOne(t.localScale());
+    const engine::Vector3 s = t.localScale();
+    const std::uint32_t zeros = PoseBits(q.x) | PoseBits(q.y) | PoseBits(q.z) | PoseBits(p.x) | PoseBits(p.y) | PoseBits(p.z);
+    return (zeros & kPoseMagnitude) == 0 && PoseBits(q.w) == kPoseOne && PoseBits(s.x) == kPoseOne && PoseBits(s.y) == kPoseOne &&
+           PoseBits(s.z) == kPoseOne;
 }
 
-bool PoseFiniteNonZero(float v) { return v != 0.0f && std::isfinite(v); }
-bool PoseFiniteNotMinusZero(float v) { return std::isfinite(v) && !(v == 0.0f && std::signbit(v)); }
+bool PoseFinite(std::uint32_t bits) { return (bits & kPoseExponent) != kPoseExponent; }
+bool PoseFiniteNonZero(float v) { return PoseFinite(PoseBits(v)) && (PoseBits(v) & kPoseMagnitude) != 0; }
+bool PoseFiniteNotMinusZero(float v) { return PoseFinite(PoseBits(v)) && PoseBits(v) != 0x80000000u; }
 } // namespace
 
 // Through an identity level a point's components come back bit for bit when finite and not -0:

@@ -229,7 +229,7 @@ void Animation::Sample() {
     if (contributing == 0) return;
     if (contributing == 1 && only->clip->bindings().size() == 1) {
         const AnimationClip::Binding& b = only->clip->bindings().front();
-        GameObject* target = AnimationClip::Resolve(go, b.path);
+        GameObject* target = AnimationClip::Resolve(go, b);
         if (!target) return;
         const float weight = 0.0f + only->weight;
         float v = (0.0f + b.curve.Evaluate(only->time_) * only->weight) / weight;
@@ -253,7 +253,7 @@ void Animation::Sample() {
     for (auto& s : states_) {
         if (!s->enabled || !s->clip || s->weight <= 0.0f) continue;
         for (auto& b : s->clip->bindings()) {
-            GameObject* target = AnimationClip::Resolve(go, b.path);
+            GameObject* target = AnimationClip::Resolve(go, b);
             if (!target) continue;
             auto it = std::find_if(sums.begin(), sums.end(), [&](const Sum& x) { return x.target == target && x.binding->property == b.property; });
             if (it == sums.end()) {

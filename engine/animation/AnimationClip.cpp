@@ -104,6 +104,18 @@ bool AnimationClip::SetProperty(GameObject* target, const Binding& binding, floa
     return target && a && a->set(target, value);
 }
 
+GameObject* AnimationClip::Resolve(GameObject* root, const Binding& binding) {
+    if (!root) return nullptr;
+    const std::string& path = binding.path;
+    if (path.empty()) return root;
+    if (binding.directChild == 0) binding.directChild = path.find('/') == std::string::npos ? 1 : 2;
+    if (binding.directChild == 2) return Resolve(root, path);
+    // The first child of that name, as Transform::Find gives it.
+    for (Transform* c : root->transform()->children())
+        if (c->gameObject()->name() == path) return c->gameObject();
+    return nullptr;
+}
+
 GameObject* AnimationClip::Resolve(GameObject* root, const std::string& path) {
     if (!root) return nullptr;
     if (path.empty()) return root;
@@ -139,7 +151,7 @@ void AnimationClip::RecalculateLength() {
 }
 
 void AnimationClip::SampleAnimation(GameObject* go, float time) const {
-    for (auto& b : bindings_) SetProperty(Resolve(go, b.path), b, b.curve.Evaluate(time));
+    for (auto& b : bindings_) SetProperty(Resolve(go, b), b, b.curve.Evaluate(time));
 }
 
 } // namespace engine
