@@ -23,6 +23,13 @@ bool PoseIdentity(const engine::Transform& t) {
            PoseBits(s.z) == kPoseOne;
 }
 
+// Quaternion::Inverse's own arithmetic, inline.
+engine::Quaternion PoseInverse(engine::Quaternion q) {
+    const float n = engine::Quaternion::Dot(q, q);
+    if (n == 0.0f) return {-q.x, -q.y, -q.z, q.w};
+    return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
+}
+
 bool PoseFinite(std::uint32_t bits) { return (bits & kPoseExponent) != kPoseExponent; }
 bool PoseFiniteNonZero(float v) { return PoseFinite(PoseBits(v)) && (PoseBits(v) & kPoseMagnitude) != 0; }
 bool PoseFiniteNotMinusZero(float v) { return PoseFinite(PoseBits(v)) && PoseBits(v) != 0x80000000u; }
@@ -44,6 +51,8 @@ bool PoseChain::PassesIdentity(engine::Quaternion q) {
 }
 
 bool PoseChain::IsIdentity(int i) const { return PoseIdentity(*levels_[i]); }
+
+engine::Quaternion PoseChain::Inverse(engine::Quaternion q) { return PoseInverse(q); }
 
 bool PoseChain::Collect(const engine::Transform* t) {
     count_ = 0;
@@ -75,7 +84,7 @@ engine::Vector3 PoseChain::InverseTransformPoint(int i, engine::Vector3 p) const
 engine::Vector3 PoseChain::InverseLevel(int i, engine::Vector3 p) const {
     const engine::Transform& t = *levels_[i];
     const engine::Vector3 s = t.localScale();
-    const engine::Vector3 unrotated = engine::Quaternion::Inverse(t.localRotation()) * (p - t.localPosition());
+    const engine::Vector3 unrotated = PoseInverse(t.localRotation()) * (p - t.localPosition());
     // Times one is the same number: a unit scale is left out.
     if (PoseScaleOne(s)) return unrotated;
     return engine::Vector3::Scale(unrotated, engine::Vector3(PoseSafeInverse(s.x), PoseSafeInverse(s.y), PoseSafeInverse(s.z)));

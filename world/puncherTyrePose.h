@@ -26,6 +26,8 @@ public:
     // What level(i)->rotation() gives.
     engine::Quaternion Rotation(int i) const;
 
+    // Quaternion::Inverse, the same arithmetic.
+    static engine::Quaternion Inverse(engine::Quaternion q);
     // True when level i sits at its parent's origin, unrotated and unscaled.
     bool IsIdentity(int i) const;
     // True when an identity level's InverseLevel gives p back, bit for bit.

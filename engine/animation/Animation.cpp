@@ -319,16 +319,16 @@ void Animation::Advance(float dt) {
         } else if (mode == WrapMode::Loop) {
             // Events of the passes through the end (or start) fire in order.
             if (after >= len) {
-                if (!FireEvents(s, before, len)) return;
+                if (!PassEvents(s, before, len)) return;
                 after = std::fmod(after, len);
-                if (!FireEvents(s, 0.0f, after)) return;
+                if (!PassEvents(s, 0.0f, after)) return;
                 s.time_ = after;
                 continue;
             }
             if (after < 0.0f) {
-                if (!FireEvents(s, before, 0.0f)) return;
+                if (!PassEvents(s, before, 0.0f)) return;
                 after = len + std::fmod(after, len);
-                if (!FireEvents(s, len, after)) return;
+                if (!PassEvents(s, len, after)) return;
                 s.time_ = after;
                 continue;
             }
@@ -344,7 +344,7 @@ void Animation::Advance(float dt) {
             if (after >= len && s.speed > 0.0f) { after = len; finished = true; }
             if (after <= 0.0f && s.speed < 0.0f) { after = 0.0f; finished = true; }
         }
-        if (!FireEvents(s, before, after)) return;
+        if (!PassEvents(s, before, after)) return;
         s.time_ = after;
         if (finished) {
             // The end pose stays: sample it, then the state rests at time 0.

@@ -98,6 +98,10 @@ private:
     void StopOthers(AnimationState* keep, PlayMode mode);
     // False when a message it sent ended this animation.
     bool FireEvents(AnimationState& s, float from, float to);
+    // FireEvents when the clip has events to pass.
+    bool PassEvents(AnimationState& s, float from, float to) {
+        return !s.clip || from == to || s.clip->events().empty() || FireEvents(s, from, to);
+    }
     void StartQueued();
     void DropFinishedCopies(const AnimationState* keep);
     WrapMode ModeOf(const AnimationState& s) const;
