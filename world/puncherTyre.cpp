@@ -37,7 +37,7 @@ void puncherTyre::OnFrame() {
         t->SetLocalPosition(local);
         const bool bare = identity && PoseChain::PassesIdentity(wheelRotation);
         const engine::Quaternion holder = bare ? wheelRotation : wheelRotation * t->parent()->localRotation();
-        t->SetLocalRotation(engine::Quaternion::Inverse(holder) * wheelRotation);
+        t->SetLocalRotation(PoseChain::Inverse(holder) * wheelRotation);
         return;
     }
     t->SetPosition(w->position());

@@ -26,7 +26,9 @@ void sparkEffect::OnFrame() {
         origin = chain.Position(0);
         const engine::Vector3 local = chain.InverseTransformPoint(0, origin + offset);
         self->SetLocalPosition(local);
-        self->SetLocalRotation(engine::Quaternion::Inverse(chain.Rotation(0)) * engine::Quaternion::identity());
+        // Times the identity leaves a finite rotation without zeros as it is, bit for bit.
+        const engine::Quaternion inverse = PoseChain::Inverse(chain.Rotation(0));
+        self->SetLocalRotation(PoseChain::PassesIdentity(inverse) ? inverse : inverse * engine::Quaternion::identity());
         position = chain.TransformPoint(0, local);
     } else {
         origin = parent->position();
