@@ -1,7 +1,8 @@
 // Level objects' costs: physics steps per second at 0.02 s with 16 session cars driving
 // through 50 level triggers (portals, grass, toggles, NOS spawners) beside the same cars
 // without them, with the frame drawn on the CPU ("Drawn") and with drawing off ("Headless");
-// what the triggers add per step, drawing off, measured in one run; one camera obstacle query
+// what the triggers add per step, drawing off, measured in one run; one step split into physics,
+// frame behaviours, drawing and the rest, drawn and not; one camera obstacle query
 // among 100 obstacles; heap allocations per step once warm.
 #include <benchmark/benchmark.h>
 
@@ -176,6 +177,48 @@ void BM_TriggerCostHeadless(benchmark::State& state) {
     state.counters["triggers_us_per_step"] = triggered - plain;
 }
 BENCHMARK(BM_TriggerCostHeadless)->Iterations(4)->Unit(benchmark::kMillisecond);
+
+// One step split at the engine's phases, triggers on: the physics steps (the cars' physics-step
+// behaviours, the world's step, the triggers and contacts), the frame behaviours, drawing (the
+// render and immediate-mode passes; none with drawing off) and the rest of the frame.
+void StepParts(benchmark::State& state, bool drawn) {
+    LevelScene scene(true, drawn);
+    scene.Frames(300);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point afterPhysics, afterBehaviours, afterDrawing;
+    const engine::EventToken marks[] = {
+        engine::Engine::AddHook(engine::EnginePhase::AfterFixedSteps, [&] { afterPhysics = Clock::now(); }),
+        engine::Engine::AddHook(engine::EnginePhase::LateFrame, [&] { afterBehaviours = Clock::now(); }),
+        engine::Engine::AddHook(engine::EnginePhase::EndOfFrame, [&] { afterDrawing = Clock::now(); })};
+    double physics = 0.0, behaviours = 0.0, drawing = 0.0, rest = 0.0;
+    long long steps = 0;
+    auto us = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    for (auto _ : state) {
+        for (CarControl* car : scene.cars) {
+            car->motorInput = 0.6f;
+            car->steerInput = 0.4f;
+        }
+        scene.clock->Advance(kStep);
+        const Clock::time_point start = Clock::now();
+        engine::Engine::Step();
+        const Clock::time_point end = Clock::now();
+        physics += us(afterPhysics - start);
+        behaviours += us(afterBehaviours - afterPhysics);
+        drawing += us(afterDrawing - afterBehaviours);
+        rest += us(end - afterDrawing);
+        ++steps;
+    }
+    const double n = static_cast<double>(std::max(1LL, steps));
+    state.counters["physics_us_per_step"] = physics / n;
+    state.counters["behaviours_us_per_step"] = behaviours / n;
+    state.counters["drawing_us_per_step"] = drawing / n;
+    state.counters["rest_us_per_step"] = rest / n;
+    state.SetLabel("16 cars, 50 triggers");
+}
+void BM_StepPartsDrawn(benchmark::State& state) { StepParts(state, true); }
+void BM_StepPartsHeadless(benchmark::State& state) { StepParts(state, false); }
+BENCHMARK(BM_StepPartsDrawn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepPartsHeadless)->Unit(benchmark::kMicrosecond);
 
 void BM_AvoidObst(benchmark::State& state) {
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();

@@ -32,10 +32,20 @@ void GroundEmitterProjector::switchParticles(bool state) {
 void GroundEmitterProjector::OnFrame() {
     const NetworkRigidbody* rigidbody = car.get();
     if (!rigidbody) return;
-    const engine::Vector3 f = transform()->forward();
-    const engine::Vector3 position = transform()->position();
+    // The pose is read only where it is used.
+    engine::Vector3 f, position;
+    bool read = false;
+    auto readPose = [&] {
+        if (read) return;
+        f = transform()->forward();
+        position = transform()->position();
+        read = true;
+    };
     float a = 100.0f;
-    if (rigidbody->NosUsed && std::fabs(f.y) >= 0.1f) a = -position.y / f.y;
+    if (rigidbody->NosUsed) {
+        readPose();
+        if (std::fabs(f.y) >= 0.1f) a = -position.y / f.y;
+    }
     // Not positive (NaN too): the ground is behind the axis or nowhere.
     if (!(a > 0.0f)) {
         if (isOn) switchParticles(false);
@@ -43,7 +53,10 @@ void GroundEmitterProjector::OnFrame() {
     }
     if (a < DisableDistance) {
         if (!isOn) switchParticles(true);
-        if (engine::GameObject* target = ProjectedObject.get()) target->transform()->SetPosition(position + f * a);
+        if (engine::GameObject* target = ProjectedObject.get()) {
+            readPose();
+            target->transform()->SetPosition(position + f * a);
+        }
     } else if (isOn) {
         switchParticles(false);
     }

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "world/particles/ParticleMath.h"
+#include "world/puncherTyrePose.h"
 #include "world/sparkMesh.h"
 
 bool sparkEffect::notTheCar(const engine::GameObject* object) {
@@ -17,10 +18,24 @@ void sparkEffect::OnStart() { lastPos = transform()->position(); }
 void sparkEffect::OnFrame() {
     engine::Transform* parent = transform()->parent();
     if (!parent) return;
-    const engine::Vector3 origin = parent->position();
-    transform()->SetPosition(origin + offset);
-    transform()->SetRotation(engine::Quaternion::identity());
-    const engine::Vector3 position = transform()->position();
+    engine::Transform* self = transform();
+    engine::Vector3 origin, position;
+    // The parent's chain read once for its position and the follow.
+    PoseChain chain;
+    if (chain.Collect(parent)) {
+        origin = chain.Position(0);
+        const engine::Vector3 local = chain.InverseTransformPoint(0, origin + offset);
+        self->SetLocalPosition(local);
+        // Times the identity leaves a finite rotation without zeros as it is, bit for bit.
+        const engine::Quaternion inverse = PoseChain::Inverse(chain.Rotation(0));
+        self->SetLocalRotation(PoseChain::PassesIdentity(inverse) ? inverse : inverse * engine::Quaternion::identity());
+        position = chain.TransformPoint(0, local);
+    } else {
+        origin = parent->position();
+        self->SetPosition(origin + offset);
+        self->SetRotation(engine::Quaternion::identity());
+        position = self->position();
+    }
     // A NaN or huge distance saturates instead of wrapping.
     const int amount = Halvori4::SaturatingInt(engine::Vector3::Distance(position, lastPos) * 100.0f);
     engine::RaycastHit hit;

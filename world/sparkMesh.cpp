@@ -30,15 +30,22 @@ void sparkMesh::Reset() {
     mesh = std::move(quad);
 }
 
-void sparkMesh::Emit(int amount) { Emit(transform()->position(), amount); }
+void sparkMesh::Emit(int amount) {
+    // Nothing to emit: the position is not needed.
+    if (amount <= 0) return;
+    Emit(transform()->position(), amount);
+}
 
 void sparkMesh::Emit(Vector3 position, int amount) {
+    if (amount <= 0 || static_cast<int>(parts.size()) > kMaxParts) return;
+    // The same for every spark of the burst.
+    const Quaternion offset = Quaternion::Euler(angleOffset);
     for (int i = 0; i < amount; ++i) {
         if (static_cast<int>(parts.size()) > kMaxParts) break;
         const float x = engine::Random::Range(angleMinRange.x, angleMaxRange.x);
         const float y = engine::Random::Range(angleMinRange.y, angleMaxRange.y);
         const float z = engine::Random::Range(angleMinRange.z, angleMaxRange.z);
-        const Quaternion rot = Quaternion::Euler(angleOffset) * Quaternion::Euler(Vector3(x, y, z));
+        const Quaternion rot = offset * Quaternion::Euler(Vector3(x, y, z));
         const int a = engine::Random::Range(1, 10);
         const int b = engine::Random::Range(1, 10);
         const int c = engine::Random::Range(5, 10);

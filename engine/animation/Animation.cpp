@@ -218,11 +218,33 @@ bool Animation::IsPlaying(const std::string& name) const {
 
 void Animation::Sample() {
     GameObject* go = gameObject();
+    // One state of one curve: the blend below reduced to its single term, the same arithmetic.
+    const AnimationState* only = nullptr;
+    int contributing = 0;
+    for (auto& s : states_) {
+        if (!s->enabled || !s->clip || s->weight <= 0.0f) continue;
+        only = s.get();
+        if (++contributing > 1) break;
+    }
+    if (contributing == 0) return;
+    if (contributing == 1 && only->clip->bindings().size() == 1) {
+        const AnimationClip::Binding& b = only->clip->bindings().front();
+        GameObject* target = AnimationClip::Resolve(go, b);
+        if (!target) return;
+        const float weight = 0.0f + only->weight;
+        float v = (0.0f + b.curve.Evaluate(only->time_) * only->weight) / weight;
+        if (weight < 1.0f) {
+            float current = v;
+            if (AnimationClip::GetProperty(target, b, current)) v = current + (v - current) * weight;
+        }
+        AnimationClip::SetProperty(target, b, v);
+        return;
+    }
     // Weighted blend per property: the enabled states' values, over what is there when the
     // weights add up to less than one.
     struct Sum {
         GameObject* target;
-        const std::string* property;
+        const AnimationClip::Binding* binding;   // the first binding of this property
         float value = 0.0f, weight = 0.0f;
     };
     // Reused from sample to sample: an animation playing every frame allocates nothing.
@@ -231,11 +253,11 @@ void Animation::Sample() {
     for (auto& s : states_) {
         if (!s->enabled || !s->clip || s->weight <= 0.0f) continue;
         for (auto& b : s->clip->bindings()) {
-            GameObject* target = AnimationClip::Resolve(go, b.path);
+            GameObject* target = AnimationClip::Resolve(go, b);
             if (!target) continue;
-            auto it = std::find_if(sums.begin(), sums.end(), [&](const Sum& x) { return x.target == target && *x.property == b.property; });
+            auto it = std::find_if(sums.begin(), sums.end(), [&](const Sum& x) { return x.target == target && x.binding->property == b.property; });
             if (it == sums.end()) {
-                sums.push_back({target, &b.property});
+                sums.push_back({target, &b});
                 it = sums.end() - 1;
             }
             it->value += b.curve.Evaluate(s->time_) * s->weight;
@@ -246,14 +268,15 @@ void Animation::Sample() {
         float v = x.value / x.weight;
         if (x.weight < 1.0f) {
             float current = v;
-            if (AnimationClip::GetProperty(x.target, *x.property, current)) v = current + (v - current) * x.weight;
+            if (AnimationClip::GetProperty(x.target, *x.binding, current)) v = current + (v - current) * x.weight;
         }
-        AnimationClip::SetProperty(x.target, *x.property, v);
+        AnimationClip::SetProperty(x.target, *x.binding, v);
     }
 }
 
-void Animation::FireEvents(AnimationState& s, float from, float to) {
-    if (!s.clip || from == to) return;
+bool Animation::FireEvents(AnimationState& s, float from, float to) {
+    // Only a message can end this animation: without events there is nothing to guard.
+    if (!s.clip || from == to || s.clip->events().empty()) return true;
     Ref<Animation> self(this);
     for (const AnimationEvent& e : s.clip->events()) {
         bool hit = to > from ? (e.time > from && e.time <= to) || (from == 0.0f && e.time == 0.0f)
@@ -261,14 +284,14 @@ void Animation::FireEvents(AnimationState& s, float from, float to) {
         if (!hit) continue;
         if (e.parameter.empty()) gameObject()->SendMessage(e.functionName, SendMessageOptions::RequireReceiver);
         else gameObject()->SendMessage(e.functionName, e.parameter, SendMessageOptions::RequireReceiver);
-        if (!self) return;
+        if (!self) return false;
     }
+    return true;
 }
 
 void Animation::Advance(float dt) {
     // Nothing playing: no time moves, no event fires and there is nothing to sample.
     if (std::none_of(states_.begin(), states_.end(), [](const auto& s) { return s->enabled; })) return;
-    Ref<Animation> self(this);
     bool anyFinished = false;
     for (std::size_t i = 0; i < states_.size(); ++i) {
         AnimationState& s = *states_[i];
@@ -296,20 +319,16 @@ void Animation::Advance(float dt) {
         } else if (mode == WrapMode::Loop) {
             // Events of the passes through the end (or start) fire in order.
             if (after >= len) {
-                FireEvents(s, before, len);
-                if (!self) return;
+                if (!PassEvents(s, before, len)) return;
                 after = std::fmod(after, len);
-                FireEvents(s, 0.0f, after);
-                if (!self) return;
+                if (!PassEvents(s, 0.0f, after)) return;
                 s.time_ = after;
                 continue;
             }
             if (after < 0.0f) {
-                FireEvents(s, before, 0.0f);
-                if (!self) return;
+                if (!PassEvents(s, before, 0.0f)) return;
                 after = len + std::fmod(after, len);
-                FireEvents(s, len, after);
-                if (!self) return;
+                if (!PassEvents(s, len, after)) return;
                 s.time_ = after;
                 continue;
             }
@@ -325,8 +344,7 @@ void Animation::Advance(float dt) {
             if (after >= len && s.speed > 0.0f) { after = len; finished = true; }
             if (after <= 0.0f && s.speed < 0.0f) { after = 0.0f; finished = true; }
         }
-        FireEvents(s, before, after);
-        if (!self) return;
+        if (!PassEvents(s, before, after)) return;
         s.time_ = after;
         if (finished) {
             // The end pose stays: sample it, then the state rests at time 0.

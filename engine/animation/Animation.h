@@ -96,7 +96,12 @@ private:
     };
     void Advance(float dt);
     void StopOthers(AnimationState* keep, PlayMode mode);
-    void FireEvents(AnimationState& s, float from, float to);
+    // False when a message it sent ended this animation.
+    bool FireEvents(AnimationState& s, float from, float to);
+    // FireEvents when the clip has events to pass.
+    bool PassEvents(AnimationState& s, float from, float to) {
+        return !s.clip || from == to || s.clip->events().empty() || FireEvents(s, from, to);
+    }
     void StartQueued();
     void DropFinishedCopies(const AnimationState* keep);
     WrapMode ModeOf(const AnimationState& s) const;

@@ -9,12 +9,15 @@
 #include "engine/ui/UIWidget.h"
 
 namespace engine {
+
+struct AnimationClip::Accessors {
+    Getter get;
+    Setter set;
+};
+
 namespace {
 
-struct Property {
-    AnimationClip::Getter get;
-    AnimationClip::Setter set;
-};
+using Property = AnimationClip::Accessors;
 
 int Axis(char c) { return c == 'x' ? 0 : c == 'y' ? 1 : c == 'z' ? 2 : c == 'w' ? 3 : -1; }
 
@@ -80,6 +83,39 @@ bool AnimationClip::SetProperty(GameObject* target, const std::string& property,
     return target && it != registry.end() && it->second.set(target, value);
 }
 
+namespace {
+const AnimationClip::Accessors* BindingAccessors(const AnimationClip::Binding& b) {
+    if (!b.accessors) {
+        auto& registry = Registry();
+        auto it = registry.find(b.property);
+        if (it != registry.end()) b.accessors = &it->second;
+    }
+    return b.accessors;
+}
+} // namespace
+
+bool AnimationClip::GetProperty(GameObject* target, const Binding& binding, float& value) {
+    const Accessors* a = BindingAccessors(binding);
+    return target && a && a->get(target, value);
+}
+
+bool AnimationClip::SetProperty(GameObject* target, const Binding& binding, float value) {
+    const Accessors* a = BindingAccessors(binding);
+    return target && a && a->set(target, value);
+}
+
+GameObject* AnimationClip::Resolve(GameObject* root, const Binding& binding) {
+    if (!root) return nullptr;
+    const std::string& path = binding.path;
+    if (path.empty()) return root;
+    if (binding.directChild == 0) binding.directChild = path.find('/') == std::string::npos ? 1 : 2;
+    if (binding.directChild == 2) return Resolve(root, path);
+    // The first child of that name, as Transform::Find gives it.
+    for (Transform* c : root->transform()->children())
+        if (c->gameObject()->name() == path) return c->gameObject();
+    return nullptr;
+}
+
 GameObject* AnimationClip::Resolve(GameObject* root, const std::string& path) {
     if (!root) return nullptr;
     if (path.empty()) return root;
@@ -115,7 +151,7 @@ void AnimationClip::RecalculateLength() {
 }
 
 void AnimationClip::SampleAnimation(GameObject* go, float time) const {
-    for (auto& b : bindings_) SetProperty(Resolve(go, b.path), b.property, b.curve.Evaluate(time));
+    for (auto& b : bindings_) SetProperty(Resolve(go, b), b, b.curve.Evaluate(time));
 }
 
 } // namespace engine

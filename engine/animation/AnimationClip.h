@@ -42,10 +42,16 @@ public:
     // Puts the properties of go's hierarchy where the curves are at time.
     void SampleAnimation(GameObject* go, float time) const;
 
+    // A property's reader and writer (registered below).
+    struct Accessors;
     struct Binding {
         std::string path;
         std::string property;
         AnimationCurve curve;
+        // The property's accessors, found once (registered properties are never dropped).
+        mutable const Accessors* accessors = nullptr;
+        // Whether the path names a child directly (no '/'): 0 not yet known, 1 yes, 2 no.
+        mutable unsigned char directChild = 0;
     };
     const std::vector<Binding>& bindings() const { return bindings_; }
 
@@ -56,6 +62,11 @@ public:
     static bool GetProperty(GameObject* target, const std::string& property, float& value);
     static bool SetProperty(GameObject* target, const std::string& property, float value);
     static GameObject* Resolve(GameObject* root, const std::string& path);
+    // As Resolve with the binding's path.
+    static GameObject* Resolve(GameObject* root, const Binding& binding);
+    // As GetProperty / SetProperty with the binding's property, its accessors looked up once.
+    static bool GetProperty(GameObject* target, const Binding& binding, float& value);
+    static bool SetProperty(GameObject* target, const Binding& binding, float value);
 
 private:
     void RecalculateLength();

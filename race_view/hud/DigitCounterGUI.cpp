@@ -36,25 +36,39 @@ void DigitNumber::Show(engine::GameObject* owner, engine::GameObject* source, in
         engine::Transform* digits = source->transform();
         for (int i = 0; i < digits->childCount(); ++i) SourceSprite(source, i);
     }
+    if (digits_.size() != temp.size()) digits_.assign(temp.size(), {});
+    engine::Transform* ownerTransform = owner->transform();
+    engine::Transform* sourceTransform = source->transform();
     int rest = value;
     for (std::size_t i = 0; i < temp.size(); ++i) {
         const std::string& name = temp[i];
         const int digit = rest % 10;
         rest /= 10;
-        engine::Transform* child = DigitChild(owner, i);
+        // The digit child and the source digit found before, still in place: DigitChild's and
+        // SourceSprite's own checks, without the calls.
+        engine::Transform* child = digits_[i].child.get();
+        if (!(child && child->parent() == ownerTransform && child->gameObject()->name() == name)) child = DigitChild(owner, i);
         if (!child) {
             Debug::LogError("digit not exist type : " + name);
             continue;
         }
         FoundDigit& found = digits_[i];
-        if (!found.sprite) found.sprite = engine::Ref<engine::UISprite>(child->gameObject()->GetComponent<engine::UISprite>());
         engine::UISprite* sprite = found.sprite.get();
+        if (!sprite) {
+            found.sprite = engine::Ref<engine::UISprite>(child->gameObject()->GetComponent<engine::UISprite>());
+            sprite = found.sprite.get();
+        }
         if (!sprite) {
             Debug::LogError("wrong digit type : " + child->gameObject()->name());
             continue;
         }
-        if (digit >= source->transform()->childCount()) continue;
-        engine::UISprite* from = SourceSprite(source, digit);
+        if (digit >= sourceTransform->childCount()) continue;
+        engine::UISprite* from = nullptr;
+        if (digit >= 0 && static_cast<std::size_t>(digit) < sourceDigits_.size()) {
+            const FoundDigit& known = sourceDigits_[static_cast<std::size_t>(digit)];
+            if (known.child.get() == sourceTransform->children()[static_cast<std::size_t>(digit)]) from = known.sprite.get();
+        }
+        if (!from) from = SourceSprite(source, digit);
         if (from && sprite->spriteName() != from->spriteName()) sprite->SetSpriteName(from->spriteName());
     }
 }

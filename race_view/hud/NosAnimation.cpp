@@ -1,6 +1,7 @@
 #include "race_view/hud/NosAnimation.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -40,7 +41,9 @@ float NosAnimation::Multiplier() const { return min + (max - min) * std::clamp(t
 void NosAnimation::OnFrame() {
     if (!_glow) return;
     if (glow_renderer) {
-        if (auto material = glow_renderer->material()) material->SetFloat("_Multiplier", Multiplier());
+        // The property's name made once, not per frame.
+        static const std::string kMultiplier = "_Multiplier";
+        if (auto material = glow_renderer->material()) material->SetFloat(kMultiplier, Multiplier());
     }
     t += engine::Time::deltaTime();
 }

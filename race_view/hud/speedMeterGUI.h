@@ -1,7 +1,10 @@
 #pragma once
 // A car's dial: two rpm bars, the speed and rpm counters and two needles, redrawn each frame
 // from the values its feeder writes.
+#include <cstdint>
+
 #include "engine/Behaviour.h"
+#include "engine/Quaternion.h"
 #include "engine/Ref.h"
 
 class progressBarGUI;
@@ -35,4 +38,14 @@ public:
 protected:
     void OnFrame() override { Redraw(); }
     void RemapReferences(const engine::ReferenceMap& map) override;
+
+private:
+    // A needle's last turn and the rotation it makes (the same bits again for the same angle).
+    struct NeedleTurn {
+        std::uint32_t angleBits = 0;
+        bool known = false;
+        engine::Quaternion rotation;
+    };
+    static engine::Quaternion NeedleRotation(float angle, NeedleTurn& last);
+    NeedleTurn rpmTurn_, speedTurn_;
 };
