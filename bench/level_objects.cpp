@@ -9,31 +9,18 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "car/vehicle/CarControl.h"
-#include "content/CarEffects.h"
-#include "content/PhysicsLayers.h"
-#include "content/SessionContent.h"
-#include "content/TestArena.h"
 #include "content/TestLevel.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/MeshRenderer.h"
-#include "multiplayer/NetworkRigidbody.h"
-#include "replay/GameManager.h"
-#include "replay/ObjectActions.h"
-#include "session/GameSession.h"
-#include "support/AllocationProbe.h"
 #include "world/LevelTriggers.h"
-#include "world/NosGiftSpawner.h"
-#include "world/Portals.h"
+#include "support/AllocationProbe.h"
+#include "support/DrivingScenes.h"
 
 namespace {
 
@@ -42,106 +29,17 @@ using engine::Vector3;
 
 constexpr double kStep = 0.02;
 
-// Counts what enters the volumes, to show the cars really cross them.
-class EntryCounter : public engine::Behaviour {
-public:
-    static inline long long entries = 0;
-
-protected:
-    void OnZoneEnter(engine::Collider*) override { ++entries; }
-};
-
-struct LevelScene {
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
-    GameSession* session = nullptr;
-    std::vector<CarControl*> cars;
-
-    LevelScene(bool triggers, bool drawn) {
-        engine::Engine::Init(clock);
-        engine::RenderSystem::SetEnabled(drawn);
-        engine::Time::SetFixedDeltaTime(static_cast<float>(kStep));
-        content::RegisterPhysicsLayers();
-        content::RegisterSessionContent();
-        content::RegisterCarEffects();
-        content::RegisterLevelLayers();
-        content::RegisterLevelTemplates();
-        content::BuildTestArena();
-        content::BuildSessionObjects();
-        session = GameSession::Instance.get();
-        if (triggers) BuildTriggers();
-        for (int i = 0; i < 16; ++i) {
-            const Vector3 at(-45.0f + 30.0f * static_cast<float>(i % 4), 0.5f, -45.0f + 30.0f * static_cast<float>(i / 4));
-            auto action = session->CreateCar(1, -1 - i, false, "Dodge_Challenger", at, engine::Quaternion::identity(), false, "");
-            if (action && action->rigid) cars.push_back(action->rigid->GetComponent<CarControl>());
-        }
-        Frames(2);
-    }
-    ~LevelScene() {
-        GameManager::IsFullReplay = false;
-        engine::Engine::Shutdown();
-        engine::RenderSystem::SetEnabled(true);
-    }
-
-    static GameObject* Volume(const std::string& name, Vector3 at) {
-        GameObject* g = GameObject::Create(name);
-        g->transform()->SetPosition(at);
-        auto* box = g->AddComponent<engine::BoxCollider>();
-        box->SetSize(Vector3(6.0f, 3.0f, 6.0f));
-        box->SetIsTrigger(true);
-        return g;
-    }
-
-    // A 10 x 5 grid over the cars' circles: 10 portals, 15 grass, 15 toggles, 10 NOS spawners.
-    void BuildTriggers() {
-        GameObject* managerObject = GameObject::Create("PortalManager");
-        auto* manager = managerObject->AddComponent<PortalManager>();
-        for (int i = 0; i < 3; ++i) {
-            GameObject* p = GameObject::Create("Spawn");
-            p->transform()->SetPosition(Vector3(-40.0f + 40.0f * static_cast<float>(i), 0.5f, 70.0f));
-            manager->spawnPoints.emplace_back(p->transform());
-        }
-        for (int i = 0; i < 50; ++i) {
-            const Vector3 at(-60.0f + 13.0f * static_cast<float>(i % 10), 1.5f, -60.0f + 30.0f * static_cast<float>(i / 10));
-            GameObject* g = Volume("Trigger" + std::to_string(i), at);
-            g->AddComponent<EntryCounter>();
-            if (i < 10) {
-                g->AddComponent<Portal>();
-            } else if (i < 25) {
-                g->AddComponent<GrassTrigger>();
-            } else if (i < 40) {
-                g->AddComponent<engine::MeshRenderer>();
-                g->AddComponent<ToggleObjectTrigger>();
-            } else {
-                auto* nos = g->AddComponent<NosGiftSpawner>();
-                nos->nosObject = engine::Resources::LoadTemplate("NosGift");
-                nos->spawnEvery = 2.0f;
-            }
-        }
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            for (CarControl* car : cars) {
-                car->motorInput = 0.6f;
-                car->steerInput = 0.4f;
-            }
-            clock->Advance(kStep);
-            engine::Engine::Step();
-        }
-    }
-};
-
 void PhysicsSteps(benchmark::State& state, bool drawn) {
-    LevelScene scene(state.range(0) != 0, drawn);
+    LevelCars scene(state.range(0) != 0, drawn);
     scene.Frames(300);
     for (auto _ : state) scene.Frames(1);
     const long long before = AllocationProbe::TotalAllocations();
-    const long long entered = EntryCounter::entries;
+    const long long entered = LevelCars::entries;
     constexpr int kCounted = 500;
     scene.Frames(kCounted);
     // One frame holds exactly one physics step here.
     state.counters["allocs_per_step"] = static_cast<double>(AllocationProbe::TotalAllocations() - before) / kCounted;
-    state.counters["entries_per_step"] = static_cast<double>(EntryCounter::entries - entered) / kCounted;
+    state.counters["entries_per_step"] = static_cast<double>(LevelCars::entries - entered) / kCounted;
     state.SetItemsProcessed(state.iterations());
     state.SetLabel(state.range(0) ? "16 cars, 50 triggers" : "16 cars, no triggers");
 }
@@ -152,7 +50,7 @@ BENCHMARK(BM_PhysicsStepsHeadless)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond
 
 // Drawing off, measured in one run: microseconds per step of the 16 cars without and with
 // the 50 triggers, and what the triggers add (the difference).
-double LevelMicrosPerStep(LevelScene& scene, int steps) {
+double LevelMicrosPerStep(LevelCars& scene, int steps) {
     const auto start = std::chrono::steady_clock::now();
     scene.Frames(steps);
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / steps;
@@ -164,11 +62,11 @@ void BM_TriggerCostHeadless(benchmark::State& state) {
     double plain = 1e30, triggered = 1e30;
     for (auto _ : state) {
         {
-            LevelScene without(false, false);
+            LevelCars without(false, false);
             without.Frames(300);
             plain = std::min(plain, LevelMicrosPerStep(without, kSteps));
         }
-        LevelScene with(true, false);
+        LevelCars with(true, false);
         with.Frames(300);
         triggered = std::min(triggered, LevelMicrosPerStep(with, kSteps));
     }
@@ -182,7 +80,7 @@ BENCHMARK(BM_TriggerCostHeadless)->Iterations(4)->Unit(benchmark::kMillisecond);
 // behaviours, the world's step, the triggers and contacts), the frame behaviours, drawing (the
 // render and immediate-mode passes; none with drawing off) and the rest of the frame.
 void StepParts(benchmark::State& state, bool drawn) {
-    LevelScene scene(true, drawn);
+    LevelCars scene(true, drawn);
     scene.Frames(300);
     using Clock = std::chrono::steady_clock;
     Clock::time_point afterPhysics, afterBehaviours, afterDrawing;

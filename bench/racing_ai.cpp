@@ -6,72 +6,22 @@
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationProbe.h"
+#include "support/DrivingScenes.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <memory>
 #include <vector>
 
-#include "ai/BaseRacingLine.h"
 #include "ai/KDTree.h"
 #include "ai/ProRacingAI.h"
 #include "car/vehicle/AI4UlvekVehiclePhysics.h"
-#include "car/vehicle/UlvekCarControl.h"
-#include "content/TestCar.h"
-#include "content/TestCarAI.h"
-#include "content/TestTrack.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/SceneManager.h"
-#include "engine/Time.h"
-#include "engine/render/RenderSystem.h"
 
 namespace {
 
-constexpr double kStep = 0.02;
-
-struct Track {
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
-    std::vector<UlvekCarControl*> scripted;
-    std::vector<AI4UlvekVehiclePhysics*> drivers;
-    int step = 0;
-
-    Track(int count, bool ai, bool drawn) {
-        engine::Engine::Init(clock);
-        engine::RenderSystem::SetEnabled(drawn);
-        engine::Time::SetFixedDeltaTime(static_cast<float>(kStep));
-        content::RegisterTestTrackScene();
-        engine::SceneManager::LoadScene("TestTrack");
-        Step();
-        BaseRacingLine* line = engine::GameObject::Find("RacingLine")->GetComponent<BaseRacingLine>();
-        for (int i = 0; i < count; ++i) {
-            const RacingLineNode n = line->GetNode(static_cast<float>(i) / static_cast<float>(count));
-            const engine::Vector3 at = n.position + engine::Vector3(0, 0.5f, 0);
-            if (ai) drivers.push_back(content::BuildTestCarAI(at, n.rotation, {false})->GetComponent<AI4UlvekVehiclePhysics>());
-            else scripted.push_back(content::BuildTestCar(at, n.rotation)->GetComponent<UlvekCarControl>());
-        }
-    }
-    ~Track() {
-        engine::Engine::Shutdown();
-        engine::RenderSystem::SetEnabled(true);
-    }
-
-    void Step() {
-        const float throttle = step % 400 < 250 ? 0.8f : 0.0f;
-        const float steer = std::sin(static_cast<float>(step) * 0.02f) * 0.5f;
-        for (auto* c : scripted) {
-            c->motorInput = throttle;
-            c->steerInput = steer;
-        }
-        ++step;
-        clock->Advance(kStep);
-        engine::Engine::Step();
-    }
-};
-
 void Run(benchmark::State& state, bool ai, bool drawn) {
-    Track track(static_cast<int>(state.range(0)), ai, drawn);
+    TrackCars track(static_cast<int>(state.range(0)), ai, drawn);
     for (int i = 0; i < 300; ++i) track.Step();
     for (auto _ : state) track.Step();
     state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -94,13 +44,13 @@ BENCHMARK(BM_ScriptedCarsHeadless)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMi
 // computer drivers (the scripted cars meet the walls more often, so the difference is not the
 // drivers' cost), and the drivers' own decision per car and step, timed on the sixteen live
 // drivers where the last run left them.
-double MicrosPerStep(Track& track, int steps) {
+double MicrosPerStep(TrackCars& track, int steps) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < steps; ++i) track.Step();
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / steps;
 }
 
-double MicrosPerDecision(Track& track) {
+double MicrosPerDecision(TrackCars& track) {
     constexpr int kRounds = 200;
     ProRacingAI::InputParameters p;
     const auto start = std::chrono::steady_clock::now();
@@ -118,11 +68,11 @@ void BM_DriverCostHeadless(benchmark::State& state) {
     double scripted = 1e30, driven = 1e30, decision = 1e30;
     for (auto _ : state) {
         {
-            Track plain(count, false, false);
+            TrackCars plain(count, false, false);
             for (int i = 0; i < 300; ++i) plain.Step();
             scripted = std::min(scripted, MicrosPerStep(plain, kSteps));
         }
-        Track ai(count, true, false);
+        TrackCars ai(count, true, false);
         for (int i = 0; i < 300; ++i) ai.Step();
         driven = std::min(driven, MicrosPerStep(ai, kSteps));
         decision = std::min(decision, MicrosPerDecision(ai));
@@ -136,7 +86,7 @@ BENCHMARK(BM_DriverCostHeadless)->Arg(16)->Iterations(4)->Unit(benchmark::kMilli
 
 // One driver's decision on its own, the car held where it is.
 void BM_GetInput(benchmark::State& state) {
-    Track track(1, true, true);
+    TrackCars track(1, true, true);
     for (int i = 0; i < 300; ++i) track.Step();
     ProRacingAI& ai = track.drivers[0]->GetAI();
     ProRacingAI::InputParameters p;
@@ -152,7 +102,7 @@ BENCHMARK(BM_GetInput)->Unit(benchmark::kNanosecond);
 
 // The nearest-node search over the sampled line (about 600 nodes).
 void BM_FindNearest(benchmark::State& state) {
-    Track track(1, true, true);
+    TrackCars track(1, true, true);
     ProRacingAI& ai = track.drivers[0]->GetAI();
     const auto& nodes = *ai.nodes();
     std::size_t i = 0;
