@@ -46,11 +46,24 @@ bool KeepHitWallCopy(engine::GameObject* effect, engine::GameObject* copy) {
     return true;
 }
 
+bool HasHitWallCopy(const engine::GameObject* effect) {
+    for (const HitWallCopy& kept : HitWallCopies())
+        if (kept.copy && kept.of.get() == effect) return true;
+    return false;
+}
+
 } // namespace
 
 void HitWallEffect::OnStart() {
     ghostLayer = engine::LayerMask::NameToLayer("ghost");
     soccerBallLayer = engine::LayerMask::NameToLayer("soccerball");
+    // One hidden copy ready before the first hit of any wall.
+    engine::GameObject* effect = Effect.get();
+    if (!effect || HasHitWallCopy(effect)) return;
+    engine::GameObject* copy = engine::Instantiate(effect, transform()->position(), transform()->rotation());
+    if (!copy) return;
+    copy->SetActive(false);
+    if (!KeepHitWallCopy(effect, copy)) engine::Destroy(copy);
 }
 
 void HitWallEffect::OnDestroyed() { HideEffect(); }
