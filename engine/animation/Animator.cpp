@@ -32,24 +32,24 @@ namespace {
 
 // A held parameter: its entry is made, so the first set of it allocates nothing, but it reads
 // as never set. One NaN pattern; a set of that very pattern is stored as the plain NaN.
-constexpr std::uint32_t kUnsetBits = 0x7fc0'beefu;
+constexpr std::uint32_t kUnsetAnimatorParamBits = 0x7fc0'beefu;
 
-bool IsUnset(float value) { return std::bit_cast<std::uint32_t>(value) == kUnsetBits; }
+bool IsUnsetAnimatorParam(float value) { return std::bit_cast<std::uint32_t>(value) == kUnsetAnimatorParamBits; }
 
-float Stored(float value) { return IsUnset(value) ? std::numeric_limits<float>::quiet_NaN() : value; }
+float StoredAnimatorParam(float value) { return IsUnsetAnimatorParam(value) ? std::numeric_limits<float>::quiet_NaN() : value; }
 
 } // namespace
 
 void Animator::HoldControllerParameters() {
     if (!runtimeAnimatorController) return;
-    for (auto& p : runtimeAnimatorController->parameters) params_.try_emplace(p.name, std::bit_cast<float>(kUnsetBits));
+    for (auto& p : runtimeAnimatorController->parameters) params_.try_emplace(p.name, std::bit_cast<float>(kUnsetAnimatorParamBits));
 }
 
 void Animator::OnCreate() { HoldControllerParameters(); }
 
 float Animator::Param(const std::string& name) const {
     auto it = params_.find(name);
-    if (it != params_.end() && !IsUnset(it->second)) return it->second;
+    if (it != params_.end() && !IsUnsetAnimatorParam(it->second)) return it->second;
     if (runtimeAnimatorController)
         for (auto& p : runtimeAnimatorController->parameters)
             if (p.name == name) return p.defaultValue;
@@ -57,14 +57,14 @@ float Animator::Param(const std::string& name) const {
 }
 
 bool Animator::HasParameter(const std::string& name) const {
-    if (auto it = params_.find(name); it != params_.end() && !IsUnset(it->second)) return true;
+    if (auto it = params_.find(name); it != params_.end() && !IsUnsetAnimatorParam(it->second)) return true;
     if (runtimeAnimatorController)
         for (auto& p : runtimeAnimatorController->parameters)
             if (p.name == name) return true;
     return false;
 }
 
-void Animator::SetFloat(const std::string& n, float v) { params_[n] = Stored(v); }
+void Animator::SetFloat(const std::string& n, float v) { params_[n] = StoredAnimatorParam(v); }
 float Animator::GetFloat(const std::string& n) const { return Param(n); }
 void Animator::SetInteger(const std::string& n, int v) { params_[n] = static_cast<float>(v); }
 int Animator::GetInteger(const std::string& n) const { return static_cast<int>(Param(n)); }
