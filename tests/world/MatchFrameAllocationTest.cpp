@@ -46,8 +46,10 @@ TEST(MatchFrameAllocationTest, JumpsAndWallHitsAfterWarmUpAllocateOnlyTheRecords
             }
         }
         const long long allocations = AllocationProbe::TotalAllocations() - before;
-        // A clock, hit or jump record and its log node are new values, two allocations each.
-        const long long kept = 2 * static_cast<long long>(records.fresh());
+        // A clock, hit or jump record and its log node are new values, two allocations each;
+        // a record of the profile's journal one.
+        const long long kept =
+            2 * static_cast<long long>(records.fresh()) + static_cast<long long>(records.journal());
         EXPECT_EQ(allocations - kept, 0);
 
         int jumps = 0;
