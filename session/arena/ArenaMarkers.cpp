@@ -6,7 +6,6 @@
 #include "core/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
-#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -54,6 +53,8 @@ bool HasHitWallCopy(const engine::GameObject* effect) {
 
 } // namespace
 
+HitWallEffect::HitWallEffect() { RegisterMessage("HideEffect", &HitWallEffect::HideEffect); }
+
 void HitWallEffect::OnStart() {
     ghostLayer = engine::LayerMask::NameToLayer("ghost");
     soccerBallLayer = engine::LayerMask::NameToLayer("soccerball");
@@ -66,7 +67,10 @@ void HitWallEffect::OnStart() {
     if (!KeepHitWallCopy(effect, copy)) engine::Destroy(copy);
 }
 
-void HitWallEffect::OnDestroyed() { HideEffect(); }
+void HitWallEffect::OnDestroyed() {
+    CancelInvoke();
+    HideEffect();
+}
 
 void HitWallEffect::OnHit(const engine::Collision& collision) {
     if (!collision.gameObject || soccerBallLayer < 0 || collision.gameObject->layer() != soccerBallLayer) return;
@@ -82,6 +86,7 @@ void HitWallEffect::ShowEffect(engine::Vector3 position, engine::Vector3 normal)
         return;
     }
     const engine::Quaternion up = engine::Quaternion::FromToRotation(engine::Vector3::up(), normal);
+    CancelInvoke("HideEffect");
     HideEffect();
     engine::GameObject* copy = TakeHitWallCopy(Effect.get());
     if (copy) {
@@ -92,12 +97,8 @@ void HitWallEffect::ShowEffect(engine::Vector3 position, engine::Vector3 normal)
     }
     effectObj = copy;
     shownOf_ = Effect;
-    // Gone at the next frame for a period of 0 or less.
-    hideAt_ = engine::Time::timeAsDouble() + (Period > 0.0f ? Period : 0.0f);
-}
-
-void HitWallEffect::OnFrame() {
-    if (effectObj && engine::Time::timeAsDouble() >= hideAt_) HideEffect();
+    // Gone within the frame for a period of 0 or less.
+    Invoke("HideEffect", Period > 0.0f ? Period : 0.0f);
 }
 
 void HitWallEffect::HideEffect() {

@@ -9,6 +9,8 @@
 
 class HitWallEffect : public engine::Behaviour {
 public:
+    HitWallEffect();
+
     engine::Ref<engine::GameObject> Effect;   // template
     float Period = 1.0f;
     engine::Ref<engine::GameObject> effectObj;
@@ -21,7 +23,6 @@ public:
 
 protected:
     void OnStart() override;
-    void OnFrame() override;
     void OnDestroyed() override;
     void OnHit(const engine::Collision& collision) override;
     void OnHitStay(const engine::Collision& collision) override;
@@ -30,8 +31,7 @@ protected:
 private:
     void HideEffect();
 
-    double hideAt_ = 0.0;                          // game time the shown copy goes
-    engine::Ref<engine::GameObject> shownOf_;      // the template it was made from
+    engine::Ref<engine::GameObject> shownOf_;   // the template the shown copy was made from
 };
 
 class FootballEntrance : public engine::Behaviour {
