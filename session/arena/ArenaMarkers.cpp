@@ -40,6 +40,7 @@ bool KeepHitWallCopy(engine::GameObject* effect, engine::GameObject* copy) {
     constexpr std::size_t kKept = 8;
     auto& copies = HitWallCopies();
     if (copies.capacity() < kKept) copies.reserve(kKept);
+    std::erase_if(copies, [](const HitWallCopy& kept) { return !kept.copy; });   // gone with their scene
     if (!effect || copies.size() >= kKept || !copy->IsLive()) return false;
     copies.push_back({engine::Ref<engine::GameObject>(copy), engine::Ref<engine::GameObject>(effect)});
     return true;
