@@ -21,9 +21,16 @@ std::vector<std::unique_ptr<AIBehaviourNode>>& NodePool() {
     return *pool;
 }
 
+constexpr std::size_t kNodeArgs = 4;
+
 AIBehaviourNode* TakeNode() {
     auto& pool = NodePool();
-    if (pool.empty()) return new AIBehaviourNode();
+    if (pool.empty()) {
+        // Room for the arguments of any behaviour, so a pooled node takes them without allocating.
+        auto* node = new AIBehaviourNode();
+        node->Args.reserve(kNodeArgs);
+        return node;
+    }
     AIBehaviourNode* node = pool.back().release();
     pool.pop_back();
     return node;

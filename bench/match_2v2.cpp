@@ -159,12 +159,13 @@ void BM_Match2v2Play(benchmark::State& state) {
         playWall += Seconds(blockStart);
         runBaseline(inBlock);
     }
+    const double allocations = static_cast<double>(AllocationProbe::TotalAllocations() - before - bulletAllocations);
     const double steps = static_cast<double>(state.iterations());
     // Records the match log gains per step: motion samples come from pools; the clock, hit and
-    // jump records are new values, two allocations each (the record and its list node),
-    // counted apart from the step's own.
-    const double newRecordAllocations = 2.0 * static_cast<double>(records.fresh());
-    const double allocations = static_cast<double>(AllocationProbe::TotalAllocations() - before - bulletAllocations);
+    // jump records are new values, two allocations each (the record and its list node), and
+    // the profile's journal records one each, counted apart from the step's own.
+    const double newRecordAllocations =
+        2.0 * static_cast<double>(records.fresh()) + static_cast<double>(records.journal());
     const double micros = playWall * 1e6 / steps;
     const double bullet = bulletSteps ? bulletWall * 1e6 / bulletSteps : 0.0;
     state.counters["log_records_per_step"] = static_cast<double>(records.gained()) / steps;

@@ -259,7 +259,9 @@ void AddJumper(GameObject* car) {
     GameObject* jumper = Child(car, "Jumper");
     GameObject* heatwave = Child(jumper, "heatwave");
     heatwave->SetActive(false);
-    jumper->AddComponent<Jumper>()->heatwave = heatwave;
+    auto* component = jumper->AddComponent<Jumper>();
+    component->heatwave = heatwave;
+    component->preloadBlast = true;
 }
 
 void RegisterSoccerArena() {

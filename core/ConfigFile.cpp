@@ -15,6 +15,7 @@
 #include "core/EncryptedPlayerPrefs.h"
 #include "core/IPv6Checker.h"
 #include "engine/Application.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/SystemInfo.h"
 
 namespace {
@@ -193,6 +194,11 @@ std::shared_ptr<IDeviceIdSource>& DeviceSource() {
     return source;
 }
 
+std::uint64_t& DeviceSourceRevision() {
+    static std::uint64_t revision = 1;
+    return revision;
+}
+
 std::function<std::string()>& SocialSource() {
     static std::function<std::string()> source;
     return source;
@@ -328,6 +334,29 @@ std::string ConfigFile::deviceUniqueIdentifier() {
 
 void ConfigFile::SetDeviceIdSource(std::shared_ptr<IDeviceIdSource> source) {
     DeviceSource() = source ? std::move(source) : std::make_shared<PlatformDeviceIdSource>();
+    ++DeviceSourceRevision();
+}
+
+std::uint64_t ConfigFile::UserIdRevision() {
+    struct Seen {
+        std::uint64_t prefs = 0, keys = 0, device = 0, source = 0, generation = 0;
+        bool noDeviceId = true;
+    };
+    static Seen seen;
+    if (!dynamic_cast<PlatformDeviceIdSource*>(DeviceSource().get())) return 0;
+    const std::uint64_t prefs = engine::PlayerPrefs::Revision();
+    const std::uint64_t keys = EncryptedPlayerPrefs::KeysRevision();
+    const std::uint64_t device = engine::SystemInfo::DeviceIdRevision();
+    const std::uint64_t source = DeviceSourceRevision();
+    if (seen.generation == 0 || prefs != seen.prefs || keys != seen.keys || device != seen.device || source != seen.source) {
+        if (seen.generation == 0 || device != seen.device) seen.noDeviceId = engine::SystemInfo::deviceUniqueIdentifier().empty();
+        seen.prefs = prefs;
+        seen.keys = keys;
+        seen.device = device;
+        seen.source = source;
+        ++seen.generation;
+    }
+    return seen.noDeviceId ? 0 : seen.generation;
 }
 
 std::string ConfigFile::SocialID() {

@@ -3,6 +3,7 @@
 // IPv6Checker::IsIP6Only), identifiers handed to hosted services, fixed settings and the
 // player's identity. Host names and the scheme come from the settings file
 // "data/servers.json" in the application's data folder.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -94,6 +95,10 @@ public:
     // ---- the player's identity (main thread). Name, token and e-mail live in memory only.
     static std::string UserId();
     static void SetUserId(const std::string& id);
+    // Changes whenever UserId() may answer differently (its preferences, key material, device
+    // id or device source changed); 0 while it cannot tell (a device source of the caller's own,
+    // or no device id, so the MAC file is read each time).
+    static std::uint64_t UserIdRevision();
     static std::string UserIDWithBundle();
     static inline const std::string kBundleSuffix = "_#$_com.tavrosk.brimhalt";
     // MD5 of the secure id, else of the MAC address without ":", else of the device's own GUID

@@ -63,10 +63,13 @@ std::optional<KeyMaterial> ReadKeyFile(const std::string& path) {
 
 // The key material, read from the settings file on first use; a missing or bad file is
 // logged once.
+std::uint64_t g_keysRevision = 1;
+
 const KeyMaterial* Material() {
     State& s = S();
     if (!s.loaded) {
         s.loaded = true;
+        ++g_keysRevision;
         const std::string path = engine::Application::dataPath() + "/" + EncryptedPlayerPrefs::kKeysFile;
         s.material = ReadKeyFile(path);
         if (!s.material)
@@ -183,6 +186,7 @@ void EncryptedPlayerPrefs::SetKeys(const std::string& privateKey, const std::arr
     s.loaded = true;
     s.material = KeyMaterial{privateKey, keys};
     s.digests.Clear();
+    ++g_keysRevision;
 }
 
 void EncryptedPlayerPrefs::SetRandomSource(std::function<float()> source) { S().random = std::move(source); }
@@ -193,6 +197,9 @@ void EncryptedPlayerPrefs::ResetForTests() {
     s.material.reset();
     s.digests.Clear();
     s.random = nullptr;
+    ++g_keysRevision;
 }
+
+std::uint64_t EncryptedPlayerPrefs::KeysRevision() { return g_keysRevision; }
 
 std::size_t EncryptedPlayerPrefs::CachedDigestCount() { return S().digests.size(); }

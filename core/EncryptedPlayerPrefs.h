@@ -6,6 +6,7 @@
 // when it is missing every checked value reads as its default. Main thread only.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -45,4 +46,6 @@ public:
     static void SetRandomSource(std::function<float()> source);
     static void ResetForTests();
     static std::size_t CachedDigestCount();
+    // Changes whenever the key material may have changed (read, set or reset).
+    static std::uint64_t KeysRevision();
 };

@@ -1,5 +1,6 @@
 #include "engine/PlayerPrefs.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "engine/Application.h"
@@ -20,6 +21,10 @@ struct Store {
     PrefMap values;
     std::mutex saveMutex;       // one writer at a time, in the order of their snapshots
 };
+
+std::atomic<std::uint64_t> g_prefsRevision{1};
+
+void Touch() { g_prefsRevision.fetch_add(1, std::memory_order_relaxed); }
 
 Store& State() {
     static Store* store = new Store();   // never destroyed: writer threads may save at exit
@@ -49,6 +54,7 @@ void EnsureLoaded(Store& s) {
         s.path = path;
         s.values = std::move(values);
         s.dirty = !error.empty();   // the next Save replaces a bad file
+        Touch();
     }
     if (!error.empty()) Logger::LogError(error);
 }
@@ -68,6 +74,7 @@ void Set(const std::string& key, Value value) {
     WithStore([&](Store& s) {
         s.values[key] = std::move(value);
         s.dirty = true;
+        Touch();
     });
 }
 
@@ -100,7 +107,10 @@ bool PlayerPrefs::HasKey(const std::string& key) {
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
     WithStore([&](Store& s) {
-        if (s.values.erase(key) != 0) s.dirty = true;
+        if (s.values.erase(key) != 0) {
+            s.dirty = true;
+            Touch();
+        }
     });
 }
 
@@ -108,6 +118,7 @@ void PlayerPrefs::DeleteAll() {
     WithStore([&](Store& s) {
         if (!s.values.empty()) s.dirty = true;
         s.values.clear();
+        Touch();
     });
 }
 
@@ -136,8 +147,11 @@ void PlayerPrefs::ResetForTests() {
     std::lock_guard lock(s.mutex);
     s.loaded = false;
     s.dirty = false;
+    Touch();
     s.path.clear();
     s.values.clear();
 }
+
+std::uint64_t PlayerPrefs::Revision() { return g_prefsRevision.load(std::memory_order_relaxed); }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 // ("prefs.json") in the persistent data folder. Loaded on first access, written by Save.
 // A value keeps the type it was written with: reading it as another type gives the default.
 // Safe from any thread.
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -28,6 +29,10 @@ public:
 
     // Drops the in-memory store without saving; the next access loads the file again.
     static void ResetForTests();
+
+    // Changes with every write, delete, load and reset: what was read from the store still
+    // holds while it stays the same.
+    static std::uint64_t Revision();
 };
 
 } // namespace engine

@@ -34,6 +34,7 @@ constexpr double kWaitEpsilon = 1e-6;
 constexpr std::size_t kPoolGrain = 64;
 constexpr std::size_t kPoolClasses = 32;   // blocks up to 2 KiB are kept
 constexpr int kPoolKeptPerClass = 128;
+constexpr int kPoolSpares = 3;
 
 struct PoolBlock {
     PoolBlock* next;
@@ -42,6 +43,7 @@ struct PoolBlock {
 struct RoutinePool {
     PoolBlock* heads[kPoolClasses] = {};
     int counts[kPoolClasses] = {};
+    bool filled = false;
     ~RoutinePool();
 };
 
@@ -69,6 +71,9 @@ void UnpoisonBlock(void* p, std::size_t bytes) {
 #endif
 }
 
+void PoolFree(void* p, std::size_t size) noexcept;
+void FillPool(RoutinePool& pool);
+
 void* PoolAllocate(std::size_t size) {
     const std::size_t c = PoolClass(size);
     if (c == 0 || c > kPoolClasses) return ::operator new(size);
@@ -76,13 +81,25 @@ void* PoolAllocate(std::size_t size) {
     const std::size_t bytes = c * kPoolGrain;
     if (t_routinePoolClosed) return ::operator new(bytes);
     RoutinePool& pool = t_routinePool;
+    if (!pool.filled) FillPool(pool);
     if (PoolBlock* block = pool.heads[c - 1]) {
         UnpoisonBlock(block, bytes);
         pool.heads[c - 1] = block->next;
         --pool.counts[c - 1];
         return block;
     }
+    // A class runs dry when more of its routines are alive than ever before: lay in a few
+    // spares with the new block, so the next such peak finds them.
+    for (int i = 0; i < kPoolSpares; ++i) PoolFree(::operator new(bytes), bytes);
     return ::operator new(bytes);
+}
+
+// A few blocks of every class from the thread's first routine on: a kind of routine first
+// started late (the first jump of a match) finds its frame ready.
+void FillPool(RoutinePool& pool) {
+    pool.filled = true;
+    for (std::size_t c = 1; c <= kPoolClasses; ++c)
+        for (int i = 0; i < kPoolSpares; ++i) PoolFree(::operator new(c * kPoolGrain), c * kPoolGrain);
 }
 
 void PoolFree(void* p, std::size_t size) noexcept {

@@ -103,7 +103,15 @@ void SystemInfo::SetDeviceType(DeviceType type) { State().deviceType = type; }
 std::string SystemInfo::deviceName() { return State().deviceName; }
 void SystemInfo::SetDeviceName(const std::string& name) { State().deviceName = name; }
 std::string SystemInfo::deviceUniqueIdentifier() { return State().deviceUniqueIdentifier; }
-void SystemInfo::SetDeviceUniqueIdentifier(const std::string& id) { State().deviceUniqueIdentifier = id; }
+namespace {
+std::uint64_t g_deviceIdRevision = 1;
+} // namespace
+
+void SystemInfo::SetDeviceUniqueIdentifier(const std::string& id) {
+    State().deviceUniqueIdentifier = id;
+    ++g_deviceIdRevision;
+}
+std::uint64_t SystemInfo::DeviceIdRevision() { return g_deviceIdRevision; }
 std::string SystemInfo::operatingSystem() { return State().operatingSystem; }
 void SystemInfo::SetOperatingSystem(const std::string& os) { State().operatingSystem = os; }
 
@@ -129,6 +137,9 @@ void SystemInfo::SetSupportsAccelerometer(bool supported) { State().supportsAcce
 bool SystemInfo::supportsVibration() { return State().supportsVibration; }
 void SystemInfo::SetSupportsVibration(bool supported) { State().supportsVibration = supported; }
 
-void SystemInfo::ResetForTests() { State() = MachineDefaults(); }
+void SystemInfo::ResetForTests() {
+    State() = MachineDefaults();
+    ++g_deviceIdRevision;
+}
 
 } // namespace engine

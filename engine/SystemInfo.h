@@ -1,6 +1,7 @@
 #pragma once
 // Facts about the device: model, kind, memory, graphics and sensors. Defaults describe
 // this machine as a desktop; everything is settable for tests.
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -20,6 +21,8 @@ public:
     // Stable for this machine (a digest of its machine id); "" when it has none.
     static std::string deviceUniqueIdentifier();
     static void SetDeviceUniqueIdentifier(const std::string& id);
+    // Changes whenever the device id may have changed (set or reset).
+    static std::uint64_t DeviceIdRevision();
     static std::string operatingSystem();
     static void SetOperatingSystem(const std::string& os);
 

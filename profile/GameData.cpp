@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/ConfigFile.h"
 #include "core/Debug.h"
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
@@ -22,13 +23,42 @@ std::map<std::string, std::unique_ptr<GameData>>& Profiles() {
     return profiles;
 }
 
+// The last current profile and the revision of the id's inputs it was found under.
+struct LastProfile {
+    GameData* profile = nullptr;
+    std::uint64_t revision = 0;
+};
+
+LastProfile& LastCurrentProfile() {
+    static LastProfile last;
+    return last;
+}
+
+std::uint64_t CurrentIdRevision() { return ProfileServices::UsesDefaultUserId() ? ConfigFile::UserIdRevision() : 0; }
+
 std::string InDataFolder(const std::string& name) {
     return (std::filesystem::path(engine::Application::persistentDataPath()) / name).string();
 }
 
 } // namespace
 
-GameData* GameData::Current() { return Get(ProfileServices::UserId()); }
+GameData* GameData::Current() {
+    // Nothing the id is made from changed: the same profile, without making the id again.
+    LastProfile& last = LastCurrentProfile();
+    if (last.profile) {
+        const std::uint64_t revision = CurrentIdRevision();
+        if (revision != 0 && revision == last.revision) {
+            if (!last.profile->loaded) {
+                last.profile->Load();
+                last.profile->loaded = true;
+            }
+            return last.profile;
+        }
+    }
+    GameData* profile = Get(ProfileServices::UserId());
+    last = {profile, CurrentIdRevision()};
+    return profile;
+}
 
 GameData* GameData::Get(const std::string& guid) {
     auto& profiles = Profiles();
@@ -48,6 +78,7 @@ void GameData::DestroyAll() {
 
 void GameData::ClearProfiles() {
     DestroyAll();
+    LastCurrentProfile() = {};
     Profiles().clear();
 }
 

@@ -75,6 +75,8 @@ public:
     bool LockWriting() const { return lockWriting_.load(); }
     void SetLockWriting(bool value);
     std::size_t QueuedActions() const;
+    // Records queued for the journal since the profile was made.
+    std::size_t ActionsQueuedSoFar() const { return actionsQueued_.load(); }
     bool HasJournal() const;
     // Idle passes of the writer thread so far (each one follows a look at the queue).
     int WriterPasses() const { return writerPasses_.load(); }
@@ -324,6 +326,7 @@ private:
     std::atomic<bool> lockWriting_{false};
     std::atomic<bool> stopThread_{false};
     std::atomic<int> writerPasses_{0};
+    std::atomic<std::size_t> actionsQueued_{0};
 
     mutable std::mutex queueMutex_;   // the queue's own lock
     std::deque<std::unique_ptr<ActionV0>> actionsToWrite_;

@@ -63,6 +63,7 @@ void GameData::Enqueue(std::unique_ptr<ActionV0> act) {
     if (!act) return;
     std::lock_guard lock(queueMutex_);
     actionsToWrite_.push_back(std::move(act));
+    ++actionsQueued_;
 }
 
 std::size_t GameData::QueuedActions() const {

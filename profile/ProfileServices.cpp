@@ -10,8 +10,17 @@ std::function<void(const std::string&, int)> ProfileServices::SetProfileInt;
 std::function<std::string(const std::string&, const std::string&)> ProfileServices::GetProfileString;
 std::function<std::optional<ProfileEconomyEntry>(const std::string&)> ProfileServices::GetEconomyData;
 
+namespace {
+std::string DefaultUserId() { return ConfigFile::UserId(); }
+} // namespace
+
+bool ProfileServices::UsesDefaultUserId() {
+    const auto* fn = UserId.target<std::string (*)()>();
+    return fn && *fn == &DefaultUserId;
+}
+
 void ProfileServices::ResetToDefaults() {
-    UserId = [] { return ConfigFile::UserId(); };
+    UserId = &DefaultUserId;
     GetProfileInt = [](const std::string& key, int fallback) { return PlayerPrefsWrapper::GetInt(key, fallback); };
     SetProfileInt = [](const std::string& key, int value) { PlayerPrefsWrapper::SetInt(key, value); };
     GetProfileString = [](const std::string& key, const std::string& fallback) {

@@ -24,4 +24,6 @@ struct ProfileServices {
     static std::function<std::optional<ProfileEconomyEntry>(const std::string& key)> GetEconomyData;
 
     static void ResetToDefaults();
+    // Whether UserId is still ConfigFile::UserId (the default), not a replacement.
+    static bool UsesDefaultUserId();
 };

@@ -39,6 +39,7 @@ constexpr float kEaseRate = 2.0f;
 } // namespace
 
 GameSession::GameSession() : room(std::make_shared<GameSessionRoom>()) {
+    runningApplies_.reserve(256);   // the most applies a match keeps alive at once
     RegisterMessage("slowMotion", &GameSession::slowMotion);
     RegisterMessage("SessionStart", &GameSession::SessionStart);
     RegisterMessage("ResetLevel", &GameSession::ResetLevel);

@@ -2,6 +2,9 @@
 // The jump effect under a car: a heat-wave object shown while the car is in a jump and a
 // one-off air blast ("AirBlast", loaded on first use) where each jump starts. The recorded
 // jump shows it at take-off and hides it at the landing.
+#include <utility>
+#include <vector>
+
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 
@@ -16,6 +19,9 @@ public:
     engine::Ref<NetworkRigidbody> nbody;
     engine::Ref<engine::GameObject> airBlastObj;
     bool isLoading = false;
+    // Makes the blast, hidden, when the jumper starts: the first jump shows it as a loaded one
+    // would, a frame later, without loading or copying anything during play.
+    bool preloadBlast = false;
 
     void JumpOn();
     void JumpOff();
@@ -28,4 +34,14 @@ protected:
 
 private:
     engine::Routine AirBlast();
+    void PrepareBlast();
+    engine::Routine HidePreparedBlast();
+    void ShowPreparedBlast();
+    void HoldEmitters(bool hold);
+
+    // The made blast until its first show: its behaviours in start order and its emitters'
+    // own emit flags, held off until then.
+    std::vector<engine::Ref<engine::Behaviour>> preparedBehaviours_;
+    std::vector<std::pair<engine::Ref<engine::Behaviour>, bool>> preparedEmitters_;
+    bool blastPrepared_ = false;
 };

@@ -1,6 +1,9 @@
 #include "engine/animation/Animator.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -25,9 +28,28 @@ int Animator::StringToHash(const std::string& name) {
     return static_cast<int>(h);
 }
 
+namespace {
+
+// A held parameter: its entry is made, so the first set of it allocates nothing, but it reads
+// as never set. One NaN pattern; a set of that very pattern is stored as the plain NaN.
+constexpr std::uint32_t kUnsetAnimatorParamBits = 0x7fc0'beefu;
+
+bool IsUnsetAnimatorParam(float value) { return std::bit_cast<std::uint32_t>(value) == kUnsetAnimatorParamBits; }
+
+float StoredAnimatorParam(float value) { return IsUnsetAnimatorParam(value) ? std::numeric_limits<float>::quiet_NaN() : value; }
+
+} // namespace
+
+void Animator::HoldControllerParameters() {
+    if (!runtimeAnimatorController) return;
+    for (auto& p : runtimeAnimatorController->parameters) params_.try_emplace(p.name, std::bit_cast<float>(kUnsetAnimatorParamBits));
+}
+
+void Animator::OnCreate() { HoldControllerParameters(); }
+
 float Animator::Param(const std::string& name) const {
     auto it = params_.find(name);
-    if (it != params_.end()) return it->second;
+    if (it != params_.end() && !IsUnsetAnimatorParam(it->second)) return it->second;
     if (runtimeAnimatorController)
         for (auto& p : runtimeAnimatorController->parameters)
             if (p.name == name) return p.defaultValue;
@@ -35,14 +57,14 @@ float Animator::Param(const std::string& name) const {
 }
 
 bool Animator::HasParameter(const std::string& name) const {
-    if (params_.count(name)) return true;
+    if (auto it = params_.find(name); it != params_.end() && !IsUnsetAnimatorParam(it->second)) return true;
     if (runtimeAnimatorController)
         for (auto& p : runtimeAnimatorController->parameters)
             if (p.name == name) return true;
     return false;
 }
 
-void Animator::SetFloat(const std::string& n, float v) { params_[n] = v; }
+void Animator::SetFloat(const std::string& n, float v) { params_[n] = StoredAnimatorParam(v); }
 float Animator::GetFloat(const std::string& n) const { return Param(n); }
 void Animator::SetInteger(const std::string& n, int v) { params_[n] = static_cast<float>(v); }
 int Animator::GetInteger(const std::string& n) const { return static_cast<int>(Param(n)); }
@@ -114,6 +136,7 @@ void Animator::Apply() {
 }
 
 void Animator::OnStart() {
+    HoldControllerParameters();
     if (started_ || !runtimeAnimatorController || runtimeAnimatorController->states.empty()) return;
     const AnimatorStateDesc* s = runtimeAnimatorController->FindState(runtimeAnimatorController->defaultState);
     Enter(s ? *s : runtimeAnimatorController->states.front(), 0.0f);

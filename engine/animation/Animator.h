@@ -98,10 +98,12 @@ public:
     void Update(float deltaTime);
 
 protected:
+    void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
 
 private:
+    void HoldControllerParameters();
     void Enter(const AnimatorStateDesc& state, float normalizedTime);
     void Apply();
     bool Passes(const AnimatorTransition& t) const;

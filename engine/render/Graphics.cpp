@@ -130,7 +130,12 @@ void Graphics::DrawMeshNow(const Mesh& mesh, const Matrix4x4& matrix, const Mate
 
 namespace {
 std::vector<Graphics::QueuedMesh>& Queue() {
-    static std::vector<Graphics::QueuedMesh> queue;
+    // Cleared every frame; room for a busy frame's sparks from the start.
+    static std::vector<Graphics::QueuedMesh> queue = [] {
+        std::vector<Graphics::QueuedMesh> q;
+        q.reserve(512);
+        return q;
+    }();
     return queue;
 }
 } // namespace
