@@ -126,10 +126,7 @@ void TrackCars::Step() {
     engine::Engine::Step();
 }
 
-long long LevelCars::entries = 0;
-
-LevelCars::LevelCars(bool triggers, bool drawn) : clock(std::make_shared<engine::ManualClock>()) {
-    engine::Engine::Init(clock);
+GameSession* BuildLevelGround(bool drawn) {
     engine::RenderSystem::SetEnabled(drawn);
     engine::Time::SetFixedDeltaTime(static_cast<float>(kSceneStep));
     content::RegisterPhysicsLayers();
@@ -139,7 +136,14 @@ LevelCars::LevelCars(bool triggers, bool drawn) : clock(std::make_shared<engine:
     content::RegisterLevelTemplates();
     content::BuildTestArena();
     content::BuildSessionObjects();
-    session = GameSession::Instance.get();
+    return GameSession::Instance.get();
+}
+
+long long LevelCars::entries = 0;
+
+LevelCars::LevelCars(bool triggers, bool drawn) : clock(std::make_shared<engine::ManualClock>()) {
+    engine::Engine::Init(clock);
+    session = BuildLevelGround(drawn);
     if (triggers) BuildTriggers();
     for (int i = 0; i < 16; ++i) {
         const engine::Vector3 at(-45.0f + 30.0f * static_cast<float>(i % 4), 0.5f, -45.0f + 30.0f * static_cast<float>(i / 4));

@@ -44,6 +44,11 @@ struct TrackCars {
     void Step();
 };
 
+// The level's ground on a running engine: the layers, session content, car effects and level
+// templates registered, the arena and the session objects built, drawing on or off, 0.02 s steps.
+// The session the cars are made in.
+GameSession* BuildLevelGround(bool drawn);
+
 // Sixteen session cars circling on the arena, with or without 50 level triggers (portals,
 // grass, toggles, NOS spawners in a 10 x 5 grid over their circles).
 struct LevelCars {

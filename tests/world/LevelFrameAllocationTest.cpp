@@ -6,13 +6,7 @@
 #include <vector>
 
 #include "car/vehicle/CarControl.h"
-#include "content/CarEffects.h"
-#include "content/PhysicsLayers.h"
-#include "content/SessionContent.h"
-#include "content/TestArena.h"
-#include "content/TestLevel.h"
 #include "engine/GameObject.h"
-#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
@@ -22,6 +16,7 @@
 #include "replay/ObjectActions.h"
 #include "session/GameSession.h"
 #include "support/AllocationProbe.h"
+#include "support/DrivingScenes.h"
 #include "support/EngineFixture.h"
 #include "world/LevelTriggers.h"
 
@@ -39,16 +34,7 @@ class LevelFrameAllocationTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::RenderSystem::SetEnabled(false);
-        engine::Time::SetFixedDeltaTime(0.02f);
-        content::RegisterPhysicsLayers();
-        content::RegisterSessionContent();
-        content::RegisterCarEffects();
-        content::RegisterLevelLayers();
-        content::RegisterLevelTemplates();
-        content::BuildTestArena();
-        content::BuildSessionObjects();
-        session = GameSession::Instance.get();
+        session = BuildLevelGround(false);
     }
     void TearDown() override {
         GameManager::IsFullReplay = false;

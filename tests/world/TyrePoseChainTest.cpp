@@ -96,6 +96,17 @@ Pose Turned(float y) { return {Vector3(1.2f, -0.4f, 1.6f), Quaternion::Euler(Vec
 
 class TyrePoseChainTest : public EngineFixture {};
 
+// The model's followed local pose is what the transform's own calls set from the wheel.
+void ExpectPlainFollow(const TyreRig& rig) {
+    Transform* m = rig.model->transform();
+    const Vector3 followedPosition = m->localPosition();
+    const Quaternion followedRotation = m->localRotation();
+    m->SetPosition(rig.wheel->transform()->position());
+    m->SetRotation(rig.wheel->transform()->rotation());
+    EXPECT_TRUE(SameBits(followedPosition, m->localPosition()));
+    EXPECT_TRUE(SameBits(followedRotation, m->localRotation()));
+}
+
 // The chain's answers against the transform's own, level by level, over random and odd poses.
 TEST_F(TyrePoseChainTest, EveryQueryGivesTheTransformsOwnBits) {
     engine::Random::InitState(11);
@@ -214,13 +225,7 @@ TEST_F(TyrePoseChainTest, TheTyreModelTakesThePlainFollowsBits) {
                 root->SetLocalPosition(root->localPosition() + Vector3(0.37f, 0.0f, -0.11f));
             }
             RunFrames(1);
-            Transform* m = rig.model->transform();
-            const Vector3 followedPosition = m->localPosition();
-            const Quaternion followedRotation = m->localRotation();
-            m->SetPosition(rig.wheel->transform()->position());
-            m->SetRotation(rig.wheel->transform()->rotation());
-            EXPECT_TRUE(SameBits(followedPosition, m->localPosition()));
-            EXPECT_TRUE(SameBits(followedRotation, m->localRotation()));
+            ExpectPlainFollow(rig);
         }
     }
 }
@@ -233,12 +238,7 @@ TEST_F(TyrePoseChainTest, AModelOutsideTheWheelFollowsAsBefore) {
     Transform* m = rig.model->transform();
     m->SetParent(other->transform(), false);
     RunFrames(1);
-    const Vector3 followedPosition = m->localPosition();
-    const Quaternion followedRotation = m->localRotation();
-    m->SetPosition(rig.wheel->transform()->position());
-    m->SetRotation(rig.wheel->transform()->rotation());
-    EXPECT_TRUE(SameBits(followedPosition, m->localPosition()));
-    EXPECT_TRUE(SameBits(followedRotation, m->localRotation()));
+    ExpectPlainFollow(rig);
 }
 
 // The sparks' follow and the position they measure their travel from.
