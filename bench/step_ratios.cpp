@@ -1,8 +1,8 @@
 // The game's driving scenes against the arena's 16 test cars (bench/vehicle_step's
 // BM_VehicleStep/16), drawing off, timed in one run: 16 computer cars on "TestTrack", and 16
 // session cars through 50 level triggers. Rounds alternate the three scenes and keep the
-// quickest of each, so all three meet the same machine; the ratios are the acceptance figures
-// of the track and the level.
+// quickest of each, so all three meet the same machine; the ratios say what the track and the
+// level cost over plain vehicle steps.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
