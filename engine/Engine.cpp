@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <utility>
@@ -40,8 +41,31 @@ EngineState& E() {
 
 Event<>& Hook(EnginePhase p) { return E().hooks[static_cast<int>(p)]; }
 
-// How far ahead the hook loop fetches behaviours' objects (and twice that, the behaviours).
-constexpr std::size_t kFetchAhead = 4;
+// How far ahead the hook loop fetches behaviours.
+constexpr std::size_t kFetchAhead = 8;
+
+// One pass over a hook's list. The list only changes inside calls (behaviours added at its end
+// wait for the next frame, dropped ones leave a null), so its start and length are read again
+// only after a call.
+template <bool kMainThread, class F>
+void RunHookList(World& w, int slot, unsigned bit, F& call) {
+    auto& list = w.HookList(slot);
+    const std::size_t count = list.size();
+    std::size_t end = count;
+    Behaviour* const* data = list.data();
+    for (std::size_t i = 0; i < end; ++i) {
+        // The behaviours lie all over the heap: fetch one a few places ahead.
+        if (i + kFetchAhead < end) __builtin_prefetch(data[i + kFetchAhead]);
+        Behaviour* b = data[i];
+        if (!b || !b->HasHook(bit) || !b->enabled()) continue;
+        const GameObject* g = b->gameObject();
+        if (!g || !(kMainThread ? g->IsLiveAndActiveOnMainThread() : g->IsLiveAndActive())) continue;
+        call(b);
+        data = list.data();
+        end = std::min(count, list.size());
+        if (i < end && data[i] == b && !b->HasHook(bit)) w.DropFromHook(slot, i);
+    }
+}
 
 // Started, active and enabled behaviours that have the hook, from the hook's own list (a
 // default hook marks itself unused on its first call and leaves the list).
@@ -49,22 +73,8 @@ template <class F>
 void ForHook(unsigned bit, F&& call) {
     World& w = World::Get();
     const int slot = World::HookSlot(bit);
-    auto& list = w.HookList(slot);
-    const std::size_t count = list.size();
-    const bool onMainThread = IsMainThread();
-    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
-        // The behaviours and their objects lie all over the heap: fetch a few ahead.
-        if (i + kFetchAhead < list.size()) {
-            if (const Behaviour* ahead = list[i + kFetchAhead]) __builtin_prefetch(ahead->gameObject());
-            if (i + 2 * kFetchAhead < list.size()) __builtin_prefetch(list[i + 2 * kFetchAhead]);
-        }
-        Behaviour* b = list[i];
-        if (!b || !b->HasHook(bit) || !b->enabled()) continue;
-        const GameObject* g = b->gameObject();
-        if (!g || !(onMainThread ? g->IsLiveAndActiveOnMainThread() : g->IsLiveAndActive())) continue;
-        call(b);
-        if (i < list.size() && list[i] == b && !b->HasHook(bit)) w.DropFromHook(slot, i);
-    }
+    if (IsMainThread()) RunHookList<true>(w, slot, bit, call);
+    else RunHookList<false>(w, slot, bit, call);
 }
 
 // Every started, active and enabled behaviour.
