@@ -46,9 +46,10 @@ constexpr std::size_t kFetchAhead = 8;
 
 // One pass over a hook's list. The list only changes inside calls (behaviours added at its end
 // wait for the next frame, dropped ones leave a null), so its start and length are read again
-// only after a call.
+// only after a call. The call itself goes straight through the table: a guess at the default
+// hook (which leaves the list at once) would cost every other call a compare.
 template <bool kMainThread, class F>
-void RunHookList(World& w, int slot, unsigned bit, F& call) {
+__attribute__((optimize("no-devirtualize-speculatively"))) void RunHookList(World& w, int slot, unsigned bit, F& call) {
     auto& list = w.HookList(slot);
     const std::size_t count = list.size();
     std::size_t end = count;
