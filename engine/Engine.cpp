@@ -1,6 +1,5 @@
 #include "engine/Engine.h"
 
-#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <utility>
@@ -51,8 +50,7 @@ constexpr std::size_t kFetchAhead = 8;
 template <bool kMainThread, class F>
 __attribute__((optimize("no-devirtualize-speculatively"))) void RunHookList(World& w, int slot, unsigned bit, F& call) {
     auto& list = w.HookList(slot);
-    const std::size_t count = list.size();
-    std::size_t end = count;
+    std::size_t end = list.size();
     Behaviour* const* data = list.data();
     for (std::size_t i = 0; i < end; ++i) {
         // The behaviours lie all over the heap: fetch one a few places ahead.
@@ -63,7 +61,7 @@ __attribute__((optimize("no-devirtualize-speculatively"))) void RunHookList(Worl
         if (!g || !(kMainThread ? g->IsLiveAndActiveOnMainThread() : g->IsLiveAndActive())) continue;
         call(b);
         data = list.data();
-        end = std::min(count, list.size());
+        if (list.size() < end) end = list.size();
         if (i < end && data[i] == b && !b->HasHook(bit)) w.DropFromHook(slot, i);
     }
 }
