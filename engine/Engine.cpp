@@ -47,8 +47,13 @@ constexpr std::size_t kFetchAhead = 8;
 // wait for the next frame, dropped ones leave a null), so its start and length are read again
 // only after a call. The call itself goes straight through the table: a guess at the default
 // hook (which leaves the list at once) would cost every other call a compare.
+#if defined(__GNUC__) && !defined(__clang__)
+#define BRIMHALT_HOOK_CALLS_DIRECT __attribute__((optimize("no-devirtualize-speculatively")))
+#else
+#define BRIMHALT_HOOK_CALLS_DIRECT
+#endif
 template <bool kMainThread, class F>
-__attribute__((optimize("no-devirtualize-speculatively"))) void RunHookList(World& w, int slot, unsigned bit, F& call) {
+BRIMHALT_HOOK_CALLS_DIRECT void RunHookList(World& w, int slot, unsigned bit, F& call) {
     auto& list = w.HookList(slot);
     std::size_t end = list.size();
     Behaviour* const* data = list.data();
@@ -65,6 +70,7 @@ __attribute__((optimize("no-devirtualize-speculatively"))) void RunHookList(Worl
         if (i < end && data[i] == b && !b->HasHook(bit)) w.DropFromHook(slot, i);
     }
 }
+#undef BRIMHALT_HOOK_CALLS_DIRECT
 
 // Started, active and enabled behaviours that have the hook, from the hook's own list (a
 // default hook marks itself unused on its first call and leaves the list).
