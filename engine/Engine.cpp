@@ -40,8 +40,37 @@ EngineState& E() {
 
 Event<>& Hook(EnginePhase p) { return E().hooks[static_cast<int>(p)]; }
 
-// How far ahead the hook loop fetches behaviours' objects (and twice that, the behaviours).
-constexpr std::size_t kFetchAhead = 4;
+// How far ahead the hook loop fetches behaviours.
+constexpr std::size_t kFetchAhead = 8;
+
+// One pass over a hook's list. The list only changes inside calls (behaviours added at its end
+// wait for the next frame, dropped ones leave a null), so its start and length are read again
+// only after a call. The call itself goes straight through the table: a guess at the default
+// hook (which leaves the list at once) would cost every other call a compare.
+#if defined(__GNUC__) && !defined(__clang__)
+#define BRIMHALT_HOOK_CALLS_DIRECT __attribute__((optimize("no-devirtualize-speculatively")))
+#else
+#define BRIMHALT_HOOK_CALLS_DIRECT
+#endif
+template <bool kMainThread, class F>
+BRIMHALT_HOOK_CALLS_DIRECT void RunHookList(World& w, int slot, unsigned bit, F& call) {
+    auto& list = w.HookList(slot);
+    std::size_t end = list.size();
+    Behaviour* const* data = list.data();
+    for (std::size_t i = 0; i < end; ++i) {
+        // The behaviours lie all over the heap: fetch one a few places ahead.
+        if (i + kFetchAhead < end) __builtin_prefetch(data[i + kFetchAhead]);
+        Behaviour* b = data[i];
+        if (!b || !b->HasHook(bit) || !b->enabled()) continue;
+        const GameObject* g = b->gameObject();
+        if (!g || !(kMainThread ? g->IsLiveAndActiveOnMainThread() : g->IsLiveAndActive())) continue;
+        call(b);
+        data = list.data();
+        if (list.size() < end) end = list.size();
+        if (i < end && data[i] == b && !b->HasHook(bit)) w.DropFromHook(slot, i);
+    }
+}
+#undef BRIMHALT_HOOK_CALLS_DIRECT
 
 // Started, active and enabled behaviours that have the hook, from the hook's own list (a
 // default hook marks itself unused on its first call and leaves the list).
@@ -49,22 +78,8 @@ template <class F>
 void ForHook(unsigned bit, F&& call) {
     World& w = World::Get();
     const int slot = World::HookSlot(bit);
-    auto& list = w.HookList(slot);
-    const std::size_t count = list.size();
-    const bool onMainThread = IsMainThread();
-    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
-        // The behaviours and their objects lie all over the heap: fetch a few ahead.
-        if (i + kFetchAhead < list.size()) {
-            if (const Behaviour* ahead = list[i + kFetchAhead]) __builtin_prefetch(ahead->gameObject());
-            if (i + 2 * kFetchAhead < list.size()) __builtin_prefetch(list[i + 2 * kFetchAhead]);
-        }
-        Behaviour* b = list[i];
-        if (!b || !b->HasHook(bit) || !b->enabled()) continue;
-        const GameObject* g = b->gameObject();
-        if (!g || !(onMainThread ? g->IsLiveAndActiveOnMainThread() : g->IsLiveAndActive())) continue;
-        call(b);
-        if (i < list.size() && list[i] == b && !b->HasHook(bit)) w.DropFromHook(slot, i);
-    }
+    if (IsMainThread()) RunHookList<true>(w, slot, bit, call);
+    else RunHookList<false>(w, slot, bit, call);
 }
 
 // Every started, active and enabled behaviour.
