@@ -32,23 +32,32 @@ bool SameChildPoseBits(const btVector3& a, const btVector3& b) { return std::mem
 constexpr int kPartLayer = 8;
 
 // Where a ray meets a box of half size h round the collider's centre in its transform's space
-// (scale included), or -1.
-float ChildBoxEntry(const engine::Transform* t, Vector3 from, Vector3 dir, float length, float h) {
+// (scale included), grown by `grow` world units on every side, or -1.
+float ChildBoxEntry(const engine::Transform* t, Vector3 from, Vector3 dir, float length, float h, float grow = 0.0f) {
     const Vector3 o = t->InverseTransformPoint(from) - t->gameObject()->GetComponent<BoxCollider>()->center();
     const Vector3 d = t->InverseTransformVector(dir);
+    const Vector3 scale = t->lossyScale();
     float t0 = 0.0f, t1 = length;
     for (int i = 0; i < 3; ++i) {
+        const float half = h + grow / scale[i];
         if (std::fabs(d[i]) < 1e-9f) {
-            if (std::fabs(o[i]) > h) return -1.0f;
+            if (std::fabs(o[i]) > half) return -1.0f;
             continue;
         }
-        float a = (-h - o[i]) / d[i], e = (h - o[i]) / d[i];
+        float a = (-half - o[i]) / d[i], e = (half - o[i]) / d[i];
         if (a > e) std::swap(a, e);
         t0 = std::max(t0, a);
         t1 = std::min(t1, e);
         if (t0 > t1) return -1.0f;
     }
     return t0 > 0.0f ? t0 : -1.0f;
+}
+
+// How far a point is from the collider's box, in world units.
+float BoxDistance(const engine::Transform* t, Vector3 p) {
+    const Vector3 o = t->InverseTransformPoint(p) - t->gameObject()->GetComponent<BoxCollider>()->center();
+    const Vector3 c(std::clamp(o.x, -0.5f, 0.5f), std::clamp(o.y, -0.5f, 0.5f), std::clamp(o.z, -0.5f, 0.5f));
+    return t->TransformVector(o - c).magnitude();
 }
 
 class PhysicsChildPoseTest : public EngineFixture {
@@ -149,7 +158,46 @@ protected:
             const float theirs = ChildBoxEntry(hit.collider->transform(), from, dir, length, 0.5f);
             EXPECT_NEAR(theirs, nearest, 2e-3f) << what << " ray " << i;
         }
+        // Sphere sweeps that pass close by, against the nearest approach of the sweep's
+        // centre to each part's box, sampled every centimetre.
+        const float radius = 0.3f;
+        int sweeps = 0, sweepHits = 0;
+        for (int i = 0; i < 40; ++i) {
+            const GameObject* target = parts[random() % parts.size()];
+            const Vector3 aim = target->transform()->TransformPoint(Vector3(Uniform(-1, 1), Uniform(-1, 1), Uniform(-1, 1)));
+            // Every other one almost straight down: its box is thin, so the radius matters.
+            const float spread = i % 2 == 0 ? 0.02f : 1.0f;
+            const Vector3 from =
+                aim + Vector3(Uniform(-spread, spread), Uniform(0.05f, 1), Uniform(-spread, spread)).normalized() * 6.0f;
+            const Vector3 dir = (aim - from).normalized();
+            const float length = 8.0f;
+            constexpr int kSamples = 800;
+            float nearest = 1e9f, touch = -1.0f;
+            for (int k = 0; k <= kSamples; ++k) {
+                const float t = length * static_cast<float>(k) / kSamples;
+                for (const GameObject* part : parts) {
+                    const float d = BoxDistance(part->transform(), from + dir * t);
+                    nearest = std::min(nearest, d);
+                    if (touch < 0.0f && d <= radius) touch = t;
+                }
+            }
+            if (touch == 0.0f) continue;   // a sphere that starts touching a part is not asked about
+            ++sweeps;
+            RaycastHit hit;
+            const bool found = Physics::SphereCast(from, radius, dir, hit, length, 1 << kPartLayer);
+            if (nearest < radius - 0.01f) {
+                ++sweepHits;
+                EXPECT_TRUE(found) << what << " sweep " << i;
+                if (found) {
+                    EXPECT_NEAR(hit.distance, touch, 0.02f) << what << " sweep " << i;
+                }
+            } else if (nearest > radius + 0.01f) {
+                EXPECT_FALSE(found) << what << " sweep " << i;
+            }
+        }
         EXPECT_GT(hits, 20) << what;
+        EXPECT_GT(sweeps, 20) << what;
+        EXPECT_GT(sweepHits, 5) << what;
     }
 };
 
@@ -184,6 +232,9 @@ TEST_F(PhysicsChildPoseTest, KeptChildPosesFollowEveryChangeOfBodyAndColliders) 
     body->SetIsKinematic(true);
     RunFrames(2, 0.02);
     ExpectFresh("kinematic, still");
+    body->SetRotation(Quaternion::identity());   // boxes lined up with the axes: thin sweeps graze them
+    RunFrames(1, 0.02);
+    ExpectFresh("kinematic, square");
     const btTransform still = engine::PhysicsWorld::ProxyOf(body)->body->getWorldTransform();
     parts[0]->GetComponent<BoxCollider>()->SetCenter(Vector3(0.1f, -0.05f, 0.0f));
     RunFrames(1, 0.02);
