@@ -2,8 +2,13 @@
 // query time, so a layer change takes effect for queries at once.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -25,6 +30,22 @@ namespace {
 
 // Longest query Bullet is asked for.
 constexpr float kMaxQueryDistance = 100000.0f;
+
+// Bit for bit, the padding lanes included.
+bool SameTransformBits(const btTransform& a, const btTransform& b) {
+    static_assert(sizeof(btTransform) == 64, "a pose is four rows of four floats");
+#if defined(__SSE2__)
+    const auto* x = reinterpret_cast<const __m128i*>(&a);
+    const auto* y = reinterpret_cast<const __m128i*>(&b);
+    const __m128i e0 = _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(x), _mm_loadu_si128(y)),
+                                     _mm_cmpeq_epi32(_mm_loadu_si128(x + 1), _mm_loadu_si128(y + 1)));
+    const __m128i e1 = _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(x + 2), _mm_loadu_si128(y + 2)),
+                                     _mm_cmpeq_epi32(_mm_loadu_si128(x + 3), _mm_loadu_si128(y + 3)));
+    return _mm_movemask_epi8(_mm_and_si128(e0, e1)) == 0xFFFF;
+#else
+    return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
+#endif
+}
 
 const ObjectInfo* InfoOf(const btCollisionObject* o) { return static_cast<const ObjectInfo*>(o->getUserPointer()); }
 
@@ -86,11 +107,11 @@ public:
         if (info->collider) {
             Test(info->collider, object, object->getWorldTransform());
         } else if (info->body && info->body->compound) {
-            const btCompoundShape& compound = *info->body->compound;
-            const btTransform& bodyPose = object->getWorldTransform();
-            const int n = std::min(compound.getNumChildShapes(), static_cast<int>(info->body->children.size()));
+            BodyProxy& body = *info->body;
+            const int n = std::min(body.compound->getNumChildShapes(), static_cast<int>(body.children.size()));
+            const BodyProxy::QueryChild* kids = body.QueryChildren(object->getWorldTransform(), n);
             for (int i = 0; i < n; ++i)
-                Test(info->body->children[static_cast<std::size_t>(i)], object, bodyPose * compound.getChildTransform(i));
+                if (Meets(kids[i].lo, kids[i].hi)) Test(body.children[static_cast<std::size_t>(i)], object, kids[i].pose);
         }
         return true;
     }
@@ -182,6 +203,26 @@ private:
         }
     }
 
+    // Whether a box meets the box round the whole sweep, widened a little (a shape whose box it
+    // misses cannot be hit). Found on first use: most rays never ask.
+    bool Meets(const btVector3& lo, const btVector3& hi) {
+        if (!boundsKnown_) {
+            boundsKnown_ = true;
+            const btVector3 to = from_ + dir_ * length_;
+            const btVector3 a = from_.absolute(), b = to.absolute();
+            const btScalar widen = radius_ + 1e-3f + 1e-5f * btMax(btMax(btMax(a.x(), a.y()), btMax(a.z(), b.x())),
+                                                                    btMax(b.y(), b.z()));
+            lo_ = from_;
+            hi_ = from_;
+            lo_.setMin(to);
+            hi_.setMax(to);
+            lo_ -= btVector3(widen, widen, widen);
+            hi_ += btVector3(widen, widen, widen);
+        }
+        return !(lo.x() > hi_.x() || lo.y() > hi_.y() || lo.z() > hi_.z() || hi.x() < lo_.x() || hi.y() < lo_.y() ||
+                 hi.z() < lo_.z());
+    }
+
     // Farthest entry into a box that can still hold the nearest hit.
     float Reach() const {
         if (all || !found) return length_;
@@ -192,6 +233,8 @@ private:
     static constexpr float kPruneSlackPerMetre = 1e-5f;
 
     btVector3 from_, dir_;
+    bool boundsKnown_ = false;
+    btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};
     float length_;
     float radius_;
     unsigned mask_;
@@ -230,6 +273,23 @@ void FillHit(RaycastHit& hit, ColliderProxy* cp, const btVector3& point, const b
 }
 
 } // namespace
+
+const BodyProxy::QueryChild* BodyProxy::QueryChildren(const btTransform& bodyPose, int count) {
+    const auto n = static_cast<std::size_t>(count);
+    if (queryCompound == compound.get() && queryRevision == compound->getUpdateRevision() &&
+        queryChildren.size() == n && SameTransformBits(queryBodyPose, bodyPose))
+        return queryChildren.data();
+    queryChildren.resize(n);
+    for (int i = 0; i < count; ++i) {
+        QueryChild& child = queryChildren[static_cast<std::size_t>(i)];
+        child.pose = bodyPose * compound->getChildTransform(i);
+        compound->getChildShape(i)->getAabb(child.pose, child.lo, child.hi);
+    }
+    queryBodyPose = bodyPose;
+    queryCompound = compound.get();
+    queryRevision = compound->getUpdateRevision();
+    return queryChildren.data();
+}
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask,
                            bool hitTriggers) {

@@ -688,6 +688,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& bp) {
         bp.body->setCollisionShape(compound.get());
     }
     bp.compound = std::move(compound);
+    bp.queryCompound = nullptr;   // a new compound may take a freed one's address
     bp.com = com;
     bp.kinematic = rb.isKinematic_;
 

@@ -105,6 +105,17 @@ struct BodyProxy {
     btVector3 preVelocity{0, 0, 0};
     btVector3 preAngular{0, 0, 0};
     btVector3 preCenter{0, 0, 0};
+    // The compound's children as queries see them: world pose (body pose * child pose) and
+    // world box, kept while the body's pose bits and the compound (object and revision) stay.
+    struct QueryChild {
+        btTransform pose;
+        btVector3 lo, hi;
+    };
+    const QueryChild* QueryChildren(const btTransform& bodyPose, int count);
+    std::vector<QueryChild> queryChildren;
+    btTransform queryBodyPose = btTransform::getIdentity();
+    const btCompoundShape* queryCompound = nullptr;
+    int queryRevision = -1;
 };
 
 class PhysicsWorld {

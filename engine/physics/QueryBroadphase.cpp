@@ -85,10 +85,7 @@ void QueryBroadphase::RemoveLoose(btDbvtProxy* proxy) {
     loose_.pop_back();
 }
 
-// Rebuilt once enough objects wait outside the index, or have left it, since the last build.
-void QueryBroadphase::RebuildIfWorthIt() {
-    const int waiting = static_cast<int>(loose_.size()) - movingAtBuild_;
-    if (waiting + dead_ <= static_cast<int>(entries_.size() / 8)) return;
+void QueryBroadphase::Rebuild() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].proxy) entries_[kept++] = entries_[i];

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 namespace engine {
 
@@ -57,7 +60,11 @@ private:
     void RemoveLoose(btDbvtProxy* proxy);
     void Drop(btDbvtProxy* proxy);
     void Unindex(btDbvtProxy* proxy);
-    void RebuildIfWorthIt();
+    // Rebuilt once enough objects wait outside the index, or have left it, since the last build.
+    void RebuildIfWorthIt() {
+        if (static_cast<int>(loose_.size()) - movingAtBuild_ + dead_ > static_cast<int>(entries_.size() / 8)) Rebuild();
+    }
+    void Rebuild();
     static bool IsTrigger(const btDbvtProxy* proxy);
     static int Build(std::vector<Entry>& entries, std::vector<Node>& nodes, int first, int count);
     void BuildLooseTree();
@@ -138,12 +145,22 @@ void QueryBroadphase::RayTest(const Ray& ray, Reach&& reach, Visit&& visit) {
     const btVector3 grow(ray.extent + widen, ray.extent + widen, ray.extent + widen);
     lo -= grow;
     hi += grow;
+#if defined(__SSE2__)
+    // Four lanes at a time (the fourth ignored), compared as the scalar test below compares.
+    const __m128 loLanes = _mm_loadu_ps(lo.m_floats), hiLanes = _mm_loadu_ps(hi.m_floats);
+    const auto near = [&](const btDbvtVolume& box) {
+        const __m128 apart = _mm_or_ps(_mm_cmpgt_ps(_mm_loadu_ps(box.Mins().m_floats), hiLanes),
+                                       _mm_cmplt_ps(_mm_loadu_ps(box.Maxs().m_floats), loLanes));
+        return (_mm_movemask_ps(apart) & 7) == 0;
+    };
+#else
     const auto near = [&](const btDbvtVolume& box) {
         const btVector3& mins = box.Mins();
         const btVector3& maxs = box.Maxs();
         return !(mins.x() > hi.x() || mins.y() > hi.y() || mins.z() > hi.z() || maxs.x() < lo.x() || maxs.y() < lo.y() ||
                  maxs.z() < lo.z());
     };
+#endif
     const auto test = [&](btDbvtProxy* proxy) {
         if (proxy && proxy->leaf && near(proxy->leaf->volume) && Hits(ray, proxy->leaf->volume, reach())) visit(proxy);
     };
