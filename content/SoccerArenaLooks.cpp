@@ -4,12 +4,14 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/HudLayout.h"
 #include "content/SoccerArena.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Mathf.h"
+#include "engine/Ref.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -378,16 +380,44 @@ GameObject* MakeBlob(GameObject* owner, GameObject* holder, float width, float l
 // Gives every car of every session (the live one and a goal replay's) its blob once.
 class ArenaBlobs : public engine::Behaviour {
 protected:
+    void OnStart() override { seen_.reserve(16); }
     void OnLateFrame() override {
         for (const auto& session : GameSession::all) {
             if (!session) continue;
             for (const auto& car : session->cars) {
                 if (!car) continue;
                 GameObject* go = car->gameObject();
-                if (go->transform()->Find("Blob")) continue;
-                MakeBlob(go, nullptr, kCarBlobWidth, kCarBlobLength);
+                Seen& seen = SeenFor(go);
+                if (HasBlob(seen)) continue;
+                seen.blob = MakeBlob(go, nullptr, kCarBlobWidth, kCarBlobLength);
             }
         }
+    }
+
+private:
+    // A car and the blob last found under it, so a frame need not search the car's children.
+    struct Seen {
+        engine::Ref<GameObject> car;
+        engine::Ref<GameObject> blob;
+    };
+    std::vector<Seen> seen_;
+
+    Seen& SeenFor(GameObject* car) {
+        for (Seen& s : seen_)
+            if (s.car.get() == car) return s;
+        std::erase_if(seen_, [](const Seen& s) { return !s.car; });
+        return seen_.emplace_back(Seen{car, nullptr});
+    }
+    // Whether the car has a child named "Blob": the one last found while it still is one,
+    // else a search.
+    static bool HasBlob(Seen& seen) {
+        GameObject* car = seen.car.get();
+        if (GameObject* blob = seen.blob.get();
+            blob && blob->transform()->parent() == car->transform() && blob->name() == "Blob")
+            return true;
+        engine::Transform* found = car->transform()->Find("Blob");
+        seen.blob = found ? found->gameObject() : nullptr;
+        return found != nullptr;
     }
 };
 
