@@ -2,13 +2,8 @@
 // query time, so a layer change takes effect for queries at once.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -30,22 +25,6 @@ namespace {
 
 // Longest query Bullet is asked for.
 constexpr float kMaxQueryDistance = 100000.0f;
-
-// Bit for bit, the padding lanes included.
-bool SameTransformBits(const btTransform& a, const btTransform& b) {
-    static_assert(sizeof(btTransform) == 64, "a pose is four rows of four floats");
-#if defined(__SSE2__)
-    const auto* x = reinterpret_cast<const __m128i*>(&a);
-    const auto* y = reinterpret_cast<const __m128i*>(&b);
-    const __m128i e0 = _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(x), _mm_loadu_si128(y)),
-                                     _mm_cmpeq_epi32(_mm_loadu_si128(x + 1), _mm_loadu_si128(y + 1)));
-    const __m128i e1 = _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(x + 2), _mm_loadu_si128(y + 2)),
-                                     _mm_cmpeq_epi32(_mm_loadu_si128(x + 3), _mm_loadu_si128(y + 3)));
-    return _mm_movemask_epi8(_mm_and_si128(e0, e1)) == 0xFFFF;
-#else
-    return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
-#endif
-}
 
 const ObjectInfo* InfoOf(const btCollisionObject* o) { return static_cast<const ObjectInfo*>(o->getUserPointer()); }
 
@@ -277,7 +256,7 @@ void FillHit(RaycastHit& hit, ColliderProxy* cp, const btVector3& point, const b
 const BodyProxy::QueryChild* BodyProxy::QueryChildren(const btTransform& bodyPose, int count) {
     const auto n = static_cast<std::size_t>(count);
     if (queryCompound == compound.get() && queryRevision == compound->getUpdateRevision() &&
-        queryChildren.size() == n && SameTransformBits(queryBodyPose, bodyPose))
+        queryChildren.size() == n && SamePoseBytes(queryBodyPose, bodyPose))
         return queryChildren.data();
     queryChildren.resize(n);
     for (int i = 0; i < count; ++i) {

@@ -144,6 +144,22 @@ ColliderProxy* OwnStaticCollider(const btCollisionObject* o) {
     return cp && cp->object.get() == o ? cp : nullptr;
 }
 
+// Sixteen bytes at a time where the machine has it.
+bool SamePoseBytes(const btTransform& a, const btTransform& b) {
+    static_assert(sizeof(btTransform) == 64, "a pose is four rows of four floats");
+#if defined(__SSE2__)
+    const auto* x = reinterpret_cast<const __m128i*>(&a);
+    const auto* y = reinterpret_cast<const __m128i*>(&b);
+    const __m128i e0 = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(x), _mm_loadu_si128(y)),
+                                     _mm_cmpeq_epi8(_mm_loadu_si128(x + 1), _mm_loadu_si128(y + 1)));
+    const __m128i e1 = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(x + 2), _mm_loadu_si128(y + 2)),
+                                     _mm_cmpeq_epi8(_mm_loadu_si128(x + 3), _mm_loadu_si128(y + 3)));
+    return _mm_movemask_epi8(_mm_and_si128(e0, e1)) == 0xFFFF;
+#else
+    return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
+#endif
+}
+
 // Clamps spins to each body's maximum after the solver, before positions move.
 class PhysicsDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
@@ -181,22 +197,6 @@ protected:
     }
 
 private:
-    // The same bytes (as memcmp compares them), sixteen at a time.
-    static bool SamePoseBytes(const btTransform& a, const btTransform& b) {
-        static_assert(sizeof(btTransform) == 64, "a pose is four rows of four floats");
-#if defined(__SSE2__)
-        const auto* x = reinterpret_cast<const __m128i*>(&a);
-        const auto* y = reinterpret_cast<const __m128i*>(&b);
-        const __m128i e0 = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(x), _mm_loadu_si128(y)),
-                                         _mm_cmpeq_epi8(_mm_loadu_si128(x + 1), _mm_loadu_si128(y + 1)));
-        const __m128i e1 = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(x + 2), _mm_loadu_si128(y + 2)),
-                                         _mm_cmpeq_epi8(_mm_loadu_si128(x + 3), _mm_loadu_si128(y + 3)));
-        return _mm_movemask_epi8(_mm_and_si128(e0, e1)) == 0xFFFF;
-#else
-        return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
-#endif
-    }
-
     // All four floats equal as floats (as btVector3's == compares them).
     static bool SameFour(const btVector3& a, const btVector3& b) {
 #if defined(__SSE2__)

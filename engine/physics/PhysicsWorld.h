@@ -75,6 +75,9 @@ struct ColliderProxy {
 // only when game code moves them.
 ColliderProxy* OwnStaticCollider(const btCollisionObject* o);
 
+// Whether two poses hold the same bytes, the padding lanes included (as memcmp compares them).
+bool SamePoseBytes(const btTransform& a, const btTransform& b);
+
 struct BodyProxy {
     Rigidbody* rb = nullptr;
     std::uint64_t id = 0;
