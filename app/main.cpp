@@ -24,6 +24,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
 #include "core/ConfigFile.h"
+#include "platform/RoomClient.h"
 #include "platform/SocketPing.h"
 
 int main(int argc, char** argv) {
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
             // Fast-forwarding never outruns a reply: wait up to a frame of real time for one.
             if (engine::WebRequest::pendingCount() > 0) engine::WebRequest::WaitForNetwork(frameTime);
             platform::WaitForPings(frameTime);
+            if (platform::RoomClient* room = platform::RoomClient::Game()) room->WaitForPong(frameTime);
             manual->Advance(frameTime);
         }
         window.PumpEvents();

@@ -87,6 +87,7 @@ bool RoomClient::Open(const std::string& region, ClientState connecting) {
     Send(RoomOp::Hello, {appId, appVersion, local_.nickname, region});
     lastPingAt_ = clock_();
     Send(RoomOp::Ping, {static_cast<std::int32_t>(static_cast<std::int64_t>(lastPingAt_ * 1000.0))});
+    pingInFlight_ = true;
     return true;
 }
 
@@ -431,6 +432,7 @@ void RoomClient::Poll() {
             const double now = clock_();
             const double sent = m.At<std::int32_t>(0) / 1000.0;
             roundTrip_ = std::max(0, static_cast<int>((now - sent) * 1000.0 + 0.5));
+            pingInFlight_ = false;
             serverBaseMs_ = static_cast<std::uint32_t>(m.At<std::int32_t>(1)) + roundTrip_ / 2;
             serverBaseAt_ = now;
             clockKnown_ = true;
@@ -702,6 +704,11 @@ void RoomClient::SendPing(std::int32_t clientMs) {
     m.fields.resize(1);
     m.fields[0] = RoomValue(clientMs);
     link_->Send(m);
+    pingInFlight_ = true;
+}
+
+void RoomClient::WaitForPong(double seconds) {
+    if (link_ && pingInFlight_) link_->WaitReadable(seconds);
 }
 
 // A property change built over kept storage.

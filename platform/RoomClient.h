@@ -54,6 +54,9 @@ public:
     void SetNickname(const std::string& nickname);
     const std::string& Nickname() const { return local_.nickname; }
     int RoundTripTime() const { return roundTrip_; }
+    // Fast-forward runs: blocks while a ping is unanswered and nothing has arrived, at most
+    // seconds of real time, so a frame's clock step never outruns the service's answer.
+    void WaitForPong(double seconds);
     int sendRate = 30;
     int serializationRate = 10;
 
@@ -174,6 +177,7 @@ private:
     double serverBaseAt_ = 0;
     int roundTrip_ = 0;
     double lastPingAt_ = -1e9;
+    bool pingInFlight_ = false;
     double lastStreamAt_ = -1e9;
     // Kept from one serialisation to the next: stream items and their message.
     RoomStream streamOut_{true};

@@ -20,6 +20,8 @@ public:
     virtual std::string Failure() const = 0;
     // A delivered message handed back: a link may decode later messages over its storage.
     virtual void Recycle(RoomMessage&& message) { (void)message; }
+    // Blocks until something has arrived to poll, or the time runs out (fast-forward runs only).
+    virtual void WaitReadable(double seconds) { (void)seconds; }
 };
 
 // Opens a link; null with the reason when the service cannot be reached.

@@ -5,6 +5,7 @@
 #include "platform/RoomLink.h"
 
 #include <boost/asio.hpp>
+#include <poll.h>
 
 #include "engine/Log.h"
 
@@ -86,6 +87,11 @@ public:
         open_ = false;
     }
     std::string Failure() const override { return failure_; }
+    void WaitReadable(double seconds) override {
+        if (!open_) return;
+        pollfd fd{socket_.native_handle(), POLLIN, 0};
+        ::poll(&fd, 1, static_cast<int>(seconds * 1000.0 + 0.5));
+    }
 
 private:
     void Flush() {

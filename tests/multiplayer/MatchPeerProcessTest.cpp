@@ -52,11 +52,11 @@ TEST(MatchPeerProcess, TwoPlayersSeeEachOthersCarsAndForgedCallsAreRefused) {
     ASSERT_TRUE(server.StartRoomServer(dir.File("data"), settings));
 
     ChildProcess a, b;
-    ASSERT_TRUE(a.Start({matchpeer, "--servers", settings, "--name", "A", "--create", "--quit-after", "6",
-                         "--limit", "90"}));
+    ASSERT_TRUE(a.Start({matchpeer, "--servers", settings, "--name", "A", "--create", "--cars", "2", "--quit-after",
+                         "6", "--limit", "90"}));
     ASSERT_EQ(a.WaitForLine("joined", kWait), "joined match as 1");
-    ASSERT_TRUE(b.Start({matchpeer, "--servers", settings, "--name", "B", "--join", "--forge", "--quit-after", "15",
-                         "--limit", "90"}));
+    ASSERT_TRUE(b.Start({matchpeer, "--servers", settings, "--name", "B", "--join", "--forge", "--cars", "2",
+                         "--quit-after", "15", "--limit", "90"}));
     ASSERT_EQ(b.WaitForLine("joined", kWait), "joined match as 2");
     EXPECT_NE(a.WaitForLine("scene SessionArena", kWait), "");
     EXPECT_NE(b.WaitForLine("scene SessionArena", kWait), "");

@@ -165,6 +165,29 @@ TEST_F(RoomLoopbackTest, RandomBytesNeverTakeTheServiceDown) {
     EXPECT_TRUE(Until([&] { return a.InLobby(); }));
 }
 
+// A fast-forward loop on a manual clock spins far faster than the service answers; waiting
+// for the pong before each clock step keeps the round trip at the one or two frames it took.
+TEST_F(RoomLoopbackTest, AFastForwardLoopWaitsForThePongBeforeItsClockMoves) {
+    engine::ManualClock manual;
+    RoomClient c(TcpRoomConnector("127.0.0.1", server.port()), [&] { return manual.Now(); });
+    c.appId = "app";
+    c.appVersion = "23.0";
+    auto frame = [&](double dt) {
+        c.WaitForPong(5.0);
+        manual.Advance(dt);
+        c.Service();
+    };
+    c.ConnectToRegion("eu");   // the connect's own ping
+    for (int i = 0; i < 200 && c.RoundTripTime() == 0; ++i) frame(1.0 / 30.0);
+    EXPECT_TRUE(c.RoundTripTime() == 33 || c.RoundTripTime() == 67) << c.RoundTripTime();
+
+    manual.Advance(1.0);
+    c.Service();   // the service's ping, a second of clock later; answered on 50 ms frames
+    for (int i = 0; i < 5; ++i) frame(0.05);
+    EXPECT_TRUE(c.RoundTripTime() == 50 || c.RoundTripTime() == 100) << c.RoundTripTime();
+    EXPECT_TRUE(c.IsConnectedAndReady());
+}
+
 TEST_F(RoomLoopbackTest, ARefusedConnectionIsReported) {
     const int port = server.port();
     server.Stop();

@@ -30,6 +30,7 @@
 #include "platform/LocalNotificationService.h"
 #include "platform/PushService.h"
 #include "platform/RuntimePermissions.h"
+#include "platform/RoomClient.h"
 #include "platform/SocketPing.h"
 #include "profile/GameData.h"
 #include "profile/ProfileServices.h"
@@ -120,6 +121,7 @@ void PlaythroughFixture::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         if (engine::WebRequest::pendingCount() > 0) engine::WebRequest::WaitForNetwork(2.0);
         platform::WaitForPings(platform::kPingTimeoutSeconds);   // a ping in flight answers first
+        if (platform::RoomClient* room = platform::RoomClient::Game()) room->WaitForPong(platform::kPingTimeoutSeconds);
         clock->Advance(kFrameTime);
         engine::Engine::Step();
     }

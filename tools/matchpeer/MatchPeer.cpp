@@ -32,6 +32,7 @@ constexpr double kDriveFor = 1.5;
 constexpr double kRestFor = 1.0;
 constexpr double kSettleFor = 2.0;
 constexpr float kRestSpeed = 0.1f;
+constexpr float kStillStep = 0.002f;   // metres a frame that still count as standing
 
 std::string Number(float v) {
     char text[32];
@@ -77,6 +78,13 @@ bool ParseOptions(int argc, char** argv, MatchOptions& out, std::string& error) 
             out.forge = true;
         } else if (arg == "--quit-after") {
             if (!seconds(out.quitAfter)) return false;
+        } else if (arg == "--cars") {
+            double n = 0;
+            if (!seconds(n) || n < 1 || n > 16 || n != std::floor(n)) {
+                error = "--cars takes a count from 1 to 16";
+                return false;
+            }
+            out.cars = static_cast<int>(n);
         } else if (arg == "--limit") {
             if (!seconds(out.limit)) return false;
         } else {
@@ -237,6 +245,27 @@ void MatchPeer::Drive(double now) {
     }
 }
 
+// Whether the session has held the cars asked for, none of them moving, for the settle time:
+// another player's car may still be on its way when this one comes to rest.
+bool MatchPeer::AllCarsStill(double now) {
+    GameSession* s = Session();
+    int count = 0;
+    bool moved = false;
+    for (const auto& ref : s->cars) {
+        NetworkRigidbody* car = ref.get();
+        if (!car || !car->owner) continue;
+        ++count;
+        const engine::Vector3 p = car->gameObject()->transform()->position();
+        const std::array<float, 3> at{p.x, p.y, p.z};
+        auto [it, added] = lastPositions_.try_emplace(car->owner->id, at);
+        const float dx = at[0] - it->second[0], dy = at[1] - it->second[1], dz = at[2] - it->second[2];
+        if (added || dx * dx + dy * dy + dz * dz > kStillStep * kStillStep) moved = true;
+        it->second = at;
+    }
+    if (count < options_.cars || moved || stillSince_ < 0) stillSince_ = now;
+    return now - stillSince_ >= kSettleFor;
+}
+
 void MatchPeer::Report() {
     GameSession* s = Session();
     for (const auto& ref : s->cars) {
@@ -308,7 +337,7 @@ bool MatchPeer::Step(double now) {
         return true;
     }
     if (phase_ == Phase::Driving || phase_ == Phase::Braking || phase_ == Phase::Settling) Drive(now);
-    if (phase_ == Phase::Settling && now - phaseAt_ >= kSettleFor) {
+    if (phase_ == Phase::Settling && AllCarsStill(now) && now - phaseAt_ >= kSettleFor) {
         Report();
         if (options_.forge) Forge();
         phase_ = Phase::Reported;

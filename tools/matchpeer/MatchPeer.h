@@ -4,6 +4,7 @@
 // scene, makes its car and announces it, drives a short script, and reports what it sees as
 // lines on standard output ("car ACTOR X Y Z mine|copy", "log " + each warning and error,
 // "master", "car gone ACTOR", ...).
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -26,6 +27,7 @@ struct MatchOptions {
     bool create = true;
     bool forge = false;        // after its report, sends calls it has no right to
     double quitAfter = -1;     // seconds after the report; -1 stays
+    int cars = 1;              // the report waits for this many cars, all standing still
     double limit = 60;         // seconds before giving up
 };
 
@@ -59,6 +61,7 @@ private:
     void OnSceneReady();
     void MakeCar();
     void Drive(double now);
+    bool AllCarsStill(double now);
     void Report();
     void Forge();
     void FlushLog();
@@ -70,6 +73,8 @@ private:
     std::int32_t me_ = 0;
     int exitCode_ = 0;
     std::map<std::int32_t, bool> carsSeen_;
+    std::map<std::int32_t, std::array<float, 3>> lastPositions_;
+    double stillSince_ = -1;
     engine::LogSinkToken sink_;
     std::mutex logMutex_;
     std::vector<std::string> logged_;

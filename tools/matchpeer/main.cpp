@@ -1,5 +1,5 @@
 // matchpeer --servers FILE --name NAME (--create | --join) [--room NAME] [--forge]
-// [--quit-after S] [--limit S]: the game and its content as a scripted player for
+// [--quit-after S] [--cars N] [--limit S]: the game and its content as a scripted player for
 // two-process tests. It meets the other player in a room, loads the arena session scene,
 // makes and announces its car, drives a short script and reports each event as a line on
 // standard output. It ends after its script, at the limit, or on SIGINT or SIGTERM.
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!matchpeer::ParseOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "matchpeer: %s\nusage: matchpeer --servers FILE --name NAME (--create | --join) "
-                             "[--room NAME] [--forge] [--quit-after S] [--limit S]\n", error.c_str());
+                             "[--room NAME] [--forge] [--quit-after S] [--cars N] [--limit S]\n", error.c_str());
         return 2;
     }
     std::ifstream in(options.serversFile, std::ios::binary);
