@@ -6,6 +6,7 @@
 
 #include <boost/asio.hpp>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -177,14 +178,18 @@ TEST_F(RoomLoopbackTest, AFastForwardLoopWaitsForThePongBeforeItsClockMoves) {
         manual.Advance(dt);
         c.Service();
     };
+    // One or two frames, give or take the millisecond the ping's stamp drops.
+    auto oneOrTwoFrames = [](int ms, double dt) {
+        return std::abs(ms - dt * 1000.0) <= 1.5 || std::abs(ms - dt * 2000.0) <= 1.5;
+    };
     c.ConnectToRegion("eu");   // the connect's own ping
     for (int i = 0; i < 200 && c.RoundTripTime() == 0; ++i) frame(1.0 / 30.0);
-    EXPECT_TRUE(c.RoundTripTime() == 33 || c.RoundTripTime() == 67) << c.RoundTripTime();
+    EXPECT_TRUE(oneOrTwoFrames(c.RoundTripTime(), 1.0 / 30.0)) << c.RoundTripTime();
 
     manual.Advance(1.0);
     c.Service();   // the service's ping, a second of clock later; answered on 50 ms frames
     for (int i = 0; i < 5; ++i) frame(0.05);
-    EXPECT_TRUE(c.RoundTripTime() == 50 || c.RoundTripTime() == 100) << c.RoundTripTime();
+    EXPECT_TRUE(oneOrTwoFrames(c.RoundTripTime(), 0.05)) << c.RoundTripTime();
     EXPECT_TRUE(c.IsConnectedAndReady());
 }
 
