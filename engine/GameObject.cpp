@@ -13,6 +13,7 @@ namespace engine {
 
 // Starts at 1: a fresh object's cache (epoch 0) is stale.
 std::uint64_t g_hierarchyEpoch = 1;
+std::uint64_t g_layerEpoch = 1;
 
 void InvalidateHierarchyState() { ++g_hierarchyEpoch; }
 
@@ -120,6 +121,7 @@ void GameObject::SetLayer(int layer) {
         Logger::LogError("A game object can only be in one layer. The layer needs to be in the range [0...31]", this);
         return;
     }
+    if (layer_ != layer) ++g_layerEpoch;
     layer_ = layer;
 }
 

@@ -18,6 +18,8 @@ struct Quaternion;
 
 // Moves on with every change of activity, parents or scenes (InvalidateHierarchyState).
 extern std::uint64_t g_hierarchyEpoch;
+// Counts changes of any game object's layer.
+extern std::uint64_t g_layerEpoch;
 
 class GameObject : public Object {
 public:

@@ -27,6 +27,10 @@ std::vector<Transform*>& ScaleChanges() {
     static auto* q = new std::vector<Transform*>;
     return *q;
 }
+std::vector<Transform*>& PoseWrites() {
+    static auto* q = new std::vector<Transform*>;
+    return *q;
+}
 } // namespace
 
 Transform::Transform(const Transform& other)
@@ -35,6 +39,7 @@ Transform::Transform(const Transform& other)
 
 Transform::~Transform() {
     if (scaleQueued_) std::erase(ScaleChanges(), this);
+    if (poseQueued_) std::erase(PoseWrites(), this);
 }
 
 void Transform::WatchScale(bool on) {
@@ -54,6 +59,17 @@ void Transform::TakeScaleChanges(std::vector<Transform*>& out) {
     out.clear();
     out.swap(ScaleChanges());
     for (Transform* t : out) t->scaleQueued_ = false;
+}
+
+void Transform::QueuePoseWrite() {
+    poseQueued_ = true;
+    PoseWrites().push_back(this);
+}
+
+void Transform::TakePoseWrites(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(PoseWrites());
+    for (Transform* t : out) t->poseQueued_ = false;
 }
 
 Vector3 Transform::position() const {
@@ -218,6 +234,7 @@ void Transform::DetachChildren() {
 
 void Transform::AttachForCopy(Transform* parent) {
     parent_ = parent;
+    NotePoseWrite();
     parent->children_.push_back(this);
     InvalidateHierarchyState();
 }
@@ -231,6 +248,7 @@ void Transform::Unlink() {
     } else {
         w.RemoveRoot(gameObject());
     }
+    NotePoseWrite();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -251,6 +269,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     World& w = World::Get();
     if (newParent) {
         parent_ = newParent;
+        NotePoseWrite();
         newParent->children_.push_back(this);
         InvalidateHierarchyState();
         Lifecycle::SetScene(g, newParent->gameObject()->scene().handle);

@@ -18,14 +18,23 @@ public:
     ~Transform() override;
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; hasChanged = true; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        hasChanged = true;
+        NotePoseWrite();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; hasChanged = true; }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        hasChanged = true;
+        NotePoseWrite();
+    }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) {
         localScale_ = s;
         hasChanged = true;
         if (scaleWatchers_ != 0 && !scaleQueued_) QueueScaleChange();
+        NotePoseWrite();
     }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
@@ -83,6 +92,12 @@ public:
     // The watched transforms whose scale was set since the last call, in the order first set.
     static void TakeScaleChanges(std::vector<Transform*>& out);
 
+    // Pose-watched transforms (for good, once marked) note each setting of their local pose or
+    // scale and each change of parent, once until taken: physics reads the chains of its static
+    // colliders only when one of their transforms was noted.
+    void WatchPose() { poseWatched_ = true; }
+    static void TakePoseWrites(std::vector<Transform*>& out);
+
 private:
     friend class World;
     friend class Lifecycle;
@@ -90,6 +105,10 @@ private:
     void Unlink();
     void NotifyParentChanged();
     void QueueScaleChange();
+    void NotePoseWrite() {
+        if (poseWatched_ && !poseQueued_) QueuePoseWrite();
+    }
+    void QueuePoseWrite();
 
     Vector3 localPosition_ = Vector3::zero();
     Quaternion localRotation_ = Quaternion::identity();
@@ -98,6 +117,8 @@ private:
     std::vector<Transform*> children_;
     int scaleWatchers_ = 0;
     bool scaleQueued_ = false;
+    bool poseWatched_ = false;
+    bool poseQueued_ = false;
 };
 
 } // namespace engine

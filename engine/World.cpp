@@ -120,6 +120,7 @@ void World::DestroyNow(GameObject* g) {
         Transform* parent = t->parent_;
         std::erase(parent->children_, t);
         t->parent_ = nullptr;
+        t->NotePoseWrite();
         InvalidateHierarchyState();
         for (auto* b : parent->gameObject()->GetComponents<Behaviour>()) b->OnTransformChildrenChanged();
     } else {

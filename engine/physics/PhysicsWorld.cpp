@@ -341,6 +341,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     RemoveOwnObject(*cp);
     DetachFromBody(*cp);
     c->proxy_ = nullptr;
+    UnlistChain(*cp);
     colliders_.erase(cp->id);
 }
 
@@ -461,6 +462,33 @@ void PhysicsWorld::RecordChain(ColliderProxy& cp) {
     for (; t && n < ColliderProxy::kChainLinks; t = t->parent(), ++n)
         cp.chain[n] = {t, t->localPosition(), t->localRotation(), t->localScale()};
     cp.chainLinks = t ? 0 : n;   // deeper chains are read every step
+    cp.chainWritten = false;
+    bool same = cp.listedLinks == cp.chainLinks;
+    for (int i = 0; same && i < cp.chainLinks; ++i) same = cp.listedUnder[i] == cp.chain[i].transform;
+    if (same) return;
+    UnlistChain(cp);
+    ListChain(cp);
+}
+
+void PhysicsWorld::ListChain(ColliderProxy& cp) {
+    for (int i = 0; i < cp.chainLinks; ++i) {
+        auto* t = const_cast<Transform*>(cp.chain[i].transform);
+        t->WatchPose();
+        chainUsers_[t].push_back(&cp);
+        cp.listedUnder[i] = t;
+    }
+    cp.listedLinks = cp.chainLinks;
+}
+
+// Only the transforms' addresses are used: they may be gone.
+void PhysicsWorld::UnlistChain(ColliderProxy& cp) {
+    for (int i = 0; i < cp.listedLinks; ++i) {
+        auto it = chainUsers_.find(cp.listedUnder[i]);
+        if (it == chainUsers_.end()) continue;
+        std::erase(it->second, &cp);
+        if (it->second.empty()) chainUsers_.erase(it);
+    }
+    cp.listedLinks = 0;
 }
 
 btTransform PhysicsWorld::ColliderWorldPose(const ColliderProxy& cp) const {
@@ -819,8 +847,16 @@ void PhysicsWorld::LayerMatrixChanged() {
 
 void PhysicsWorld::SyncTransforms() {
     Flush();
+    Transform::TakePoseWrites(poseWrites_);
+    for (Transform* t : poseWrites_)
+        if (auto it = chainUsers_.find(t); it != chainUsers_.end())
+            for (ColliderProxy* user : it->second) user->chainWritten = true;
+    const bool layersSame = g_layerEpoch == layerEpochSeen_;
+    layerEpochSeen_ = g_layerEpoch;
     for (auto& entry : colliders_) {
         ColliderProxy& cp = *entry.second;
+        // Layers and chain as they were: what the checks below would find, without reading it.
+        if (layersSame && cp.object && cp.chainLinks > 0 && !cp.chainWritten) continue;
         Collider* c = cp.collider;
         const int layer = c->gameObject()->layer();
         if (layer != cp.layer) {
@@ -833,7 +869,10 @@ void PhysicsWorld::SyncTransforms() {
             }
         }
         // An own object whose transform chain is as it was: its scale and pose are too.
-        if (cp.object && ChainUnchanged(cp)) continue;
+        if (cp.object && ChainUnchanged(cp)) {
+            cp.chainWritten = false;
+            continue;
+        }
         if (!Same(c->transform()->lossyScale(), cp.scale)) {
             cp.shapeDirty = true;
             structureDirty_ = true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -69,6 +70,10 @@ struct ColliderProxy {
     static constexpr int kChainLinks = 4;
     ChainLink chain[kChainLinks];
     int chainLinks = 0;                           // 0: not known
+    bool chainWritten = false;                    // a transform of it was set since it was read
+    // The transforms this proxy is listed under as a chain user.
+    const Transform* listedUnder[kChainLinks] = {};
+    int listedLinks = 0;
 };
 
 // The collider whose own static (or trigger) object this is, or null: the objects that move
@@ -193,7 +198,9 @@ private:
     BodyProxy* FindBody(const Collider* c) const;
     btTransform ColliderWorldPose(const ColliderProxy& cp) const;
     static bool ChainUnchanged(const ColliderProxy& cp);
-    static void RecordChain(ColliderProxy& cp);
+    void RecordChain(ColliderProxy& cp);
+    void ListChain(ColliderProxy& cp);
+    void UnlistChain(ColliderProxy& cp);
     void UpdateLayerBits(BodyProxy& bp);
     void ApplyPendingMotion(BodyProxy& bp, float dt);
     void WriteBack(BodyProxy& bp);
@@ -206,6 +213,11 @@ private:
 
     std::map<std::uint64_t, std::unique_ptr<ColliderProxy>> colliders_;
     std::map<std::uint64_t, std::unique_ptr<BodyProxy>> bodies_;
+    // Static colliders by the transforms of their recorded chains, which watch their poses: a
+    // collider none of whose transforms was set is not read at all.
+    std::unordered_map<const Transform*, std::vector<ColliderProxy*>> chainUsers_;
+    std::vector<Transform*> poseWrites_;
+    std::uint64_t layerEpochSeen_ = 0;
     bool structureDirty_ = false;
     btManifoldArray scratchManifolds_;
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -196,6 +197,76 @@ TEST_F(PhysicsQueryTest, NewCollidersAreSeenAtOnceMovedOnesAfterSync) {
     EXPECT_TRUE(Physics::Raycast(Vector3(0, 5, 0), Vector3::forward()));
     box->SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast(Vector3(0, 5, 0), Vector3::forward()));
+}
+
+// A static box three levels down, synced until its chain is known: each kind of change to any
+// transform of the chain, or to its layer, is seen at the next sync, a same-value setting
+// changes nothing, and a chain deeper than the kept links is still followed.
+TEST_F(PhysicsQueryTest, StaticBoxesFollowEveryChangeOfTheirChainAfterSync) {
+    auto* top = engine::GameObject::Create("top");
+    auto* middle = engine::GameObject::Create("middle");
+    auto* other = engine::GameObject::Create("other");
+    other->transform()->SetPosition(Vector3(0, 20, 0));
+    middle->transform()->SetParent(top->transform(), false);
+    auto* box = Box("box", Vector3(0, 0, 10), Vector3(1, 1, 1));
+    box->transform()->SetParent(middle->transform(), true);
+    auto* deepBox = Box("deepBox", Vector3(0, -40, 10), Vector3(1, 1, 1));
+    auto* deepTop = deepBox->transform();
+    for (int i = 0; i < 6; ++i) {
+        auto* level = engine::GameObject::Create("deepLevel");
+        deepTop->SetParent(level->transform(), true);
+        deepTop = level->transform();
+    }
+    struct Step {
+        const char* change;
+        std::function<void()> act;
+        Vector3 hitFrom;   // a ray along +z from here hits the box
+        Vector3 missFrom;  // and from here it does not
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, Vector3(0, 0, 0), Vector3(0, 5, 0)},
+        {"top moved", [&] { top->transform()->SetPosition(Vector3(0, 5, 0)); }, Vector3(0, 5, 0), Vector3(0, 0, 0)},
+        {"same position set again", [&] { top->transform()->SetPosition(Vector3(0, 5, 0)); }, Vector3(0, 5, 0),
+         Vector3(0, 0, 0)},
+        {"middle raised", [&] { middle->transform()->SetLocalPosition(Vector3(0, 3, 0)); }, Vector3(0, 8, 0),
+         Vector3(0, 5, 0)},
+        {"box widened", [&] { box->transform()->SetLocalScale(Vector3(8, 1, 1)); }, Vector3(3, 8, 0), Vector3(5, 8, 0)},
+        {"middle turned", [&] { middle->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 90, 0)); },
+         Vector3(10, 8, -10), Vector3(0, 8, 0)},
+        {"box moved to another parent", [&] { box->transform()->SetParent(other->transform(), false); },
+         Vector3(0, 20, 0), Vector3(10, 8, -10)},
+        {"box to a layer the rays skip", [&] { box->gameObject()->SetLayer(2); }, Vector3(0, 100, 0),
+         Vector3(0, 20, 0)},
+        {"deep chain moved at its top", [&] { deepTop->SetPosition(Vector3(0, 43, 0)); }, Vector3(0, 3, 0),
+         Vector3(0, -40, 0)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.act();
+        Physics::SyncTransforms();
+        const int mask = ~(1 << 2);
+        const bool hits = step.hitFrom.y < 50;   // no hit to look for once the box is skipped
+        EXPECT_EQ(Physics::Raycast(step.hitFrom, Vector3::forward(), 30.0f, mask), hits);
+        EXPECT_FALSE(Physics::Raycast(step.missFrom, Vector3::forward(), 30.0f, mask));
+        Physics::SyncTransforms();   // an idle sync: the chain is known and unwritten
+        EXPECT_EQ(Physics::Raycast(step.hitFrom, Vector3::forward(), 30.0f, mask), hits);
+    }
+    EXPECT_TRUE(Physics::Raycast(Vector3(0, 20, 0), Vector3::forward(), 30.0f, ~0));   // all layers: still there
+}
+
+// A floor that moves, after many unmoved steps, to a layer its body ignores lets the body fall.
+TEST_F(PhysicsQueryTest, AStaticFloorMovedToAnIgnoredLayerLetsABodyThrough) {
+    Physics::IgnoreLayerCollision(0, 3);
+    auto* floor = Box("floor", Vector3(0, 0, 0), Vector3(10, 1, 10));
+    auto* ball = engine::GameObject::Create("ball");
+    ball->transform()->SetPosition(Vector3(0, 2, 0));
+    ball->AddComponent<engine::SphereCollider>();
+    ball->AddComponent<engine::Rigidbody>();
+    RunSeconds(2.0);
+    EXPECT_NEAR(ball->transform()->position().y, 1.0f, 0.1f);
+    floor->gameObject()->SetLayer(3);
+    RunSeconds(1.0);
+    EXPECT_LT(ball->transform()->position().y, -1.0f);
 }
 
 TEST_F(PhysicsQueryTest, ScaleShapesTheCollider) {
