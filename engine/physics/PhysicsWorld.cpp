@@ -316,6 +316,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& entry : colliders_) entry.second->collider->proxy_ = nullptr;
     for (auto& entry : bodies_) entry.second->rb->proxy_ = nullptr;
     bodies_.clear();
+    colliderOrder_.clear();
     colliders_.clear();
     backend_->world.reset();
     if (g_active == this) g_active = nullptr;
@@ -331,6 +332,12 @@ void PhysicsWorld::Register(Collider* c) {
     cp->info.collider = cp.get();
     c->proxy_ = cp.get();
     c->generation_ = g_generation;
+    auto at = std::lower_bound(colliderOrder_.begin(), colliderOrder_.end(), cp->id,
+                               [](const ColliderProxy* p, std::uint64_t id) { return p->id < id; });
+    if (at != colliderOrder_.end() && (*at)->id == cp->id)
+        *at = cp.get();
+    else
+        colliderOrder_.insert(at, cp.get());
     colliders_[cp->id] = std::move(cp);
     structureDirty_ = true;
 }
@@ -342,6 +349,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     DetachFromBody(*cp);
     c->proxy_ = nullptr;
     UnlistChain(*cp);
+    std::erase(colliderOrder_, cp);
     colliders_.erase(cp->id);
 }
 
@@ -463,6 +471,7 @@ void PhysicsWorld::RecordChain(ColliderProxy& cp) {
         cp.chain[n] = {t, t->localPosition(), t->localRotation(), t->localScale()};
     cp.chainLinks = t ? 0 : n;   // deeper chains are read every step
     cp.chainWritten = false;
+    cp.chainSkippable = cp.object && cp.chainLinks > 0;
     bool same = cp.listedLinks == cp.chainLinks;
     for (int i = 0; same && i < cp.chainLinks; ++i) same = cp.listedUnder[i] == cp.chain[i].transform;
     if (same) return;
@@ -499,6 +508,7 @@ btTransform PhysicsWorld::ColliderWorldPose(const ColliderProxy& cp) const {
 }
 
 void PhysicsWorld::RemoveOwnObject(ColliderProxy& cp) {
+    cp.chainSkippable = false;
     if (!cp.object) return;
     world_->removeCollisionObject(cp.object.get());
     cp.object.reset();
@@ -623,6 +633,7 @@ void PhysicsWorld::BuildShape(ColliderProxy& cp, bool onBody) {
 void PhysicsWorld::RebuildCollider(ColliderProxy& cp) {
     cp.attachDirty = false;
     cp.chainLinks = 0;
+    cp.chainSkippable = false;
     Collider* c = cp.collider;
     const Vector3 scale = c->transform()->lossyScale();
     const bool trigger = c->isTrigger();
@@ -853,10 +864,10 @@ void PhysicsWorld::SyncTransforms() {
             for (ColliderProxy* user : it->second) user->chainWritten = true;
     const bool layersSame = g_layerEpoch == layerEpochSeen_;
     layerEpochSeen_ = g_layerEpoch;
-    for (auto& entry : colliders_) {
-        ColliderProxy& cp = *entry.second;
+    for (ColliderProxy* proxy : colliderOrder_) {
+        ColliderProxy& cp = *proxy;
         // Layers and chain as they were: what the checks below would find, without reading it.
-        if (layersSame && cp.object && cp.chainLinks > 0 && !cp.chainWritten) continue;
+        if (layersSame && cp.chainSkippable && !cp.chainWritten) continue;
         Collider* c = cp.collider;
         const int layer = c->gameObject()->layer();
         if (layer != cp.layer) {

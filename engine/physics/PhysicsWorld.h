@@ -35,6 +35,10 @@ struct ObjectInfo {
 struct ColliderProxy {
     Collider* collider = nullptr;
     std::uint64_t id = 0;
+    // Beside the collider, for the sync's first look: an own object whose recorded chain is
+    // known and unwritten is not read further.
+    bool chainWritten = false;                    // a transform of the chain was set since it was read
+    bool chainSkippable = false;                  // own object, chain recorded
     ObjectInfo info;
     std::unique_ptr<btCollisionShape> shape;
     std::vector<btScalar> meshVertices;           // storage of a triangle mesh, scaled
@@ -70,7 +74,6 @@ struct ColliderProxy {
     static constexpr int kChainLinks = 4;
     ChainLink chain[kChainLinks];
     int chainLinks = 0;                           // 0: not known
-    bool chainWritten = false;                    // a transform of it was set since it was read
     // The transforms this proxy is listed under as a chain user.
     const Transform* listedUnder[kChainLinks] = {};
     int listedLinks = 0;
@@ -212,6 +215,7 @@ private:
     btDiscreteDynamicsWorld* world_ = nullptr;
 
     std::map<std::uint64_t, std::unique_ptr<ColliderProxy>> colliders_;
+    std::vector<ColliderProxy*> colliderOrder_;   // the same, in id order, for the per-step sync
     std::map<std::uint64_t, std::unique_ptr<BodyProxy>> bodies_;
     // Static colliders by the transforms of their recorded chains, which watch their poses: a
     // collider none of whose transforms was set is not read at all.
