@@ -31,6 +31,14 @@ std::vector<Transform*>& PoseWrites() {
     static auto* q = new std::vector<Transform*>;
     return *q;
 }
+
+// The noted transforms of a queue, in the order first noted; `queued` is each one's flag that
+// it is in the queue. The queue keeps out's storage for the next notes.
+void TakeQueue(std::vector<Transform*>& queue, std::vector<Transform*>& out, bool Transform::*queued) {
+    out.clear();
+    out.swap(queue);
+    for (Transform* t : out) t->*queued = false;
+}
 } // namespace
 
 Transform::Transform(const Transform& other)
@@ -56,9 +64,7 @@ void Transform::QueueScaleChange() {
 }
 
 void Transform::TakeScaleChanges(std::vector<Transform*>& out) {
-    out.clear();
-    out.swap(ScaleChanges());
-    for (Transform* t : out) t->scaleQueued_ = false;
+    TakeQueue(ScaleChanges(), out, &Transform::scaleQueued_);
 }
 
 void Transform::QueuePoseWrite() {
@@ -67,9 +73,7 @@ void Transform::QueuePoseWrite() {
 }
 
 void Transform::TakePoseWrites(std::vector<Transform*>& out) {
-    out.clear();
-    out.swap(PoseWrites());
-    for (Transform* t : out) t->poseQueued_ = false;
+    TakeQueue(PoseWrites(), out, &Transform::poseQueued_);
 }
 
 Vector3 Transform::position() const {
@@ -269,7 +273,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     World& w = World::Get();
     if (newParent) {
         parent_ = newParent;
-        NotePoseWrite();
         newParent->children_.push_back(this);
         InvalidateHierarchyState();
         Lifecycle::SetScene(g, newParent->gameObject()->scene().handle);
