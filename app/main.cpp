@@ -16,7 +16,6 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
-#include "engine/WebRequest.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/desktop/DesktopBackend.h"
 #include "platform/UrlOpener.h"
@@ -24,7 +23,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenCapture.h"
 #include "core/ConfigFile.h"
-#include "platform/RoomClient.h"
+#include "platform/FastForward.h"
 #include "platform/SocketPing.h"
 
 int main(int argc, char** argv) {
@@ -107,9 +106,7 @@ int main(int argc, char** argv) {
         const auto started = std::chrono::steady_clock::now();
         if (manual) {
             // Fast-forwarding never outruns a reply: wait up to a frame of real time for one.
-            if (engine::WebRequest::pendingCount() > 0) engine::WebRequest::WaitForNetwork(frameTime);
-            platform::WaitForPings(frameTime);
-            if (platform::RoomClient* room = platform::RoomClient::Game()) room->WaitForPong(frameTime);
+            platform::WaitForReplies(frameTime);
             manual->Advance(frameTime);
         }
         window.PumpEvents();

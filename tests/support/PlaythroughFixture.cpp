@@ -18,7 +18,6 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
-#include "engine/WebRequest.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
@@ -27,10 +26,10 @@
 #include "engine/ui/UIKeyNavigation.h"
 #include "platform/AdvertisingId.h"
 #include "platform/DesktopNotifications.h"
+#include "platform/FastForward.h"
 #include "platform/LocalNotificationService.h"
 #include "platform/PushService.h"
 #include "platform/RuntimePermissions.h"
-#include "platform/RoomClient.h"
 #include "platform/SocketPing.h"
 #include "profile/GameData.h"
 #include "profile/ProfileServices.h"
@@ -119,9 +118,7 @@ void PlaythroughFixture::Restart() {
 
 void PlaythroughFixture::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
-        if (engine::WebRequest::pendingCount() > 0) engine::WebRequest::WaitForNetwork(2.0);
-        platform::WaitForPings(platform::kPingTimeoutSeconds);   // a ping in flight answers first
-        if (platform::RoomClient* room = platform::RoomClient::Game()) room->WaitForPong(platform::kPingTimeoutSeconds);
+        platform::WaitForReplies(platform::kPingTimeoutSeconds);   // what is in flight answers first
         clock->Advance(kFrameTime);
         engine::Engine::Step();
     }
