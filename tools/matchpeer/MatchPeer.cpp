@@ -1,5 +1,6 @@
 #include "tools/matchpeer/MatchPeer.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -79,12 +80,13 @@ bool ParseOptions(int argc, char** argv, MatchOptions& out, std::string& error) 
         } else if (arg == "--quit-after") {
             if (!seconds(out.quitAfter)) return false;
         } else if (arg == "--cars") {
-            double n = 0;
-            if (!seconds(n) || n < 1 || n > 16 || n != std::floor(n)) {
+            std::string text;
+            if (!value(text)) return false;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out.cars);
+            if (ec != std::errc() || end != text.data() + text.size() || out.cars < 1 || out.cars > 16) {
                 error = "--cars takes a count from 1 to 16";
                 return false;
             }
-            out.cars = static_cast<int>(n);
         } else if (arg == "--limit") {
             if (!seconds(out.limit)) return false;
         } else {
@@ -255,11 +257,9 @@ bool MatchPeer::AllCarsStill(double now) {
         NetworkRigidbody* car = ref.get();
         if (!car || !car->owner) continue;
         ++count;
-        const engine::Vector3 p = car->gameObject()->transform()->position();
-        const std::array<float, 3> at{p.x, p.y, p.z};
+        const engine::Vector3 at = car->gameObject()->transform()->position();
         auto [it, added] = lastPositions_.try_emplace(car->owner->id, at);
-        const float dx = at[0] - it->second[0], dy = at[1] - it->second[1], dz = at[2] - it->second[2];
-        if (added || dx * dx + dy * dy + dz * dz > kStillStep * kStillStep) moved = true;
+        if (added || (at - it->second).sqrMagnitude() > kStillStep * kStillStep) moved = true;
         it->second = at;
     }
     if (count < options_.cars || moved || stillSince_ < 0) stillSince_ = now;

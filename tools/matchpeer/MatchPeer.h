@@ -4,7 +4,6 @@
 // scene, makes its car and announces it, drives a short script, and reports what it sees as
 // lines on standard output ("car ACTOR X Y Z mine|copy", "log " + each warning and error,
 // "master", "car gone ACTOR", ...).
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Vector3.h"
 #include "platform/RoomCallbacks.h"
 
 class GameSession;
@@ -73,7 +73,7 @@ private:
     std::int32_t me_ = 0;
     int exitCode_ = 0;
     std::map<std::int32_t, bool> carsSeen_;
-    std::map<std::int32_t, std::array<float, 3>> lastPositions_;
+    std::map<std::int32_t, engine::Vector3> lastPositions_;
     double stillSince_ = -1;
     engine::LogSinkToken sink_;
     std::mutex logMutex_;
