@@ -275,9 +275,7 @@ void Animation::Sample() {
 }
 
 bool Animation::FireEvents(AnimationState& s, float from, float to) {
-    // Only a message can end this animation: without events there is nothing to guard.
-    if (!s.clip || from == to || s.clip->events().empty()) return true;
-    Ref<Animation> self(this);
+    Ref<Animation> self(this);   // a message may end this animation
     for (const AnimationEvent& e : s.clip->events()) {
         bool hit = to > from ? (e.time > from && e.time <= to) || (from == 0.0f && e.time == 0.0f)
                              : (e.time < from && e.time >= to);

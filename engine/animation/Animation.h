@@ -96,7 +96,8 @@ private:
     };
     void Advance(float dt);
     void StopOthers(AnimationState* keep, PlayMode mode);
-    // False when a message it sent ended this animation.
+    // The clip's events passed from `from` to `to`, called through PassEvents (a clip with
+    // events, a time that moved); false when a message it sent ended this animation.
     bool FireEvents(AnimationState& s, float from, float to);
     // FireEvents when the clip has events to pass.
     bool PassEvents(AnimationState& s, float from, float to) {
