@@ -34,6 +34,15 @@ LastProfile& LastCurrentProfile() {
     return last;
 }
 
+// The profile, read from its files on first use.
+GameData* LoadedProfile(GameData* profile) {
+    if (!profile->loaded) {
+        profile->Load();
+        profile->loaded = true;
+    }
+    return profile;
+}
+
 std::uint64_t CurrentIdRevision() { return ProfileServices::UsesDefaultUserId() ? ConfigFile::UserIdRevision() : 0; }
 
 std::string InDataFolder(const std::string& name) {
@@ -47,13 +56,7 @@ GameData* GameData::Current() {
     LastProfile& last = LastCurrentProfile();
     if (last.profile) {
         const std::uint64_t revision = CurrentIdRevision();
-        if (revision != 0 && revision == last.revision) {
-            if (!last.profile->loaded) {
-                last.profile->Load();
-                last.profile->loaded = true;
-            }
-            return last.profile;
-        }
+        if (revision != 0 && revision == last.revision) return LoadedProfile(last.profile);
     }
     GameData* profile = Get(ProfileServices::UserId());
     last = {profile, CurrentIdRevision()};
@@ -64,12 +67,7 @@ GameData* GameData::Get(const std::string& guid) {
     auto& profiles = Profiles();
     auto it = profiles.find(guid);
     if (it == profiles.end()) it = profiles.emplace(guid, std::make_unique<GameData>(guid)).first;
-    GameData* profile = it->second.get();
-    if (!profile->loaded) {
-        profile->Load();
-        profile->loaded = true;
-    }
-    return profile;
+    return LoadedProfile(it->second.get());
 }
 
 void GameData::DestroyAll() {
