@@ -7,24 +7,25 @@
 #include "engine/Transform.h"
 #include "engine/ui/UISprite.h"
 
-engine::Transform* DigitNumber::DigitChild(engine::GameObject* owner, std::size_t index) const {
-    if (digits_.size() != temp.size()) digits_.assign(temp.size(), {});
-    FoundDigit& found = digits_[index];
-    engine::Transform* child = found.child.get();
-    if (child && child->parent() == owner->transform() && child->gameObject()->name() == temp[index]) return child;
-    child = owner->transform()->Find(temp[index]);
-    found = {engine::Ref<engine::Transform>(child), nullptr};
+namespace {
+// A child found before, while it is still the parent's child of that name.
+engine::Transform* StillInPlace(engine::Transform* child, const engine::Transform* parent, const std::string& name) {
+    return child && child->parent() == parent && child->gameObject()->name() == name ? child : nullptr;
+}
+} // namespace
+
+engine::Transform* DigitNumber::FindDigitChild(engine::GameObject* owner, std::size_t index) const {
+    engine::Transform* child = owner->transform()->Find(temp[index]);
+    digits_[index] = {engine::Ref<engine::Transform>(child), nullptr};
     return child;
 }
 
-engine::UISprite* DigitNumber::SourceSprite(engine::GameObject* source, int digit) const {
+engine::UISprite* DigitNumber::LookUpSourceSprite(engine::GameObject* source, int digit) const {
     engine::Transform* child = source->transform()->GetChild(digit);
     if (sourceDigits_.size() <= static_cast<std::size_t>(digit)) sourceDigits_.resize(static_cast<std::size_t>(digit) + 1);
     FoundDigit& found = sourceDigits_[static_cast<std::size_t>(digit)];
-    if (found.child.get() != child || !found.sprite) {
-        found.child = engine::Ref<engine::Transform>(child);
-        found.sprite = engine::Ref<engine::UISprite>(child->gameObject()->GetComponent<engine::UISprite>());
-    }
+    found.child = engine::Ref<engine::Transform>(child);
+    found.sprite = engine::Ref<engine::UISprite>(child->gameObject()->GetComponent<engine::UISprite>());
     return found.sprite.get();
 }
 
@@ -34,7 +35,7 @@ void DigitNumber::Show(engine::GameObject* owner, engine::GameObject* source, in
         primedSource_ = engine::Ref<engine::GameObject>(source);
         sourceDigits_.clear();
         engine::Transform* digits = source->transform();
-        for (int i = 0; i < digits->childCount(); ++i) SourceSprite(source, i);
+        for (int i = 0; i < digits->childCount(); ++i) LookUpSourceSprite(source, i);
     }
     if (digits_.size() != temp.size()) digits_.assign(temp.size(), {});
     engine::Transform* ownerTransform = owner->transform();
@@ -44,10 +45,9 @@ void DigitNumber::Show(engine::GameObject* owner, engine::GameObject* source, in
         const std::string& name = temp[i];
         const int digit = rest % 10;
         rest /= 10;
-        // The digit child and the source digit found before, still in place: DigitChild's and
-        // SourceSprite's own checks, without the calls.
-        engine::Transform* child = digits_[i].child.get();
-        if (!(child && child->parent() == ownerTransform && child->gameObject()->name() == name)) child = DigitChild(owner, i);
+        // The digit child and the source digit found before, while still in place.
+        engine::Transform* child = StillInPlace(digits_[i].child.get(), ownerTransform, name);
+        if (!child) child = FindDigitChild(owner, i);
         if (!child) {
             Debug::LogError("digit not exist type : " + name);
             continue;
@@ -68,7 +68,7 @@ void DigitNumber::Show(engine::GameObject* owner, engine::GameObject* source, in
             const FoundDigit& known = sourceDigits_[static_cast<std::size_t>(digit)];
             if (known.child.get() == sourceTransform->children()[static_cast<std::size_t>(digit)]) from = known.sprite.get();
         }
-        if (!from) from = SourceSprite(source, digit);
+        if (!from) from = LookUpSourceSprite(source, digit);
         if (from && sprite->spriteName() != from->spriteName()) sprite->SetSpriteName(from->spriteName());
     }
 }

@@ -30,8 +30,10 @@ private:
     mutable std::vector<FoundDigit> digits_;
     // The source's children and their sprites, by index.
     mutable std::vector<FoundDigit> sourceDigits_;
-    engine::Transform* DigitChild(engine::GameObject* owner, std::size_t index) const;
-    engine::UISprite* SourceSprite(engine::GameObject* source, int digit) const;
+    // The owner's digit child of that index, searched for and remembered (its sprite not yet).
+    engine::Transform* FindDigitChild(engine::GameObject* owner, std::size_t index) const;
+    // The source's child of that index and its sprite, looked up and remembered.
+    engine::UISprite* LookUpSourceSprite(engine::GameObject* source, int digit) const;
 };
 
 struct speedoNumber : DigitNumber {
