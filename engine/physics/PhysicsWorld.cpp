@@ -313,9 +313,10 @@ PhysicsWorld::PhysicsWorld() : backend_(std::make_unique<Backend>()) {
 PhysicsWorld::~PhysicsWorld() {
     btCollisionObjectArray& objects = world_->getCollisionObjectArray();
     while (objects.size() > 0) world_->removeCollisionObject(objects[objects.size() - 1]);
-    for (auto& cp : colliders_) cp->collider->proxy_ = nullptr;
+    for (auto& entry : colliders_) entry.second->collider->proxy_ = nullptr;
     for (auto& entry : bodies_) entry.second->rb->proxy_ = nullptr;
     bodies_.clear();
+    colliderOrder_.clear();
     colliders_.clear();
     backend_->world.reset();
     if (g_active == this) g_active = nullptr;
@@ -331,12 +332,13 @@ void PhysicsWorld::Register(Collider* c) {
     cp->info.collider = cp.get();
     c->proxy_ = cp.get();
     c->generation_ = g_generation;
-    auto at = std::lower_bound(colliders_.begin(), colliders_.end(), cp->id,
-                               [](const std::unique_ptr<ColliderProxy>& p, std::uint64_t id) { return p->id < id; });
-    if (at != colliders_.end() && (*at)->id == cp->id)
-        *at = std::move(cp);
+    auto at = std::lower_bound(colliderOrder_.begin(), colliderOrder_.end(), cp->id,
+                               [](const ColliderProxy* p, std::uint64_t id) { return p->id < id; });
+    if (at != colliderOrder_.end() && (*at)->id == cp->id)
+        *at = cp.get();
     else
-        colliders_.insert(at, std::move(cp));
+        colliderOrder_.insert(at, cp.get());
+    colliders_[cp->id] = std::move(cp);
     structureDirty_ = true;
 }
 
@@ -347,7 +349,8 @@ void PhysicsWorld::Unregister(Collider* c) {
     DetachFromBody(*cp);
     c->proxy_ = nullptr;
     UnlistChain(*cp);
-    std::erase_if(colliders_, [cp](const std::unique_ptr<ColliderProxy>& p) { return p.get() == cp; });
+    std::erase(colliderOrder_, cp);
+    colliders_.erase(cp->id);
 }
 
 void PhysicsWorld::ShapeChanged(Collider* c) {
@@ -381,7 +384,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
     rb->proxy_ = bp.get();
     rb->generation_ = g_generation;
     bodies_[bp->id] = std::move(bp);
-    for (auto& cp : colliders_) cp->attachDirty = true;
+    for (auto& entry : colliders_) entry.second->attachDirty = true;
     structureDirty_ = true;
 }
 
@@ -393,8 +396,8 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
         rb->angularVelocity_ = FromBt(bp->body->getAngularVelocity());
     }
     RemoveBodyFromWorld(*bp);
-    for (auto& proxy : colliders_) {
-        ColliderProxy& cp = *proxy;
+    for (auto& entry : colliders_) {
+        ColliderProxy& cp = *entry.second;
         if (cp.body == bp) {
             cp.body = nullptr;
             cp.childIndex = -1;
@@ -418,8 +421,10 @@ void PhysicsWorld::BodyChanged(Rigidbody* rb) {
 void PhysicsWorld::Flush() {
     if (!structureDirty_) return;
     structureDirty_ = false;
-    for (auto& cp : colliders_)
-        if (cp->attachDirty || cp->shapeDirty) RebuildCollider(*cp);
+    for (auto& entry : colliders_) {
+        ColliderProxy& cp = *entry.second;
+        if (cp.attachDirty || cp.shapeDirty) RebuildCollider(cp);
+    }
     for (auto& entry : bodies_)
         if (entry.second->dirty) RebuildBody(*entry.second);
     structureDirty_ = false;
@@ -845,8 +850,8 @@ void PhysicsWorld::LayerMatrixChanged() {
         UpdateLayerBits(*entry.second);
         if (entry.second->inWorld) CleanPairs(entry.second->body.get());
     }
-    for (auto& cp : colliders_)
-        if (cp->object) CleanPairs(cp->object.get());
+    for (auto& entry : colliders_)
+        if (entry.second->object) CleanPairs(entry.second->object.get());
 }
 
 // ---- Per step
@@ -859,7 +864,7 @@ void PhysicsWorld::SyncTransforms() {
             for (ColliderProxy* user : it->second) user->chainWritten = true;
     const bool layersSame = g_layerEpoch == layerEpochSeen_;
     layerEpochSeen_ = g_layerEpoch;
-    for (auto& proxy : colliders_) {
+    for (ColliderProxy* proxy : colliderOrder_) {
         ColliderProxy& cp = *proxy;
         // Layers and chain as they were: what the checks below would find, without reading it.
         if (layersSame && cp.chainSkippable && !cp.chainWritten) continue;

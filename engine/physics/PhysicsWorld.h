@@ -214,7 +214,8 @@ private:
     std::unique_ptr<Backend> backend_;
     btDiscreteDynamicsWorld* world_ = nullptr;
 
-    std::vector<std::unique_ptr<ColliderProxy>> colliders_;   // in id order
+    std::map<std::uint64_t, std::unique_ptr<ColliderProxy>> colliders_;
+    std::vector<ColliderProxy*> colliderOrder_;   // the same, in id order, for the per-step sync
     std::map<std::uint64_t, std::unique_ptr<BodyProxy>> bodies_;
     // Static colliders by the transforms of their recorded chains, which watch their poses: a
     // collider none of whose transforms was set is not read at all.
