@@ -215,7 +215,10 @@ private:
     btDiscreteDynamicsWorld* world_ = nullptr;
 
     std::map<std::uint64_t, std::unique_ptr<ColliderProxy>> colliders_;
-    std::vector<ColliderProxy*> colliderOrder_;   // the same, in id order, for the per-step sync
+    // The same, in id order, for the per-step sync. Beside the map rather than in its place:
+    // with the map's nodes among them the proxies land where the track's step misses the cache
+    // far less (measured); the order is the same either way.
+    std::vector<ColliderProxy*> colliderOrder_;
     std::map<std::uint64_t, std::unique_ptr<BodyProxy>> bodies_;
     // Static colliders by the transforms of their recorded chains, which watch their poses: a
     // collider none of whose transforms was set is not read at all.
