@@ -160,7 +160,8 @@ bool SamePoseBytes(const btTransform& a, const btTransform& b) {
 #endif
 }
 
-// Clamps spins to each body's maximum after the solver, before positions move.
+// Clamps spins to each body's maximum after the solver, before positions move, and leaves
+// unmoved static objects out of the per-step box walk.
 class PhysicsDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -183,17 +184,38 @@ protected:
     // Bullet refreshes the box of every active object each step, static ones included. A static
     // object of ours whose pose and shape are as they were gets the box it had; the broadphase
     // is told exactly what its own update does with an unchanged box that its leaf holds: the
-    // object joins the current stage and counts as an update call, nothing else.
+    // object joins the current stage and counts as an update call, nothing else. Such an object
+    // is then parked (see QueryBroadphase::Park) and left out of the walk: it counts as an
+    // update call every step until Bullet is handed it again.
     void updateAabbs() override {
-        auto* broadphase = static_cast<btDbvtBroadphase*>(getBroadphase());
-        for (int i = 0; i < m_collisionObjects.size(); ++i) {
-            btCollisionObject* o = m_collisionObjects[i];
+        auto* broadphase = static_cast<QueryBroadphase*>(getBroadphase());
+        if (parkedThreshold_ != gContactBreakingThreshold) UnparkAll(*broadphase);
+        broadphase->m_updates_call += static_cast<unsigned>(broadphase->parkedCount());
+        if (broadphase->TakeParkChange() || liveStale_) ListLive();
+        for (btCollisionObject* o : live_) {
             if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
             ColliderProxy* cp = OwnStaticCollider(o);
-            if (cp && Unmoved(*cp, *o) && Restage(*broadphase, *cp, *o)) continue;
+            if (cp && Unmoved(*cp, *o) && Restage(*broadphase, *cp, *o)) {
+                broadphase->Park(static_cast<btDbvtProxy*>(o->getBroadphaseHandle()));
+                continue;
+            }
             updateSingleAabb(o);
             if (cp) Remember(*cp, *o);
         }
+    }
+
+public:
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+        liveStale_ = true;
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+        liveStale_ = true;
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+        liveStale_ = true;
     }
 
 private:
@@ -240,6 +262,26 @@ private:
         return true;
     }
 
+    // The objects not parked, in Bullet's order.
+    void ListLive() {
+        liveStale_ = false;
+        live_.clear();
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+            if (!proxy || !QueryBroadphase::IsParked(proxy)) live_.push_back(o);
+        }
+    }
+
+    // A new threshold changes every box: each parked object is walked again.
+    void UnparkAll(QueryBroadphase& broadphase) {
+        parkedThreshold_ = gContactBreakingThreshold;
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            auto* proxy = static_cast<btDbvtProxy*>(m_collisionObjects[i]->getBroadphaseHandle());
+            if (proxy && QueryBroadphase::IsParked(proxy)) broadphase.Unpark(proxy);
+        }
+    }
+
     static void Remember(ColliderProxy& cp, const btCollisionObject& o) {
         const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
         cp.aabbKnown = proxy != nullptr;
@@ -249,6 +291,10 @@ private:
         cp.aabbMin = proxy->m_aabbMin;
         cp.aabbMax = proxy->m_aabbMax;
     }
+
+    std::vector<btCollisionObject*> live_;
+    bool liveStale_ = true;
+    btScalar parkedThreshold_ = gContactBreakingThreshold;
 };
 
 struct PhysicsWorld::Backend {

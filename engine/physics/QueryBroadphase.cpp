@@ -43,6 +43,7 @@ void QueryBroadphase::resetPool(btDispatcher* dispatcher) {
 
 void QueryBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* dispatcher) {
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    if (IsParked(proxy)) Unpark(proxy);
     if (Indexable(proxy) && SlotOf(proxy) >= 0) Drop(proxy);
     else RemoveLoose(proxy);
     btDbvtBroadphase::destroyProxy(absproxy, dispatcher);
@@ -50,13 +51,38 @@ void QueryBroadphase::destroyProxy(btBroadphaseProxy* absproxy, btDispatcher* di
 
 void QueryBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
                               btDispatcher* dispatcher) {
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    if (IsParked(proxy)) Unpark(proxy);
     btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
     looseStale_ = true;
-    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
     if (!Indexable(proxy)) return;
     const int slot = SlotOf(proxy);
     if (slot < 0 || entries_[static_cast<std::size_t>(slot)].box.Contain(proxy->leaf->volume)) return;
     Unindex(proxy);
+}
+
+void QueryBroadphase::Park(btDbvtProxy* proxy) {
+    btDbvtProxy*& list = m_stageRoots[proxy->stage];
+    if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
+    else list = proxy->links[1];
+    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+    proxy->links[0] = proxy->links[1] = nullptr;
+    proxy->stage = kParked;
+    ++parked_;
+    parkChanged_ = true;
+}
+
+// Back into the list of the last step's stage, where restaging left it.
+void QueryBroadphase::Unpark(btDbvtProxy* proxy) {
+    const int stage = (m_stageCurrent + STAGECOUNT - 1) % STAGECOUNT;
+    btDbvtProxy*& list = m_stageRoots[stage];
+    proxy->links[0] = nullptr;
+    proxy->links[1] = list;
+    if (list) list->links[0] = proxy;
+    list = proxy;
+    proxy->stage = stage;
+    --parked_;
+    parkChanged_ = true;
 }
 
 // Takes an indexed proxy out of the index; its entry stays, empty, until the next build.

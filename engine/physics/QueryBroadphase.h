@@ -38,6 +38,22 @@ public:
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
     void resetPool(btDispatcher* dispatcher) override;
 
+    // A static proxy that the world restages every step, box unchanged, may leave Bullet's
+    // stage lists: Bullet only walks a list to move proxies not restaged for a step into its
+    // fixed tree, which never happens to these. Its stage reads kParked until Bullet is next
+    // handed it (a new box or its removal), when it goes back into a list first.
+    static constexpr int kParked = -1;
+    static bool IsParked(const btDbvtProxy* proxy) { return proxy->stage == kParked; }
+    void Park(btDbvtProxy* proxy);     // proxy sits in the current stage's list
+    void Unpark(btDbvtProxy* proxy);
+    int parkedCount() const { return parked_; }
+    // True once after a proxy was parked or unparked.
+    bool TakeParkChange() {
+        const bool changed = parkChanged_;
+        parkChanged_ = false;
+        return changed;
+    }
+
     // Calls visit(proxy) for every proxy whose leaf box the ray enters before reach() (asked
     // again for each leaf, as it may shrink while the query runs).
     template <class Reach, class Visit>
@@ -105,6 +121,8 @@ private:
     bool looseShapeKnown_ = false;     // the tree holds exactly the loose proxies with leaves
     int looseRefits_ = 0;              // new boxes taken since the tree was built
     static constexpr int kLooseRefits = 15;
+    int parked_ = 0;
+    bool parkChanged_ = false;
 };
 
 // The column of v (the same rounding for entries and queries, so a query's column is never

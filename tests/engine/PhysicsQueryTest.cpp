@@ -269,6 +269,36 @@ TEST_F(PhysicsQueryTest, AStaticFloorMovedToAnIgnoredLayerLetsABodyThrough) {
     EXPECT_LT(ball->transform()->position().y, -1.0f);
 }
 
+// Floors that stay put long enough to leave the per-step box walk still meet what moves over
+// them, and are seen again once moved, destroyed, or joined by a new floor.
+TEST_F(PhysicsQueryTest, UnmovedFloorsStillCatchBodiesAfterTheyAreMovedDestroyedOrJoined) {
+    std::vector<BoxCollider*> floors;
+    std::vector<engine::GameObject*> balls;
+    for (int i = 0; i < 4; ++i) {
+        const float x = -30.0f + 20.0f * static_cast<float>(i);
+        floors.push_back(Box("floor", Vector3(x, 0, 0), Vector3(10, 1, 10)));
+        auto* ball = engine::GameObject::Create("ball");
+        ball->transform()->SetPosition(Vector3(x, 2, 0));
+        ball->AddComponent<engine::SphereCollider>();
+        ball->AddComponent<engine::Rigidbody>();
+        balls.push_back(ball);
+    }
+    RunSeconds(1.0);
+    for (auto* ball : balls) EXPECT_NEAR(ball->transform()->position().y, 1.0f, 0.1f);
+
+    floors[0]->transform()->SetPosition(Vector3(-30, -2, 0));   // moved: the ball follows it down
+    engine::DestroyImmediate(floors[1]->gameObject());           // gone: the ball falls through
+    floors[3]->transform()->SetPosition(Vector3(30, 0, 0));      // the same pose again: nothing changes
+    Box("new floor", Vector3(-10, -6, 0), Vector3(10, 1, 10));   // and catches the falling ball
+    RunSeconds(1.5);
+    EXPECT_NEAR(balls[0]->transform()->position().y, -1.0f, 0.1f);
+    EXPECT_NEAR(balls[1]->transform()->position().y, -5.0f, 0.1f);
+    EXPECT_NEAR(balls[2]->transform()->position().y, 1.0f, 0.1f);
+    EXPECT_NEAR(balls[3]->transform()->position().y, 1.0f, 0.1f);
+    EXPECT_FALSE(Physics::Raycast(Vector3(-10, 5, 0), Vector3::down(), 5.0f));
+    EXPECT_TRUE(Physics::Raycast(Vector3(-30, 5, 0), Vector3::down(), 10.0f));
+}
+
 TEST_F(PhysicsQueryTest, ScaleShapesTheCollider) {
     auto* box = Box("box", Vector3(0, 0, 10), Vector3(1, 1, 1));
     box->transform()->SetLocalScale(Vector3(1, 1, 4));
