@@ -213,6 +213,14 @@ public:
         btDiscreteDynamicsWorld::removeCollisionObject(o);
         liveStale_ = true;
     }
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        liveStale_ = true;
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        liveStale_ = true;
+    }
     void removeRigidBody(btRigidBody* body) override {
         btDiscreteDynamicsWorld::removeRigidBody(body);
         liveStale_ = true;
