@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <cmath>
@@ -160,11 +161,57 @@ bool SamePoseBytes(const btTransform& a, const btTransform& b) {
 #endif
 }
 
+// Bullet's island pass, walking only the objects that are not parked. A parked object is static:
+// Bullet's own walk gives it no island index, and the values it would write to it (no island,
+// companion -2 once stored, hit fraction 1) are the ones it already holds from the pass that
+// ran before it was parked; nothing reads them in between.
+class IslandManager : public btSimulationIslandManager {
+public:
+    // The objects not parked, in Bullet's order, or null when that list is out of date.
+    const std::vector<btCollisionObject*>* live = nullptr;
+
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        if (!live) return btSimulationIslandManager::updateActivationState(world, dispatcher);
+        int index = 0;
+        for (btCollisionObject* o : *live) {
+            if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+            o->setCompanionId(-1);
+            o->setHitFraction(1);
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, world);
+    }
+
+    void storeIslandActivationState(btCollisionWorld* world) override {
+        if (!live) return btSimulationIslandManager::storeIslandActivationState(world);
+        int index = 0;
+        for (btCollisionObject* o : *live) {
+            if (!o->isStaticOrKinematicObject()) {
+                o->setIslandTag(getUnionFind().find(index));
+                getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+                o->setCompanionId(-1);
+                ++index;
+            } else {
+                o->setIslandTag(-1);
+                o->setCompanionId(-2);
+            }
+        }
+    }
+};
+
 // Clamps spins to each body's maximum after the solver, before positions move, and leaves
-// unmoved static objects out of the per-step box walk.
+// unmoved static objects out of the per-step walks over every object.
 class PhysicsDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    PhysicsDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                         btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+        // Bullet made its own island manager with its aligned allocator; ours takes its place.
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islandManager = &islands_;
+        m_ownsIslandManager = false;
+    }
 
 protected:
     void integrateTransforms(btScalar timeStep) override {
@@ -192,6 +239,7 @@ protected:
         if (parkedThreshold_ != gContactBreakingThreshold) UnparkAll(*broadphase);
         broadphase->m_updates_call += static_cast<unsigned>(broadphase->parkedCount());
         if (broadphase->TakeParkChange() || liveStale_) ListLive();
+        islands_.live = &live_;
         for (btCollisionObject* o : live_) {
             if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
             ColliderProxy* cp = OwnStaticCollider(o);
@@ -204,26 +252,36 @@ protected:
         }
     }
 
+    // Only rigid bodies save a kinematic state, and none is ever parked.
+    void saveKinematicState(btScalar timeStep) override {
+        if (liveStale_) return btDiscreteDynamicsWorld::saveKinematicState(timeStep);
+        for (btCollisionObject* o : live_) {
+            btRigidBody* body = btRigidBody::upcast(o);
+            if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                body->saveKinematicState(timeStep);
+        }
+    }
+
 public:
     void addCollisionObject(btCollisionObject* o, int group, int mask) override {
         btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
-        liveStale_ = true;
+        Stale();
     }
     void removeCollisionObject(btCollisionObject* o) override {
         btDiscreteDynamicsWorld::removeCollisionObject(o);
-        liveStale_ = true;
+        Stale();
     }
     void addRigidBody(btRigidBody* body) override {
         btDiscreteDynamicsWorld::addRigidBody(body);
-        liveStale_ = true;
+        Stale();
     }
     void addRigidBody(btRigidBody* body, int group, int mask) override {
         btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
-        liveStale_ = true;
+        Stale();
     }
     void removeRigidBody(btRigidBody* body) override {
         btDiscreteDynamicsWorld::removeRigidBody(body);
-        liveStale_ = true;
+        Stale();
     }
 
 private:
@@ -270,6 +328,11 @@ private:
         return true;
     }
 
+    void Stale() {
+        liveStale_ = true;
+        islands_.live = nullptr;
+    }
+
     // The objects not parked, in Bullet's order.
     void ListLive() {
         liveStale_ = false;
@@ -302,6 +365,7 @@ private:
 
     std::vector<btCollisionObject*> live_;
     bool liveStale_ = true;
+    IslandManager islands_;
     btScalar parkedThreshold_ = gContactBreakingThreshold;
 };
 

@@ -299,6 +299,29 @@ TEST_F(PhysicsQueryTest, UnmovedFloorsStillCatchBodiesAfterTheyAreMovedDestroyed
     EXPECT_TRUE(Physics::Raycast(Vector3(-30, 5, 0), Vector3::down(), 10.0f));
 }
 
+// Islands over floors that have stayed put: a box asleep on one wakes when another lands on it,
+// and a box asleep on the other floor sleeps on.
+TEST_F(PhysicsQueryTest, ABoxAsleepOnAnUnmovedFloorWakesWhenAnotherLandsOnIt) {
+    Box("floor a", Vector3(-20, 0, 0), Vector3(10, 1, 10));
+    Box("floor b", Vector3(20, 0, 0), Vector3(10, 1, 10));
+    const auto body = [](const char* name, Vector3 at) {
+        auto* g = engine::GameObject::Create(name);
+        g->transform()->SetPosition(at);
+        g->AddComponent<BoxCollider>();
+        return g->AddComponent<engine::Rigidbody>();
+    };
+    engine::Rigidbody* under = body("under", Vector3(-20, 1, 0));
+    engine::Rigidbody* other = body("other", Vector3(20, 1, 0));
+    RunSeconds(4.0);
+    ASSERT_TRUE(under->IsSleeping());
+    ASSERT_TRUE(other->IsSleeping());
+    engine::Rigidbody* dropped = body("dropped", Vector3(-20, 4, 0));
+    RunSeconds(1.0);
+    EXPECT_FALSE(under->IsSleeping());
+    EXPECT_TRUE(other->IsSleeping());
+    EXPECT_NEAR(dropped->transform()->position().y, 2.0f, 0.1f);
+}
+
 TEST_F(PhysicsQueryTest, ScaleShapesTheCollider) {
     auto* box = Box("box", Vector3(0, 0, 10), Vector3(1, 1, 1));
     box->transform()->SetLocalScale(Vector3(1, 1, 4));
