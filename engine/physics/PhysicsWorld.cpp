@@ -229,21 +229,21 @@ protected:
     }
 
     // Bullet refreshes the box of every active object each step, static ones included. A static
-    // object of ours whose pose and shape are as they were gets the box it had; the broadphase
-    // is told exactly what its own update does with an unchanged box that its leaf holds: the
-    // object joins the current stage and counts as an update call, nothing else. Such an object
-    // is then parked (see QueryBroadphase::Park) and left out of the walk: it counts as an
-    // update call every step until Bullet is handed it again.
+    // object of ours whose pose and shape are as they were would get the box it had, and Bullet's
+    // update of an unchanged box that its leaf holds only moves the proxy to the current stage
+    // and counts an update call. Such an object counts the call and is parked instead (see
+    // QueryBroadphase::Park), left out of the walk: it counts an update call every step until
+    // Bullet is handed it again.
     void updateAabbs() override {
         auto* broadphase = static_cast<QueryBroadphase*>(getBroadphase());
         if (parkedThreshold_ != gContactBreakingThreshold) UnparkAll(*broadphase);
         broadphase->m_updates_call += static_cast<unsigned>(broadphase->parkedCount());
-        if (broadphase->TakeParkChange() || liveStale_) ListLive();
-        islands_.live = &live_;
+        if (broadphase->TakeParkChange() || !LiveKnown()) ListLive();
         for (btCollisionObject* o : live_) {
             if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
             ColliderProxy* cp = OwnStaticCollider(o);
-            if (cp && Unmoved(*cp, *o) && Restage(*broadphase, *cp, *o)) {
+            if (cp && Unmoved(*cp, *o) && Restageable(*cp, o)) {
+                ++broadphase->m_updates_call;
                 broadphase->Park(static_cast<btDbvtProxy*>(o->getBroadphaseHandle()));
                 continue;
             }
@@ -254,7 +254,7 @@ protected:
 
     // Only rigid bodies save a kinematic state, and none is ever parked.
     void saveKinematicState(btScalar timeStep) override {
-        if (liveStale_) return btDiscreteDynamicsWorld::saveKinematicState(timeStep);
+        if (!LiveKnown()) return btDiscreteDynamicsWorld::saveKinematicState(timeStep);
         for (btCollisionObject* o : live_) {
             btRigidBody* body = btRigidBody::upcast(o);
             if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
@@ -309,39 +309,28 @@ private:
         return cp.aabbKnown && cp.aabbThreshold == gContactBreakingThreshold && SamePoseBytes(cp.aabbPose, o.getWorldTransform());
     }
 
-    static bool Restage(btDbvtBroadphase& broadphase, const ColliderProxy& cp, btCollisionObject& o) {
-        auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+    // The proxy is in a stage list of the dynamic tree and both it and its leaf hold the box
+    // last remembered.
+    static bool Restageable(const ColliderProxy& cp, const btCollisionObject* o) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
         if (!proxy || proxy->stage == btDbvtBroadphase::STAGECOUNT || !proxy->leaf) return false;
         if (!SameFour(proxy->m_aabbMin, cp.aabbMin) || !SameFour(proxy->m_aabbMax, cp.aabbMax)) return false;
-        if (!LeafHolds(proxy->leaf->volume, cp.aabbMin, cp.aabbMax)) return false;
-        ++broadphase.m_updates_call;
-        btDbvtProxy*& from = broadphase.m_stageRoots[proxy->stage];
-        if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
-        else from = proxy->links[1];
-        if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
-        btDbvtProxy*& to = broadphase.m_stageRoots[broadphase.m_stageCurrent];
-        proxy->links[0] = nullptr;
-        proxy->links[1] = to;
-        if (to) to->links[0] = proxy;
-        to = proxy;
-        proxy->stage = broadphase.m_stageCurrent;
-        return true;
+        return LeafHolds(proxy->leaf->volume, cp.aabbMin, cp.aabbMax);
     }
 
-    void Stale() {
-        liveStale_ = true;
-        islands_.live = nullptr;
-    }
+    // The list of objects not parked is known while the island pass holds it.
+    bool LiveKnown() const { return islands_.live != nullptr; }
+    void Stale() { islands_.live = nullptr; }
 
     // The objects not parked, in Bullet's order.
     void ListLive() {
-        liveStale_ = false;
         live_.clear();
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* o = m_collisionObjects[i];
             const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
             if (!proxy || !QueryBroadphase::IsParked(proxy)) live_.push_back(o);
         }
+        islands_.live = &live_;
     }
 
     // A new threshold changes every box: each parked object is walked again.
@@ -364,7 +353,6 @@ private:
     }
 
     std::vector<btCollisionObject*> live_;
-    bool liveStale_ = true;
     IslandManager islands_;
     btScalar parkedThreshold_ = gContactBreakingThreshold;
 };

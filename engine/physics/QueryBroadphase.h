@@ -44,7 +44,7 @@ public:
     // handed it (a new box or its removal), when it goes back into a list first.
     static constexpr int kParked = -1;
     static bool IsParked(const btDbvtProxy* proxy) { return proxy->stage == kParked; }
-    void Park(btDbvtProxy* proxy);     // proxy sits in the current stage's list
+    void Park(btDbvtProxy* proxy);     // proxy sits in a stage list, not in the fixed tree
     void Unpark(btDbvtProxy* proxy);
     int parkedCount() const { return parked_; }
     // True once after a proxy was parked or unparked.
