@@ -42,9 +42,9 @@ class TouchControlsPlaythrough : public GarageStartFixture {
 protected:
     virtual const char* Scheme() const { return "OldJoystick"; }
 
+    TouchControlsPlaythrough() { platform = engine::RuntimePlatform::Android; }
+
     void BeforeStart() override {
-        platform = engine::Application::platform();
-        engine::Application::SetPlatform(engine::RuntimePlatform::Android);
         // The stand-in serves its configuration with this scheme as the default.
         const std::string config = data->File("devserver") + "/get_config.json";
         std::string text;
@@ -60,7 +60,6 @@ protected:
     void TearDown() override {
         engine::Input::SetTouches({});
         GarageStartFixture::TearDown();
-        engine::Application::SetPlatform(platform);
         Tolmek_controllerDetector::DefaultControlType = "Joypad";
     }
 
@@ -151,7 +150,6 @@ protected:
         return before.z * now.x - before.x * now.z;
     }
 
-    engine::RuntimePlatform platform = engine::RuntimePlatform::LinuxPlayer;
     std::map<int, engine::Touch> fingers;
 };
 
