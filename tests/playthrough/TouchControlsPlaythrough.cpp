@@ -309,7 +309,21 @@ TEST_P(ControlsByPlatform, OnlyAPhoneDrawsTheTouchControls) {
     RunSeconds(1.5);
     EXPECT_GT(Relay()->forwardValue, 0.0f);
     EXPECT_GT((Car()->transform()->position() - start).magnitude(), 1.0f) << "the car drove";
-    if (!phone) Release(engine::KeyCode::UpArrow);
+    if (phone) Touch(OnFrame(controls->accelerateButton->transform()), engine::TouchPhase::Ended);
+    else Release(engine::KeyCode::UpArrow);
+
+    // The settings open on the platform's scheme.
+    ASSERT_TRUE(TapObject("Pause Button"));
+    ASSERT_TRUE(StepUntil([] { return Shown("Settings Button"); }, 3.0));
+    ASSERT_TRUE(TapObject("Settings Button"));
+    ASSERT_TRUE(StepUntil([] { return Shown("SettingsRoot"); }, 5.0));
+    Step(2);
+    for (const std::string scheme : {"Keyboard", "Joypad"}) {
+        engine::GameObject* button = Live(scheme);
+        ASSERT_TRUE(button) << scheme;
+        EXPECT_EQ(button->transform()->Find("Chosen")->gameObject()->activeInHierarchy(), scheme == (phone ? "Joypad" : "Keyboard"))
+            << scheme;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, ControlsByPlatform,
