@@ -11,7 +11,7 @@ namespace app {
 
 const char* Usage() {
     return "usage: brimhalt [--headless] [--cpu-renderer] [--frames N] [--data DIR] [--screenshot FILE] [--servers FILE]\n"
-           "                [--input-script FILE] [--help]\n"
+           "                [--input-script FILE] [--platform android|iphone] [--help]\n"
            "  --headless           no window; frames drawn by the CPU rasteriser on a simulated clock\n"
            "  --cpu-renderer       the window draws with the CPU rasteriser instead of OpenGL\n"
            "  --frames N           quit after N frames\n"
@@ -19,7 +19,9 @@ const char* Usage() {
            "  --screenshot FILE    a PNG of the last frame\n"
            "  --servers FILE       the server settings (as tools/devserver --settings-out writes them)\n"
            "  --input-script FILE  timed input, one event a line: FRAME click X Y | FRAME key NAME down|up |\n"
-           "                       FRAME text \"...\" | FRAME screenshot FILE; quits a few frames after the last\n";
+           "                       FRAME text \"...\" | FRAME screenshot FILE; quits a few frames after the last\n"
+           "  --platform NAME      play as a phone (android or iphone): its touch controls and defaults;\n"
+           "                       without it the desktop plays with keyboard, mouse or gamepad\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
@@ -54,6 +56,12 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             if (!value(out.servers)) return false;
         } else if (arg == "--input-script") {
             if (!value(out.inputScript)) return false;
+        } else if (arg == "--platform") {
+            if (!value(out.platform)) return false;
+            if (out.platform != "android" && out.platform != "iphone") {
+                error = "--platform takes android or iphone";
+                return false;
+            }
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
             return true;
@@ -67,6 +75,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
 
 void ApplyOptions(const Options& options) {
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+    if (options.platform == "android") engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    if (options.platform == "iphone") engine::Application::SetPlatform(engine::RuntimePlatform::IPhonePlayer);
 }
 
 bool LoadServers(const Options& options, std::string& error) {

@@ -12,13 +12,14 @@ struct Options {
     std::string screenshot;    // PNG of the screen after the last frame; "" for none
     std::string servers;       // server settings file; "" for the shipped one
     std::string inputScript;   // timed input played into the game; "" for none
+    std::string platform;      // "android" or "iphone" plays as that phone; "" for the desktop
     bool help = false;
 };
 
 // False with the reason for a bad command line; --help sets help and returns true.
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
 const char* Usage();
-// Applies what must be set before the engine starts (data folder).
+// Applies what must be set before the engine starts (data folder, platform).
 void ApplyOptions(const Options& options);
 // Loads the --servers file into the server settings; false with the reason when it cannot.
 bool LoadServers(const Options& options, std::string& error);

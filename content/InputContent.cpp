@@ -201,8 +201,11 @@ GameObject* BuildCarControls() {
     GameObject* root = GameObject::Create("CarControls");
     auto* set = root->AddComponent<CarControls>();
     for (const char* side : {"AnchorLeft", "AnchorRight"}) set->anchors.emplace_back(Child(root, side)->AddComponent<engine::UIAnchor>());
-    GameObject* left = set->anchors[0]->gameObject();
-    GameObject* right = set->anchors[1]->gameObject();
+    // The on-screen controls sit in a group under each anchor, so a desktop race hides them
+    // at once; the nitro bar stays on the anchor itself.
+    GameObject* left = Child(set->anchors[0]->gameObject(), "Touch");
+    GameObject* right = Child(set->anchors[1]->gameObject(), "Touch");
+    set->touchControls = {left, right};
 
     set->accelerateButton = Plain(right, "Accelerate", "doAccelerate", Side::Right, 50.0f, -15.0f, 70.0f);
     set->reverseButton = Plain(right, "Reverse", "doReverse", Side::Right, 215.0f, -130.0f, 56.0f);
@@ -214,7 +217,7 @@ GameObject* BuildCarControls() {
     set->tilthandbrakeButton = Plain(left, "TiltHandbrake", "doHandbrake", Side::Left, 50.0f, 40.0f, 50.0f);
     set->boostButton = Plain(right, "Boost", "doBoost", Side::Right, 215.0f, 25.0f, 50.0f);
     set->nosButton = Nos(right);
-    set->ppGuiNos = Child(right, "NosBar")->AddComponent<progressBarGUI>();
+    set->ppGuiNos = Child(set->anchors[1]->gameObject(), "NosBar")->AddComponent<progressBarGUI>();
     set->driftButtonLeft = Progress<ProgressButton>(left, "DriftLeft", "DriftOn", "DriftOff", "", Side::Left, 45.0f, 30.0f);
     set->driftButtonRight = Progress<ProgressButton>(right, "DriftRight", "DriftOn", "DriftOff", "", Side::Right, 135.0f, 25.0f);
     set->jumpButtonLeft = Progress<ProgressButton>(left, "JumpLeft", "", "", "CarJump", Side::Left, 45.0f, -30.0f);

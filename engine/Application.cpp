@@ -20,6 +20,16 @@ namespace {
 constexpr const char* kDefaultIdentifier = "com.tavrosk.brimhalt";
 constexpr const char* kDefaultVersion = "1.0";
 
+// The player build of the machine the program was built for; a phone is chosen at run time.
+constexpr RuntimePlatform kHostPlatform =
+#if defined(_WIN32)
+    RuntimePlatform::WindowsPlayer;
+#elif defined(__APPLE__)
+    RuntimePlatform::OSXPlayer;
+#else
+    RuntimePlatform::LinuxPlayer;
+#endif
+
 struct Folder {
     std::string explicitPath;   // set by the app or a test
     std::string resolved;       // cached result, "" until first use
@@ -35,7 +45,7 @@ struct AppState {
     std::string version = kDefaultVersion;
     std::string identifier = kDefaultIdentifier;
 
-    std::atomic<RuntimePlatform> platform{RuntimePlatform::Android};
+    std::atomic<RuntimePlatform> platform{kHostPlatform};
     std::atomic<NetworkReachability> reachability{NetworkReachability::ReachableViaLocalAreaNetwork};
     std::atomic<bool> developmentBuild{false};
     std::atomic<int> systemLanguage{-1};   // -1: read the locale
@@ -320,7 +330,7 @@ void Application::ResetForTests() {
         s.version = kDefaultVersion;
         s.identifier = kDefaultIdentifier;
     }
-    s.platform.store(RuntimePlatform::Android);
+    s.platform.store(kHostPlatform);
     s.reachability.store(NetworkReachability::ReachableViaLocalAreaNetwork);
     s.developmentBuild.store(false);
     s.systemLanguage.store(-1);

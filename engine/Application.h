@@ -68,6 +68,7 @@ public:
     // left for the caller. False when --data has no value.
     static bool ApplyCommandLine(int argc, const char* const* argv);
 
+    // The host's desktop player (LinuxPlayer on Linux) unless set, e.g. to a phone.
     static RuntimePlatform platform();
     static void SetPlatform(RuntimePlatform platform);
     static bool isEditor();            // only on the editor platforms

@@ -108,6 +108,14 @@ void CarControls::switchControl(ControlType type) {
     case ControlType::Thrustmaster: break;
     default: Debug::Log("RelayInput::switchControl() -> Unidentified control type."); break;
     }
+    const bool touch = ShowsTouchControls(type);
+    for (auto& group : touchControls) Show(group, touch);
+}
+
+bool CarControls::ShowsTouchControls(ControlType type) const {
+    if (IsLayout || engine::Application::isMobilePlatform()) return true;
+    // A desktop player drives with keys, a pad or a wheel unless an on-screen scheme was chosen.
+    return type != ControlType::Keyboard && type != ControlType::Moga && type != ControlType::Thrustmaster;
 }
 
 void CarControls::InitWheel() {
@@ -287,6 +295,7 @@ void CarControls::RemapReferences(const engine::ReferenceMap& map) {
     map.Remap(jumpButtonRight);
     map.Remap(layouts);
     map.Remap(mStick);
+    map.Remap(touchControls);
 }
 
 void CarControls::OnCreate() {

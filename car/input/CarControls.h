@@ -52,6 +52,9 @@ public:
     ControlType currentControl = ControlType::Keyboard;
     engine::Ref<WheelCtrl> wheelCtrl;
     std::vector<engine::Ref<motionsStick>> mStick;
+    // The groups that hold the on-screen controls (not the nitro bar): shown on a phone, in the
+    // layout editor's copy, and on the desktop only while an on-screen scheme is chosen.
+    std::vector<engine::Ref<engine::GameObject>> touchControls;
 
     // The stored scheme name; when none, "Joypad" (or the server's default) on phones and
     // "Keyboard" elsewhere.
@@ -59,6 +62,8 @@ public:
     void UpdateControlSettings();
     void SetControlType(const std::string& name);
     void switchControl(ControlType type);
+    // Whether the on-screen controls show with this scheme on the running platform.
+    bool ShowsTouchControls(ControlType type) const;
     void InitWheel();
 
     void enableAllButtons(bool flag);

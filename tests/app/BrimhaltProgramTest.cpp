@@ -249,6 +249,23 @@ TEST_F(BrimhaltProgramTest, HelpListsTheOptionsAndSucceeds) {
     const std::string out = Joined(game.Lines());
     EXPECT_NE(out.find("--input-script FILE"), std::string::npos) << out;
     EXPECT_NE(out.find("--screenshot FILE"), std::string::npos) << out;
+    EXPECT_NE(out.find("--platform android|iphone"), std::string::npos) << out;
+}
+
+// The desktop is the default; a phone is chosen by name, anything else stops the start.
+TEST_F(BrimhaltProgramTest, PlatformTakesAPhonesNameOnly) {
+    const struct Case { const char* name; int status; } cases[] = {{"android", 0}, {"iphone", 0}, {"desktop", 2}};
+    for (const Case& c : cases) {
+        ChildProcess run;
+        run.withStderr = true;
+        run.workDir = dir.path();
+        ASSERT_TRUE(run.Start({brimhalt, "--headless", "--frames", "3", "--data", dir.File("game"), "--servers", settings,
+                               "--platform", c.name}));
+        const int status = run.Wait(240.0);
+        const std::string out = Joined(run.Lines());
+        EXPECT_EQ(status, c.status) << c.name << "\n" << out;
+        EXPECT_EQ(out.find("--platform takes android or iphone") != std::string::npos, c.status == 2) << out;
+    }
 }
 
 } // namespace

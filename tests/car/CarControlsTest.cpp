@@ -4,6 +4,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UISlider.h"
+#include "race_view/hud/progressBarGUI.h"
 #include "ui/ProgressButton.h"
 #include "ui/UIJoystick.h"
 #include "ui/UILayout.h"
@@ -90,6 +91,33 @@ TEST_F(Controls, AValueOutsideTheSchemesLeavesOnlyDriftAndJump) {
     controls->switchControl(static_cast<ControlType>(12));
     EXPECT_TRUE(log.Contains("RelayInput::switchControl() -> Unidentified control type."));
     EXPECT_EQ(Seen(), (Screen{false, false, false, false, false, false, false, 2, 1}));
+}
+
+// A phone always shows its on-screen controls; the desktop only for a scheme played on screen,
+// and the nitro bar in every case.
+TEST_F(Controls, TheDesktopShowsOnScreenControlsOnlyForAnOnScreenScheme) {
+    using P = engine::RuntimePlatform;
+    using T = ControlType;
+    const struct Case { P platform; T scheme; bool shown; } cases[] = {
+        {P::LinuxPlayer, T::Keyboard, false}, {P::LinuxPlayer, T::Moga, false}, {P::LinuxPlayer, T::Thrustmaster, false},
+        {P::LinuxPlayer, T::Joypad, true},    {P::LinuxPlayer, T::Steering, true}, {P::Android, T::Keyboard, true},
+        {P::IPhonePlayer, T::Moga, true},     {P::Android, T::Steering, true},
+    };
+    ASSERT_EQ(controls->touchControls.size(), 2u);
+    for (const Case& c : cases) {
+        engine::Application::SetPlatform(c.platform);
+        controls->switchControl(c.scheme);
+        SCOPED_TRACE(::testing::Message() << engine::RuntimePlatformName(c.platform) << " scheme " << static_cast<int>(c.scheme));
+        for (auto* b : {controls->nosButton.get(), controls->driftButtonRight.get(), controls->jumpButtonLeft.get()})
+            EXPECT_EQ(b->gameObject()->activeInHierarchy(), c.shown) << b->gameObject()->name();
+        EXPECT_TRUE(controls->ppGuiNos->gameObject()->activeInHierarchy());
+    }
+    // The layout editor's copy shows them on the desktop too.
+    engine::Application::SetPlatform(P::LinuxPlayer);
+    controls->IsLayout = true;
+    controls->switchControl(T::Keyboard);
+    EXPECT_TRUE(controls->nosButton->gameObject()->activeInHierarchy());
+    controls->IsLayout = false;
 }
 
 TEST_F(Controls, ASwitchReleasesTheRelaysInputs) {

@@ -114,7 +114,7 @@ TEST_F(ApplicationTest, ContentFolderFromEnvironmentOrSourceTree) {
 }
 
 TEST_F(ApplicationTest, PlatformDecidesMobileAndEditor) {
-    EXPECT_EQ(Application::platform(), RuntimePlatform::Android);
+    EXPECT_EQ(Application::platform(), RuntimePlatform::LinuxPlayer);   // the desktop, until a phone is chosen
     const std::tuple<RuntimePlatform, bool, bool> cases[] = {
         {RuntimePlatform::Android, true, false},
         {RuntimePlatform::IPhonePlayer, true, false},

@@ -42,9 +42,9 @@ class TouchControlsPlaythrough : public GarageStartFixture {
 protected:
     virtual const char* Scheme() const { return "OldJoystick"; }
 
+    TouchControlsPlaythrough() { platform = engine::RuntimePlatform::Android; }
+
     void BeforeStart() override {
-        platform = engine::Application::platform();
-        engine::Application::SetPlatform(engine::RuntimePlatform::Android);
         // The stand-in serves its configuration with this scheme as the default.
         const std::string config = data->File("devserver") + "/get_config.json";
         std::string text;
@@ -60,7 +60,6 @@ protected:
     void TearDown() override {
         engine::Input::SetTouches({});
         GarageStartFixture::TearDown();
-        engine::Application::SetPlatform(platform);
         Tolmek_controllerDetector::DefaultControlType = "Joypad";
     }
 
@@ -93,7 +92,9 @@ protected:
         Touch(p, engine::TouchPhase::Began);
         Touch(p, engine::TouchPhase::Ended);
     }
+    // A phone player taps the object's centre, a desktop player clicks it.
     bool TapObject(const std::string& name) {
+        if (!engine::Application::isMobilePlatform()) return ClickObject(name);
         const auto r = ObjectRect(name);
         if (!r) return false;
         Tap({static_cast<float>(r->x + r->w / 2), static_cast<float>(r->y + r->h / 2)});
@@ -151,13 +152,19 @@ protected:
         return before.z * now.x - before.x * now.z;
     }
 
-    engine::RuntimePlatform platform = engine::RuntimePlatform::LinuxPlayer;
     std::map<int, engine::Touch> fingers;
 };
 
 class WheelPlaythrough : public TouchControlsPlaythrough {
 protected:
     const char* Scheme() const override { return "Steering"; }
+};
+
+// The same race on the desktop and as a phone, the server's default scheme unchanged.
+class ControlsByPlatform : public TouchControlsPlaythrough, public ::testing::WithParamInterface<engine::RuntimePlatform> {
+protected:
+    ControlsByPlatform() { platform = GetParam(); }
+    const char* Scheme() const override { return "Joypad"; }
 };
 
 } // namespace
@@ -272,3 +279,53 @@ TEST_F(WheelPlaythrough, AQuarterTurnOfTheFingerSteersRightAtAboutAHalf) {
     EXPECT_EQ(wheel->position, Vector2::zero());
     EXPECT_EQ(wheel->target->localRotation(), engine::Quaternion::identity());
 }
+
+// A desktop race draws none of the phone's controls (the scene shows where they would be) and
+// drives from the keyboard; the phone shows them, rim and all, and drives by touch.
+TEST_P(ControlsByPlatform, OnlyAPhoneDrawsTheTouchControls) {
+    const bool phone = engine::Application::isMobilePlatform();
+    DriveToTheTestTrack();
+    if (HasFatalFailure()) return;
+    CarControls* controls = Controls();
+    EXPECT_EQ(controls->currentControl, phone ? ControlType::Joypad : ControlType::Keyboard);
+    RunSeconds(0.5);
+    const engine::Picture frame = Frame();
+    for (engine::GameObject* g : {controls->accelerateButton.get(), controls->reverseButton.get(), controls->leftButton.get(),
+                                  controls->rightButton.get(), controls->nosButton->gameObject(),
+                                  controls->driftButtonRight->gameObject(), controls->jumpButtonLeft->gameObject()}) {
+        EXPECT_EQ(g->activeInHierarchy(), phone) << g->name();
+        // The control's touch box on the frame (the HUD is 360 units high), its rim inside.
+        const int half = static_cast<int>(g->GetComponent<engine::UIBoxCollider>()->size.x * kHeight / 360.0f / 2.0f) + 4;
+        const int rim = CountNear(frame, Around(OnFrame(g->transform()), half), kStickRim, 40);
+        if (phone) EXPECT_GT(rim, 30) << g->name() << " is not drawn";
+        else EXPECT_LT(rim, 10) << g->name() << " is drawn on the desktop";
+    }
+    const Vector3 start = Car()->transform()->position();
+    if (phone) {
+        Touch(OnFrame(controls->accelerateButton->transform()), engine::TouchPhase::Began);
+    } else {
+        Hold(engine::KeyCode::UpArrow);
+    }
+    RunSeconds(1.5);
+    EXPECT_GT(Relay()->forwardValue, 0.0f);
+    EXPECT_GT((Car()->transform()->position() - start).magnitude(), 1.0f) << "the car drove";
+    if (phone) Touch(OnFrame(controls->accelerateButton->transform()), engine::TouchPhase::Ended);
+    else Release(engine::KeyCode::UpArrow);
+
+    // The settings open on the platform's scheme.
+    ASSERT_TRUE(TapObject("Pause Button"));
+    ASSERT_TRUE(StepUntil([] { return Shown("Settings Button"); }, 3.0));
+    ASSERT_TRUE(TapObject("Settings Button"));
+    ASSERT_TRUE(StepUntil([] { return Shown("SettingsRoot"); }, 5.0));
+    Step(2);
+    for (const std::string scheme : {"Keyboard", "Joypad"}) {
+        engine::GameObject* button = Live(scheme);
+        ASSERT_TRUE(button) << scheme;
+        EXPECT_EQ(button->transform()->Find("Chosen")->gameObject()->activeInHierarchy(), scheme == (phone ? "Joypad" : "Keyboard"))
+            << scheme;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, ControlsByPlatform,
+                         ::testing::Values(engine::RuntimePlatform::LinuxPlayer, engine::RuntimePlatform::Android),
+                         [](const auto& info) { return std::string(engine::RuntimePlatformName(info.param)); });

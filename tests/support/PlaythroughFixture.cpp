@@ -10,6 +10,7 @@
 #include "core/Debug.h"
 #include "core/EncryptedPlayerPrefs.h"
 #include "core/PlayerPrefsWrapper.h"
+#include "engine/Application.h"
 #include "engine/AtomicFile.h"
 #include "engine/Color.h"
 #include "engine/Engine.h"
@@ -85,6 +86,7 @@ void PlaythroughFixture::TearDown() {
 }
 
 void PlaythroughFixture::StartGame() {
+    engine::Application::SetPlatform(platform);
     engine::Screen::SetSize(kWidth, kHeight);
     engine::RenderBackend::SetCurrent(nullptr);   // frames are drawn by the CPU rasteriser
     // As the program does: a bare host is pinged on the room service's port.

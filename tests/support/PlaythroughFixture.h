@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/ImageCodec.h"
 #include "engine/KeyCode.h"
 #include "support/ChildProcess.h"
@@ -99,6 +100,9 @@ protected:
     bool DevserverRequested(const std::string& part);
 
     std::string serverSettingsFile;    // the settings the game was given
+    // What the game plays as, as the program's --platform sets it: the desktop unless a test
+    // sets a phone (in its constructor, or before a Restart) for the touch layouts.
+    engine::RuntimePlatform platform = engine::RuntimePlatform::LinuxPlayer;
     ChildProcess devserver;
 
 private:
