@@ -89,6 +89,14 @@ TEST_F(GarageBackKeyPlaythrough, EscapeAsksToQuitOnlyFromTheGarageAndGoesBackFro
     EXPECT_FALSE(Live(kQuit)) << "Escape from the customise screen is back, not quit";
     ExpectGarageShown();
 
+    // The garage's paint panels close by Escape as by their button.
+    ASSERT_TRUE(ClickObject("PaintButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("PrimaryPaint"); }, 2.0));
+    Press(KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !Shown("PrimaryPaint"); }, 2.0));
+    EXPECT_FALSE(Live(kQuit));
+    ExpectGarageShown();
+
     // Back in the garage, Escape asks to quit again.
     Press(KeyCode::Escape);
     EXPECT_TRUE(StepUntil([] { return Shown(kQuit); }, 2.0));
