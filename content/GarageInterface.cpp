@@ -1,5 +1,7 @@
 #include "content/GarageInterface.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "content/GarageGUI.h"
@@ -16,6 +18,7 @@
 #include "content/ReplaySlotsContent.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
+#include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/UIButton.h"
@@ -52,6 +55,9 @@ constexpr float kArrowX = 440.0f, kArrowY = 10.0f, kArrowSize = 84.0f;
 constexpr int kEntryOrder = 0, kPreviousOrder = 10, kNextOrder = 11;
 // Icon glyphs sit high in their line: their centre is lowered by this share of their size.
 constexpr float kGlyphDrop = 0.0f;
+
+void DressEntryAt(GameObject* go, const std::string& key, const std::string& glyph, GarageLayout::Slot slot, bool primary,
+                  bool available);
 
 // A count with its icon on a small panel; the value label is returned.
 engine::UILabel* Counter(GameObject* parent, const std::string& name, const char* sprite, float x) {
@@ -124,26 +130,28 @@ void BuildLineUpControls(GameObject* content, UIGridSelected* grid, CameraRotate
     rig->carNameLabel = name;
 }
 
-// Single player, then the leaderboards and replays; the online entries' buttons join the row.
+// Single player, then the leaderboards and replays, on the row's first page (returned); the
+// online entries' buttons join that page.
 GameObject* BuildEntryRow(GameObject* content) {
     auto* row = theme::Node(content, "Entries");
     theme::Panel(row, "Shelf", {0.0f, GarageLayout::kRowY}, {1220.0f, GarageLayout::kEntryHeight + 24.0f}, 0,
                  Color(0.10f, 0.11f, 0.16f, 0.85f));
+    GameObject* page = GarageEntries::BuildPages(row);
     GameObject* single = BuildSinglePlayerEntry();
     engine::Transform* ownRoot = single->transform()->parent();
-    single->transform()->SetParent(row->transform(), false);
+    single->transform()->SetParent(page->transform(), false);
     // The entry comes dressed for a screen of its own; the row dresses it as its other entries.
     for (const char* part : {"Background", "Icon", "Label"})
         if (engine::Transform* t = single->transform()->Find(part)) engine::DestroyImmediate(t->gameObject());
     if (ownRoot) engine::DestroyImmediate(ownRoot->gameObject());
     DressGarageEntry(single, "Single Player", theme::Glyphs::kUser, GarageLayout::SinglePlayer, true);
-    auto* leaderboards = theme::Node(row, "LeaderboardButton");
+    auto* leaderboards = theme::Node(page, "LeaderboardButton");
     DressGarageEntry(leaderboards, "Leaderboards", theme::Glyphs::kTrophy, GarageLayout::Leaderboards, true);
     WireLeaderboardEntry(leaderboards);
-    auto* replays = theme::Node(row, "ReplaysButton");
+    auto* replays = theme::Node(page, "ReplaysButton");
     DressGarageEntry(replays, "Replays", theme::Glyphs::kFilm, GarageLayout::Replays, true);
     WireReplaysEntry(replays);
-    return row;
+    return page;
 }
 
 } // namespace
@@ -164,8 +172,18 @@ void MakeLayoutRoot(GameObject* root) {
 
 void DressGarageEntry(GameObject* go, const std::string& key, const std::string& glyph, GarageLayout::Slot slot,
                       bool available) {
+    DressEntryAt(go, key, glyph, slot, slot == GarageLayout::SinglePlayer, available);
+}
+
+void DressAddedGarageEntry(GameObject* go, const std::string& key, const std::string& glyph, int place) {
+    DressEntryAt(go, key, glyph, static_cast<GarageLayout::Slot>(place % GarageLayout::kSlots), false, true);
+}
+
+namespace {
+
+void DressEntryAt(GameObject* go, const std::string& key, const std::string& glyph, GarageLayout::Slot slot, bool primary,
+                  bool available) {
     const Vector2 size(GarageLayout::kEntryWidth, GarageLayout::kEntryHeight);
-    const bool primary = slot == GarageLayout::SinglePlayer;
     go->SetLayer(theme::kUiLayer);
     const Vector2 at = GarageLayout::EntryAt(slot);
     go->transform()->SetLocalPosition(Vector3(at.x, at.y, 0.0f));
@@ -188,8 +206,6 @@ void DressGarageEntry(GameObject* go, const std::string& key, const std::string&
         theme::SetButtonAvailable(go, false);
     }
 }
-
-namespace {
 
 engine::Ref<GameObject> entryRow;
 
@@ -230,18 +246,189 @@ void BuildGarageInterface(UIGridSelected* grid) {
     auto* content = theme::Node(root, "Content");
     BuildTopBar(top, online);
     BuildLineUpControls(content, grid, rig);
-    GameObject* row = BuildEntryRow(content);
-    entryRow = row;
+    GameObject* firstPage = BuildEntryRow(content);
+    entryRow = firstPage->transform()->parent()->gameObject();
     auto* aside = root->AddComponent<GarageInterfaceSwitch>();
     aside->hidden.emplace_back(content);
-    BuildQuickMatchEntries(row);
+    BuildQuickMatchEntries(firstPage);
     BuildGarageTopMenu(root);
     BuildSettingsEntry(content);
     if (rig) BuildGarageShop(content, top, rig, grid);
     SetLayerBelow(root, kGarageGuiLayer);
+    GarageEntries::Fill(kGarageGuiLayer);
     if (rig) rig->guiObject = root;
     BuildPaintEditor(root);
     PlaceSceneMusic(false);
 }
 
 } // namespace content
+
+namespace content::GarageEntries {
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+
+struct Entry {
+    std::string name, icon, labelKey;
+    std::function<void()> onPress;
+};
+
+std::vector<Entry>& Added() {
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+constexpr int kPerPage = GarageLayout::kSlots;
+constexpr Vector2 kPageArrowSize{34.0f, GarageLayout::kEntryHeight};
+constexpr float kPageArrowX = 612.0f;                                        // between the row's ends and the screen's
+constexpr float kDotsY = GarageLayout::kRowY - GarageLayout::kEntryHeight * 0.5f - 6.0f;   // the shelf's lower margin
+constexpr Vector2 kDotSize{16.0f, 6.0f};
+constexpr float kDotStep = 24.0f;
+
+// An added entry's press.
+class GarageEntryPress : public engine::Behaviour {
+public:
+    GarageEntryPress() { RegisterMessage("OnClick", &GarageEntryPress::OnClick); }
+    GarageEntryPress(const GarageEntryPress&) = default;
+    std::function<void()> onPress;
+    void OnClick() {
+        if (onPress) onPress();
+    }
+};
+
+// On the row: its pages, one shown; the arrows turn them.
+class GarageEntryPager : public engine::Behaviour {
+public:
+    GarageEntryPager() {
+        RegisterMessage("NextPage", &GarageEntryPager::NextPage);
+        RegisterMessage("PreviousPage", &GarageEntryPager::PreviousPage);
+    }
+    GarageEntryPager(const GarageEntryPager&) = default;
+
+    std::vector<engine::Ref<GameObject>> pages;
+    engine::Ref<GameObject> previous, next, dots;
+    int page = 0;
+    int count = kPerPage;   // the row's own entries fill the first page
+    int layer = 0;
+
+    void NextPage() { Turn(1); }
+    void PreviousPage() { Turn(-1); }
+
+    void Append(const Entry& e) {
+        const int place = count++;
+        const auto onPage = static_cast<std::size_t>(place / kPerPage);
+        while (pages.size() <= onPage) AddPage();
+        auto* go = theme::Node(pages[onPage].get(), e.name);
+        DressAddedGarageEntry(go, e.labelKey, e.icon, place);
+        go->AddComponent<GarageEntryPress>()->onPress = e.onPress;
+        SetLayerBelow(go, layer);
+        Show(page);
+    }
+
+    void Show(int p) {
+        const int n = static_cast<int>(pages.size());
+        page = std::clamp(p, 0, n - 1);
+        for (int i = 0; i < n; ++i)
+            if (pages[static_cast<std::size_t>(i)]) pages[static_cast<std::size_t>(i)]->SetActive(i == page);
+        if (previous) previous->SetActive(page > 0);
+        if (next) next->SetActive(page < n - 1);
+        ShowDots(n);
+    }
+
+private:
+    void AddPage() {
+        auto* go = theme::Node(gameObject(), "Page" + std::to_string(pages.size()));
+        go->SetActive(false);
+        pages.emplace_back(go);
+    }
+
+    // One dot a page, the shown one lit; none for a single page.
+    void ShowDots(int n) {
+        if (!dots) return;
+        dots->SetActive(n > 1);
+        engine::Transform* t = dots->transform();
+        while (static_cast<int>(t->childCount()) < n) {
+            const int i = static_cast<int>(t->childCount());
+            theme::Picture(dots.get(), "Dot" + std::to_string(i), theme::Sprites::kButton, {}, kDotSize,
+                           theme::Colours::kTextDim, 3);
+            SetLayerBelow(dots.get(), layer);
+        }
+        const float left = -kDotStep * static_cast<float>(n - 1) * 0.5f;
+        for (int i = 0; i < n; ++i) {
+            GameObject* dot = t->GetChild(i)->gameObject();
+            dot->transform()->SetLocalPosition(engine::Vector3(left + kDotStep * static_cast<float>(i), 0.0f, 0.0f));
+            if (auto* sprite = dot->GetComponent<engine::UISprite>())
+                sprite->SetColor(i == page ? theme::Colours::kAccent : theme::Colours::kTextDim);
+        }
+    }
+
+    // A turn by keys leaves the selection on the page turned to when its arrow went away.
+    void Turn(int by) {
+        GameObject* arrow = by > 0 ? next.get() : previous.get();
+        const bool byKeys = arrow && engine::UIKeyNavigation::selected() == arrow;
+        Show(page + by);
+        if (!byKeys || arrow->activeInHierarchy()) return;
+        if (GameObject* edge = EdgeEntry(by > 0)) engine::UIKeyNavigation::Select(edge);
+    }
+
+    // The shown page's first (or last) entry from the left.
+    GameObject* EdgeEntry(bool first) const {
+        GameObject* best = nullptr;
+        for (auto* nav : pages[static_cast<std::size_t>(page)]->GetComponentsInChildren<engine::UIKeyNavigation>(false)) {
+            GameObject* go = nav->gameObject();
+            if (!engine::UIKeyNavigation::IsNavigable(go)) continue;
+            const float x = go->transform()->localPosition().x;
+            if (!best || (first ? x < best->transform()->localPosition().x : x > best->transform()->localPosition().x))
+                best = go;
+        }
+        return best;
+    }
+};
+
+engine::Ref<GarageEntryPager> live;
+
+GameObject* PageArrow(GameObject* row, const std::string& name, const char* glyph, float x, const std::string& message) {
+    auto* go = theme::Button(row, name, "", {x, GarageLayout::kRowY}, kPageArrowSize, 3, theme::ButtonStyle::Plain);
+    theme::Icon(go, "Arrow", glyph, {}, theme::TextSize::kBody, theme::Colours::kText, 5);
+    auto* send = go->AddComponent<engine::UIButtonMessage>();
+    send->target = row;
+    send->functionName = message;
+    go->SetActive(false);
+    return go;
+}
+
+} // namespace
+
+void Add(const std::string& name, const std::string& icon, const std::string& labelKey, std::function<void()> onPress) {
+    Added().push_back({name, icon, labelKey, std::move(onPress)});
+    if (live) live->Append(Added().back());
+}
+
+void Clear() { Added().clear(); }
+
+GameObject* BuildPages(GameObject* row) {
+    auto* pager = row->AddComponent<GarageEntryPager>();
+    auto* first = theme::Node(row, "Page0");
+    pager->pages.emplace_back(first);
+    pager->previous = PageArrow(row, "PreviousEntriesButton", theme::Glyphs::kChevronLeft, -kPageArrowX, "PreviousPage");
+    pager->next = PageArrow(row, "NextEntriesButton", theme::Glyphs::kChevronRight, kPageArrowX, "NextPage");
+    pager->dots = theme::Node(row, "EntryPages", {0.0f, kDotsY});
+    pager->dots->SetActive(false);
+    live = pager;
+    return first;
+}
+
+void Fill(int layer) {
+    GarageEntryPager* pager = live.get();
+    if (!pager) return;
+    pager->layer = layer;
+    for (const Entry& e : Added()) pager->Append(e);
+    pager->Show(0);
+}
+
+int Page() { return live ? live->page : 0; }
+
+int PageCount() { return live ? static_cast<int>(live->pages.size()) : 1; }
+
+} // namespace content::GarageEntries

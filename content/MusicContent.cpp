@@ -7,11 +7,9 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/GameObject.h"
+#include "content/SoundContent.h"
 #include "engine/Resources.h"
 #include "engine/audio/AudioClip.h"
-#include "menus/ControlAudioVolume.h"
-#include "menus/MusicManager.h"
 
 namespace content {
 namespace {
@@ -31,6 +29,10 @@ const std::vector<Tune>& Tunes() {
         {"Music/Garage_2", 0.36f, {-3, 0, 4, 9, 4, 0, -7, -3, 0, 5, 0, -3, -5, -1, 2, 7, 2, -1, -3, 0, 4, 9}},
         {"Music/Drive_1", 0.20f, {0, 0, 7, 0, 12, 0, 7, 0, 3, 3, 10, 3, 15, 3, 10, 3, 5, 5, 12, 5, 17, 5, 12, 5}},
         {"Music/Drive_2", 0.22f, {-2, 5, 10, 5, -2, 5, 10, 14, 0, 7, 12, 7, 0, 7, 12, 15, -5, 2, 7, 2, -5, 2, 7, 10}},
+        // The sound manager's loops: their names mark them as loop clips.
+        {"Music/Garage_Loop", 0.36f, {-3, 0, 4, 9, 4, 0, -7, -3, 0, 5, 0, -3, -5, -1, 2, 7, 2, -1, -3, 0, 4, 9}},
+        {"Music/Editing_Loop", 0.42f, {0, 7, 4, 7, -5, 2, -1, 2, -3, 4, 0, 4, -7, 0, -3, 0}},
+        {"Music/Drive_Loop", 0.22f, {-2, 5, 10, 5, -2, 5, 10, 14, 0, 7, 12, 7, 0, 7, 12, 15, -5, 2, 7, 2, -5, 2, 7, 10}},
     };
     return tunes;
 }
@@ -85,18 +87,6 @@ std::shared_ptr<engine::Asset> Render(std::size_t index) {
     return clip;
 }
 
-// Switches a driving scene's player to the level list after its own start-up call.
-class LevelMusicStart : public engine::Behaviour {
-protected:
-    void OnStart() override { StartRoutine(Switch()); }
-
-private:
-    engine::Routine Switch() {
-        co_await engine::WaitForSeconds(0.2f);
-        if (auto* music = GetComponent<MusicManager>()) music->Play(MusicManager::MusicType::LevelMusic);
-    }
-};
-
 } // namespace
 
 void RegisterMusicContent() {
@@ -104,16 +94,13 @@ void RegisterMusicContent() {
         engine::Resources::RegisterAsset(Tunes()[i].name, [i] { return Render(i); });
 }
 
-engine::GameObject* PlaceSceneMusic(bool driving) {
-    SynthesisedTunes();   // the worker starts before the first track is asked for
-    auto* go = engine::GameObject::Create("MusicManager");
-    auto* music = go->AddComponent<MusicManager>();
-    music->menueMusics = {"Music/Garage_1", "Music/Garage_2"};
-    music->levelMusics = {"Music/Drive_1", "Music/Drive_2"};
-    if (driving) go->AddComponent<LevelMusicStart>();
-    // The music follows the player's music volume.
-    go->AddComponent<ControlAudioVolume>()->audioType = ControlAudioVolume::AudioType::Music;
-    return go;
+RunMusic LoadRunMusic() {
+    RegisterMusicContent();
+    const auto clip = [](const char* name) { return engine::Resources::Load<engine::AudioClip>(name); };
+    return {clip("Music/Garage_1"), clip("Music/Garage_Loop"), clip("Music/Editing_Loop"), clip("Music/Drive_1"),
+            clip("Music/Drive_Loop")};
 }
+
+void PlaceSceneMusic(bool) { PlaceSoundManager(); }
 
 } // namespace content

@@ -49,6 +49,7 @@
 #include "paint/PropsButton.h"
 #include "paint/WheelButton.h"
 #include "profile/InAppItem.h"
+#include "ui/BackKeyTarget.h"
 #include "ui/UITextureDynamic.h"
 #include "ui/UIToggle.h"
 
@@ -245,6 +246,9 @@ UITextureDynamic* DynamicPicture(GameObject* parent, const std::string& name, co
     return picture;
 }
 
+// While part is shown, the back key presses button.
+void BackKey(GameObject* part, GameObject* button) { part->AddComponent<BackKeyTarget>()->target = button; }
+
 // A panel of the left side with its title and a close button sending close to the editor.
 GameObject* TabPanel(GameObject* root, GameObject* editor, const std::string& name, const std::string& title,
                      const std::string& close) {
@@ -255,6 +259,7 @@ GameObject* TabPanel(GameObject* root, GameObject* editor, const std::string& na
     auto* back = EditorButton(panel, editor, "CloseTabButton", "", {kPanelSize.x * 0.5f - 36.0f, kPanelSize.y * 0.5f - 34.0f},
                               {52.0f, 52.0f}, close, "", theme::ButtonStyle::Plain, 99);
     theme::Icon(back, "Icon", theme::Glyphs::kTimes, {}, TextSize::kBody, Colours::kText, 24);
+    BackKey(panel, back);
     return panel;
 }
 
@@ -320,8 +325,8 @@ void DecalTiles(GameObject* group, const DecalCategory& category) {
 void DecalGroupsList(GameObject* panel, GameObject* editor, ProjectorNGUI* ngui) {
     auto* groups = theme::Node(panel, "DecalGroups", {0.0f, -10.0f});
     auto* sub = theme::Node(panel, "DecalSubGroups", {0.0f, -10.0f});
-    EditorButton(sub, editor, "SubBack", "Categories", {-100.0f, 190.0f}, {170.0f, 44.0f}, "subBack",
-                 theme::Glyphs::kChevronLeft, theme::ButtonStyle::Secondary, 1);
+    BackKey(sub, EditorButton(sub, editor, "SubBack", "Categories", {-100.0f, 190.0f}, {170.0f, 44.0f}, "subBack",
+                              theme::Glyphs::kChevronLeft, theme::ButtonStyle::Secondary, 1));
     int i = 0;
     for (const DecalCategory& category : DecalCategories()) {
         auto* button = theme::Button(groups, "Group_" + category.name, "Decal " + category.name,
@@ -419,6 +424,7 @@ void DecalTools(GameObject* root, GameObject* editor, ProjectorNGUI* ngui) {
     theme::Panel(paint, "Background", {}, {790.0f, 76.0f}, 10);
     Swatches(paint, {-352.0f, 0.0f}, 12, "DecalColor", 70);
     ngui->DecalPaintPanel = paint;
+    BackKey(paint, done);   // a selected decal: back is done with it
     // Shown by the editor while a decal is selected.
     paint->SetActive(false);
     for (engine::Transform* tool : tools->transform()->children()) tool->gameObject()->SetActive(false);
@@ -548,8 +554,8 @@ void ToolBar(GameObject* root, GameObject* editor, ProjectorNGUI* ngui) {
     auto* classic = EditorButton(bar, editor, "ClassicEditor", "Classic editor", {0.0f, y}, {210.0f, 56.0f}, "", kGlyphBrush,
                                  theme::ButtonStyle::Secondary, order++);
     classic->AddComponent<OpenClassicEditorButton>();
-    EditorButton(bar, editor, "EditorBackButton", "Back", {0.0f, -250.0f}, {210.0f, 56.0f}, "StopEdit", theme::Glyphs::kChevronLeft,
-                 theme::ButtonStyle::Primary, 20);
+    BackKey(bar, EditorButton(bar, editor, "EditorBackButton", "Back", {0.0f, -250.0f}, {210.0f, 56.0f}, "StopEdit",
+                              theme::Glyphs::kChevronLeft, theme::ButtonStyle::Primary, 20));
     ngui->ButtonsPanel = bar;
     ngui->toolsAnim = AddSlide(bar, "ProjectorButtons", {kToolBarX + 400.0f, 0.0f, 0.0f});
 }

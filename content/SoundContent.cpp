@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/MusicContent.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/audio/AudioClip.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int kFrequency = 22050;
 
-// A short quiet tone; the real music replaces it.
+// A short quiet tone.
 std::shared_ptr<engine::AudioClip> Tone(const std::string& name, float seconds, float hertz) {
     const int samples = static_cast<int>(seconds * kFrequency);
     auto clip = engine::AudioClip::Create(name, samples, 1, kFrequency);
@@ -38,12 +39,14 @@ void PlaceSoundManager() {
     // The music follows the music volume (and the volumes are read from the profile).
     go->AddComponent<ControlAudioVolume>()->audioType = ControlAudioVolume::AudioType::Music;
     auto* manager = go->AddComponent<SoundManager>();
-    manager->GarageStart = Tone("GarageStart", 2.0f, 330.0f);
-    manager->GarageLoop = Tone("GarageLoop", 4.0f, 262.0f);
-    manager->EditingMode = Tone("EditingMode", 3.0f, 392.0f);
-    manager->GameStart = Tone("GameStart", 2.0f, 440.0f);
+    const RunMusic music = LoadRunMusic();
+    manager->GarageStart = music.garageStart;
+    manager->GarageLoop = music.garageLoop;
+    manager->EditingMode = music.editing;
+    manager->GameStart = music.gameStart;
+    manager->GameLoop = music.gameLoop;
+    // The jingles: short tones.
     manager->GameCount = Tone("GameCount", 1.0f, 880.0f);
-    manager->GameLoop = Tone("GameLoop", 4.0f, 294.0f);
     manager->GameHalfTime = Tone("GameHalfTime", 1.0f, 523.0f);
     manager->GameEndTime = Tone("GameEndTime", 1.0f, 659.0f);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The run's one sound manager with its eight placeholder clips, and the radio's stations.
+// The run's one sound manager, the one music source of the garages and driving scenes, and
+// the radio's stations.
 #include <string>
 #include <vector>
 

@@ -7,6 +7,7 @@
 #include "garage/CameraRotate.h"
 #include "garage/CarInformations.h"
 #include "garage/PaintPalette.h"
+#include "ui/BackKeyTarget.h"
 
 engine::Ref<PaintShop> PaintShop::Instance;
 
@@ -24,6 +25,9 @@ void PaintShop::OnDestroyed() {
 }
 
 void PaintShop::ShowPanels(bool visible) {
+    // The shown panels take the back key: it closes them as this button does.
+    if (visible && primaryPaint && !primaryPaint->GetComponent<BackKeyTarget>())
+        primaryPaint->AddComponent<BackKeyTarget>()->target = gameObject();
     if (primaryPaint) primaryPaint->SetActive(visible);
     if (secondaryPaint) secondaryPaint->SetActive(visible);
 }

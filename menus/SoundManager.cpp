@@ -12,9 +12,14 @@
 engine::Ref<SoundManager> SoundManager::Instance;
 
 void SoundManager::OnCreate() {
+    RegisterRoutine("OnSceneLoadedEnum", &SoundManager::OnSceneLoadedEnum);
+    // Kept across scene loads: a second copy goes, the running manager stays the one source.
+    if (Instance && Instance.get() != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
     engine::DontDestroyOnLoad(gameObject());
     Instance = this;
-    RegisterRoutine("OnSceneLoadedEnum", &SoundManager::OnSceneLoadedEnum);
 }
 
 void SoundManager::OnDestroyed() {
@@ -22,6 +27,7 @@ void SoundManager::OnDestroyed() {
 }
 
 void SoundManager::OnActivated() {
+    if (Instance.get() != this) return;
     sceneLoaded_ = engine::SceneManager::sceneLoaded.Subscribe(
         [this](engine::Scene scene, engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
 }
@@ -76,6 +82,7 @@ void SoundManager::Resume() {
 }
 
 void SoundManager::OnFrame() {
+    if (Instance.get() != this) return;
     auto* source = audio();
     if (!source || source->isPlaying()) return;
     if (!audioQueue.empty()) {

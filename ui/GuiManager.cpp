@@ -17,11 +17,13 @@
 #include "session/TeamSelection.h"
 #include "social/InboxUIHandler.h"
 #include "startup/NetworkChecker.h"
+#include "ui/BackKeyTarget.h"
 #include "ui/DialogBuilder.h"
 #include "ui/Message.h"
 #include "ui/MessageButton.h"
 #include "ui/MessageInput.h"
 #include "ui/ProgressLoadingLevel.h"
+#include "ui/ShowTutorial.h"
 #include "ui/UILabelDynamic.h"
 
 engine::Ref<engine::GameObject> GuiManager::asyncLoaded;
@@ -161,13 +163,17 @@ void GuiManager::OnEscape() {
         Debug::Log("================ escape ");
         return;
     }
+    bool inboxWentBack = false;
     if (InboxUIHandler::isVisible) {
-        if (auto* inbox = InboxUIHandler::instance()) inbox->OnBack();
+        if (auto* inbox = InboxUIHandler::instance()) {
+            inbox->OnBack();
+            inboxWentBack = true;
+        }
     }
     for (;;) {
         auto deepest = tree_.Peek("");
         if (!deepest) {
-            OnNothingOpen();
+            if (!inboxWentBack) OnNothingOpen();   // the inbox was the screen it went back from
             break;
         }
         const bool alive = static_cast<bool>(deepest->guiObj);
@@ -178,6 +184,11 @@ void GuiManager::OnEscape() {
 }
 
 void GuiManager::OnNothingOpen() {
+    // Back goes one screen back: a dialog shown outside the tree waits for its answer, a
+    // screen outside the tree closes, and only then does the race pause or the garage ask.
+    if (lastMsg && lastMsg->activeInHierarchy() && !lastMsg->destroyPending()) return;
+    if (ShowTutorial::IsVisible) return;   // the first start's tutorial ends by its own button
+    if (BackKeyTarget::PressShown()) return;
     if (RelayGUIInput::instance) {
         if (GameSession::Instance) GameSession::Instance->PauseGame();
         return;

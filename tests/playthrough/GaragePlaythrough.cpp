@@ -18,6 +18,7 @@
 #include "garage/CarInformations.h"
 #include "menus/CheckLanguage.h"
 #include "menus/MusicManager.h"
+#include "menus/SoundManager.h"
 #include "menus/SinglePlayerButton.h"
 #include "multiplayer/GameRoomService.h"
 #include "profile/InAppRecieptManager.h"
@@ -159,7 +160,8 @@ TEST_F(GaragePlaythrough, TheGarageCarriesItsStoreInboxCompetitionAndMusicClient
     const auto one = [](auto found) { return found.size() == 1u; };
     EXPECT_TRUE(one(engine::FindObjectsOfType<InAppRecieptManager>()));
     EXPECT_TRUE(one(engine::FindObjectsOfType<InboxManager>()));
-    EXPECT_TRUE(one(engine::FindObjectsOfType<MusicManager>()));
+    EXPECT_TRUE(one(engine::FindObjectsOfType<SoundManager>()));
+    EXPECT_TRUE(engine::FindObjectsOfType<MusicManager>().empty());
     const auto competitions = engine::FindObjectsOfType<CompetitionManager>();
     ASSERT_EQ(competitions.size(), 1u);
     EXPECT_EQ(competitions[0]->gameObject()->name(), "CompetitionButton");
@@ -180,12 +182,11 @@ TEST_F(GaragePlaythrough, TheGarageCarriesItsStoreInboxCompetitionAndMusicClient
         },
         15.0));
     EXPECT_TRUE(InboxManager::instance()->HasSocket());
-    // Menu music plays.
-    auto* music = engine::FindObjectOfType<MusicManager>();
-    ASSERT_TRUE(music->audio && music->audio->clip);
-    EXPECT_EQ(music->currentType, MusicManager::MusicType::MenuMusic);
-    EXPECT_EQ(music->audio->clip->name().rfind("Music/Garage_", 0), 0u) << music->audio->clip->name();
-    EXPECT_TRUE(music->audio->isPlaying());
+    // The run's sound manager plays the garage's music.
+    engine::AudioSource* music = SoundManager::Instance ? SoundManager::Instance->audio() : nullptr;
+    ASSERT_TRUE(music && music->clip);
+    EXPECT_EQ(music->clip->name().rfind("Music/Garage_", 0), 0u) << music->clip->name();
+    EXPECT_TRUE(music->isPlaying());
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "car/input/RelayGUIInput.h"
 #include "engine/Input.h"
 #include "garage/CameraRotate.h"
@@ -10,6 +12,7 @@
 #include "ui/Message.h"
 #include "ui/MessageButton.h"
 #include "ui/ProgressLoadingLevel.h"
+#include "ui/ShowTutorial.h"
 
 namespace {
 
@@ -98,6 +101,31 @@ TEST_F(BackKey, GarageOpensTheQuitConfirmationAsTheOnlyRoot) {
     EXPECT_EQ(CountNamed("Messages/ApplicationQuitConfirmation"), 1);
     EXPECT_EQ(GuiManager::ElementsCount(), 1);
     EXPECT_EQ(ProgressLoadingLevel::requests.size(), 1u);
+}
+
+TEST_F(BackKey, InTheGarageWhatIsShownOutsideTheTreeTakesTheBackKeyBeforeTheQuestion) {
+    LoadScene("MainmenuGarage");
+    InboxUIHandler* inbox = engine::GameObject::Create("Inbox")->AddComponent<InboxUIHandler>();
+    const struct {
+        const char* what;
+        std::function<void()> show, hide;
+    } cases[] = {
+        {"a dialog waiting for its answer", [] { GuiManager::ShowCustomMessage("Saved"); },
+         [] { engine::DestroyImmediate(GuiManager::lastMsg.get()); }},
+        {"the inbox, which goes back itself", [] { InboxUIHandler::isVisible = true; },
+         [] { InboxUIHandler::isVisible = false; }},
+        {"the first start's tutorial", [] { ShowTutorial::IsVisible = true; }, [] { ShowTutorial::IsVisible = false; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.show();
+        GuiManager::OnEscape();
+        EXPECT_EQ(CountNamed("Messages/ApplicationQuitConfirmation"), 0);
+        c.hide();
+    }
+    EXPECT_EQ(inbox->onBackCalls, 1);
+    GuiManager::OnEscape();
+    EXPECT_EQ(CountNamed("Messages/ApplicationQuitConfirmation"), 1) << "the garage itself asks";
 }
 
 TEST_F(BackKey, OtherScenesDoNothingWhenNothingIsOpen) {
