@@ -1,5 +1,7 @@
 #include "race_view/cameras/SoccerCamera.h"
 
+#include <algorithm>
+
 #include "car/input/RelayGUIInput.h"
 #include "car/vehicle/CarControl.h"
 #include "core/Debug.h"
@@ -70,7 +72,8 @@ void SoccerCamera::OnStart() { StartRoutine(Begin()); }
 
 engine::Routine SoccerCamera::Begin() {
     session = GameSession::Instance;
-    ballGame = !FootballGoal::all.empty();
+    const auto& goals = FootballGoal::all;
+    ballGame = std::any_of(goals.begin(), goals.end(), [](const engine::Ref<FootballGoal>& g) { return static_cast<bool>(g); });
     BuildCamList();
     while (!session || !session->playerCar) {
         co_await engine::NextFrame();
