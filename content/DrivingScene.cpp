@@ -4,6 +4,7 @@
 #include "content/ContentObjects.h"
 #include "content/ReplayContent.h"
 #include "content/SoundContent.h"
+#include "content/ui/Theme.h"
 
 #include <iterator>
 #include <string>
@@ -13,6 +14,7 @@
 #include "car/vehicle/CarMain.h"
 #include "content/CameraRigContent.h"
 #include "content/HudContent.h"
+#include "content/HudLayout.h"
 #include "content/NameDecalContent.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -235,8 +237,9 @@ void BuildRadio(GameObject* hud) {
     changer->audios = RadioStations();
 }
 
-// The exit object is handed down: a name lookup does not see the scene while it is built.
-void BuildHud(GameObject* main, GameSession* session, GameObject* exit) {
+// The exit object and the camera rig are handed down: a name lookup does not see the scene
+// while it is built.
+void BuildHud(GameObject* main, GameSession* session, GameObject* exit, GameObject* rig) {
     GameObject* hud = Child(nullptr, "HUD", false);
     GameObject* cameraGo = Child(hud, "HUD Camera");
     auto* camera = cameraGo->AddComponent<engine::Camera>();
@@ -261,7 +264,10 @@ void BuildHud(GameObject* main, GameSession* session, GameObject* exit) {
     things->GUI = gui;
     things->CarControlTemplate = engine::Resources::LoadTemplate("CarControls");
     things->Cam = camera;
-    things->CameraButton = Child(hud, "Camera Button");
+    // The camera button steps the chase camera to its next view; so does C (CarMain).
+    things->CameraButton = MessageButton(hud, "Camera Button", rig, "NextView", true);
+    theme::MakePressable(things->CameraButton.get(), {static_cast<float>(HudLayout::kCameraButton.w),
+                                                      static_cast<float>(HudLayout::kCameraButton.h)});
     Label(things->CameraButton.get(), "Label");
     things->BallCamButton = Child(hud, "BallCam Button");
     Child(things->BallCamButton.get(), "enable");
@@ -335,11 +341,11 @@ GameObject* BuildDrivingScene(const DrivingSceneLayout& layout) {
     Marker("carSpawnPoint", layout.carSpawn, layout.carSpawnRotation);
     GameObject* exit = Child(nullptr, "Exit");
     exit->AddComponent<GoToFirstScene>();
-    BuildCameraRig();
+    GameObject* rig = BuildCameraRig();
     BuildDecalLabelRenderer();
     GameObject* main = BuildDrivingSessionObject();
     auto* session = main->GetComponent<GameSession>();
-    BuildHud(main, session, exit);
+    BuildHud(main, session, exit, rig);
     PlaceSceneMusic(true);
     Child(nullptr, "AdjustAudio")->AddComponent<AdjustAudioOnStart>();
     main->SetActive(true);

@@ -1,5 +1,7 @@
 #include "race_view/cameras/SoccerCamera.h"
 
+#include <algorithm>
+
 #include "car/input/RelayGUIInput.h"
 #include "car/vehicle/CarControl.h"
 #include "core/Debug.h"
@@ -19,10 +21,13 @@
 #include "race_view/cameras/CamSmoothFollow.h"
 #include "race_view/cameras/CamSmoothLookAt.h"
 #include "race_view/cameras/CamSmoothLookAtFromPos.h"
+#include "race_view/cameras/CameraCycle.h"
 #include "race_view/cameras/CarCameras.h"
 #include "race_view/cameras/Director.h"
 #include "race_view/cameras/SpectatorGui.h"
+#include "race_view/hud/TakeThings.h"
 #include "session/GameSession.h"
+#include "session/arena/FootballGoal.h"
 #include "session/arena/NetworkBall.h"
 
 using engine::Mathf;
@@ -49,6 +54,7 @@ void Rumble(const char* call) {
 void SoccerCamera::OnCreate() {
     Instance = this;
     RegisterMessage("StopShake", &SoccerCamera::StopShake);
+    RegisterMessage("NextView", &SoccerCamera::NextView);
     if (engine::GameObject* c = cam.get()) {
         camAnim = c->GetComponent<engine::Animation>();
         alphaAnim = c->GetComponentInChildren<engine::Animator>(true);
@@ -66,6 +72,8 @@ void SoccerCamera::OnStart() { StartRoutine(Begin()); }
 
 engine::Routine SoccerCamera::Begin() {
     session = GameSession::Instance;
+    const auto& goals = FootballGoal::all;
+    ballGame = std::any_of(goals.begin(), goals.end(), [](const engine::Ref<FootballGoal>& g) { return static_cast<bool>(g); });
     BuildCamList();
     while (!session || !session->playerCar) {
         co_await engine::NextFrame();
@@ -161,19 +169,44 @@ CamType SoccerCamera::GetNext() const {
     return camList[static_cast<std::size_t>(at + 1) % camList.size()];
 }
 
+// The key and the pad step as the camera button does. A rig without a HUD only moves its
+// type along the cycle list.
 void SoccerCamera::Next() {
     ++nextCalls;
+    if (TakeThings::instance) {
+        NextView();
+        return;
+    }
     current = GetNext();
     if (current != CamType::BallCam) currentOfList = current;
 }
 
+CamType SoccerCamera::shownView() const { return ViewShown(current, ballGame, currentOfList); }
+
+std::vector<CamType> SoccerCamera::Views() const {
+    return CameraCycle({ballGame, PlayerPrefsWrapper::GetInt("DriftCamEnabled", 0) == 1,
+                        PlayerPrefsWrapper::GetInt("FixedCamEnabled", 0) == 1});
+}
+
+// Through the HUD, which also names the view and tells the car's anchors.
+void SoccerCamera::NextView() {
+    const CamType next = ViewAfter(Views(), shownView(), currentOfList);
+    if (TakeThings* hud = TakeThings::instance.get()) {
+        hud->setCam(next);
+        return;
+    }
+    if (next != CamType::BallCam) currentOfList = next;
+    SetCurrent(next);
+}
+
 void SoccerCamera::SwitchCam() {
     const bool old = oldCameraSystem;
-    Enable(oldBallCam.get(), old && current == CamType::BallCam);
-    Enable(oldFrontCam.get(), old && current == CamType::FrontCam);
-    Enable(oldDriftCam.get(), old && current == CamType::DriftCam);
-    Enable(oldDashCam.get(), old && current == CamType::DashCam);
-    Enable(oldFixedCam.get(), old && current == CamType::FixedCam);
+    const CamType view = shownView();
+    Enable(oldBallCam.get(), old && view == CamType::BallCam);
+    Enable(oldFrontCam.get(), old && view == CamType::FrontCam);
+    Enable(oldDriftCam.get(), old && view == CamType::DriftCam);
+    Enable(oldDashCam.get(), old && view == CamType::DashCam);
+    Enable(oldFixedCam.get(), old && view == CamType::FixedCam);
 }
 
 void SoccerCamera::SwitchToBallCam() { SetCurrent(CamType::BallCam); }
@@ -212,7 +245,7 @@ void SoccerCamera::update(float dt) {
     if (oldCameraSystem || !session || !session->carControl) return;
     Blend(dt);
     const Vector3 carPos = session->carControl->transform()->position();
-    switch (current) {
+    switch (shownView()) {
     case CamType::BallCam:
         updateCam(carPos, damped_forward, damped_normal);
         BallGroundLift();
@@ -227,6 +260,7 @@ void SoccerCamera::update(float dt) {
 
 void SoccerCamera::Blend(float dt) {
     CarControl* car = session->carControl.get();
+    const CamType view = shownView();
     targetForward = car->contactForward;
     targetNormal = car->contactNoraml;
     engine::Rigidbody* body = car->rigidbody();
@@ -235,10 +269,10 @@ void SoccerCamera::Blend(float dt) {
     float r = GroundDamping;
     if (!car->grounded) {
         r = car->wallWalk ? WallDamping : AirDamping;
-        if (!car->wallWalk && current == CamType::FrontCam && moving) targetForward = velocity.normalized();
+        if (!car->wallWalk && view == CamType::FrontCam && moving) targetForward = velocity.normalized();
     }
-    if (current == CamType::DriftCam && moving) targetForward = velocity.normalized();
-    if (current == CamType::BallCam) {
+    if (view == CamType::DriftCam && moving) targetForward = velocity.normalized();
+    if (view == CamType::BallCam) {
         if (NetworkBall* ball = session->myBall.get())
             targetForward = NormalizedOrZero(ball->transform()->position() - car->transform()->position());
         targetNormal = Vector3::up();
@@ -252,7 +286,7 @@ void SoccerCamera::Blend(float dt) {
     } else if (car->grounded) {
         damped_forward = Vector3::Slerp(damped_forward, targetForward, dt * damping);
     } else {
-        damped_forward = current == CamType::BallCam ? Vector3::Lerp(damped_forward, targetForward, t)
+        damped_forward = view == CamType::BallCam ? Vector3::Lerp(damped_forward, targetForward, t)
                                                      : Vector3::Slerp(damped_forward, targetForward, dt);
         upTarget = Vector3::up();
     }
@@ -260,7 +294,7 @@ void SoccerCamera::Blend(float dt) {
 }
 
 void SoccerCamera::updateCam(Vector3 carPos, Vector3 forwardDir, Vector3 normalDir) {
-    const float k = current == CamType::BallCam ? 0.5f : 1.0f;
+    const float k = shownView() == CamType::BallCam ? 0.5f : 1.0f;
     const Vector3 f = NormalizedOrZero(forwardDir - normalDir * (k * Vector3::Dot(forwardDir, Vector3::up())));
     targetCamPos = carPos + normalDir * camHeight - f * camDistance;
     transform()->SetPosition(targetCamPos);
@@ -346,7 +380,7 @@ void SoccerCamera::StopShake() {
 }
 
 std::string SoccerCamera::GetCameraName() const {
-    switch (current) {
+    switch (shownView()) {
     case CamType::BallCam: return "Ball cam";
     case CamType::FrontCam: return "Front cam";
     case CamType::DriftCam: return "Drift cam";

@@ -33,6 +33,10 @@ public:
     CamType current = CamType::None;
     CamType currentOfList = CamType::None;
     std::vector<CamType> camList;
+    // The scene plays a ball toward goals (taken at start). Without one the ball type, which
+    // the session selects in every mode, shows the front view: a ball lying behind the car
+    // would turn the view round.
+    bool ballGame = true;
     engine::Ref<GameSession> session;
     engine::Ref<engine::LensFlare> flare;
     engine::Ref<engine::Animation> camAnim;
@@ -73,6 +77,13 @@ public:
     void BuildCamList();
     CamType GetNext() const;
     void Next();
+    // The type's view as shown (see ballGame).
+    CamType shownView() const;
+    // The views the camera button steps through: the ball view in a ball game, the front view,
+    // the drift and fixed views when switched on, the dash view.
+    std::vector<CamType> Views() const;
+    // The camera button: the view after the one shown, through the HUD when there is one.
+    void NextView();
     void SwitchCam();
     void SwitchToBallCam();
     void SwitchToFrontCam();

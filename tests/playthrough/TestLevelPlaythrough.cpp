@@ -66,21 +66,6 @@ protected:
         }
     }
 
-    // Pixels of the rectangle in a cone's orange, or a turf green, whatever the light on them.
-    static int CountWhere(const engine::Picture& p, PixelRect r, const std::function<bool(Rgb)>& is) {
-        int n = 0;
-        for (int y = std::max(0, r.y); y < std::min(kHeight, r.y + r.h); ++y)
-            for (int x = std::max(0, r.x); x < std::min(kWidth, r.x + r.w); ++x)
-                if (is(PlaythroughFixture::At(p, x, y))) ++n;
-        return n;
-    }
-    static int CountOrange(const engine::Picture& p, PixelRect r) {
-        return CountWhere(p, r, [](Rgb c) { return c.r > c.g + 40 && c.g > c.b + 20; });
-    }
-    static int CountGreen(const engine::Picture& p, PixelRect r) {
-        return CountWhere(p, r, [](Rgb c) { return c.g > c.r + 25 && c.g > c.b + 25; });
-    }
-
     static engine::GameObject* PlayerCar() {
         GameSession* session = GameSession::Instance.get();
         return session ? session->PlayerCar() : nullptr;
@@ -121,20 +106,15 @@ TEST_F(TestLevelPlaythrough, TheLevelsObjectsAreDrawnAndThePortalPutsTheCarOnIts
     if (HasFatalFailure()) return;
     Step(2);
 
-    // The chase camera looks back past the car down the road: the cones, the turf, the
-    // camera obstacle and the glass screen lie that way.
+    // The chase camera looks from behind the car down the road: the portal with its frame and
+    // swirl at its end, the NOS gift beside it.
     const engine::Picture start = Frame();
     Save(start, "start");
-    for (const char* cone : {"Cone1/Body", "Cone2/Body", "Cone3/Body"})
-        EXPECT_GT(CountOrange(start, Around(WorldAt(cone) + Vector3(0.0f, 0.3f, 0.0f), 6)), 3) << cone;
-    // The session's ball rests at the origin, in front of the turf, which the golden keeps.
-    engine::GameObject* ball = engine::GameObject::Find("SoccerBall");
-    ASSERT_NE(ball, nullptr);
-    EXPECT_GT(CountWhere(start, Around(ball->transform()->position(), 12), [](Rgb c) { return c.r + c.g + c.b < 150; }), 100)
-        << "the ball";
-    EXPECT_GT(CountContrast(start, Around(WorldAt("CameraObstacle"), 12)), 20) << "camera obstacle";
-    EXPECT_GT(CountWhere(start, Around(WorldAt("GlassScreen"), 20), [](Rgb c) { return c.b > c.r + 15 && c.b > 150; }), 40)
-        << "glass screen";
+    EXPECT_TRUE(RectHasInk(start, Around(WorldAt("Portal/FrameTop"), 20), ToRgb(looks::Colours::kPortalFrame), 24, 6)) << "portal frame";
+    EXPECT_GT(CountContrast(start, Around(WorldAt("Portal"), 12)), 20) << "portal swirl";
+    auto* gift = engine::FindObjectOfType<NosGiftSpawner>();
+    ASSERT_TRUE(gift && gift->spawned);
+    EXPECT_TRUE(RectHasInk(start, Around(gift->spawned->transform()->position(), 10), {255, 255, 255}, 16, 3)) << "NOS badge";
     ExpectGolden(start, "tests/playthrough/golden/test_level.png", 24, 0.03);
 
     // Straight on into the portal: in one frame the car jumps onto the ring, its position from
@@ -165,16 +145,12 @@ TEST_F(TestLevelPlaythrough, TheLevelsObjectsAreDrawnAndThePortalPutsTheCarOnIts
     EXPECT_GT(Vector3::Dot(PlayerCar()->transform()->forward(), headingOfSecond), 0.9f);
     EXPECT_EQ(ring->_lastSpawnPoint, 1);
 
-    // From the ring the camera looks back across the level: the portal with its swirl, the
-    // NOS gift and the first spawn point's pad are drawn.
-    RunSeconds(1.0);
+    // On the ring the camera turns in behind the car along its new heading: the next spawn
+    // point's pad lies ahead.
+    RunSeconds(3.0);
     const engine::Picture after = Frame();
     Save(after, "after");
-    EXPECT_TRUE(RectHasInk(after, Around(WorldAt("Portal/FrameTop"), 20), ToRgb(looks::Colours::kPortalFrame), 24, 6)) << "portal frame";
-    auto* gift = engine::FindObjectOfType<NosGiftSpawner>();
-    ASSERT_TRUE(gift && gift->spawned);
-    EXPECT_TRUE(RectHasInk(after, Around(gift->spawned->transform()->position(), 10), {255, 255, 255}, 16, 3)) << "NOS badge";
-    EXPECT_TRUE(RectHasInk(after, Around(WorldAt("PortalManager/Spawn0/Heading"), 40), ToRgb(looks::Colours::kSpawnPad), 30, 20))
+    EXPECT_TRUE(RectHasInk(after, Around(WorldAt("PortalManager/Spawn1/Heading"), 40), ToRgb(looks::Colours::kSpawnPad), 30, 20))
         << "spawn pad";
 }
 
