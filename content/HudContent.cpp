@@ -284,10 +284,18 @@ protected:
     }
 };
 
+// A translated HUD text `size` units high. The text keeps its font's pixel size as its scale,
+// so it is set at twice the size on a child "Text" of a half-scale holder: the glyphs come out
+// at the screen's pixels. The holder, named `name`, carries the ThemeText.
 ThemeText* HudText(GameObject* parent, const char* name, const char* key, float x, float y, int size, Color colour, int depth) {
-    ThemeText* text = theme::Text(parent, name, key, {x, y}, size, colour, depth);
+    GameObject* holder = AddChild(parent, name);
+    holder->transform()->SetLocalPosition(Vector3(x, y, 0.0f));
+    holder->transform()->SetLocalScale(Vector3(0.5f, 0.5f, 1.0f));
+    engine::UILabel* label = theme::Literal(holder, "Text", "", {}, size * 2, colour, depth);
+    auto* text = holder->AddComponent<ThemeText>();
     text->size = size * 2;
-    text->Apply();
+    text->label = label;
+    text->SetKey(key);
     return text;
 }
 

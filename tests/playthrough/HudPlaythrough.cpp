@@ -77,6 +77,7 @@ TEST_F(HudPlaythrough, TheArenaShowsOneDialAndEveryBoxHoldsItsText) {
     ChooseItem("SoccerDrift", [] { return !Shown("SoccerDrift"); });
     ASSERT_TRUE(StepUntil([] { return Shown("SkipIntro"); }, 30.0)) << ActiveScene();
     RunSeconds(0.7);   // the shutter opens
+    Keep(Frame(), "intro");
     const auto skip = ObjectRect("SkipIntro");
     ASSERT_TRUE(skip);
     EXPECT_FALSE(Overlap(*skip, kDialCorner)) << "\"Skip intro\" covers the dial";
