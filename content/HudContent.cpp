@@ -384,9 +384,16 @@ UITextureDynamic* BoardPicture(GameObject* parent, const char* name, Vector3 at,
     return picture;
 }
 
-engine::UILabel* BoardText(GameObject* parent, const char* name, float x, int size, engine::UIWidget::Pivot pivot, int depth) {
+// A board's text on one line; a name too long for `width` is shrunk to it.
+engine::UILabel* BoardText(GameObject* parent, const char* name, float x, int size, engine::UIWidget::Pivot pivot, int depth,
+                           int width = 0) {
     engine::UILabel* label = theme::Literal(parent, name, "", {x, 0.0f}, size, theme::Colours::kText, depth, pivot);
     label->SetTrueTypeFont(theme::FontOf(theme::LatinFontPath(), size * 2));
+    label->SetMaxLineCount(1);
+    if (width > 0) {
+        label->SetLineWidth(width);
+        label->SetOverflowMethod(engine::UILabel::Overflow::ShrinkContent);
+    }
     return label;
 }
 
@@ -401,7 +408,8 @@ void DressRankBoard(GameObject* hud, const char* path, HudBox at, Color team) {
     Place(anchor, at.x, at.y);
     const float w = static_cast<float>(at.w), left = -w * 0.5f + 6.0f, right = w * 0.5f - 6.0f;
     BoardPicture(anchor, "header", Vector3::zero(), {w, static_cast<float>(L::kBoardHeaderH)}, team, 1);
-    BoardText(anchor, "Club_Name", left, 11, P::Left, 3);
+    const int nameWidth = at.w - 40;   // the score keeps its place at the right
+    BoardText(anchor, "Club_Name", left, 11, P::Left, 3, nameWidth);
     BoardText(anchor, "Club_Rank", right, 11, P::Right, 3);
     std::vector<engine::Ref<RankItem>> rows;
     for (int i = 0; i < L::kBoardRows; ++i) {
@@ -412,7 +420,7 @@ void DressRankBoard(GameObject* hud, const char* path, HudBox at, Color team) {
         const engine::Vector2 size{w, static_cast<float>(L::kBoardRowH - 1)};
         item->bgTexture = BoardPicture(row, "bg", Vector3::zero(), size, theme::Colours::kPanel, 1);
         item->bgTexture_me = BoardPicture(row, "bg_me", Vector3::zero(), size, theme::Colours::kPanelLight, 1);
-        item->nameLabel = BoardText(row, "name", left, 9, P::Left, 3);
+        item->nameLabel = BoardText(row, "name", left, 9, P::Left, 3, nameWidth);
         item->countLabel = BoardText(row, "count", right, 9, P::Right, 3);
         row->SetActive(false);
         rows.emplace_back(item);
