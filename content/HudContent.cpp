@@ -21,6 +21,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/GlyphProvider.h"
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIRoot.h"
@@ -29,6 +30,7 @@
 #include "engine/ui/Tweens.h"
 #include "engine/ui/UIWidget.h"
 #include "menus/RadioChanger.h"
+#include "race_view/hud/RankBoard.h"
 #include "race_view/hud/progressBarGUI.h"
 #include "replay/GameManager.h"
 #include "ui/UITextureDynamic.h"
@@ -46,17 +48,39 @@ const std::string kAtlasName = "HudAtlas";
 const std::string kTheme = "theme1/HD/";
 constexpr const char* kSaveGlyph = "\xef\x83\x87";   // Font Awesome's floppy disk, f0c7
 
-// Digits as 3 x 5 dots, top row first; each dot is 2 x 2 pixels of a 6 x 10 cell.
+// The dial's digits: the theme's Latin font, bold, one cell each, white on clear; digits as
+// 3 x 5 dots when the font file is missing.
+constexpr int kCellW = 20, kCellH = 32, kDigitPixels = 30;
+constexpr int kAtlasW = 256, kAtlasH = 32;
 constexpr const char* kDigitDots[10] = {
     "111101101101111", "010110010010111", "111001111100111", "111001111001111", "101101111001001",
     "111100111001111", "111100111101111", "111001001001001", "111101111101111", "111101111001111"};
-constexpr int kCellW = 6, kCellH = 10;
-constexpr int kAtlasW = 128, kAtlasH = 16;
 
 void Fill(std::vector<Color>& pixels, int x0, int y0, int w, int h, Color c) {
     // Atlas rectangles count y from the top; the pixel rows run from the bottom.
     for (int y = y0; y < y0 + h; ++y)
         for (int x = x0; x < x0 + w; ++x) pixels[static_cast<std::size_t>((kAtlasH - 1 - y) * kAtlasW + x)] = c;
+}
+
+// One digit's glyph centred in its cell; false when the font cannot draw it.
+bool DrawDigit(std::vector<Color>& pixels, engine::GlyphProvider& font, int digit) {
+    engine::GlyphBitmap glyph;
+    if (!font.Render(static_cast<char32_t>('0' + digit), kDigitPixels, engine::FontStyle::Bold, glyph)) return false;
+    if (glyph.width <= 0 || glyph.height <= 0 || glyph.width > kCellW || glyph.height > kCellH) return false;
+    const int left = digit * kCellW + (kCellW - glyph.width) / 2, top = (kCellH - glyph.height) / 2;
+    for (int y = 0; y < glyph.height; ++y)
+        for (int x = 0; x < glyph.width; ++x) {
+            const float alpha = glyph.coverage[static_cast<std::size_t>(y * glyph.width + x)] / 255.0f;
+            Fill(pixels, left + x, top + y, 1, 1, Color(1.0f, 1.0f, 1.0f, alpha));
+        }
+    return true;
+}
+
+void DrawDotDigit(std::vector<Color>& pixels, int digit) {
+    constexpr int kDot = 4, kLeft = (kCellW - 3 * kDot) / 2, kTop = (kCellH - 5 * kDot) / 2;
+    for (int dot = 0; dot < 15; ++dot)
+        if (kDigitDots[digit][dot] == '1')
+            Fill(pixels, digit * kCellW + kLeft + (dot % 3) * kDot, kTop + (dot / 3) * kDot, kDot, kDot, Color::white());
 }
 
 engine::UIAtlas::Sprite Sprite(const std::string& name, float x, float y, float w, float h) {
@@ -70,19 +94,19 @@ engine::UIAtlas::Sprite Sprite(const std::string& name, float x, float y, float 
 std::shared_ptr<engine::Asset> BuildAtlas() {
     std::vector<Color> pixels(static_cast<std::size_t>(kAtlasW * kAtlasH), Color(1.0f, 1.0f, 1.0f, 0.0f));
     auto atlas = std::make_shared<engine::UIAtlas>();
+    auto font = theme::FontOf(theme::LatinFontPath(), kDigitPixels);
     for (int d = 0; d < 10; ++d) {
-        for (int dot = 0; dot < 15; ++dot)
-            if (kDigitDots[d][dot] == '1') Fill(pixels, d * kCellW + (dot % 3) * 2, (dot / 3) * 2, 2, 2, Color::white());
+        if (!font || !DrawDigit(pixels, font->provider(), d)) DrawDotDigit(pixels, d);
         atlas->spriteList.push_back(Sprite("digit_" + std::to_string(d), static_cast<float>(d * kCellW), 0.0f,
                                            static_cast<float>(kCellW), static_cast<float>(kCellH)));
     }
     // Solid blocks are sampled away from their edges, so filtering never reaches a neighbour.
-    Fill(pixels, 64, 0, 8, 8, Color::white());
-    atlas->spriteList.push_back(Sprite("white", 66.0f, 2.0f, 4.0f, 4.0f));
-    Fill(pixels, 80, 0, 8, 8, Color(0.55f, 0.1f, 0.1f, 1.0f));
-    atlas->spriteList.push_back(Sprite("Recordicon", 82.0f, 2.0f, 4.0f, 4.0f));
-    Fill(pixels, 96, 0, 8, 8, Color(1.0f, 0.1f, 0.1f, 1.0f));
-    atlas->spriteList.push_back(Sprite("Recordingicon", 98.0f, 2.0f, 4.0f, 4.0f));
+    Fill(pixels, 208, 0, 8, 8, Color::white());
+    atlas->spriteList.push_back(Sprite("white", 210.0f, 2.0f, 4.0f, 4.0f));
+    Fill(pixels, 224, 0, 8, 8, Color(0.55f, 0.1f, 0.1f, 1.0f));
+    atlas->spriteList.push_back(Sprite("Recordicon", 226.0f, 2.0f, 4.0f, 4.0f));
+    Fill(pixels, 240, 0, 8, 8, Color(1.0f, 0.1f, 0.1f, 1.0f));
+    atlas->spriteList.push_back(Sprite("Recordingicon", 242.0f, 2.0f, 4.0f, 4.0f));
     auto texture = std::make_shared<engine::Texture2D>(kAtlasW, kAtlasH);
     texture->SetPixels(pixels);
     atlas->spriteMaterial = std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Transparent Colored"));
@@ -126,14 +150,6 @@ engine::UITexture* Box(GameObject* parent, const char* name, float w, float h, C
     box->SetColor(colour);
     box->SetDepth(depth);
     return box;
-}
-
-// Places a named HUD object at its box and gives it a coloured backdrop below its own widgets.
-void Backdrop(GameObject* hud, const char* path, HudBox at, Color colour) {
-    GameObject* object = Find(hud, path);
-    if (!object) return;
-    object->transform()->SetLocalPosition(FromCentre(at.x, at.y));
-    Box(object, "Backdrop", static_cast<float>(at.w), static_cast<float>(at.h), colour, 1);
 }
 
 void Text(GameObject* hud, const char* path, int x, int y, int size) {
@@ -268,10 +284,18 @@ protected:
     }
 };
 
+// A translated HUD text `size` units high. The text keeps its font's pixel size as its scale,
+// so it is set at twice the size on a child "Text" of a half-scale holder: the glyphs come out
+// at the screen's pixels. The holder, named `name`, carries the ThemeText.
 ThemeText* HudText(GameObject* parent, const char* name, const char* key, float x, float y, int size, Color colour, int depth) {
-    ThemeText* text = theme::Text(parent, name, key, {x, y}, size, colour, depth);
+    GameObject* holder = AddChild(parent, name);
+    holder->transform()->SetLocalPosition(Vector3(x, y, 0.0f));
+    holder->transform()->SetLocalScale(Vector3(0.5f, 0.5f, 1.0f));
+    engine::UILabel* label = theme::Literal(holder, "Text", "", {}, size * 2, colour, depth);
+    auto* text = holder->AddComponent<ThemeText>();
     text->size = size * 2;
-    text->Apply();
+    text->label = label;
+    text->SetKey(key);
     return text;
 }
 
@@ -308,6 +332,101 @@ void DressButton(GameObject* go, const char* key, engine::Vector2 size, int dept
 
 void Place(GameObject* go, int x, int y) {
     if (go) go->transform()->SetLocalPosition(FromCentre(x, y));
+}
+
+// A round HUD button of one glyph: the theme's button picture in its secondary colours below
+// the glyph, the collider of its box.
+void IconButtonLook(GameObject* go, HudBox box) {
+    const engine::Vector2 size{static_cast<float>(box.w), static_cast<float>(box.h)};
+    auto* background = theme::Picture(go, "Background", theme::Sprites::kButton, {}, size, theme::Colours::kSecondary, 3);
+    theme::MakePressable(go, size);
+    auto* button = go->GetComponent<engine::UIButton>();
+    if (!button) button = go->AddComponent<engine::UIButton>();
+    button->tweenTarget = background->gameObject();
+    button->hover = theme::Colours::kSecondaryHover;
+    button->pressed = theme::Colours::kSecondaryPressed;
+    button->duration = 0.08f;
+}
+
+// The chase camera's button: a camera glyph; the name of the view it switched to types out
+// to its left and fades.
+void DressCameraButton(GameObject* hud) {
+    GameObject* button = Find(hud, "Camera Button");
+    if (!button) return;
+    const HudBox box = HudLayout::kCameraButton;
+    Place(button, box.x, box.y);
+    IconButtonLook(button, box);
+    engine::UILabel* icon = theme::Icon(button, "Icon", theme::Glyphs::kVideo, {0.0f, -4.0f}, 14, theme::Colours::kText, 4);
+    icon->SetTrueTypeFont(theme::FontOf(theme::IconFontPath(), 28));
+    if (GameObject* name = Find(button, "Label")) {
+        if (auto* label = name->GetComponent<engine::UILabel>()) {
+            name->transform()->SetLocalPosition(Vector3(-static_cast<float>(box.w) * 0.5f - 6.0f, 0.0f, 0.0f));
+            label->transform()->SetLocalScale(Vector3(12.0f, 12.0f, 1.0f));
+            label->SetTrueTypeFont(theme::FontOf(theme::LatinFontPath(), 24));
+            label->SetColor(theme::Colours::kText);
+            label->SetPivot(engine::UIWidget::Pivot::Right);
+            label->SetDepth(4);
+        }
+    }
+}
+
+// A plain picture in a colour, sized and at a depth; hidden until its owner shows it.
+UITextureDynamic* BoardPicture(GameObject* parent, const char* name, Vector3 at, engine::Vector2 size, Color colour, int depth) {
+    GameObject* go = AddChild(parent, name);
+    go->transform()->SetLocalPosition(at);
+    go->transform()->SetLocalScale(Vector3(size.x, size.y, 1.0f));
+    auto* picture = go->AddComponent<UITextureDynamic>();
+    picture->defaultFile = "hud_white";
+    picture->Set();
+    picture->SetTextureColor(colour);
+    if (auto* widget = go->GetComponent<engine::UIWidget>()) widget->SetDepth(depth);
+    picture->SetEnabled(false);
+    return picture;
+}
+
+// A board's text on one line; a name too long for `width` is shrunk to it.
+engine::UILabel* BoardText(GameObject* parent, const char* name, float x, int size, engine::UIWidget::Pivot pivot, int depth,
+                           int width = 0) {
+    engine::UILabel* label = theme::Literal(parent, name, "", {x, 0.0f}, size, theme::Colours::kText, depth, pivot);
+    label->SetTrueTypeFont(theme::FontOf(theme::LatinFontPath(), size * 2));
+    label->SetMaxLineCount(1);
+    if (width > 0) {
+        label->SetLineWidth(width);
+        label->SetOverflowMethod(engine::UILabel::Overflow::ShrinkContent);
+    }
+    return label;
+}
+
+// A team's board in the HUD's top-left corner, filled by the session's team refresh: the team's
+// name and score on its colour, below them a row per player with name and goals (the player's
+// own row lighter). Header and rows stay hidden until the first refresh.
+void DressRankBoard(GameObject* hud, const char* path, HudBox at, Color team) {
+    GameObject* anchor = Find(hud, path);
+    if (!anchor || anchor->GetComponent<RankBoard>()) return;
+    using P = engine::UIWidget::Pivot;
+    using L = HudLayout;
+    Place(anchor, at.x, at.y);
+    const float w = static_cast<float>(at.w), left = -w * 0.5f + 6.0f, right = w * 0.5f - 6.0f;
+    BoardPicture(anchor, "header", Vector3::zero(), {w, static_cast<float>(L::kBoardHeaderH)}, team, 1);
+    const int nameWidth = at.w - 40;   // the score keeps its place at the right
+    BoardText(anchor, "Club_Name", left, 11, P::Left, 3, nameWidth);
+    BoardText(anchor, "Club_Rank", right, 11, P::Right, 3);
+    std::vector<engine::Ref<RankItem>> rows;
+    for (int i = 0; i < L::kBoardRows; ++i) {
+        GameObject* row = AddChild(anchor, ("Row" + std::to_string(i)).c_str());
+        const float y = -0.5f * static_cast<float>(L::kBoardHeaderH + L::kBoardRowH) - static_cast<float>(i * L::kBoardRowH);
+        row->transform()->SetLocalPosition(Vector3(0.0f, y, 0.0f));
+        auto* item = row->AddComponent<RankItem>();
+        const engine::Vector2 size{w, static_cast<float>(L::kBoardRowH - 1)};
+        item->bgTexture = BoardPicture(row, "bg", Vector3::zero(), size, theme::Colours::kPanel, 1);
+        item->bgTexture_me = BoardPicture(row, "bg_me", Vector3::zero(), size, theme::Colours::kPanelLight, 1);
+        item->nameLabel = BoardText(row, "name", left, 9, P::Left, 3, nameWidth);
+        item->countLabel = BoardText(row, "count", right, 9, P::Right, 3);
+        row->SetActive(false);
+        rows.emplace_back(item);
+    }
+    auto* board = anchor->AddComponent<RankBoard>();
+    board->rankRows = std::move(rows);
 }
 
 void DressCountdown(GameObject* hud) {
@@ -376,7 +495,7 @@ void DressRadio(GameObject* hud) {
     if (!radio) return;
     const HudBox box = HudLayout::kRadioButton;
     Place(radio, box.x, box.y);
-    theme::MakePressable(radio, {static_cast<float>(box.w), static_cast<float>(box.h)});
+    IconButtonLook(radio, box);
     engine::UILabel* icon = theme::Icon(radio, "Icon", theme::Glyphs::kMusic, {0.0f, -4.0f}, 14, theme::Colours::kText, 4);
     icon->SetTrueTypeFont(theme::FontOf(theme::IconFontPath(), 28));
     auto* off = AddChild(radio, "Off");
@@ -442,8 +561,9 @@ void DressRoadHud(GameObject* hud) {
     keys->spacePresses = false;
     keys->selectsOnOpen = false;
     if (GameObject* skip = Find(hud, "SkipIntro")) {
-        Place(skip, HudLayout::kWidth - 80, 30);
-        DressButton(skip, "Skip intro", {140.0f, 32.0f}, 12, false, nullptr);
+        Place(skip, HudLayout::kSkipIntro.x, HudLayout::kSkipIntro.y);
+        DressButton(skip, "Skip intro", {static_cast<float>(HudLayout::kSkipIntro.w), static_cast<float>(HudLayout::kSkipIntro.h)},
+                    12, false, nullptr);
     }
     DressCountdown(hud);
     for (const char* path : {"TeamScore/TrialScore", "TeamScore/FreeScore"}) {
@@ -459,7 +579,7 @@ void DressRoadHud(GameObject* hud) {
     if (GameObject* pause = Find(hud, "Pause Button")) {
         const HudBox box = HudLayout::kPauseButton;
         Place(pause, box.x, box.y);
-        theme::MakePressable(pause, {static_cast<float>(box.w), static_cast<float>(box.h)});
+        IconButtonLook(pause, box);
         engine::UILabel* icon = theme::Icon(pause, "Icon", theme::Glyphs::kPause, {0.0f, -4.0f}, 14, theme::Colours::kText, 4);
         icon->SetTrueTypeFont(theme::FontOf(theme::IconFontPath(), 28));
         auto* send = pause->GetComponent<engine::UIButtonMessage>();
@@ -525,6 +645,9 @@ void DressSoccerHud(GameObject* main) {
     session->ScoreLabels = {TeamScore(multi, "RedScore", HudLayout::kClockX - kGap, HudColours::kRedTeam),
                             TeamScore(multi, "BlueScore", HudLayout::kClockX + kGap, HudColours::kBlueTeam)};
     session->scoreCard = multi;
+    // The corner's team boards, filled by the session's team refresh.
+    session->rankObject = Find(hud, "Anchor - Ranklabel");
+    session->rankObject2 = Find(hud, "Anchor - Ranklabel2");
     GameObject* clockBox = AddChild(multi, "ClockBox");
     clockBox->transform()->SetLocalPosition(FromCentre(HudLayout::kClockX, HudLayout::kClockY));
     Box(clockBox, "Backdrop", 72.0f, 30.0f, HudColours::kCardPanel, 1);
@@ -589,10 +712,11 @@ void DressRaceHud(GameObject* hud) {
         events->touchDragThreshold = events->mouseDragThreshold;
     }
     DressRoadHud(hud);
-    Backdrop(hud, "Anchor - Ranklabel", HudLayout::kRankLabel, HudColours::kRankBox);
-    Backdrop(hud, "Anchor - Ranklabel2", HudLayout::kRankLabel2, HudColours::kRankBox);
-    Backdrop(hud, "Camera Button", HudLayout::kCameraButton, HudColours::kCameraBox);
-    Backdrop(hud, "Anchor - Pause/pause", HudLayout::kPauseButton, HudColours::kPauseBox);
+    DressRankBoard(hud, "Anchor - Ranklabel2", HudLayout::kRedBoard, HudColours::kRedTeam);
+    DressRankBoard(hud, "Anchor - Ranklabel", HudLayout::kBlueBoard, HudColours::kBlueTeam);
+    DressCameraButton(hud);
+    // The pause anchor holds nothing of its own: the pause button carries its looks.
+    Place(Find(hud, "Anchor - Pause/pause"), HudLayout::kPauseButton.x, HudLayout::kPauseButton.y);
     Text(hud, "Clock", HudLayout::kClockX, HudLayout::kClockY, HudLayout::kClockFontSize);
     Text(hud, "TrialClock", HudLayout::kClockX, HudLayout::kClockY, HudLayout::kClockFontSize);
     if (GameObject* panel = Find(hud, "ScoreCard/Panel")) {

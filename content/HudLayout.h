@@ -24,12 +24,17 @@ struct HudBox {
 
 struct HudLayout {
     static constexpr int kWidth = 640, kHeight = 360;
-    // Boxes of the objects a pause hides.
-    static constexpr HudBox kRankLabel{70, 336, 120, 28};
-    static constexpr HudBox kRankLabel2{70, 304, 120, 28};
-    static constexpr HudBox kCameraButton{580, 336, 100, 28};
+    // The team boards of the top-left corner: the box is the header's; a row of each board's
+    // players below it.
+    static constexpr HudBox kRedBoard{73, 343, 130, 18};
+    static constexpr HudBox kBlueBoard{73, 275, 130, 18};
+    static constexpr int kBoardHeaderH = 18, kBoardRowH = 15, kBoardRows = 3;
+    // The icon buttons of the top-right corner.
+    static constexpr HudBox kCameraButton{612, 336, 36, 28};
     static constexpr HudBox kPauseButton{612, 300, 36, 28};
     static constexpr HudBox kRadioButton{572, 300, 36, 28};
+    // "Skip intro", bottom centre: clear of the dial's corner.
+    static constexpr HudBox kSkipIntro{320, 30, 140, 32};
     // The clock's text, centred.
     static constexpr int kClockX = 320, kClockY = 334, kClockFontSize = 28;
     // The nitro bar of the control set: segments left to right.
@@ -40,9 +45,6 @@ struct HudLayout {
 };
 
 struct HudColours {
-    static constexpr engine::Color kRankBox{0.10f, 0.18f, 0.42f, 1.0f};
-    static constexpr engine::Color kCameraBox{0.20f, 0.45f, 0.25f, 1.0f};
-    static constexpr engine::Color kPauseBox{0.55f, 0.20f, 0.55f, 1.0f};
     static constexpr engine::Color kCardPanel{0.12f, 0.12f, 0.16f, 1.0f};
     static constexpr engine::Color kCardRow{0.22f, 0.23f, 0.3f, 1.0f};
     static constexpr engine::Color kCardRowMine{0.2f, 0.42f, 0.45f, 1.0f};

@@ -1,4 +1,4 @@
-// The dial and the nitro glow every session car carries.
+// The dial and the nitro glow every session car carries; only the watched car's dial draws.
 #include <string>
 
 #include "content/DrivingScene.h"
@@ -19,6 +19,7 @@
 #include "race_view/hud/DigitCounterGUI.h"
 #include "race_view/hud/NosAnimation.h"
 #include "race_view/hud/SpeedoHUD.h"
+#include "race_view/hud/WatchedCarDial.h"
 #include "race_view/hud/progressBarGUI.h"
 #include "race_view/hud/speedMeterGUI.h"
 
@@ -122,6 +123,9 @@ void AddRaceCarDial(GameObject* car) {
     dial->objects.rpmCounter = DigitCounter<rpmCounterGUI>(dialObject, "RpmCounter", L::kRpmNeedleX, 4, digits);
     dial->objects.rpmNeedle = Needle(dialObject, "RpmNeedle", L::kRpmNeedleX, HudColours::kRpmNeedle);
     dial->objects.speedNeedle = Needle(dialObject, "SpeedNeedle", L::kSpeedNeedleX, HudColours::kSpeedNeedle);
+    auto* follow = speedo->AddComponent<WatchedCarDial>();
+    follow->car = car;
+    follow->dial = dialObject;
     car->AddComponent<AttachSpeedo>();
 
     // The nitro glow: the rocket clips and a glow material with its multiplier.

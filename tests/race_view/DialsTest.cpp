@@ -34,6 +34,7 @@
 #include "platform/RoomClient.h"
 #include "platform/RoomHub.h"
 #include "support/EngineFixture.h"
+#include "HudFixture.h"
 
 namespace {
 
@@ -371,6 +372,53 @@ TEST_F(SessionCarDial, TheDialHasItsLayerAndAComputerCarHidesItsCorner) {
     EXPECT_TRUE(cars[0]->GetComponentInChildren<engine::Camera>(true)->enabled());
     EXPECT_FALSE(cars[1]->GetComponentInChildren<engine::Camera>(true)->enabled());
     EXPECT_EQ(cars[1]->GetComponent<AttachSpeedo>(), nullptr);
+}
+
+// In a session only the watched car's dial draws and counts: the others keep their corner camera
+// off and their counters still, and the dial moves with the watched car.
+class WatchedDial : public HudFixture {
+protected:
+    engine::GameObject* Car(const char* name, float speed) {
+        auto* car = engine::GameObject::Create(name);
+        car->SetActive(false);
+        auto* body = car->AddComponent<engine::Rigidbody>();
+        body->SetUseGravity(false);
+        content::AddRaceCarDial(car);
+        car->SetActive(true);
+        body->SetVelocity({0.0f, 0.0f, speed});
+        return car;
+    }
+    static engine::Camera* Corner(engine::GameObject* car) { return car->GetComponentInChildren<SpeedoHUD>(true)->camera(); }
+    // The sprite of the speed counter's tens digit.
+    static std::string Tens(engine::GameObject* car) {
+        auto* counter = car->GetComponentInChildren<speedoCounterGUI>(true);
+        return counter->transform()->Find("digit2")->gameObject()->GetComponent<engine::UISprite>()->spriteName();
+    }
+};
+
+TEST_F(WatchedDial, OnlyTheWatchedCarsDialDrawsAndCountsAndItFollowsAChangeOfCar) {
+    engine::GameObject* cars[] = {Car("Player", 25.0f), Car("Computer", 25.0f), Car("Other", 25.0f)};   // 90 km/h
+    struct Case {
+        int watched;   // -1: none yet
+    };
+    for (Case c : {Case{-1}, Case{0}, Case{1}, Case{0}}) {
+        session->playerCar = c.watched < 0 ? nullptr : cars[c.watched];
+        RunFrames(3);
+        for (int i = 0; i < 3; ++i) {
+            const bool watched = i == c.watched;
+            SCOPED_TRACE(std::string(cars[i]->name()) + " with watched car " + std::to_string(c.watched));
+            EXPECT_EQ(Corner(cars[i])->enabled(), watched);
+            auto* dial = cars[i]->GetComponentInChildren<speedMeterGUI>(true);
+            EXPECT_EQ(dial->isActiveAndEnabled(), watched);
+            for (auto* counter : cars[i]->GetComponentsInChildren<speedoCounterGUI>(true)) EXPECT_EQ(counter->isActiveAndEnabled(), watched);
+            for (auto* bar : cars[i]->GetComponentsInChildren<progressBarGUI>(true)) EXPECT_EQ(bar->isActiveAndEnabled(), watched);
+            if (watched) {
+                EXPECT_EQ(Tens(cars[i]), "digit_9");
+            }
+        }
+    }
+    // A car never watched never counted: its digits are the ones it was built with.
+    EXPECT_EQ(Tens(cars[2]), "digit_0");
 }
 
 } // namespace

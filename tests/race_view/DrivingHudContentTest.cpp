@@ -82,8 +82,9 @@ TEST_F(DrivingHud, DrawsOnItsOwnLayerFromTheHudAtlasAndPictures) {
                 if (texture->GetPixel(static_cast<int>(s->outer.x) + x, texture->height() - 1 - static_cast<int>(s->outer.y) - y).a > 0.5f) ++n;
         lit.push_back(n);
     }
-    EXPECT_EQ(lit[8], 13 * 4);   // every dot but the two holes
-    EXPECT_LT(lit[1], lit[8]);
+    // Glyphs of the theme's font: each digit inked, a "1" thinner than an "8".
+    for (int d = 0; d < 10; ++d) EXPECT_GT(lit[d], 40) << d;
+    EXPECT_LT(lit[1] * 3, lit[8] * 2);
     for (const char* sprite : {"white", "Recordicon", "Recordingicon"}) EXPECT_TRUE(atlas->GetSprite(sprite)) << sprite;
     for (const char* picture : {"theme1/HD/profile", "theme1/HD/ai", "theme1/HD/eye_icon"})
         EXPECT_TRUE(engine::Resources::Load<engine::Texture>(picture)) << picture;

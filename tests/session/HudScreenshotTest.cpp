@@ -11,6 +11,7 @@
 #include "car/input/CarControls.h"
 #include "content/DrivingScene.h"
 #include "content/HudLayout.h"
+#include "content/ui/Theme.h"
 #include "engine/AtomicFile.h"
 #include "engine/GameObject.h"
 #include "engine/ImageCodec.h"
@@ -100,8 +101,8 @@ protected:
     };
     static std::vector<Point> BoxCentres() {
         std::vector<Point> points;
-        for (content::HudBox b : {L::kRankLabel, L::kRankLabel2, L::kCameraButton, L::kPauseButton})
-            points.push_back({b.x - b.w / 2 + 3, b.y - b.h / 2 + 3});
+        // Inside each icon button, left of its glyph.
+        for (content::HudBox b : {L::kCameraButton, L::kPauseButton}) points.push_back({b.x - b.w / 2 + 5, b.y});
         return points;
     }
     int shots = 0;
@@ -155,6 +156,11 @@ TEST_F(HudScreenshot, DialBarClockPauseAndCardOnTheTestTrack) {
     EXPECT_GT(Count(first, cx0, cy0, cx1, cy1, {255, 255, 255}, 30), 40);
     EXPECT_EQ(Count(first, cx0, cy0, cx1, cy1, {255, 0, 0}, 60), 0);
 
+    // A time trial has no teams: the corner's team boards show nothing.
+    for (content::HudBox b : {L::kRedBoard, L::kBlueBoard})
+        for (engine::Color team : {C::kRedTeam, C::kBlueTeam})
+            EXPECT_EQ(Count(first, b.x - b.w / 2, b.y - b.h / 2, b.x + b.w / 2, b.y + b.h / 2, ToRgb(team), 6), 0);
+
     // A pause takes the HUD's boxes away; the resume puts their pixels back.
     session->PauseGame();
     RunFrames(2, 0.02);
@@ -163,10 +169,9 @@ TEST_F(HudScreenshot, DialBarClockPauseAndCardOnTheTestTrack) {
     session->PauseGame();
     RunFrames(2, 0.02);
     const engine::Picture resumed = Shot();
-    const Rgb boxes[] = {ToRgb(C::kRankBox), ToRgb(C::kRankBox), ToRgb(C::kCameraBox), ToRgb(C::kPauseBox)};
     int k = 0;
     for (auto point : BoxCentres()) {
-        EXPECT_TRUE(Near(At(first, point.x, point.y), boxes[k], 3)) << "box " << k;
+        EXPECT_TRUE(Near(At(first, point.x, point.y), ToRgb(content::theme::Colours::kSecondary), 40)) << "box " << k;
         EXPECT_TRUE(Near(At(resumed, point.x, point.y), At(first, point.x, point.y), 0)) << "box " << k;
         ++k;
     }
