@@ -123,13 +123,6 @@ void RankGroups(State& s) {
 
 } // namespace
 
-Transform* UIDrawOrder::RootOf(Transform* t) {
-    if (!t) return nullptr;
-    std::vector<Transform*>& uiRoots = S().uiRoots;
-    CollectUiRoots(uiRoots);
-    return RootAmong(t, uiRoots);
-}
-
 void UIDrawOrder::Collect(Camera& camera, std::vector<UIWidget*>& out) {
     out.clear();
     State& s = S();
