@@ -183,7 +183,8 @@ std::shared_ptr<engine::AnimationClip> ShutterClip() {
 engine::GameObject* BuildShutter() {
     auto* root = Child(nullptr, "UI Root (2D) (Shutter2)");
     ScaleForLayout(root);
-    UiCamera(Child(root, "ShutterCamera"), 40.0f, false);
+    // Over the screens, under their popups and the loading screen.
+    UiCamera(Child(root, "ShutterCamera"), 25.0f, false);
     auto* shutterGo = Child(root, "Shutter");
     // The door's height is one unit of its parent: one screen.
     shutterGo->transform()->SetLocalScale({1.0f, static_cast<float>(theme::kLayoutHeight), 1.0f});

@@ -123,14 +123,6 @@ std::shared_ptr<Mesh> Box(Vector3 size, Vector3 centre, float tile) {
         const float up = std::abs(n.y) > 0.5f ? size.z : size.y;
         m->uv[i] = Vector2(m->uv[i].x * across / tile, m->uv[i].y * up / tile);
     }
-    // The engine's cube winds its faces inward (the renderer would show its far faces): each
-    // triangle is wound to face along its vertices' normal.
-    const std::vector<int> cube = m->triangles();
-    std::vector<int> tris;
-    tris.reserve(cube.size());
-    for (std::size_t t = 0; t + 2 < cube.size(); t += 3)
-        Triangle(*m, tris, cube[t], cube[t + 1], cube[t + 2], m->normals[static_cast<std::size_t>(cube[t])]);
-    m->SetTriangles(std::move(tris));
     m->RecalculateBounds();
     return m;
 }

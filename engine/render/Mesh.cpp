@@ -110,7 +110,9 @@ Mesh Mesh::Cube() {
     for (int f = 0; f < 6; ++f) {
         Vector3 normal = n[f];
         Vector3 up = Mathf::Abs(normal.y) > 0.5f ? Vector3::forward() : Vector3::up();
-        Vector3 right = Vector3::Cross(up, normal);
+        // The face's right as seen from outside: fronts wind clockwise from there, like the quad's,
+        // and u runs left to right.
+        Vector3 right = Vector3::Cross(normal, up);
         int base = m.vertexCount();
         for (int i = 0; i < 4; ++i) {
             float sx = (i & 1) ? 0.5f : -0.5f, sy = (i & 2) ? 0.5f : -0.5f;

@@ -13,6 +13,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/UICpuRenderer.h"
+#include "engine/ui/UIDrawOrder.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIWidget.h"
@@ -56,8 +57,6 @@ void PanelClip(const UIPanel& panel, const ToPixels& px, Rect& clip, Vector2& so
     }
 }
 
-bool InMask(int layer, int mask) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
-
 } // namespace
 
 void UISystem::Install() {
@@ -72,17 +71,7 @@ void UISystem::UpdateWidgets() { UIWidget::UpdateAwake(); }
 void UISystem::BuildDrawList(Camera& camera, const Rect& pixelRect, UIDrawList& out) {
     out.Clear();
     std::vector<UIWidget*>& visible = S().visible;
-    visible.clear();
-    for (UIWidget* w : UIWidget::All()) {
-        if (!w->isActiveAndEnabled() || !InMask(w->gameObject()->layer(), camera.cullingMask)) continue;
-        if (w->geometryVerts().empty() || w->finalAlpha() <= 0.001f) continue;
-        visible.push_back(w);
-    }
-    // Registration order is unique, so this order is total and needs no stable sort's buffer.
-    std::sort(visible.begin(), visible.end(), [](UIWidget* a, UIWidget* b) {
-        if (a->depth() != b->depth()) return a->depth() < b->depth();
-        return a->registrationOrder() < b->registrationOrder();
-    });
+    UIDrawOrder::Collect(camera, visible);
     ToPixels px{camera.projectionMatrix() * camera.worldToCameraMatrix(), pixelRect};
     for (UIWidget* w : visible) {
         UIPanel* panel = w->panel();

@@ -1,7 +1,7 @@
 #pragma once
 // Drives the toolkit each frame: after every component's late frame the widgets rebuild
-// what changed; each camera that renders draws the widgets of its layers, sorted by
-// depth, as a draw list through the CPU renderer.
+// what changed; each camera that renders draws the widgets of its own interface root (see
+// UIDrawOrder) in the screen tree's order, as a draw list through the CPU renderer.
 #include "engine/Rect.h"
 
 namespace engine {

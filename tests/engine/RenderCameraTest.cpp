@@ -146,6 +146,49 @@ TEST_F(RenderCameraTest, BackFacesAreCulledAndVisibilityIsReported) {
     EXPECT_EQ(c, Color32(0, 0, 0, 255));
 }
 
+TEST_F(RenderCameraTest, CubeShowsItsNearFaceLitAndReadingLeftToRight) {
+    // Left half red, right half green; a sun shining the way the camera looks.
+    auto texture = std::make_shared<Texture2D>(2, 1);
+    texture->filterMode = FilterMode::Point;
+    texture->SetPixel(0, 0, Color::red());
+    texture->SetPixel(1, 0, Color::green());
+    texture->Apply();
+    auto material = std::make_shared<Material>(Shader::Find("Diffuse"));
+    material->SetColor(Color::white());
+    material->SetMainTexture(texture);
+    auto* cube = GameObject::Create("Cube");
+    cube->AddComponent<MeshFilter>()->sharedMesh = std::make_shared<Mesh>(Mesh::Cube());
+    cube->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+
+    RenderTexture target(64, 64, 24);
+    auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::black();
+    camera->targetTexture = &target;
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->type = LightType::Directional;
+
+    struct View {
+        const char* face;
+        Vector3 from, up;
+    };
+    const View views[] = {{"front", {0, 0, -3}, Vector3::up()},   {"back", {0, 0, 3}, Vector3::up()},
+                          {"left", {-3, 0, 0}, Vector3::up()},    {"right", {3, 0, 0}, Vector3::up()},
+                          {"top", {0, 3, 0}, Vector3::forward()}, {"bottom", {0, -3, 0}, Vector3::forward()}};
+    for (const View& view : views) {
+        camera->transform()->SetPosition(view.from);
+        camera->transform()->LookAt(Vector3::zero(), view.up);
+        sun->transform()->SetRotation(camera->transform()->rotation());
+        RunFrames(1);
+        // The face spans about 22 pixels round the centre; the far face would get ambient light only.
+        const Color32 left = At(target, 26, 32), right = At(target, 38, 32);
+        EXPECT_GT(left.r, 200) << view.face;
+        EXPECT_LT(left.g, 60) << view.face;
+        EXPECT_GT(right.g, 200) << view.face;
+        EXPECT_LT(right.r, 60) << view.face;
+    }
+}
+
 TEST_F(RenderCameraTest, TemporaryTargetsArePooledAndCollected) {
     RenderTexture* a = RenderTexture::GetTemporary(32, 32);
     RenderTexture* b = RenderTexture::GetTemporary(32, 32);

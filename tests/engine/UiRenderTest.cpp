@@ -139,7 +139,6 @@ TEST_F(UiRenderTest, HigherDepthDrawsOnTopAndCustomCornersMapTheTexture) {
     EXPECT_EQ(At(s, 640, 360), Color32(0, 255, 0, 255));
 }
 
-} // namespace
 
 // Far off-screen and non-finite quads (a widget on a car seen from behind the camera) are
 // clamped or skipped, never converted out of range: off-screen ones and NaN draw nothing, an
@@ -162,3 +161,52 @@ TEST(UiCpuRendererTest, FarAndNonFiniteQuadsAreSafe) {
             EXPECT_EQ(At(target, x, y), expected) << x << "," << y;
         }
 }
+
+// Two dialogs, each a root with its own camera on the same layer, and a screen root with no
+// camera of its own: every widget is drawn once, by its own root's camera (the screen by the
+// first interface camera), and a root's panels keep their sibling order over widget depth.
+TEST_F(UiRenderTest, EachRootsWidgetsAreDrawnOnceByItsOwnCameraInTreeOrder) {
+    uitest::Scene first;
+    auto* veil = uitest::Scene::Button(first.root, "Veil", {-300, 0, 0}, {100, 100}, 0, false);
+    veil->SetMainTexture(Texture2D::whiteTexture());
+    veil->SetAlpha(0.5f);   // drawn twice it would read 191, not 128
+    uitest::Scene::Button(first.root, "Frame", {-300, 200, 0}, {50, 50}, 1, false)->SetMainTexture(Texture2D::whiteTexture());
+
+    uitest::Scene second;
+    second.camera->clearFlags = CameraClearFlags::Depth;
+    second.camera->depth = 1.0f;
+    const auto solid = [](Color32 c) {
+        auto t = std::make_shared<Texture2D>(2, 2);
+        t->SetPixels32(std::vector<Color32>(4, c));
+        return t;
+    };
+    // The earlier sibling's panel holds the higher depth; the later one is drawn over it.
+    auto* below = uitest::Scene::Child(second.root, "Below", {200, 0, 0}, {1, 1, 1});
+    below->AddComponent<UIPanel>();
+    uitest::Scene::Button(below, "Red", {0, 0, 0}, {80, 80}, 10, false)->SetMainTexture(solid(Color32(255, 0, 0, 255)));
+    auto* above = uitest::Scene::Child(second.root, "Above", {200, 0, 0}, {1, 1, 1});
+    above->AddComponent<UIPanel>();
+    uitest::Scene::Button(above, "Green", {0, 0, 0}, {40, 40}, 0, false)->SetMainTexture(solid(Color32(0, 255, 0, 255)));
+
+    auto* screen = GameObject::Create("Screen");
+    screen->SetLayer(uitest::kUiLayer);
+    screen->AddComponent<UIRoot>();
+    screen->AddComponent<UIPanel>();
+    uitest::Scene::Button(screen, "Banner", {0, -250, 0}, {60, 60}, 0, false)->SetMainTexture(Texture2D::whiteTexture());
+
+    RunFrames(1);
+    const RenderTexture& s = ScreenBuffer::Get();
+    EXPECT_NEAR(At(s, 640 - 300, 360).r, 128, 2);
+    EXPECT_EQ(At(s, 640 + 200, 360), Color32(0, 255, 0, 255));
+    EXPECT_EQ(At(s, 640 + 200 + 30, 360), Color32(255, 0, 0, 255));
+    EXPECT_EQ(At(s, 640, 360 - 250), Color32(255, 255, 255, 255));
+
+    const Rect full(0, 0, 1280, 720);
+    UIDrawList list;
+    UISystem::BuildDrawList(*first.camera, full, list);
+    EXPECT_EQ(list.quadCount(), 3);   // its veil and frame, and the screen with no camera
+    UISystem::BuildDrawList(*second.camera, full, list);
+    EXPECT_EQ(list.quadCount(), 2);
+}
+
+} // namespace
