@@ -4,7 +4,9 @@
 // stick after a settings load and after the track is loaded again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <vector>
@@ -142,6 +144,18 @@ protected:
         auto* camera = Live("HUD Camera")->GetComponent<engine::Camera>();
         const Vector3 p = camera->WorldToScreenPoint(t->position());
         return {p.x, static_cast<float>(kHeight) - p.y};
+    }
+    // Pixels of the controls' blue-white rim; the kerbs' warm white behind them is not.
+    static int CountRim(const engine::Picture& p, PixelRect r) {
+        int n = 0;
+        for (int y = std::max(0, r.y); y < std::min(kHeight, r.y + r.h); ++y)
+            for (int x = std::max(0, r.x); x < std::min(kWidth, r.x + r.w); ++x) {
+                const Rgb c = At(p, x, y);
+                const bool near = std::abs(c.r - kStickRim.r) <= 40 && std::abs(c.g - kStickRim.g) <= 40 &&
+                                  std::abs(c.b - kStickRim.b) <= 40;
+                n += near && c.b - c.r >= 12 ? 1 : 0;
+            }
+        return n;
     }
     static PixelRect Around(Vector2 p, int half) {
         return {static_cast<int>(p.x) - half, static_cast<int>(p.y) - half, 2 * half, 2 * half};
@@ -296,7 +310,7 @@ TEST_P(ControlsByPlatform, OnlyAPhoneDrawsTheTouchControls) {
         EXPECT_EQ(g->activeInHierarchy(), phone) << g->name();
         // The control's touch box on the frame (the HUD is 360 units high), its rim inside.
         const int half = static_cast<int>(g->GetComponent<engine::UIBoxCollider>()->size.x * kHeight / 360.0f / 2.0f) + 4;
-        const int rim = CountNear(frame, Around(OnFrame(g->transform()), half), kStickRim, 40);
+        const int rim = CountRim(frame, Around(OnFrame(g->transform()), half));
         if (phone) EXPECT_GT(rim, 30) << g->name() << " is not drawn";
         else EXPECT_LT(rim, 10) << g->name() << " is drawn on the desktop";
     }
