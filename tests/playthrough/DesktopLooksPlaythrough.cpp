@@ -1,5 +1,6 @@
-// The race HUD as a player sees it in the soccer arena: one dial, the player's, in its corner;
-// every box of the HUD holding its text; "Skip intro" clear of the dial.
+// A desktop race as a player sees it, in a time trial on the test track and in the soccer arena:
+// no touch control over the road, one dial, the player's, in its corner; every box of the HUD
+// holding its text; "Skip intro" clear of the dial.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,6 +8,10 @@
 #include <string>
 
 #include "GarageStartFixture.h"
+#include "car/input/CarControls.h"
+#include "ui/ProgressButton.h"
+#include "engine/Application.h"
+#include "engine/Input.h"
 #include "content/HudLayout.h"
 #include "content/ui/Theme.h"
 #include "engine/GameObject.h"
@@ -38,7 +43,7 @@ bool Overlap(PixelRect a, PixelRect b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-class HudPlaythrough : public GarageStartFixture {
+class DesktopLooksPlaythrough : public GarageStartFixture {
 protected:
     static void Keep(const engine::Picture& p, const std::string& name) {
         if (!std::getenv("HUD_SHOTS")) return;
@@ -66,9 +71,62 @@ protected:
         }
         return drawn;
     }
+
+    // The phone's on-screen controls: none of them live on the desktop.
+    static int LiveTouchControls() {
+        CarControls* controls = CarControls::instance.get();
+        if (!controls) return -1;
+        int live = 0;
+        for (const auto& g : {controls->accelerateButton, controls->reverseButton, controls->leftButton, controls->rightButton})
+            live += g && g->activeInHierarchy() ? 1 : 0;
+        for (ProgressButton* b : {controls->nosButton.get(), controls->driftButtonRight.get(), controls->jumpButtonLeft.get()})
+            live += b && b->gameObject()->activeInHierarchy() ? 1 : 0;
+        return live;
+    }
 };
 
-TEST_F(HudPlaythrough, TheArenaShowsOneDialAndEveryBoxHoldsItsText) {
+TEST_F(DesktopLooksPlaythrough, ATimeTrialOnTheTestTrackDrawsNoTouchControlAndOneDial) {
+    ASSERT_EQ(engine::Application::platform(), engine::RuntimePlatform::LinuxPlayer);
+    ASSERT_TRUE(ClickObject("SinglePlayerButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("free") && Shown("time"); }, 5.0));
+    RunSeconds(0.5);
+    ChooseItem("time", [] { return Shown("TestTrack"); });
+    RunSeconds(0.6);
+    ChooseItem("TestTrack", [] { return !Shown("TestTrack"); });
+    ASSERT_TRUE(StepUntil([] { return ActiveScene() == "TestTrack" && Shown("SkipIntro"); }, 30.0)) << ActiveScene();
+    RunSeconds(0.7);   // the shutter opens
+    const auto skip = ObjectRect("SkipIntro");
+    ASSERT_TRUE(skip);
+    EXPECT_FALSE(Overlap(*skip, kDialCorner)) << "\"Skip intro\" covers the dial";
+    ASSERT_TRUE(ClickObject("SkipIntro"));
+    ASSERT_TRUE(StepUntil([] { return Session() && Session()->goCounterDone; }, 15.0));
+
+    // Driven from the keyboard, as a desktop player does.
+    Hold(engine::KeyCode::UpArrow);
+    RunSeconds(2.0);
+    Release(engine::KeyCode::UpArrow);
+    Step();
+    EXPECT_EQ(LiveTouchControls(), 0);
+    engine::GameObject* shown = nullptr;
+    EXPECT_EQ(DrawnDials(&shown), 1);
+    EXPECT_EQ(shown, Session()->PlayerCar());
+
+    const engine::Picture play = Frame();
+    Keep(play, "trial");
+    EXPECT_FALSE(IsOneColour(play));
+    EXPECT_GT(CountContrast(play, {0, 300, 1280, 240}), 2000) << "the road ahead";
+    // The clock at the top and the dial's digits hold text.
+    EXPECT_TRUE(RectHasInk(play, {540, 10, 200, 80}, ToRgb(theme::Colours::kText), 40, 60)) << "the clock";
+    EXPECT_TRUE(RectHasInk(play, {kDialCorner.x, kDialCorner.y, kDialCorner.w, 60}, {255, 255, 255}, 40, 150)) << "dial digits";
+    // The icon buttons of the top right: a glyph on each, on the theme's colour.
+    for (const char* button : {"Camera Button", "Pause Button"}) {
+        const auto r = ObjectRect(button);
+        ASSERT_TRUE(r) << button;
+        EXPECT_TRUE(RectHasInk(play, *r, ToRgb(theme::Colours::kText), 40, 20)) << button;
+    }
+}
+
+TEST_F(DesktopLooksPlaythrough, TheArenaShowsOneDialAndEveryBoxHoldsItsText) {
     ASSERT_TRUE(ClickObject("SinglePlayerButton"));
     ASSERT_TRUE(StepUntil([] { return Shown("singleAI"); }, 5.0));
     RunSeconds(0.5);
@@ -87,6 +145,7 @@ TEST_F(HudPlaythrough, TheArenaShowsOneDialAndEveryBoxHoldsItsText) {
 
     GameSession* session = Session();
     ASSERT_EQ(session->cars.size(), 4u);
+    EXPECT_EQ(LiveTouchControls(), 0);
     engine::GameObject* shown = nullptr;
     EXPECT_EQ(DrawnDials(&shown), 1);
     EXPECT_EQ(shown, session->PlayerCar());
