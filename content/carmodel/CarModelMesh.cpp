@@ -117,11 +117,11 @@ struct Frame {
 // Stations along the car: even steps, the cabin's feet and the arches' curves.
 std::vector<float> Stations(const Frame& f) {
     std::vector<float> z;
-    const int even = 14;
+    const int even = 10;
     for (int i = 0; i <= even; ++i) z.push_back(-f.halfLength + f.s.length * static_cast<float>(i) / static_cast<float>(even));
     z.push_back(f.screenZ);
     z.push_back(f.rearZ);
-    const int arch = 8;
+    const int arch = 7;
     for (float wz : {f.s.halfWheelbase, -f.s.halfWheelbase})
         for (int k = 0; k <= arch; ++k)
             z.push_back(wz - f.archRadius * std::cos(kPi * static_cast<float>(k) / static_cast<float>(arch)));
@@ -131,7 +131,7 @@ std::vector<float> Stations(const Frame& f) {
     return z;
 }
 
-void Sides(Builder& b, const Frame& f, const std::vector<float>& z) {
+void Sides(Builder& b, Builder& under, const Frame& f, const std::vector<float>& z) {
     for (std::size_t i = 0; i + 1 < z.size(); ++i) {
         const float z0 = z[i], z1 = z[i + 1];
         const float b0 = f.Bottom(z0), b1 = f.Bottom(z1), d0 = DeckHeight(f.s, z0), d1 = DeckHeight(f.s, z1);
@@ -152,9 +152,9 @@ void Sides(Builder& b, const Frame& f, const std::vector<float>& z) {
             const float inner = sx * (f.s.halfTrack - f.s.wheelWidth * 0.5f - 0.05f);
             const float mid = (z0 + z1) * 0.5f;
             const float wheelZ = mid > 0 ? f.s.halfWheelbase : -f.s.halfWheelbase;
-            b.Quad(1, {Vector3(x0, b0, z0), Vector3(inner, b0, z0), Vector3(inner, b1, z1), Vector3(x1, b1, z1)},
+            under.Quad(0, {Vector3(x0, b0, z0), Vector3(inner, b0, z0), Vector3(inner, b1, z1), Vector3(x1, b1, z1)},
                    {u0, u1, u2, u3}, Vector3(0, f.s.wheelRadius - (b0 + b1) * 0.5f, wheelZ - mid));
-            b.Quad(1, {Vector3(inner, f.s.sill - 0.08f, z0), Vector3(inner, b0, z0), Vector3(inner, b1, z1),
+            under.Quad(0, {Vector3(inner, f.s.sill - 0.08f, z0), Vector3(inner, b0, z0), Vector3(inner, b1, z1),
                        Vector3(inner, f.s.sill - 0.08f, z1)},
                    {u0, u1, u2, u3}, Vector3(sx, 0, 0));
         }
@@ -172,7 +172,7 @@ void Floor(Builder& b, const Frame& f, const std::vector<float>& z) {
         const float cols[4][2] = {{-w0, -w1}, {-inner, -inner}, {inner, inner}, {w0, w1}};
         for (int c = 0; c < 3; ++c) {
             if (c != 1 && well) continue;
-            b.Quad(1, {Vector3(cols[c][0], y, z0), Vector3(cols[c + 1][0], y, z0), Vector3(cols[c + 1][1], y, z1), Vector3(cols[c][1], y, z1)},
+            b.Quad(0, {Vector3(cols[c][0], y, z0), Vector3(cols[c + 1][0], y, z0), Vector3(cols[c + 1][1], y, z1), Vector3(cols[c][1], y, z1)},
                    {u0, u1, u2, u3}, Vector3(0, -1, 0));
         }
     }
@@ -294,15 +294,14 @@ void CabinFaces(Builder& cabin, Builder& glass, const Frame& f) {
     }
 }
 
-std::shared_ptr<engine::Mesh> Underbody(const Frame& f, const std::vector<float>& z) {
-    Builder b(1);
+// The panels' underside, facing up: the paint does not pass it to the far side.
+void Underside(Builder& b, const Frame& f, const std::vector<float>& z) {
     for (std::size_t i = 0; i + 1 < z.size(); ++i) {
         const float w0 = PlanHalfWidth(f.s, z[i]), w1 = PlanHalfWidth(f.s, z[i + 1]);
         const float v0 = (z[i] + f.halfLength) / f.s.length, v1 = (z[i + 1] + f.halfLength) / f.s.length;
         b.Quad(0, {Vector3(-w0, f.s.sill, z[i]), Vector3(w0, f.s.sill, z[i]), Vector3(w1, f.s.sill, z[i + 1]), Vector3(-w1, f.s.sill, z[i + 1])},
                {Vector2(0, v0), Vector2(1, v0), Vector2(1, v1), Vector2(0, v1)}, Vector3(0, 1, 0));
     }
-    return b.Finish("underbody");
 }
 
 // Lamps and grille stand a centimetre proud of the nose and tail.
@@ -351,17 +350,18 @@ float DeckHeight(const CarShape& s, float z) {
 CarModelMeshes BuildCarModelMeshes(const CarShape& shape) {
     const Frame f(shape);
     const std::vector<float> z = Stations(f);
-    Builder body(2), cabin(1), glass(1);
-    Sides(body, f, z);
+    Builder body(2), cabin(1), glass(1), under(1);
+    Sides(body, under, f, z);
     Deck(body, f, z);
-    Floor(body, f, z);
+    Floor(under, f, z);
+    Underside(under, f, z);
     Ends(body, f);
     CabinFaces(cabin, glass, f);
     CarModelMeshes m;
     m.body = body.Finish("paintable_body");
     m.cabin = cabin.Finish("car_cabin");
     m.glass = glass.Finish("glass");
-    m.underbody = Underbody(f, z);
+    m.underbody = under.Finish("underbody");
     m.lights = Lights(f);
     return m;
 }
@@ -371,7 +371,7 @@ std::shared_ptr<engine::Mesh> BuildWheelMesh(int spokes, int detail) {
     spokes = std::max(3, spokes);
     const int per = 2 + std::max(0, std::min(2, detail));   // segments per spoke
     const int n = spokes * per;
-    const float rim = 0.64f, lip = 0.58f, hub = 0.2f, outer = -0.5f, face = -0.42f;
+    const float rim = 0.64f, hub = 0.2f, outer = -0.5f, face = -0.42f;
     const Vector2 u0(0, 0), u1(1, 0), u2(1, 1), u3(0, 1);
     auto ring = [](float a, float r, float x) { return Vector3(x, r * std::cos(a), r * std::sin(a)); };
     const Vector3 left(-1, 0, 0), right(1, 0, 0);
@@ -383,11 +383,10 @@ std::shared_ptr<engine::Mesh> BuildWheelMesh(int spokes, int detail) {
         b.Quad(0, {ring(a0, 1, outer), ring(a1, 1, outer), ring(a1, 1, -outer), ring(a0, 1, -outer)}, {u0, u1, u2, u3}, radial);
         b.Quad(0, {ring(a0, rim, outer), ring(a1, rim, outer), ring(a1, 1, outer), ring(a0, 1, outer)}, {u0, u1, u2, u3}, left);
         b.Triangle(0, {Vector3(-outer, 0, 0), ring(a0, 1, -outer), ring(a1, 1, -outer)}, {u0, u1, u2}, right);
-        // The rim: its barrel down to the face, the lip, spokes and gaps, the hub cap.
+        // The rim: its barrel down to the face, spokes and gaps, the hub cap.
         b.Quad(1, {ring(a0, rim, outer), ring(a1, rim, outer), ring(a1, rim, face), ring(a0, rim, face)}, {u0, u1, u2, u3},
                Vector3(0, 0, 0) - radial);
-        b.Quad(1, {ring(a0, lip, face), ring(a1, lip, face), ring(a1, rim, face), ring(a0, rim, face)}, {u0, u1, u2, u3}, left);
-        b.Quad(i % per == 0 ? 1 : 2, {ring(a0, hub, face), ring(a1, hub, face), ring(a1, lip, face), ring(a0, lip, face)},
+        b.Quad(i % per == 0 ? 1 : 2, {ring(a0, hub, face), ring(a1, hub, face), ring(a1, rim, face), ring(a0, rim, face)},
                {u0, u1, u2, u3}, left);
         b.Triangle(1, {Vector3(face - 0.02f, 0, 0), ring(a0, hub, face), ring(a1, hub, face)}, {u0, u1, u2}, left);
     }

@@ -15,11 +15,12 @@ namespace content {
 
 struct CarModelMeshes {
     // Sub-mesh 0: the painted panels, laid on the paint texture's islands (sides, top, nose,
-    // tail); sub-mesh 1: sills, wheel wells and the floor pan.
+    // tail); sub-mesh 1: sills and lips.
     std::shared_ptr<engine::Mesh> body;
     std::shared_ptr<engine::Mesh> cabin;       // roof, window frames and pillars: the second colour
     std::shared_ptr<engine::Mesh> glass;       // windscreen, rear window, side windows
-    std::shared_ptr<engine::Mesh> underbody;   // faces up under the panels
+    // The panels' underside facing up, the floor pan facing down and the wheel wells.
+    std::shared_ptr<engine::Mesh> underbody;
     // Sub-mesh 0: head lights, 1: tail lights, 2: grille.
     std::shared_ptr<engine::Mesh> lights;
 };
