@@ -117,11 +117,11 @@ struct Frame {
 // Stations along the car: even steps, the cabin's feet and the arches' curves.
 std::vector<float> Stations(const Frame& f) {
     std::vector<float> z;
-    const int even = 10;
+    const int even = 8;
     for (int i = 0; i <= even; ++i) z.push_back(-f.halfLength + f.s.length * static_cast<float>(i) / static_cast<float>(even));
     z.push_back(f.screenZ);
     z.push_back(f.rearZ);
-    const int arch = 7;
+    const int arch = 6;
     for (float wz : {f.s.halfWheelbase, -f.s.halfWheelbase})
         for (int k = 0; k <= arch; ++k)
             z.push_back(wz - f.archRadius * std::cos(kPi * static_cast<float>(k) / static_cast<float>(arch)));
@@ -369,26 +369,24 @@ CarModelMeshes BuildCarModelMeshes(const CarShape& shape) {
 std::shared_ptr<engine::Mesh> BuildWheelMesh(int spokes, int detail) {
     Builder b(3);
     spokes = std::max(3, spokes);
-    const int per = 2 + std::max(0, std::min(2, detail));   // segments per spoke
+    const int target = 8 + 4 * std::max(0, std::min(2, detail));   // segments round the wheel
+    const int per = std::max(2, (target + spokes / 2) / spokes);     // segments per spoke
     const int n = spokes * per;
-    const float rim = 0.64f, hub = 0.2f, outer = -0.5f, face = -0.42f;
+    const float rim = 0.64f, hub = 0.2f, outer = -0.5f;
     const Vector2 u0(0, 0), u1(1, 0), u2(1, 1), u3(0, 1);
     auto ring = [](float a, float r, float x) { return Vector3(x, r * std::cos(a), r * std::sin(a)); };
-    const Vector3 left(-1, 0, 0), right(1, 0, 0);
+    const Vector3 left(-1, 0, 0);
     for (int i = 0; i < n; ++i) {
         const float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
         const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(n);
         const Vector3 radial = ring((a0 + a1) * 0.5f, 1.0f, 0.0f);
-        // Tread, outer sidewall, inner side closed to the axle.
+        // Tread and outer sidewall; the inner side, under the car, stays open.
         b.Quad(0, {ring(a0, 1, outer), ring(a1, 1, outer), ring(a1, 1, -outer), ring(a0, 1, -outer)}, {u0, u1, u2, u3}, radial);
         b.Quad(0, {ring(a0, rim, outer), ring(a1, rim, outer), ring(a1, 1, outer), ring(a0, 1, outer)}, {u0, u1, u2, u3}, left);
-        b.Triangle(0, {Vector3(-outer, 0, 0), ring(a0, 1, -outer), ring(a1, 1, -outer)}, {u0, u1, u2}, right);
-        // The rim: its barrel down to the face, spokes and gaps, the hub cap.
-        b.Quad(1, {ring(a0, rim, outer), ring(a1, rim, outer), ring(a1, rim, face), ring(a0, rim, face)}, {u0, u1, u2, u3},
-               Vector3(0, 0, 0) - radial);
-        b.Quad(i % per == 0 ? 1 : 2, {ring(a0, hub, face), ring(a1, hub, face), ring(a1, rim, face), ring(a0, rim, face)},
+        // The rim inside the sidewall: spokes and the dark gaps between them, the hub cap standing out.
+        b.Quad(i % per == 0 ? 1 : 2, {ring(a0, hub, outer), ring(a1, hub, outer), ring(a1, rim, outer), ring(a0, rim, outer)},
                {u0, u1, u2, u3}, left);
-        b.Triangle(1, {Vector3(face - 0.02f, 0, 0), ring(a0, hub, face), ring(a1, hub, face)}, {u0, u1, u2}, left);
+        b.Triangle(1, {Vector3(outer - 0.05f, 0, 0), ring(a0, hub, outer), ring(a1, hub, outer)}, {u0, u1, u2}, left);
     }
     return b.Finish("alloy");
 }
