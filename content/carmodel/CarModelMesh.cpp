@@ -77,11 +77,9 @@ constexpr Island kLeftSide{{0.52f, 0.02f}, {0.98f, 0.3f}};
 constexpr Island kTop{{0.02f, 0.34f}, {0.48f, 0.96f}};
 constexpr Island kTail{{0.52f, 0.34f}, {0.98f, 0.6f}};
 constexpr Island kNose{{0.52f, 0.64f}, {0.98f, 0.96f}};
-// The glass's own texture: windscreen, rear window, right and left windows.
-constexpr Island kScreenGlass{{0.02f, 0.62f}, {0.48f, 0.71f}};
-constexpr Island kRearGlass{{0.02f, 0.72f}, {0.48f, 0.8f}};
-constexpr Island kRightGlass{{0.02f, 0.81f}, {0.48f, 0.88f}};
-constexpr Island kLeftGlass{{0.02f, 0.89f}, {0.48f, 0.96f}};
+// The glass shares the panels' texture: its islands are bands of the part of the top island
+// the cabin stands on, where no panel is laid (see Frame::Glass).
+enum GlassPane { kScreenGlass, kRearGlass, kRightGlass, kLeftGlass };
 
 float Clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
 
@@ -101,6 +99,14 @@ struct Frame {
         return (right ? kRightSide : kLeftSide).At(right ? along : 1.0f - along, Clamp01((y - s.sill) / (s.roofHeight - s.sill)));
     }
     Vector2 TopUv(float x, float z) const { return kTop.At((x + halfWidth) / s.width, (z + halfLength) / s.length); }
+    // A band of the top island under the cabin, a little inside its edges.
+    Island Glass(GlassPane pane) const {
+        const float x = s.cabinWidth * std::min(PlanHalfWidth(s, rearZ), PlanHalfWidth(s, screenZ)) - 0.03f;
+        const Vector2 lo = TopUv(-x, rearZ + 0.03f), hi = TopUv(x, screenZ - 0.03f);
+        const float band = (hi.y - lo.y) / 4.0f;
+        const float v = lo.y + band * static_cast<float>(pane);
+        return {{lo.x, v + band * 0.05f}, {hi.x, v + band * 0.95f}};
+    }
 
     // The underside of the side panel: the sill, cut up by the wheel arches.
     float Bottom(float z) const {
@@ -236,7 +242,7 @@ void CabinFaces(Builder& cabin, Builder& glass, const Frame& f) {
     cabin.Quad(0, {Mirror(r[1]), r[1], r[2], Mirror(r[2])},
               {f.TopUv(-roof, r[1].z), f.TopUv(roof, r[1].z), f.TopUv(roof, r[2].z), f.TopUv(-roof, r[2].z)}, Vector3(0, 1, 0));
     // A screen framed by its pillars, the roof's edge and the scuttle.
-    auto screen = [&](Vector3 foot, Vector3 top, const Island& island, float dir) {
+    auto screen = [&](Vector3 foot, Vector3 top, const Island island, float dir) {
         const Vector3 outer[4] = {Mirror(foot), foot, top, Mirror(top)};
         auto at = [&](float s, float t) {
             const Vector3 low = Vector3::LerpUnclamped(outer[0], outer[1], s), high = Vector3::LerpUnclamped(outer[3], outer[2], s);
@@ -251,8 +257,8 @@ void CabinFaces(Builder& cabin, Builder& glass, const Frame& f) {
         glass.Quad(0, {inner[0], inner[1], inner[2], inner[3]},
                    {island.At(0, 0), island.At(1, 0), island.At(1, 1), island.At(0, 1)}, out);
     };
-    screen(r[0], r[1], kScreenGlass, 1.0f);
-    screen(r[3], r[2], kRearGlass, -1.0f);
+    screen(r[0], r[1], f.Glass(kScreenGlass), 1.0f);
+    screen(r[3], r[2], f.Glass(kRearGlass), -1.0f);
 
     // The window: the side's outline drawn in towards its middle; a pillar splits it in two.
     const float frame = 0.06f;
@@ -274,7 +280,7 @@ void CabinFaces(Builder& cabin, Builder& glass, const Frame& f) {
                               right ? r[3] : Mirror(r[3])};
         const Vector3 w[4] = {at(frontLow, yLow), at(frontHigh, yHigh), at(backHigh, yHigh), at(backLow, yLow)};
         for (int i = 0; i < 4; ++i) panel({q[i], q[(i + 1) % 4], w[(i + 1) % 4], w[i]});
-        const Island& island = right ? kRightGlass : kLeftGlass;
+        const Island island = f.Glass(right ? kRightGlass : kLeftGlass);
         auto pane = [&](std::array<Vector3, 4> p) {
             std::array<Vector2, 4> uv;
             for (int i = 0; i < 4; ++i) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -81,6 +82,8 @@ std::vector<Tri> BodyTriangles(GameObject* car) {
     return out;
 }
 
+bool Overlap2D(const Vector2 (&P)[3], const Vector2 (&Q)[3]);
+
 // Two triangles in one plane that cover a common area (more than a shared edge).
 bool Overlap(const Tri& p, const Tri& q) {
     if (std::abs(Vector3::Dot(p.n, q.n)) < 0.9995f) return false;
@@ -89,6 +92,11 @@ bool Overlap(const Tri& p, const Tri& q) {
     const Vector3 u = (p.b - p.a).normalized(), w = Vector3::Cross(p.n, u);
     auto flat = [&](const Vector3& v) { return Vector2(Vector3::Dot(v - p.a, u), Vector3::Dot(v - p.a, w)); };
     const Vector2 P[3] = {flat(p.a), flat(p.b), flat(p.c)}, Q[3] = {flat(q.a), flat(q.b), flat(q.c)};
+    return Overlap2D(P, Q);
+}
+
+// Two flat triangles covering a common area: no edge of either separates them.
+bool Overlap2D(const Vector2 (&P)[3], const Vector2 (&Q)[3]) {
     for (const Vector2* tri : {P, Q})
         for (int e = 0; e < 3; ++e) {
             const Vector2 d = tri[(e + 1) % 3] - tri[e];
@@ -128,6 +136,28 @@ TEST_F(CarModelTest, EveryCatalogueCarBuildsItsOwnShapeWithPanelsGlassLightsWhee
             EXPECT_GE(std::min(uv.x, uv.y), 0.0f);
             EXPECT_LE(std::max(uv.x, uv.y), 1.0f);
         }
+        // Each side's panels lie on that side's island of the paint texture.
+        for (std::size_t v = 0; v < mesh.vertices.size(); ++v) {
+            const Vector3 p = mesh.vertices[v];
+            if (p.y > shape.sill + 0.01f && p.y < shape.beltHeight - 0.01f && std::abs(p.x) > shape.width * 0.4f &&
+                std::abs(p.z) < shape.length * 0.3f) {
+                EXPECT_EQ(mesh.uv[v].x < 0.5f, p.x > 0) << p.x << "," << p.y << "," << p.z;
+            }
+        }
+        // The panels and the glass share one paint texture: no two of their triangles share texels.
+        std::vector<std::array<Vector2, 3>> laid;
+        for (const char* part : {"PaintableBody/BodyShell", "PaintableBody/Glass"}) {
+            const auto& m = *t->Find(part)->GetComponent<engine::MeshFilter>()->sharedMesh;
+            const auto& tris = m.GetTriangles(0);
+            for (std::size_t i = 0; i + 2 < tris.size(); i += 3) laid.push_back({m.uv[tris[i]], m.uv[tris[i + 1]], m.uv[tris[i + 2]]});
+        }
+        int shared = 0;
+        for (std::size_t i = 0; i < laid.size(); ++i)
+            for (std::size_t j = i + 1; j < laid.size(); ++j) {
+                const Vector2 P[3] = {laid[i][0], laid[i][1], laid[i][2]}, Q[3] = {laid[j][0], laid[j][1], laid[j][2]};
+                shared += Overlap2D(P, Q) ? 1 : 0;
+            }
+        EXPECT_EQ(shared, 0) << "triangles laid on one another in the paint texture";
         const engine::Bounds b = mesh.bounds();
         EXPECT_NEAR(b.size().z, shape.length, 0.01f);
         EXPECT_LT(b.max().y, shape.roofHeight);
