@@ -334,7 +334,7 @@ std::shared_ptr<engine::Mesh> Lights(const Frame& f) {
 float PlanHalfWidth(const CarShape& s, float z) {
     const float half = s.length * 0.5f, zone = 0.6f;
     const float t = std::max(0.0f, std::abs(z) - (half - zone)) / zone;
-    return s.width * 0.5f * (1.0f - s.plainTaper * t * t);
+    return s.width * 0.5f * (1.0f - s.planTaper * t * t);
 }
 
 float DeckHeight(const CarShape& s, float z) {

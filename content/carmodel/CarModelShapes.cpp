@@ -25,7 +25,7 @@ std::vector<CarShape> BuildTable() {
         CarShape s = Shape("car_rally", "Tavrosk_Rally");
         s.length = 3.9f, s.roofHeight = 1.42f, s.sill = 0.36f, s.beltHeight = 0.92f, s.noseHeight = 0.8f;
         s.tailHeight = 0.92f, s.screenBase = 0.5f, s.roofFront = 0.22f, s.roofBack = -0.72f, s.rearBase = -0.88f;
-        s.wheelRadius = 0.38f, s.halfWheelbase = 1.2f, s.plainTaper = 0.16f;
+        s.wheelRadius = 0.38f, s.halfWheelbase = 1.2f, s.planTaper = 0.16f;
         t.push_back(s);
     }
     {   // A wedge: low nose, short cabin far back.
@@ -53,7 +53,7 @@ std::vector<CarShape> BuildTable() {
         CarShape s = Shape("GoldSterling", "GoldSterling");
         s.length = 4.3f, s.roofHeight = 1.34f, s.beltHeight = 0.86f, s.noseHeight = 0.74f, s.tailHeight = 0.84f;
         s.screenBase = 0.38f, s.roofFront = 0.12f, s.roofBack = -0.38f, s.rearBase = -0.56f;
-        s.wheelRadius = 0.33f, s.halfWheelbase = 1.38f, s.plainTaper = 0.08f;
+        s.wheelRadius = 0.33f, s.halfWheelbase = 1.38f, s.planTaper = 0.08f;
         t.push_back(s);
     }
     {   // A flat sports car with a canopy cabin.
@@ -67,14 +67,14 @@ std::vector<CarShape> BuildTable() {
         CarShape s = Shape("Nissan_Soccer", "Nissan_Soccer");
         s.length = 3.9f, s.roofHeight = 1.36f, s.sill = 0.4f, s.beltHeight = 0.94f, s.noseHeight = 0.84f;
         s.tailHeight = 0.94f, s.screenBase = 0.46f, s.roofFront = 0.16f, s.roofBack = -0.6f, s.rearBase = -0.8f;
-        s.wheelRadius = 0.4f, s.wheelWidth = 0.32f, s.halfWheelbase = 1.18f, s.plainTaper = 0.18f;
+        s.wheelRadius = 0.4f, s.wheelWidth = 0.32f, s.halfWheelbase = 1.18f, s.planTaper = 0.18f;
         t.push_back(s);
     }
     {   // A brick of a truck-like coupe.
         CarShape s = Shape("reward_bruteforce", "BruteForce");
         s.length = 4.3f, s.roofHeight = 1.4f, s.sill = 0.38f, s.beltHeight = 0.98f, s.noseHeight = 0.9f;
         s.tailHeight = 0.96f, s.screenBase = 0.36f, s.roofFront = 0.2f, s.roofBack = -0.55f, s.rearBase = -0.64f;
-        s.wheelRadius = 0.39f, s.wheelWidth = 0.34f, s.halfWheelbase = 1.34f, s.roofWidth = 0.8f, s.plainTaper = 0.06f;
+        s.wheelRadius = 0.39f, s.wheelWidth = 0.34f, s.halfWheelbase = 1.34f, s.roofWidth = 0.8f, s.planTaper = 0.06f;
         t.push_back(s);
     }
     return t;

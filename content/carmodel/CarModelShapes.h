@@ -22,7 +22,7 @@ struct CarShape {
     float roofFront = 0.05f;    // z where the roof starts, a share of the half length
     float roofBack = -0.45f;    // z where the roof ends
     float rearBase = -0.62f;    // z of the rear window's foot
-    float plainTaper = 0.12f;   // how much the plan narrows at nose and tail, a share of the half width
+    float planTaper = 0.12f;   // how much the plan narrows at nose and tail, a share of the half width
     float wheelRadius = 0.35f;
     float wheelWidth = 0.26f;
     float halfTrack = 0.8f;

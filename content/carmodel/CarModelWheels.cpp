@@ -1,5 +1,6 @@
 #include "content/carmodel/CarModelWheels.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "car/vehicle/Halvori4WheelCollider.h"
@@ -37,6 +38,14 @@ Halvori4::WheelCollider* CarModelWheels::Collider(int wheel) {
 }
 
 void CarModelWheels::OnLateFrame() {
+    if (!searched_) {
+        FindColliders();
+        // A model without colliders (the garage's) has nothing to follow.
+        if (std::none_of(colliders_.begin(), colliders_.end(), [](const auto& c) { return c.get() != nullptr; })) {
+            SetEnabled(false);
+            return;
+        }
+    }
     const float dt = engine::Time::deltaTime();
     constexpr float kRadToDeg = 57.29578f;
     for (int i = 0; i < 4; ++i) {
