@@ -115,17 +115,15 @@ void AddEditorVolumes(GameObject* root) {
     Child(root, "carCollider", {0, 0.7f, 0})->transform()->SetLocalScale({2.2f, 1.4f, 4.6f});
 }
 
-// A garage model: body, cabin and wheels; fewer parts at the lower qualities.
-GameObject* BuildModel(const GarageCar& car, const std::string& name, int detail) {
+// A garage model: the car model generator's body, wheels and lights for the car's shape;
+// fewer segments at the lower qualities (the name's suffix).
+GameObject* BuildModel(const std::string& name) {
     auto* root = Child(nullptr, name);
     root->AddComponent<TextureProjector>();
-    auto* body = Box(root, "Body", {0, 0.55f, 0}, {1.8f, 0.6f, 4.2f}, car.paint, "car_body");
-    Child(body, "Tap")->AddComponent<engine::UIButtonMessage>()->functionName = "OnCarTapped";
-    if (detail > 0) Box(root, "Cabin", {0, 1.1f, -0.3f}, {1.5f, 0.5f, 2.0f}, {0.1f, 0.1f, 0.12f, 1}, "car_cabin");
-    for (float x : {-0.85f, 0.85f})
-        for (float z : {-1.35f, 1.35f}) Box(root, "Wheel", {x, 0.35f, z}, {0.3f, 0.7f, 0.7f}, {0.05f, 0.05f, 0.05f, 1}, "wheel");
     Child(root, "Startupobjects");
     AddPaintableBody(root);
+    if (engine::Transform* shell = root->transform()->Find("PaintableBody/BodyShell"))
+        Child(shell->gameObject(), "Tap")->AddComponent<engine::UIButtonMessage>()->functionName = "OnCarTapped";
     AddEditorVolumes(root);
     return root;
 }
@@ -133,10 +131,9 @@ GameObject* BuildModel(const GarageCar& car, const std::string& name, int detail
 void RegisterModels() {
     for (const GarageCar& car : kCars) {
         const std::string base = car.asset;
-        const std::pair<const char*, int> variants[] = {{"", 2}, {"_MED", 1}, {"_LOW", 0}};
-        for (auto [suffix, detail] : variants) {
+        for (const char* suffix : {"", "_MED", "_LOW"}) {
             const std::string name = base + suffix;
-            engine::Resources::RegisterTemplate("InGarage/" + name, [car, name, detail = detail] { return BuildModel(car, name, detail); });
+            engine::Resources::RegisterTemplate("InGarage/" + name, [name] { return BuildModel(name); });
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "car/vehicle/SkidChange.h"
 #include "car/vehicle/Turbo.h"
 #include "car/vehicle/UlvekCarControl.h"
+#include "content/carmodel/CarModelMesh.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioClip.h"
@@ -28,6 +29,8 @@ namespace {
 constexpr float kPivotX = 0.82f;
 constexpr float kSuspX = 0.6f;
 constexpr float kHalfWheelbase = 1.3f;
+constexpr float kWheelRadius = 0.35f;
+constexpr float kWheelWidth = 0.26f;
 
 engine::GameObject* Child(engine::Transform* parent, const std::string& name, Vector3 local) {
     auto* g = engine::GameObject::Create(name);
@@ -55,6 +58,7 @@ void Wheel(engine::GameObject* car, CarVisuals* v, const char* tag, Vector3 pivo
            const std::shared_ptr<engine::Mesh>& mesh) {
     auto* pivot = Child(car->transform(), std::string("Pivot") + tag, pivotAt);
     auto* m = Child(pivot->transform(), std::string("Mesh") + tag, Vector3::zero());
+    m->transform()->SetLocalScale(Vector3(kWheelWidth, kWheelRadius, kWheelRadius));
     m->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
     m->AddComponent<engine::MeshRenderer>();
     auto* susp = Child(car->transform(), std::string("Susp") + tag, suspAt);
@@ -72,7 +76,7 @@ void Wheel(engine::GameObject* car, CarVisuals* v, const char* tag, Vector3 pivo
 
 void AddTestCarVisualsAndSound(engine::GameObject* car) {
     auto* v = car->AddComponent<CarVisuals>();
-    auto mesh = std::make_shared<engine::Mesh>(engine::Mesh::Cube());
+    const auto mesh = BuildWheelMesh(5, 1);
     const float z = kHalfWheelbase;
     Wheel(car, v, "FL", Vector3(-kPivotX, 0, z), Vector3(-kSuspX, 0, z), mesh);
     Wheel(car, v, "FR", Vector3(kPivotX, 0, z), Vector3(kSuspX, 0, z), mesh);
