@@ -213,8 +213,8 @@ const std::vector<std::pair<std::string, Importer>>& Importers() {
 bool Imported(Database& db, const char* key) { return db.Prepare("SELECT 1 FROM settings WHERE key = ?").With(key).Step(); }
 
 // One set of files, once: recorded under key in the same transaction as their rows.
-template <class Importers>
-bool ImportOnce(Database& db, const std::string& dir, const char* key, const Importers& importers, std::string& error) {
+template <class ImporterList>
+bool ImportOnce(Database& db, const std::string& dir, const char* key, const ImporterList& importers, std::string& error) {
     if (Imported(db, key)) return true;
     std::vector<std::string> done;
     const bool stored = db.Write([&] {
