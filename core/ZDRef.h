@@ -22,6 +22,7 @@ class Ref;
 } // namespace engine
 
 class ZDRefTable;
+class ZDRefObject;
 
 // What a member holds, for callers that store values by kind. Enumerations pass as int and
 // references as engine::Ref<engine::Object>.
@@ -69,12 +70,22 @@ struct ZDRefMember {
 class ZDRefTable {
 public:
     std::vector<ZDRefMember> members;   // in declaration order
+    // The described class inside an engine object, as the address the members take; null when
+    // the object is not of that class (or the class is no engine object).
+    std::function<void*(engine::Object*)> fromObject;
 };
 
 // Builds the table of class T.
 template <class T>
 class ZDRefTableOf {
 public:
+    ZDRefTableOf() {
+        table_.fromObject = [](engine::Object* object) -> void* {
+            if constexpr (std::is_base_of_v<engine::Object, T>) return dynamic_cast<T*>(object);
+            else return nullptr;
+        };
+    }
+
     // Members registered after this call are declared by a base class of T.
     ZDRefTableOf& FromBase() { declaredHere_ = false; return *this; }
 

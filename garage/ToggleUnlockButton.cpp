@@ -1,6 +1,7 @@
 #include "garage/ToggleUnlockButton.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "core/ConfigFile.h"
@@ -57,6 +58,12 @@ CarInformations* EntryById(const std::optional<std::string>& id) {
     for (CarInformations* car : CarInformations::all)
         if (car && car->carID == *id) return car;
     return nullptr;
+}
+
+// A balance plus an amount, kept within the 32-bit range.
+void AddToBalance(const char* key, int count) {
+    const std::int64_t sum = static_cast<std::int64_t>(PlayerPrefsWrapper::GetInt(key, 0)) + count;
+    PlayerPrefsWrapper::SetInt(key, static_cast<int>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX)));
 }
 
 } // namespace
@@ -327,12 +334,12 @@ void ToggleUnlockButton::OnUploadSuccess() { GetCarsFromServer(); }
 void ToggleUnlockButton::AddHelmet(const std::string&) {}
 
 void ToggleUnlockButton::AddSmoke(int count) {
-    PlayerPrefsWrapper::SetInt("SMOKE", PlayerPrefsWrapper::GetInt("SMOKE", 0) + count);
+    AddToBalance("SMOKE", count);
     if (auto* smoke = engine::FindObjectOfType<BuySmoke>()) smoke->UpdateLabel();
 }
 
 void ToggleUnlockButton::AddEffect(int count) {
-    PlayerPrefsWrapper::SetInt("EFFECT", PlayerPrefsWrapper::GetInt("EFFECT", 0) + count);
+    AddToBalance("EFFECT", count);
 }
 
 void ToggleUnlockButton::disableClicks() {

@@ -131,13 +131,13 @@ void InAppRecieptManager::BuyFromGems(const std::string& productId, const std::s
 
 engine::Routine InAppRecieptManager::BuyFromVM(std::string productId, MoneyType type, std::string products,
                                                VMBuySuccess onSuccess, VMBuyFailed onFail) {
-    GuiManager::ShowPleaseWait(gameObject());
+    // A dropped purchase shows nothing: the waiting dialog on screen is the running request's.
     if (inProgress) {
         Debug::Log(kInProgress);
-        GuiManager::DestroyLastProgress();
         co_return;
     }
     inProgress = true;
+    GuiManager::ShowPleaseWait(gameObject());
     engine::WebForm form;
     form.AddField("userID", ConfigFile::UserId());
     form.AddField("bundle", GameConfig::bundleIdentifier());

@@ -114,7 +114,11 @@ void InAppRecieptManager::MergeRefresh(const std::string& userId, const engine::
         Debug::LogError("GetListOfCars : " + (reply->Error.empty() ? std::string("no products") : reply->Error));
         return;
     }
-    const auto local = RecieptsOf(userId);
-    if (!local) return;
+    // An unreadable device copy is replaced by the server's list, so bought items unlock again.
+    auto local = RecieptsOf(userId);
+    if (!local) {
+        Debug::LogError("GetListOfCars : the device's owned items cannot be read; the server's list replaces them");
+        local = InAppReciepts{};
+    }
     SaveRecieptsOf(userId, MergeVerifiedProducts(*local, reply->Products));
 }

@@ -129,6 +129,14 @@ void ObjectFold::applyProperties(int profileId) {
     if (!target) return;
     const ZDRefTable* table = TableOf(*target);
     if (!table) return;
+    // The members take the address of their own class, which need not be where the engine
+    // object part sits.
+    void* self = table->fromObject ? table->fromObject(target) : nullptr;
+    if (!self) {
+        Debug::LogWarning("GamePrfileObject : the members found do not belong to " + std::string(typeid(*target).name()) +
+                          "; nothing applied");
+        return;
+    }
     for (const auto& p : properties) {
         if (!p.enabledValue) continue;
         const ZDRefMember* member = WritableMember(*table, p.pName);
@@ -141,7 +149,7 @@ void ObjectFold::applyProperties(int profileId) {
         }
         if (member->valueKind == ZDRefValueKind::Object && !std::any_cast<engine::Ref<engine::Object>>(value).get()) continue;
         try {
-            member->set(target, value);
+            member->set(self, value);
         } catch (const std::bad_any_cast&) {
             Debug::LogWarning("GamePrfileObject : " + p.pName + " takes no value of this kind");
         }

@@ -194,7 +194,7 @@ void UIInputDynamic::ReadKeyboard() {
         for (char32_t c : TypedText::Decode(keyboard->text())) {
             const bool lineBreak = c == '\n' && isMultiLine;
             if (TypedText::IsControl(c) && !lineBreak) continue;
-            if (validator && !lineBreak) c = validator(rebuilt, c);
+            if (validator) c = validator(rebuilt, c);
             if (!self) return;
             if (c != 0) rebuilt += TypedText::Encode(c);
         }

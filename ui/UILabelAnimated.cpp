@@ -47,14 +47,14 @@ void UILabelAnimated::Text(const std::string& value) {
     text_ = value;
     length_ = Characters(text_);
     timeSinceStart = 0.0f;
-    shownCount_ = static_cast<std::size_t>(-1);
 }
 
+// Compared with what the label holds now: others (a language layout, a caller) write it too.
 void UILabelAnimated::Show(std::size_t count) {
-    if (count == shownCount_ && shownOn_.get() == label.get()) return;
-    shownCount_ = count;
-    shownOn_ = label;
-    label->SetText(count >= length_ ? text_ : text_.substr(0, PrefixBytes(text_, count)));
+    const std::size_t bytes = count >= length_ ? text_.size() : PrefixBytes(text_, count);
+    const std::string& held = label->text();
+    if (held.size() == bytes && held.compare(0, bytes, text_, 0, bytes) == 0) return;
+    label->SetText(text_.substr(0, bytes));
 }
 
 void UILabelAnimated::Set() {

@@ -49,6 +49,4 @@ private:
     void Show(std::size_t count);
     std::string text_;
     std::size_t length_ = 0;          // characters of text_
-    std::size_t shownCount_ = static_cast<std::size_t>(-1);
-    engine::Ref<engine::UILabel> shownOn_;
 };

@@ -19,6 +19,8 @@ constexpr float kMatch = 0.05f;
 constexpr float kWatchSeconds = 1.0f;
 constexpr float kStandardAspects[] = {1.5f, 4.0f / 3.0f, 16.0f / 9.0f};
 
+bool Finite(const engine::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 bool ReadNumber(const nlohmann::json& value, float& out) {
     if (!value.is_number()) return false;
     const double d = value.get<double>();
@@ -90,12 +92,23 @@ std::optional<UILayout::Placement> UILayout::StoredPlacement() {
     const std::string text = engine::PlayerPrefs::GetString(customLayoutKey, "");
     if (text.empty()) return std::nullopt;
     std::optional<Placement> placement = ParseCustomData(text);
-    if (!placement && loggedBadKey_ != customLayoutKey) {
-        loggedBadKey_ = customLayoutKey;
+    if (placement && !Fits(*placement)) placement.reset();
+    if (!placement && loggedBadKeys_.insert(customLayoutKey).second) {
         Debug::LogWarning("UILayout: the stored layout \"" + customLayoutKey + "\" is not a placement; the authored one is used",
                           gameObject());
     }
     return placement;
+}
+
+// The element's place and bounds under that placement stay finite in the world.
+bool UILayout::Fits(const Placement& p) const {
+    const engine::Transform* parent = transform()->parent();
+    const auto point = [&](engine::Vector3 local) { return parent ? parent->TransformPoint(local) : local; };
+    const auto vector = [&](engine::Vector3 local) { return parent ? parent->TransformVector(local) : local; };
+    const engine::Vector3 center = p.position + p.rotation * engine::Vector3::Scale(p.scale, ColliderCenter);
+    const engine::Vector3 extents = p.rotation * engine::Vector3::Scale(p.scale, ColliderSize * 0.5f);
+    return Finite(point(p.position)) && Finite(vector(p.rotation * p.scale)) && Finite(point(center)) &&
+           Finite(vector(extents));
 }
 
 void UILayout::Apply(const Placement& p) {
@@ -166,7 +179,7 @@ std::string UILayout::getCustomData() const {
 
 bool UILayout::setCustomData(const std::string& text) {
     const std::optional<Placement> placement = ParseCustomData(text);
-    if (!placement) return false;
+    if (!placement || !Fits(*placement)) return false;
     Apply(*placement);
     return true;
 }

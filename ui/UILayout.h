@@ -3,6 +3,7 @@
 // screen's aspect, or the player's own placement stored device-wide under
 // `customLayoutKey`; re-checks the aspect once a second.
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,8 @@ public:
     void FillCustomCollider();
     void SaveLayout(float sizeX, float sizeY);
     std::string getCustomData() const;
-    // Applies a custom layout text; false (nothing changed) when it is not one.
+    // Applies a custom layout text; false (nothing changed) when it is not one or would put
+    // the element or its bounds out of the finite range.
     bool setCustomData(const std::string& text);
     engine::Bounds bounds() const;
 
@@ -78,6 +80,7 @@ private:
     void Initialize();
     engine::UIBoxCollider* Box() const;
     std::optional<Placement> StoredPlacement();
+    bool Fits(const Placement& placement) const;
     void Apply(const Placement& placement);
-    std::string loggedBadKey_;
+    std::set<std::string> loggedBadKeys_;   // bad stored layouts already warned about
 };

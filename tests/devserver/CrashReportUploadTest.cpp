@@ -40,7 +40,7 @@ TEST_F(CrashReportsTest, NothingStoredPostsNothing) {
     UploadAll();
     EXPECT_TRUE(log.Contains("Uploading Crash Reports Server count : 0"));
     EXPECT_TRUE(log.Contains("UploadCrashReports done"));
-    EXPECT_TRUE(Records("crash_reports.json").empty());
+    EXPECT_TRUE(Records("crash_reports").empty());
 }
 
 TEST_F(CrashReportsTest, EachReportIsPostedInOrderWithItsFieldsAndRemovedOnceStored) {
@@ -54,7 +54,7 @@ TEST_F(CrashReportsTest, EachReportIsPostedInOrderWithItsFieldsAndRemovedOnceSto
     upload->UploadToServers();
     ASSERT_TRUE(Until([&] { return log.Contains("UploadCrashReports done"); }));
 
-    const auto records = Records("crash_reports.json");
+    const auto records = Records("crash_reports");
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(Names(records[0]), (std::vector<std::string>{"userID", "device_type", "text", "time", "platform",
                                                            "buildVersion", "engineVersion", "bundle"}));
@@ -103,7 +103,7 @@ TEST_F(CrashReportsTest, AFailedPostKeepsTheReport) {
     ASSERT_TRUE(ConfigFile::LoadServerSettings(standSettings));
     UploadAll();
     EXPECT_TRUE(CrashReports::List().empty());
-    EXPECT_EQ(Records("crash_reports.json").size(), 1u);
+    EXPECT_EQ(Records("crash_reports").size(), 1u);
 }
 
 TEST_F(CrashReportsTest, CrashUploadZeroFromTheServerUploadsNothing) {

@@ -81,8 +81,8 @@ TEST_F(DevServerCrashTest, EveryAnsweredPurchaseSurvivesAKillAndNoneIsHalfApplie
     const int price = cheap.second;
     ASSERT_EQ(products.size(), 2u);
 
-    // Purchase i: player p<i/2> buys products[i%2] with the bundle id "extra-<i>", so every
-    // applied purchase shows by its own id. The two of a player go through different clients.
+    // Purchase i: player p<i/2> buys products[i%2], so every applied purchase shows by its own
+    // player and product. The two of a player go through different clients.
     std::vector<std::atomic<bool>> succeeded(kPurchases);
     std::atomic<int> answered{0};
     auto client = [&](int first) {
@@ -93,7 +93,7 @@ TEST_F(DevServerCrashTest, EveryAnsweredPurchaseSurvivesAKillAndNoneIsHalfApplie
             const auto reply = HttpPost(p, "/BrimhaltIAP/buy_with_vm.jsp",
                                         FormEncode({{"userID", "p" + std::to_string(i / 2)}, {"bundle", "b"}, {"accessToken", "t"},
                                                     {"productID", products[static_cast<std::size_t>(i % 2)]},
-                                                    {"products", "[\"extra-" + std::to_string(i) + "\"]"}, {"vmType", "coins"}}));
+                                                    {"products", "[]"}, {"vmType", "coins"}}));
             if (!reply) continue;
             ++answered;
             if (reply->status == 200 && reply->body.find("\"error\":\"\"") != std::string::npos) succeeded[static_cast<std::size_t>(i)] = true;
@@ -152,14 +152,14 @@ TEST_F(DevServerCrashTest, EveryAnsweredPurchaseSurvivesAKillAndNoneIsHalfApplie
         for (const auto& item : devserver::OwnedProducts(db, id)) owned.insert(item.ProductID);
         int mine = 0;
         for (int i = 2 * player; i < 2 * player + 2; ++i) {
-            const bool extra = owned.count("extra-" + std::to_string(i)) > 0;
             const bool product = owned.count(products[static_cast<std::size_t>(i % 2)]) > 0;
-            EXPECT_EQ(extra, product) << "purchase " << i << " is half applied";
             if (succeeded[static_cast<std::size_t>(i)]) {
-                EXPECT_TRUE(extra) << "answered purchase " << i << " is lost";
+                EXPECT_TRUE(product) << "answered purchase " << i << " is lost";
             }
-            mine += extra;
+            mine += product;
         }
+        EXPECT_EQ(owned.size(), static_cast<std::size_t>(mine)) << id;
+        // The purse is charged for exactly the items owned: none is half applied.
         const auto purse = devserver::FindPurse(db, id);
         EXPECT_EQ(purse.has_value(), mine > 0) << id;
         if (purse) {

@@ -1,16 +1,19 @@
 // The stand-in's device pages, posted to as the game and a maintainer post to them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "HttpPost.h"
+#include "StoredDeviceRecords.h"
 #include "engine/AtomicFile.h"
 #include "support/TempDir.h"
 #include "tools/devserver/DevLog.h"
-#include "tools/devserver/DeviceRecords.h"
 #include "tools/devserver/DevServer.h"
+#include "tools/devserver/LegacyImport.h"
 
 namespace {
 
@@ -29,9 +32,9 @@ protected:
         if (stand) stand->Stop();
         devserver::SetLogSink(nullptr);
     }
-    void Start() {
+    void Start(const std::string& folder = "stand") {
         devserver::DevServerOptions options;
-        options.dataDir = dir.File("stand");
+        options.dataDir = dir.File(folder);
         stand = std::make_unique<devserver::DevServer>(options);
         std::string error;
         ASSERT_TRUE(stand->Start(error)) << error;
@@ -46,11 +49,7 @@ protected:
         return Post("/BrimhaltPush/register.jsp", {{"device", device}, {"bundle", "com.tavrosk.brimhalt"}}).value("token", "");
     }
     nlohmann::json Poll(const std::string& token) { return Post("/BrimhaltPush/poll.jsp", {{"token", token}}); }
-    std::size_t Records(const std::string& name) {
-        std::string text;
-        if (!engine::AtomicFile::ReadAll(dir.File("stand/" + name), text)) return 0;
-        return nlohmann::json::parse(text).size();
-    }
+    std::size_t Records(const std::string& kind) { return StoredDeviceRecords(dir.File("stand"), kind).size(); }
     std::string Logged() {
         std::lock_guard lock(mutex);
         return logged;
@@ -129,10 +128,10 @@ TEST_F(DeviceEndpoints, BadPostsAnswerTheirErrorAndStoreNothing) {
         ASSERT_TRUE(reply);
         EXPECT_EQ(reply->status, 400) << page;
     }
-    EXPECT_EQ(Records("push_pending.json"), 0u);
-    EXPECT_EQ(Records("install_runs.json"), 0u);
-    EXPECT_EQ(Records("crash_reports.json"), 0u);
-    EXPECT_EQ(Records("statistics.json"), 0u);
+    EXPECT_EQ(Records("push_pending"), 0u);
+    EXPECT_EQ(Records("install_runs"), 0u);
+    EXPECT_EQ(Records("crash_reports"), 0u);
+    EXPECT_EQ(Records("statistics"), 0u);
 }
 
 TEST_F(DeviceEndpoints, ReportsRunsAndStatisticsAreStoredWithoutLoggingThem) {
@@ -145,9 +144,9 @@ TEST_F(DeviceEndpoints, ReportsRunsAndStatisticsAreStoredWithoutLoggingThem) {
                                                    {"udid", "u"}, {"guid", "g"}}),
               (nlohmann::json{{"error", ""}}));
     EXPECT_EQ(Post("/gamelogs/", {{"AppEngineLogs", "A,B"}, {"platform", "p"}}), "OK");
-    EXPECT_EQ(Records("crash_reports.json"), 1u);
-    EXPECT_EQ(Records("install_runs.json"), 1u);
-    EXPECT_EQ(Records("statistics.json"), 1u);
+    EXPECT_EQ(Records("crash_reports"), 1u);
+    EXPECT_EQ(Records("install_runs"), 1u);
+    EXPECT_EQ(Records("statistics"), 1u);
     EXPECT_EQ(Logged().find("secret-frame"), std::string::npos);
 
     const auto page = HttpPost(stand->port(), "/ip_location.html", "");
@@ -156,15 +155,87 @@ TEST_F(DeviceEndpoints, ReportsRunsAndStatisticsAreStoredWithoutLoggingThem) {
     EXPECT_NE(page->body.find("Your IP Address Location:"), std::string::npos);
 }
 
-TEST_F(DeviceEndpoints, RecordsKeepTheNewestAndABrokenFileReadsAsEmpty) {
-    devserver::StateStore files(dir.File("records"));
-    const devserver::DeviceRecords records(files, "kept.json", 3);
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(records.Append(i));
-    EXPECT_EQ(records.All(), nlohmann::json::parse("[2, 3, 4]"));
-    ASSERT_TRUE(engine::AtomicFile::Write(files.PathOf("kept.json"), std::string("{not json")));
-    EXPECT_EQ(records.All(), nlohmann::json::array());
-    EXPECT_NE(Logged().find("records kept.json do not parse"), std::string::npos);
-    EXPECT_EQ(devserver::DeviceRecords::kMaxRecords, 1000u);
+// Each kind keeps its newest rows.
+TEST_F(DeviceEndpoints, RecordsKeepTheNewestOfEachKind) {
+    devserver::Database db;
+    std::string error;
+    ASSERT_TRUE(db.Open(dir.File("bounded.sqlite"), error)) << error;
+    const int total = static_cast<int>(devserver::kMaxDeviceRecords) + 5;
+    ASSERT_TRUE(db.Write([&] {
+        bool ok = true;
+        for (int i = 0; i < total; ++i) {
+            const std::string n = std::to_string(i);
+            const devserver::FieldList fields = {{"n", n}};
+            ok = ok && devserver::AddInstallRun(db, fields) && devserver::AddStatistic(db, "gamestats", fields) &&
+                 devserver::AddCrashReport(db, fields) && devserver::AddPushDevice(db, {"t" + n, "d" + n, "b", {"general"}}) &&
+                 devserver::AddPushMessage(db, {"t" + n, n, "title", "body", ""});
+        }
+        return ok;
+    }));
+    struct Case { const char* kind; std::function<std::string(const nlohmann::json&)> first; };
+    for (const Case& c : {Case{"install_runs", [](const nlohmann::json& r) { return r[0][1].get<std::string>(); }},
+                          Case{"crash_reports", [](const nlohmann::json& r) { return r[0][1].get<std::string>(); }},
+                          Case{"statistics", [](const nlohmann::json& r) { return r["fields"][0][1].get<std::string>(); }},
+                          Case{"push_devices", [](const nlohmann::json& r) { return r["device"].get<std::string>().substr(1); }},
+                          Case{"push_pending", [](const nlohmann::json& r) { return r["id"].get<std::string>(); }}}) {
+        SCOPED_TRACE(c.kind);
+        const auto records = devserver::DeviceRecordsOf(db, c.kind);
+        ASSERT_EQ(records.size(), devserver::kMaxDeviceRecords);
+        EXPECT_EQ(c.first(records.front()), "5");
+        EXPECT_EQ(c.first(records.back()), std::to_string(total - 1));
+    }
+    EXPECT_EQ(devserver::TokensOnTopic(db, "general").size(), devserver::kMaxDeviceRecords) << "a dropped device takes its topics";
+}
+
+// Record files of an earlier stand-in are imported once; a record of the wrong form in them
+// is skipped, so no page answers 500 for it.
+TEST_F(DeviceEndpoints, RecordFilesAreImportedOnceAndWrongTypedRecordsAreSkipped) {
+    stand->Stop();
+    const std::string token(32, 'a'), other(32, 'b');
+    const std::pair<const char*, std::string> files[] = {
+        {"push_devices.json", R"([{"device": {"x": 1}, "bundle": "b", "token": ")" + other + R"(", "topics": []},
+                                 {"device": "phone-1", "bundle": "com.tavrosk.brimhalt", "token": ")" + token + R"(", "topics": ["general", 5]},
+                                 {"device": "phone-2", "bundle": "com.tavrosk.brimhalt", "token": 7}, "junk"])"},
+        {"push_pending.json", R"([{"token": 5, "id": "x", "title": "t", "body": "b", "data": ""},
+                                 {"token": ")" + token + R"(", "id": "m1", "title": "Welcome back", "body": "b", "data": "d"}])"},
+        {"install_runs.json", R"([[["bundle", "b"], ["guid", "g"]], [["bundle", 5]], {}])"},
+        {"statistics.json", R"([{"page": "gamestats", "fields": [["game", "g"]]}, {"page": 7, "fields": []}, 3])"},
+        {"crash_reports.json", R"([[["userID", "u"], ["text", "SIGSEGV"]]])"},
+    };
+    std::filesystem::create_directories(dir.File("old"));
+    for (const auto& [name, text] : files) ASSERT_TRUE(engine::AtomicFile::Write(dir.File("old/" + std::string(name)), text));
+    Start("old");
+    for (const auto& name : devserver::DeviceRecordFileNames()) {
+        EXPECT_FALSE(std::filesystem::exists(dir.File("old/" + name))) << name;
+        EXPECT_TRUE(std::filesystem::exists(dir.File("old/" + name + ".imported"))) << name;
+    }
+    const auto devices = StoredDeviceRecords(dir.File("old"), "push_devices");
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0]["topics"], nlohmann::json::array({"general"}));
+    EXPECT_EQ(StoredDeviceRecords(dir.File("old"), "install_runs"), nlohmann::json::parse(R"([[["bundle", "b"], ["guid", "g"]]])"));
+    EXPECT_EQ(StoredDeviceRecords(dir.File("old"), "statistics").size(), 1u);
+    EXPECT_EQ(StoredDeviceRecords(dir.File("old"), "crash_reports").size(), 1u);
+    EXPECT_NE(Logged().find("skipped a record of the wrong form in push_devices.json"), std::string::npos);
+
+    const auto registered = HttpPost(stand->port(), "/BrimhaltPush/register.jsp", FormEncode({{"device", "phone-1"}, {"bundle", "com.tavrosk.brimhalt"}}));
+    ASSERT_TRUE(registered);
+    EXPECT_EQ(registered->status, 200);
+    EXPECT_EQ(nlohmann::json::parse(registered->body).value("token", ""), token);
+    EXPECT_EQ(Register("phone-3").size(), 32u);
+    const auto polled = HttpPost(stand->port(), "/BrimhaltPush/poll.jsp", FormEncode({{"token", token}}));
+    ASSERT_TRUE(polled);
+    EXPECT_EQ(polled->status, 200);
+    const auto got = nlohmann::json::parse(polled->body);
+    ASSERT_EQ(got["messages"].size(), 1u) << polled->body;
+    EXPECT_EQ(got["messages"][0]["title"], "Welcome back");
+    EXPECT_EQ(Post("/BrimhaltPush/send.jsp", {{"topic", "general"}, {"title", "t"}, {"body", "b"}})["recipients"], 1);
+
+    // Once: a record file appearing later is left alone.
+    stand->Stop();
+    ASSERT_TRUE(engine::AtomicFile::Write(dir.File("old/install_runs.json"), std::string_view("[]")));
+    Start("old");
+    EXPECT_TRUE(std::filesystem::exists(dir.File("old/install_runs.json")));
+    EXPECT_EQ(StoredDeviceRecords(dir.File("old"), "install_runs").size(), 1u);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "StoredDeviceRecords.h"
 #include "core/GameConfig.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "core/WebClientFixture.h"
@@ -43,12 +44,8 @@ protected:
         engine::RoutineHandle handle = host->StartRoutine(std::move(routine));
         ASSERT_TRUE(Until([&] { return !handle.IsRunning(); }));
     }
-    // The stand-in's records of one kind, oldest first.
-    nlohmann::json Records(const std::string& name) const {
-        std::string text;
-        if (!engine::AtomicFile::ReadAll(data->File("devserver/" + name), text)) return nlohmann::json::array();
-        return nlohmann::json::parse(text);
-    }
+    // The stand-in's records of one kind ("install_runs", "statistics", "crash_reports" …), oldest first.
+    nlohmann::json Records(const std::string& kind) const { return StoredDeviceRecords(data->File("devserver"), kind); }
     // A record's fields as [[name, value], ...] in the order sent.
     static std::vector<std::string> Names(const nlohmann::json& fields) {
         std::vector<std::string> names;

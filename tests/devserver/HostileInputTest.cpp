@@ -2,6 +2,7 @@
 // as they are and touch no other player; a write the disk refuses leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -29,9 +30,10 @@ protected:
         request.form.fields = fields;
         return router.Handle(request).body;
     }
-    std::string Buy(const std::string& user, const std::string& products, const std::string& other = "b") {
+    std::string Buy(const std::string& user, const std::string& products, const std::string& other = "b",
+                    const std::string& product = "jqs_decal_flags") {
         return Post("/BrimhaltIAP/buy_with_vm.jsp", {{"userID", user}, {"bundle", other}, {"accessToken", other},
-                                                     {"productID", "jqs_decal_flags"}, {"products", products}, {"vmType", "coins"}});
+                                                     {"productID", product}, {"products", products}, {"vmType", "coins"}});
     }
     std::string Cars(const std::string& user) {
         return Post("/BrimhaltIAP/GetListOfCars", {{"userID", user}, {"accessToken", "t"}, {"bundle", "b"}, {"platform", "a"}, {"version", "1"}});
@@ -71,10 +73,11 @@ TEST_F(HostileInputTest, EveryFieldIsStoredVerbatimAndNoOtherPlayerChanges) {
     for (const std::string& h : hostile) {
         const std::string shown = h.substr(0, 30);
         const std::string asJson = nlohmann::json(h).dump();
-        EXPECT_EQ(Buy(h, "[" + asJson + "]", h), R"({"error":"","message":"bought jqs_decal_flags"})") << shown;
+        EXPECT_EQ(Buy(h, "[" + asJson + "]", h), R"({"error":"the purchase names products it does not include"})") << shown;
+        EXPECT_EQ(Buy(h, "[]", h), R"({"error":"","message":"bought jqs_decal_flags"})") << shown;
         const auto cars = nlohmann::json::parse(Cars(h));
-        ASSERT_EQ(cars["Products"].size(), 2u) << shown;
-        EXPECT_EQ(cars["Products"][1]["ProductID"], h) << shown;
+        ASSERT_EQ(cars["Products"].size(), 1u) << shown;
+        EXPECT_EQ(cars["Products"][0]["ProductID"], "jqs_decal_flags") << shown;
 
         EXPECT_EQ(SetName(h, h, h), R"({"Error":""})") << shown;
         EXPECT_EQ(nlohmann::json::parse(Name(h))["name"], h) << shown;
@@ -82,7 +85,7 @@ TEST_F(HostileInputTest, EveryFieldIsStoredVerbatimAndNoOtherPlayerChanges) {
         EXPECT_EQ(Save(h, "{" + asJson + ": " + asJson + "}", h), R"({"Error":""})") << shown;
         EXPECT_EQ(nlohmann::json::parse(Backup(h))["Data"][h], h) << shown;
 
-        EXPECT_EQ(Buy("victim", "[]", h).find("error\":\"\""), std::string::npos) << "the victim's 200 coins are too few";
+        EXPECT_EQ(Buy("victim", "[]", h).find("error\":\"\""), std::string::npos) << "the victim owns it already";
         EXPECT_EQ(SetName("victim", h + "\xff", h), R"({"Error":"the name is not UTF-8 text"})") << shown;
         EXPECT_EQ(Everything("victim"), victim) << shown;
     }
@@ -92,7 +95,10 @@ TEST_F(HostileInputTest, AWriteTheDatabaseRefusesRollsTheWholeRequestBack) {
     ASSERT_EQ(Save("p1", R"({"a_projector": "1"})"), R"({"Error":""})");
     ASSERT_TRUE(state.db.Write([&] { return devserver::PutPurse(state.db, "p1", {}); }));
     const std::string before = Everything("p1");
-    const std::string bulky = "[\"" + std::string(200000, 'z') + "\"]";
+    // A product whose id is too large for the pages left, sold by the price list.
+    const std::string bulky = std::string(200000, 'z');
+    std::ofstream(state.files.PathOf("store_prices.json"))
+        << nlohmann::json{{"prices", {{{"productId", bulky}, {"coins", 10}, {"gems", 0}}}}}.dump();
     const struct {
         const char* fault;
         const char* mend;
@@ -106,8 +112,8 @@ TEST_F(HostileInputTest, AWriteTheDatabaseRefusesRollsTheWholeRequestBack) {
     };
     for (const auto& f : faults) {
         ASSERT_TRUE(state.db.Exec(f.fault)) << f.fault;
-        EXPECT_EQ(Buy("p1", bulky), R"({"error":"cannot store the purchase"})") << f.fault;
-        EXPECT_EQ(Buy("p2", bulky), R"({"error":"cannot store the purchase"})") << f.fault;
+        EXPECT_EQ(Buy("p1", "", "b", bulky), R"({"error":"cannot store the purchase"})") << f.fault;
+        EXPECT_EQ(Buy("p2", "", "b", bulky), R"({"error":"cannot store the purchase"})") << f.fault;
         EXPECT_EQ(Save("p1", "{\"first\": \"" + std::string(200000, 'v') + "\", \"second\": \"2\"}"),
                   R"({"Error":"cannot store the pairs"})")
             << f.fault;

@@ -30,7 +30,7 @@ protected:
     // A start of the game: the component's first frame, then until its post is answered.
     void Start() { engine::GameObject::Create("InstallTracking")->AddComponent<InstallTracking>(); }
     bool Posted(std::size_t count) {
-        return Until([&] { return Records("install_runs.json").size() >= count && log.Contains("Install Tracking reponse"); });
+        return Until([&] { return Records("install_runs").size() >= count && log.Contains("Install Tracking reponse"); });
     }
 };
 
@@ -39,10 +39,10 @@ TEST_F(InstallTrackingTest, TheFiveFieldsInOrderWithTheTrackingFlag) {
     for (const Case c : {Case{false, "True"}, Case{true, "False"}}) {
         log.Clear();
         platform::AdvertisingId::SetScript(Answer(false, false, "", c.limit));
-        const std::size_t before = Records("install_runs.json").size();
+        const std::size_t before = Records("install_runs").size();
         Start();
         ASSERT_TRUE(Posted(before + 1));
-        const auto fields = Records("install_runs.json").back();
+        const auto fields = Records("install_runs").back();
         EXPECT_EQ(Names(fields), (std::vector<std::string>{"bundle", "android_ifa", "isLimitAdTrackingEnabled", "udid", "guid"}));
         EXPECT_EQ(Value(fields, "bundle"), "com.tavrosk.brimhalt");
         EXPECT_EQ(Value(fields, "android_ifa"), platform::AdvertisingId::InstallationId());
@@ -52,7 +52,7 @@ TEST_F(InstallTrackingTest, TheFiveFieldsInOrderWithTheTrackingFlag) {
         EXPECT_TRUE(log.Contains("Finished Upload Install Tracking...."));
     }
     // Two starts, two records, one identifier for the installation.
-    const auto runs = Records("install_runs.json");
+    const auto runs = Records("install_runs");
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(Value(runs[0], "android_ifa"), Value(runs[1], "android_ifa"));
 }
@@ -62,7 +62,7 @@ TEST_F(InstallTrackingTest, WithoutAnIdentifierNothingIsPostedForAMinute) {
         platform::AdvertisingId::SetScript(script);
         Start();
         RunSeconds(60.0, 0.25);
-        EXPECT_TRUE(Records("install_runs.json").empty());
+        EXPECT_TRUE(Records("install_runs").empty());
     }
 }
 

@@ -90,7 +90,7 @@ TEST_F(PushMessages, ABadDependencyStatusBringsNoToken) {
     EXPECT_TRUE(InAppRecieptManager::PushToken.empty());
     EXPECT_FALSE(platform::PushService::HasToken());
     EXPECT_TRUE(log.Contains("Could not resolve all Firebase dependencies: 2"));
-    EXPECT_EQ(Records("push_devices.json").size(), 0u);
+    EXPECT_EQ(Records("push_devices").size(), 0u);
 }
 
 TEST_F(PushMessages, ARegistrationWithoutATokenBringsNone) {

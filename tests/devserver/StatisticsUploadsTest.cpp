@@ -46,7 +46,7 @@ TEST_F(StatisticsUploads, EachUploadSendsItsFieldsInOrder) {
     Run(AppEngineUtility::UploadPackageInfo("p1", "starter", "coins", "300"));
     AppEngineUtility::logEvent("first");
     Run(AppEngineUtility::UploadLogEvents());
-    const auto records = Records("statistics.json");
+    const auto records = Records("statistics");
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[0]["page"], "gamestats");
     EXPECT_EQ(Names(records[0]["fields"]), Then({"zeta", "alpha", "game"}, kDevice));
@@ -73,13 +73,13 @@ TEST_F(StatisticsUploads, TheProfilesServerUrlWinsOverTheSettings) {
     server.On("/gamestats/", LoopbackReply::Ok("OK", "text/plain"));
     Run(AppEngineUtility::UploadStats({}));
     EXPECT_EQ(server.Count("/gamestats/"), 1);
-    EXPECT_TRUE(Records("statistics.json").empty());
+    EXPECT_TRUE(Records("statistics").empty());
 }
 
 TEST_F(StatisticsUploads, NothingStoredSendsNothing) {
     Run(AppEngineUtility::UploadLogEvents());
     EXPECT_TRUE(log.Contains("AppEngine : No Log events to upload"));
-    EXPECT_TRUE(Records("statistics.json").empty());
+    EXPECT_TRUE(Records("statistics").empty());
 }
 
 // An event recorded while the upload is on its way survives its success.

@@ -1,5 +1,10 @@
 // The game's store client against the stand-in's store endpoints.
 #include <nlohmann/json.hpp>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "HttpPost.h"
 
 #include "engine/AtomicFile.h"
 #include "profile/StoreFixture.h"
@@ -26,14 +31,14 @@ protected:
         StoreFixture::TearDown();
     }
     // A purchase; the error, "" on success, once the refresh and its balance sync are done.
-    std::string Buy(const std::string& id, bool gems) {
+    std::string Buy(const std::string& id, bool gems, const std::string& products = "") {
         std::string outcome = "<none>";
         int syncs = 0;
         auto token = InAppRecieptManager::OnGetConsumableDone.Subscribe([&] { ++syncs; });
         auto ok = [&] { outcome = ""; };
         auto fail = [&](const std::string& e) { outcome = e; };
-        if (gems) Store().BuyFromGems(id, "", ok, fail);
-        else Store().BuyFromCoins(id, "", ok, fail);
+        if (gems) Store().BuyFromGems(id, products, ok, fail);
+        else Store().BuyFromCoins(id, products, ok, fail);
         EXPECT_TRUE(Until([&] { return outcome != "<none>"; }));
         if (outcome.empty()) {
             EXPECT_TRUE(Until([&] { return syncs > 0; }));
@@ -46,6 +51,23 @@ protected:
         auto token = InAppRecieptManager::OnGetConsumableDone.Subscribe([&] { ++syncs; });
         InAppRecieptManager::GetConsumable();
         ASSERT_TRUE(Until([&] { return syncs > 0; }));
+    }
+    // Straight to the stand-in: the player's owned ids and coins as the server holds them.
+    std::set<std::string> OwnedOnServer(const std::string& user) {
+        const auto reply = HttpPost(stand->port(), "/BrimhaltIAP/GetListOfCars",
+                                    FormEncode({{"userID", user}, {"accessToken", "t"}, {"bundle", "b"}, {"platform", "a"}, {"version", "3"}}));
+        std::set<std::string> ids;
+        const auto doc = nlohmann::json::parse(reply ? reply->body : "", nullptr, false);
+        if (doc.is_object() && doc["Products"].is_array())
+            for (const auto& p : doc["Products"]) ids.insert(p.value("ProductID", ""));
+        return ids;
+    }
+    int CoinsOnServer(const std::string& user) {
+        const auto reply = HttpPost(stand->port(), "/BrimhaltIAP/get_consumable.jsp",
+                                    FormEncode({{"userID", user}, {"accessToken", "t"}, {"consumedCoins", "0"}, {"consumedGems", "0"},
+                                                {"consumedNos", "0"}, {"consumedSmoke", "0"}, {"version", "7"}, {"bundle", "b"}}));
+        const auto doc = nlohmann::json::parse(reply ? reply->body : "", nullptr, false);
+        return doc.is_object() ? doc.value("Coins", -1) : -1;
     }
     std::unique_ptr<devserver::DevServer> stand;
 };
@@ -112,6 +134,51 @@ TEST_F(StoreEndpointsTest, TheGaragePricesAreServedAndAComboOwnsTheCarAndItsLive
     EXPECT_TRUE(Store().GetPurchasedItemByKey("jqs_jetfire"));
     Frames(2);
     EXPECT_EQ(Buy("jqs_not_priced", false), "product is not sold for coins");
+}
+
+// The stand-in grants what was paid for and what its price bundles with it, once.
+TEST_F(StoreEndpointsTest, AnOwnedItemOrAListNamingOthersIsRefusedAndChargesNothing) {
+    StartStore();
+    const std::string forged = R"(["jqs_jetfire","jqs_speedback","jqs_reaper","jqs_decal_flags"])";
+    struct Case { const char* id; std::string products; const char* error; int coins; };
+    for (const Case& c : {Case{"jqs_jetfire", R"(["jqs_jetfire"])", "", 250},
+                          Case{"jqs_jetfire", R"(["jqs_jetfire"])", "already owned", 250},
+                          Case{"JQS_JetFire", "", "already owned", 250},
+                          Case{"jqs_nos_25", forged, "does not include", 250},
+                          Case{"jqs_speedback_combo_style1", R"(["jqs_speedback","jqs_reaper_style1"])", "does not include", 250},
+                          Case{"jqs_nos_25", "", "", 210}}) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.products);
+        const std::string outcome = Buy(c.id, false, c.products);
+        if (*c.error == '\0') EXPECT_EQ(outcome, "");
+        else EXPECT_NE(outcome.find(c.error), std::string::npos) << outcome;
+        EXPECT_EQ(CoinsOnServer(userId), c.coins);
+    }
+    EXPECT_EQ(OwnedOnServer(userId), (std::set<std::string>{"jqs_jetfire"}));
+    EXPECT_TRUE(Store().GetPurchasedItemByKey("jqs_jetfire"));
+    EXPECT_FALSE(Store().GetPurchasedItemByKey("jqs_speedback"));
+}
+
+TEST_F(StoreEndpointsTest, TwoPurchasesOfOneCarAtOnceChargeOnce) {
+    std::vector<std::string> replies(2);
+    const auto buy = [&](std::size_t slot) {
+        const auto reply = HttpPost(stand->port(), "/BrimhaltIAP/buy_with_vm.jsp",
+                                    FormEncode({{"userID", "racer"}, {"bundle", "b"}, {"accessToken", "t"}, {"productID", "jqs_reaper"},
+                                                {"products", R"(["jqs_reaper"])"}, {"vmType", "coins"}}));
+        replies[slot] = reply ? reply->body : "<no reply>";
+    };
+    std::thread first(buy, 0);
+    std::thread second(buy, 1);
+    first.join();
+    second.join();
+    int succeeded = 0;
+    for (const auto& reply : replies) {
+        const auto doc = nlohmann::json::parse(reply, nullptr, false);
+        ASSERT_TRUE(doc.is_object()) << reply;
+        succeeded += doc.value("error", "?").empty();
+    }
+    EXPECT_EQ(succeeded, 1) << replies[0] << " / " << replies[1];
+    EXPECT_EQ(CoinsOnServer("racer"), 250);
+    EXPECT_EQ(OwnedOnServer("racer"), (std::set<std::string>{"jqs_reaper"}));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "content/ui/Theme.h"
 #include "devserver/HttpPost.h"
+#include "devserver/StoredDeviceRecords.h"
 #include "engine/AtomicFile.h"
 #include "engine/CrashReports.h"
 #include "engine/GameObject.h"
@@ -31,12 +32,7 @@ protected:
         PlaythroughFixture::TearDown();
     }
     // The stand-in's records of one kind.
-    nlohmann::json Records(const std::string& name) {
-        std::string text;
-        if (!engine::AtomicFile::ReadAll(data->File("devserver/" + name), text)) return nlohmann::json::array();
-        const auto j = nlohmann::json::parse(text, nullptr, false);
-        return j.is_array() ? j : nlohmann::json::array();
-    }
+    nlohmann::json Records(const std::string& kind) { return StoredDeviceRecords(data->File("devserver"), kind); }
     int StandPort() {
         std::string text;
         EXPECT_TRUE(engine::AtomicFile::ReadAll(serverSettingsFile, text));
@@ -66,11 +62,11 @@ TEST_F(DeviceServicesPlaythrough, TheFirstStartSendsTheReportAndAPushMessageShow
     ASSERT_TRUE(FirstStartToGarage()) << ActiveScene();
 
     // The stand-in holds the install run, the push registration on "general" and the report.
-    ASSERT_TRUE(StepUntil([&] { return Records("crash_reports.json").size() == 1 && engine::CrashReports::List().empty(); }, 15.0));
-    EXPECT_EQ(Records("crash_reports.json")[0][2][1], "SIGSEGV\nBuild version: 1.0\nPlatform: LinuxPlayer\n");
-    ASSERT_TRUE(StepUntil([&] { return Records("install_runs.json").size() == 1; }, 15.0));
+    ASSERT_TRUE(StepUntil([&] { return Records("crash_reports").size() == 1 && engine::CrashReports::List().empty(); }, 15.0));
+    EXPECT_EQ(Records("crash_reports")[0][2][1], "SIGSEGV\nBuild version: 1.0\nPlatform: LinuxPlayer\n");
+    ASSERT_TRUE(StepUntil([&] { return Records("install_runs").size() == 1; }, 15.0));
     ASSERT_TRUE(StepUntil([&] {
-        const auto devices = Records("push_devices.json");
+        const auto devices = Records("push_devices");
         return devices.size() == 1 && devices[0]["topics"] == nlohmann::json::array({"general"});
     }, 15.0));
     RunSeconds(1.0);

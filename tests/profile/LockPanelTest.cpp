@@ -1,5 +1,6 @@
 // The lock panel: prices by the selected car and livery, refusals that post nothing, the
 // product ids of car, car-with-livery and livery purchases, gifts, and the click switch.
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -158,6 +159,20 @@ TEST_F(LockPanelTest, DisablingClicksTwiceStillGivesEveryCameraItsStateBack) {
     EXPECT_TRUE(shown->enabled());
     EXPECT_FALSE(off->enabled());
     EXPECT_TRUE(ToggleUnlockButton::allCamerasStates.empty());
+}
+
+TEST_F(LockPanelTest, SmokeAndEffectSumsSaturateAtTheThirtyTwoBitRange) {
+    LoadGarage();
+    struct Case { const char* key; int stored, added, expected; };
+    for (const Case c : {Case{"SMOKE", INT_MAX, 1, INT_MAX}, Case{"EFFECT", INT_MAX, 1, INT_MAX},
+                         Case{"SMOKE", -1, INT_MIN, INT_MIN}, Case{"EFFECT", INT_MIN, -1, INT_MIN},
+                         Case{"SMOKE", 10, -4, 6}, Case{"EFFECT", 3, 4, 7}}) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored) + " + " + std::to_string(c.added));
+        PlayerPrefsWrapper::SetInt(c.key, c.stored);
+        if (std::string(c.key) == "SMOKE") Panel().AddSmoke(c.added);
+        else Panel().AddEffect(c.added);
+        EXPECT_EQ(PlayerPrefsWrapper::GetInt(c.key, 0), c.expected);
+    }
 }
 
 } // namespace

@@ -107,4 +107,22 @@ TEST_F(OwnedItemsTest, APurchaseRefreshesTheOwnedItemsAndUnlocksTheCar) {
     EXPECT_NE(LastMessageName().find("Purchase"), std::string::npos) << LastMessageName();
 }
 
+// An unreadable device copy does not keep bought cars locked: the server's list replaces it.
+TEST_F(OwnedItemsTest, AnUnreadableDeviceListIsRepairedByTheServersList) {
+    PlayerPrefsWrapper::SetStringToProfile(userId, InAppRecieptManager::RecieptsKey(userId), "{not json");
+    LoadGarage();
+    Show("jqs_jetfire");
+    server.On(StorePath("GetListOfCars"), LoopbackReply::Ok(R"({"Error":"","Products":[{"ProductID":"jqs_jetfire","Message":"","Status":1}]})"));
+    const int syncs = server.Count(StorePath("get_consumable.jsp"));
+    Panel().GetCarsFromServer();
+    ASSERT_TRUE(Until([&] { return server.Count(StorePath("get_consumable.jsp")) > syncs && !Store().inProgress; }));
+    EXPECT_EQ(Lock("jqs_jetfire"), "false");
+    const auto stored = InAppRecieptsText::ReadReciepts(
+        PlayerPrefsWrapper::GetStringFromProfile(userId, InAppRecieptManager::RecieptsKey(userId), ""));
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->Reciepts.size(), 1u);
+    EXPECT_EQ(stored->Reciepts[0]->ProductID, "jqs_jetfire");
+    EXPECT_TRUE(Store().GetPurchasedItemByKey("jqs_jetfire"));
+}
+
 } // namespace

@@ -128,6 +128,31 @@ TEST_F(StoreClient, APurchaseDuringASyncIsDroppedWithoutCallbackOrIndicator) {
     EXPECT_EQ(server.Count(StorePath("buy_with_vm.jsp")), 0);
 }
 
+TEST_F(StoreClient, ASecondPurchaseWhileOneIsOutLeavesTheFirstsWaitingDialog) {
+    StartStore();
+    ASSERT_TRUE(Until([&] { return !Store().inProgress; }));
+    server.On(StorePath("buy_with_vm.jsp"),
+              LoopbackReply::Ok(nlohmann::json{{"error", "sold out"}, {"message", ""}}.dump()).HeldBy("buy"));
+    std::vector<std::string> outcomes;
+    Store().BuyFromCoins("jqs_jetfire", "", [&] { outcomes.push_back("first ok"); },
+                         [&](const std::string&) { outcomes.push_back("first failed"); });
+    ASSERT_TRUE(server.WaitForCount(StorePath("buy_with_vm.jsp"), 1));
+    Frames(1);
+    ASSERT_TRUE(IndicatorOpen());
+    auto* waiting = GuiManager::lastProgress.get();
+    Store().BuyFromCoins("jqs_jetfire", "", [&] { outcomes.push_back("second ok"); },
+                         [&](const std::string&) { outcomes.push_back("second failed"); });
+    Frames(2);
+    EXPECT_EQ(log.CountContaining("Request is in progress"), 1u);
+    EXPECT_EQ(GuiManager::lastProgress.get(), waiting) << "the first purchase's dialog stays";
+    server.Open("buy");
+    ASSERT_TRUE(Until([&] { return !outcomes.empty() && !Store().inProgress; }));
+    Frames(2);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"first failed"}));
+    EXPECT_EQ(server.Count(StorePath("buy_with_vm.jsp")), 1);
+    EXPECT_FALSE(IndicatorOpen());
+}
+
 TEST_F(StoreClient, ASyncStartedFromAPurchaseCallbackIsDropped) {
     StartStore();
     ASSERT_TRUE(Until([&] { return !Store().inProgress; }));

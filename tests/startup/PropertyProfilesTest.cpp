@@ -1,7 +1,12 @@
 // Per-platform property profiles: values kept per profile and written by name into
 // components, scene objects and materials; the loading screen's first tip follows the platform.
+#include <cstring>
 #include <memory>
 
+#include "car/vehicle/CarSettings.h"
+#include "car/vehicle/CarWheel.h"
+#include "car/vehicle/Halvori4WheelCollider.h"
+#include "car/vehicle/UlvekCarControl.h"
 #include "content/ProfileTipsContent.h"
 #include "content/SceneFlowContent.h"
 #include "content/ui/Theme.h"
@@ -12,6 +17,7 @@
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/render/Material.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Shader.h"
 #include "startup/GamePrfileObject.h"
 #include "support/EngineFixture.h"
@@ -217,6 +223,39 @@ TEST_F(PropertyProfiles, TheLoadingScreensFirstTipFollowsThePlatform) {
         engine::Destroy(loader);
         RunFrames(1);
     }
+}
+
+// The car's tunable classes list their member tables' base first, ahead of the engine object:
+// a profile value lands in the named member and nowhere else.
+TEST_F(PropertyProfiles, CarClassesTakeTheValueInTheirOwnMemberOnly) {
+    struct Outcome { std::string name; bool changed; bool restKept; };
+    const auto check = [&]<class T, class M>(T* component, const std::string& name, float M::*member) {
+        Record(component, name, component->*member, 0.25f, 0.75f, ZDRefValueKind::Float);
+        std::vector<unsigned char> before(sizeof(T));
+        std::memcpy(before.data(), static_cast<const void*>(component), sizeof(T));
+        profile->applyProfile(1);
+        std::vector<unsigned char> after(sizeof(T));
+        std::memcpy(after.data(), static_cast<const void*>(component), sizeof(T));
+        const auto at = static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&(component->*member)) -
+                                                 reinterpret_cast<const unsigned char*>(component));
+        std::memcpy(after.data() + at, before.data() + at, sizeof(float));
+        return Outcome{name, component->*member == 0.25f, before == after};
+    };
+    std::vector<Outcome> outcomes;
+    auto* car = engine::GameObject::Create("tuned car");
+    car->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+    outcomes.push_back(check(car->AddComponent<UlvekCarControl>(), "steerMax", &UlvekCarControl::steerMax));
+    outcomes.push_back(check(car->AddComponent<CarSettings>(), "stabilizerFactor", &CarSettings::stabilizerFactor));
+    auto* wheel = engine::GameObject::Create("wheel");
+    outcomes.push_back(check(wheel->AddComponent<CarWheel>(), "sidewaysForceFactor", &CarWheel::sidewaysForceFactor));
+    auto* collider = engine::GameObject::Create("collider");
+    outcomes.push_back(check(collider->AddComponent<Halvori4::WheelCollider>(), "radius", &Halvori4::WheelCollider::m_Radius));
+    outcomes.push_back(check(tuned, "grip", &Tuned::grip));   // engine object first
+    for (const Outcome& o : outcomes) {
+        EXPECT_TRUE(o.changed) << o.name;
+        EXPECT_TRUE(o.restKept) << o.name;
+    }
+    EXPECT_EQ(outcomes.size(), 5u);
 }
 
 } // namespace

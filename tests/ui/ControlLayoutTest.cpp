@@ -2,6 +2,7 @@
 // placement stored device-wide (written, read back, cleared, malformed) and the aspect watch.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -159,6 +160,7 @@ TEST_F(ControlLayout, AMalformedCustomLayoutCountsAsNone) {
         R"({"transform":[1e39,2,3,0,0,0,1,1,1,1]})",
         R"({"transform":[1,2,3,0,0,0,0,1,1,1]})",
         R"({"transform":{"0":1}})",
+        R"({"transform":[3.4e38,3.4e38,0,0,0,0,1,3.4e38,3.4e38,1]})",   // bounds beyond the float range
     };
     int n = 0;
     for (const char* text : texts) {
@@ -174,7 +176,23 @@ TEST_F(ControlLayout, AMalformedCustomLayoutCountsAsNone) {
         EXPECT_EQ(Box(layout)->size, Vector3(60, 40, 0)) << "the authored touch area";
         EXPECT_EQ(debugLog->CountContaining("is not a placement"), 1);
         EXPECT_FALSE(layout->setCustomData(text));
+        const engine::Bounds bounds = layout->bounds();
+        for (float f : {bounds.center.x, bounds.center.y, bounds.extents.x, bounds.extents.y}) EXPECT_TRUE(std::isfinite(f));
     }
+}
+
+TEST_F(ControlLayout, EachBadStoredKeyIsWarnedAboutOnce) {
+    engine::PlayerPrefs::SetString("LayoutA", "not json");
+    engine::PlayerPrefs::SetString("LayoutB", R"({"transform":[1,2]})");
+    UILayout* layout = Make();
+    debugLog->Clear();
+    for (const char* key : {"LayoutA", "LayoutB", "LayoutA", "LayoutB", "LayoutA"}) {
+        layout->customLayoutKey = key;
+        layout->fix();
+    }
+    EXPECT_EQ(debugLog->CountContaining("is not a placement"), 2);
+    EXPECT_EQ(debugLog->CountContaining("\"LayoutA\""), 1);
+    EXPECT_EQ(debugLog->CountContaining("\"LayoutB\""), 1);
 }
 
 TEST_F(ControlLayout, AResizeIsPickedUpWithinASecondEvenWhilePaused) {

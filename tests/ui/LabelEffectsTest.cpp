@@ -101,6 +101,24 @@ TEST_F(LabelEffects, TypewriterRevealsRestartsAndIgnoresTheSameText) {
     EXPECT_LT(Shown(typed).size(), 2u);
 }
 
+// Text written into the label by anything else is replaced by the reveal's next showing.
+TEST_F(LabelEffects, TypewriterReplacesTextWrittenIntoItsLabel) {
+    struct Case { const char* written; bool refresh; };
+    for (const Case c : {Case{"abcdefgh", false}, Case{"abcdefgh", true}, Case{"other", false}, Case{"", true}}) {
+        SCOPED_TRACE(std::string(c.written) + (c.refresh ? " / Refresh" : " / Set"));
+        auto* typed = Typewriter("abcdefgh", 4);
+        typed->gameObject()->SetActive(true);
+        typed->timeSinceStart = 0.5f;
+        typed->Set();
+        ASSERT_EQ(Shown(typed), "ab");
+        typed->gameObject()->GetComponent<engine::UILabel>()->SetText(c.written);
+        if (c.refresh) UILabelAnimated::Refresh();
+        else typed->Set();
+        EXPECT_EQ(Shown(typed), "ab");
+        engine::DestroyImmediate(typed->gameObject());
+    }
+}
+
 TEST_F(LabelEffects, TypewriterCountsCharactersNotBytes) {
     auto* typed = Typewriter("\xC3\xA9t\xC3\xA9", 1);   // "été"
     typed->timeSinceStart = 2.0f;

@@ -296,6 +296,31 @@ TEST_F(TextInput, PhoneKeyboardTextPassesTheValidatorAndDoneSubmits) {
     EXPECT_EQ(field->mKeyboard, nullptr);
 }
 
+// In a multi-line field the keyboard's line breaks pass the validator like every character.
+TEST_F(TextInput, PhoneKeyboardLineBreaksPassTheValidator) {
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    struct Case { const char* name; UIInputDynamic::Validator validator; const char* kept; };
+    const UIInputDynamic::Validator refuseBreaks = [](const std::string&, char32_t c) -> char32_t { return c == '\n' ? 0 : c; };
+    const UIInputDynamic::Validator breaksToSpaces = [](const std::string&, char32_t c) -> char32_t { return c == '\n' ? U' ' : c; };
+    for (const Case& c : {Case{"refused", refuseBreaks, "ab"}, Case{"mapped", breaksToSpaces, "a b"},
+                          Case{"no validator", nullptr, "a\nb"}}) {
+        SCOPED_TRACE(c.name);
+        auto* field = MakeField();
+        field->isMultiLine = true;
+        field->validator = c.validator;
+        ClickField();
+        auto keyboard = engine::TouchScreenKeyboard::Visible();
+        ASSERT_TRUE(keyboard);
+        keyboard->SetText("a\nb");
+        RunFrames(1);
+        EXPECT_EQ(field->text(), c.kept);
+        EXPECT_EQ(keyboard->text(), c.kept);
+        keyboard->Finish();
+        RunFrames(1);
+        engine::DestroyImmediate(field->gameObject());
+    }
+}
+
 TEST_F(TextInput, AWindowsKeysTypeIntoTheShownKeyboard) {
     engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     EXPECT_FALSE(engine::TouchScreenKeyboard::TypeIntoVisible("x"));   // none shown

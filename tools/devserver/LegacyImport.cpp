@@ -12,6 +12,7 @@
 #include "tools/devserver/BackupTables.h"
 #include "tools/devserver/Database.h"
 #include "tools/devserver/DevLog.h"
+#include "tools/devserver/DeviceTables.h"
 #include "tools/devserver/InboxService.h"
 #include "tools/devserver/InboxTables.h"
 #include "tools/devserver/LeaderboardTables.h"
@@ -209,25 +210,16 @@ const std::vector<std::pair<std::string, Importer>>& Importers() {
     return importers;
 }
 
-bool Imported(Database& db) { return db.Prepare("SELECT 1 FROM settings WHERE key = 'legacy_import'").Step(); }
+bool Imported(Database& db, const char* key) { return db.Prepare("SELECT 1 FROM settings WHERE key = ?").With(key).Step(); }
 
-} // namespace
-
-const std::vector<std::string>& LegacyFileNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> out;
-        for (const auto& [name, importer] : Importers()) out.push_back(name);
-        return out;
-    }();
-    return names;
-}
-
-bool ImportLegacyFiles(Database& db, const std::string& dir, std::string& error) {
-    if (Imported(db)) return true;
+// One set of files, once: recorded under key in the same transaction as their rows.
+template <class ImporterList>
+bool ImportOnce(Database& db, const std::string& dir, const char* key, const ImporterList& importers, std::string& error) {
+    if (Imported(db, key)) return true;
     std::vector<std::string> done;
     const bool stored = db.Write([&] {
         done.clear();
-        for (const auto& [name, importer] : Importers()) {
+        for (const auto& [name, importer] : importers) {
             const std::string path = (std::filesystem::path(dir) / name).string();
             std::error_code ec;
             if (!std::filesystem::exists(path, ec)) continue;
@@ -239,9 +231,7 @@ bool ImportLegacyFiles(Database& db, const std::string& dir, std::string& error)
             }
             done.push_back(path);
         }
-        return db.Prepare("INSERT INTO settings (key, value) VALUES ('legacy_import', ?)")
-                         .With(std::to_string(done.size()) + " files")
-                         .Run();
+        return db.Prepare("INSERT INTO settings (key, value) VALUES (?, ?)").With(key, std::to_string(done.size()) + " files").Run();
     });
     if (!stored) {
         error = "cannot import the old state files of " + dir;
@@ -254,6 +244,33 @@ bool ImportLegacyFiles(Database& db, const std::string& dir, std::string& error)
         else Log("import: " + path + " imported");
     }
     return true;
+}
+
+} // namespace
+
+const std::vector<std::string>& LegacyFileNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const auto& [name, importer] : Importers()) out.push_back(name);
+        return out;
+    }();
+    return names;
+}
+
+const std::vector<std::string>& DeviceRecordFileNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const auto& [name, importer] : DeviceRecordImporters()) out.push_back(name);
+        return out;
+    }();
+    return names;
+}
+
+bool ImportLegacyFiles(Database& db, const std::string& dir, std::string& error) {
+    // The device pages' record files came later than the rest: a folder imported before has
+    // them still, so they are a set of their own.
+    return ImportOnce(db, dir, "legacy_import", Importers(), error) &&
+           ImportOnce(db, dir, "device_records_import", DeviceRecordImporters(), error);
 }
 
 } // namespace devserver

@@ -11,6 +11,9 @@ class Database;
 
 // The files, by name, in the order they are imported.
 const std::vector<std::string>& LegacyFileNames();
+// The device pages' record files (install runs, statistics, crash reports, push devices and
+// waiting push messages), imported once the same way, recorded on their own.
+const std::vector<std::string>& DeviceRecordFileNames();
 
 // Does nothing once an import is recorded in the database. False with the reason when the
 // import cannot be stored (nothing of it is then, and the next start tries again).

@@ -1,17 +1,17 @@
 // The push-message stand-in: devices register for a token, subscribe it to topics and poll
-// for their messages; maintainers and tests send to a topic or a token. Tokens are never logged.
-#include <nlohmann/json.hpp>
+// for their messages; maintainers and tests send to a topic or a token. Devices, topics and
+// waiting messages are rows of the database, one transaction per post. Tokens are never logged.
 #include <cctype>
-#include <memory>
+#include <nlohmann/json.hpp>
 #include <random>
-#include <vector>
 #include <string>
+#include <vector>
 
-#include "tools/devserver/DeviceRecords.h"
+#include "tools/devserver/Database.h"
+#include "tools/devserver/DeviceTables.h"
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/Replies.h"
 #include "tools/devserver/Router.h"
-#include "tools/devserver/StateStore.h"
 
 namespace devserver {
 
@@ -42,75 +42,61 @@ bool ValidToken(const std::string& token) {
     return token.size() == 32 && token.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
-// Devices: [{"device", "bundle", "token", "topics": [...]}]; pending messages:
-// [{"token", "id", "title", "body", "data"}], oldest first.
-struct PushState {
-    DeviceRecords devices;
-    DeviceRecords pending;
-    explicit PushState(const StateStore& files) : devices(files, "push_devices.json"), pending(files, "push_pending.json") {}
-
-    nlohmann::json* FindToken(nlohmann::json& all, const std::string& token) const {
-        if (!ValidToken(token)) return nullptr;
-        for (auto& d : all)
-            if (d.is_object() && d.value("token", "") == token) return &d;
-        return nullptr;
-    }
-};
-
-DevResponse Register(const PushState& state, const DevRequest& request) {
+DevResponse Register(Database& db, const DevRequest& request) {
     const std::string missing = MissingField(request.form, {"device", "bundle"});
     if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
     const std::string device = request.form.Get("device"), bundle = request.form.Get("bundle");
     if (device.empty() || device.size() > 256 || bundle.empty() || bundle.size() > 256)
         return ErrorReply("error", "bad device or bundle");
-    nlohmann::json all = state.devices.All();
-    for (const auto& d : all)
-        if (d.is_object() && d.value("device", "") == device && d.value("bundle", "") == bundle)
-            return DevResponse::Json(nlohmann::json{{"token", d.value("token", "")}, {"error", ""}}.dump());
-    const std::string token = RandomHex(32);
-    if (!state.devices.Append({{"device", device}, {"bundle", bundle}, {"token", token}, {"topics", nlohmann::json::array()}}))
-        return ErrorReply("error", "not stored");
+    std::string token;
+    const bool stored = db.Write([&] {
+        if (auto known = PushTokenOf(db, device, bundle)) {
+            token = *known;
+            return true;
+        }
+        token = RandomHex(32);
+        return AddPushDevice(db, {token, device, bundle, {}});
+    });
+    if (!stored) return ErrorReply("error", "not stored");
     return DevResponse::Json(nlohmann::json{{"token", token}, {"error", ""}}.dump());
 }
 
-DevResponse Subscribe(const PushState& state, const DevRequest& request) {
+DevResponse Subscribe(Database& db, const DevRequest& request) {
     const std::string missing = MissingField(request.form, {"token", "topic"});
     if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
-    const std::string topic = request.form.Get("topic");
+    const std::string topic = request.form.Get("topic"), token = request.form.Get("token");
     if (!ValidTopic(topic)) return ErrorReply("error", "bad topic");
-    nlohmann::json all = state.devices.All();
-    nlohmann::json* device = state.FindToken(all, request.form.Get("token"));
-    if (!device) return ErrorReply("error", "unknown token");
-    auto& topics = (*device)["topics"];
-    if (!topics.is_array()) topics = nlohmann::json::array();
-    for (const auto& t : topics)
-        if (t == topic) return DevResponse::Json(R"({"error": ""})");
-    topics.push_back(topic);
-    if (!state.devices.Replace(all)) return ErrorReply("error", "not stored");
+    bool known = false;
+    const bool stored = db.Write([&] {
+        known = ValidToken(token) && HasPushToken(db, token);
+        return known && AddPushTopic(db, token, topic);
+    });
+    if (!known) return ErrorReply("error", "unknown token");
+    if (!stored) return ErrorReply("error", "not stored");
     return DevResponse::Json(R"({"error": ""})");
 }
 
-DevResponse Poll(const PushState& state, const DevRequest& request) {
+DevResponse Poll(Database& db, const DevRequest& request) {
     if (!request.form.Has("token")) return ErrorReply("error", "missing field token");
     const std::string token = request.form.Get("token");
-    nlohmann::json all = state.devices.All();
-    if (!state.FindToken(all, token)) return ErrorReply("error", "unknown token");
-    nlohmann::json pending = state.pending.All();
+    bool known = false;
+    std::vector<PushMessage> taken;
+    const bool stored = db.Write([&] {
+        known = ValidToken(token) && HasPushToken(db, token);
+        if (!known) return false;
+        auto messages = TakePushMessages(db, token, kMaxPoll);
+        if (!messages) return false;
+        taken = std::move(*messages);
+        return true;
+    });
+    if (!known) return ErrorReply("error", "unknown token");
+    if (!stored) return ErrorReply("error", "not stored");
     nlohmann::json messages = nlohmann::json::array();
-    nlohmann::json kept = nlohmann::json::array();
-    for (auto& m : pending) {
-        if (m.is_object() && m.value("token", "") == token && messages.size() < kMaxPoll) {
-            m.erase("token");
-            messages.push_back(std::move(m));
-        } else {
-            kept.push_back(std::move(m));
-        }
-    }
-    if (!messages.empty() && !state.pending.Replace(kept)) return ErrorReply("error", "not stored");
-    return DevResponse::Json(nlohmann::json{{"messages", messages}, {"error", ""}}.dump());
+    for (const auto& m : taken) messages.push_back({{"id", m.id}, {"title", m.title}, {"body", m.body}, {"data", m.data}});
+    return DevResponse::Json(nlohmann::json{{"messages", messages}, {"error", ""}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-DevResponse Send(const PushState& state, const DevRequest& request) {
+DevResponse Send(Database& db, const DevRequest& request) {
     const auto failed = [](const std::string& why) {
         return DevResponse::Json(nlohmann::json{{"id", ""}, {"recipients", 0}, {"error", why}}.dump());
     };
@@ -123,38 +109,36 @@ DevResponse Send(const PushState& state, const DevRequest& request) {
     if (data.size() > kMaxData) return failed("data too long");
     if (body.size() > kMaxData) return failed("body too long");
     if (title.empty() && body.empty()) return failed("give a title or a body");
-    nlohmann::json all = state.devices.All();
-    std::vector<std::string> tokens;
-    if (byToken) {
-        if (!state.FindToken(all, request.form.Get("token"))) return failed("unknown token");
-        tokens.push_back(request.form.Get("token"));
-    } else {
-        const std::string topic = request.form.Get("topic");
-        if (!ValidTopic(topic)) return failed("bad topic");
-        for (const auto& d : all) {
-            if (!d.is_object() || !d.contains("topics") || !d["topics"].is_array()) continue;
-            for (const auto& t : d["topics"])
-                if (t == topic) tokens.push_back(d.value("token", ""));
-        }
-    }
+    const std::string topic = request.form.Get("topic"), token = request.form.Get("token");
+    if (byTopic && !ValidTopic(topic)) return failed("bad topic");
     const std::string id = RandomHex(16);
-    nlohmann::json pending = state.pending.All();
-    for (const auto& token : tokens)
-        pending.push_back({{"token", token}, {"id", id}, {"title", title}, {"body", body}, {"data", data}});
-    if (pending.size() > DeviceRecords::kMaxRecords)
-        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(pending.size() - DeviceRecords::kMaxRecords));
-    if (!tokens.empty() && !state.pending.Replace(pending)) return failed("not stored");
+    bool known = true;
+    std::vector<std::string> tokens;
+    const bool stored = db.Write([&] {
+        if (byToken) {
+            known = ValidToken(token) && HasPushToken(db, token);
+            if (!known) return false;
+            tokens = {token};
+        } else {
+            tokens = TokensOnTopic(db, topic);
+        }
+        bool ok = true;
+        for (const auto& t : tokens) ok = ok && AddPushMessage(db, {t, id, title, body, data});
+        return ok;
+    });
+    if (!known) return failed("unknown token");
+    if (!stored) return failed("not stored");
     return DevResponse::Json(nlohmann::json{{"id", id}, {"recipients", tokens.size()}, {"error", ""}}.dump());
 }
 
 } // namespace
 
 void RegisterPushEndpoints(Router& router, ServerState& server) {
-    auto state = std::make_shared<PushState>(server.files);
-    router.Add(kPushBase + "register.jsp", [state](const DevRequest& r) { return Register(*state, r); });
-    router.Add(kPushBase + "subscribe.jsp", [state](const DevRequest& r) { return Subscribe(*state, r); });
-    router.Add(kPushBase + "poll.jsp", [state](const DevRequest& r) { return Poll(*state, r); });
-    router.Add(kPushBase + "send.jsp", [state](const DevRequest& r) { return Send(*state, r); });
+    Database& db = server.db;
+    router.Add(kPushBase + "register.jsp", [&db](const DevRequest& r) { return Register(db, r); });
+    router.Add(kPushBase + "subscribe.jsp", [&db](const DevRequest& r) { return Subscribe(db, r); });
+    router.Add(kPushBase + "poll.jsp", [&db](const DevRequest& r) { return Poll(db, r); });
+    router.Add(kPushBase + "send.jsp", [&db](const DevRequest& r) { return Send(db, r); });
 }
 
 } // namespace devserver

@@ -103,10 +103,48 @@ CREATE TABLE inbox_messages (
 );
 )sql";
 
+// 2: the device pages' records, kept in record files before. Fields are a post's
+// [[name, value], ...] as JSON text; each kind keeps its newest rows.
+const char* const kDeviceRecords = R"sql(
+CREATE TABLE install_runs (
+    id INTEGER PRIMARY KEY,
+    fields TEXT NOT NULL
+);
+CREATE TABLE statistics (
+    id INTEGER PRIMARY KEY,
+    page TEXT NOT NULL,
+    fields TEXT NOT NULL
+);
+CREATE TABLE crash_reports (
+    id INTEGER PRIMARY KEY,
+    fields TEXT NOT NULL
+);
+CREATE TABLE push_devices (
+    token TEXT PRIMARY KEY,
+    device TEXT NOT NULL,
+    bundle TEXT NOT NULL,
+    UNIQUE (device, bundle)
+);
+CREATE TABLE push_topics (
+    token TEXT NOT NULL REFERENCES push_devices(token) ON DELETE CASCADE,
+    topic TEXT NOT NULL,
+    PRIMARY KEY (token, topic)
+);
+CREATE TABLE push_pending (
+    id INTEGER PRIMARY KEY,
+    token TEXT NOT NULL,
+    message_id TEXT NOT NULL,
+    title TEXT NOT NULL,
+    body TEXT NOT NULL,
+    data TEXT NOT NULL
+);
+CREATE INDEX push_pending_by_token ON push_pending (token, id);
+)sql";
+
 } // namespace
 
 const std::vector<const char*>& SchemaMigrations() {
-    static const std::vector<const char*> migrations = {kFirstSchema};
+    static const std::vector<const char*> migrations = {kFirstSchema, kDeviceRecords};
     return migrations;
 }
 

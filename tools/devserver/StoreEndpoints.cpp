@@ -1,7 +1,9 @@
-// The store server's endpoints: the price list from a data file, purchases with coins or gems
-// that charge the player and add the item to the player's owned items, the balance sync that
-// takes off what the game spent, and the owned-items list. Balances and items are rows of the
-// database (one transaction per purchase or sync); a new player starts with a small purse.
+// The store server's endpoints: the price list from a data file; purchases with coins or gems
+// that charge the player and add the item, and the items its price bundles, to the player's
+// owned items (refused for what the player owns already or for a list naming anything else);
+// the balance sync that takes off what the game spent; and the owned-items list. Balances and
+// items are rows of the database (one transaction per purchase or sync); a new player starts
+// with a small purse.
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -94,6 +96,38 @@ const json* PriceOf(const json& prices, const std::string& productId) {
     return nullptr;
 }
 
+// The ids a purchase owns besides its product: the price's own "items" list when it has one,
+// else for a car with a livery ("car_combo_style1", the car itself priced) the car and the
+// livery ("car_style1").
+std::vector<std::string> BundledItems(const json& prices, const json& price, const std::string& productId) {
+    std::vector<std::string> items;
+    if (const auto listed = price.find("items"); listed != price.end() && listed->is_array()) {
+        for (const auto& id : *listed)
+            if (id.is_string() && !id.get<std::string>().empty()) items.push_back(Lower(id.get<std::string>()));
+        return items;
+    }
+    const std::string kCombo = "_combo_";
+    const std::size_t combo = productId.find(kCombo);
+    if (combo == std::string::npos || combo + kCombo.size() == productId.size()) return items;
+    const std::string car = productId.substr(0, combo);
+    if (!PriceOf(prices, car)) return items;
+    return {car, car + "_" + productId.substr(combo + kCombo.size())};
+}
+
+// Whether every id the client names is the product or one of its items (an empty list names
+// none; empty ids are passed over).
+bool NamesOnly(const std::string& products, const std::string& productId, const std::vector<std::string>& items) {
+    const json list = json::parse(products, nullptr, false);
+    if (!list.is_array()) return true;
+    for (const auto& id : list) {
+        if (!id.is_string()) return false;
+        const std::string named = Lower(id.get<std::string>());
+        if (named.empty() || named == productId) continue;
+        if (std::find(items.begin(), items.end(), named) == items.end()) return false;
+    }
+    return true;
+}
+
 bool IsConsumable(const std::string& productId) {
     const auto& list = InAppProducts::_consumablesIdentifiers();
     return std::find(list.begin(), list.end(), productId) != list.end();
@@ -121,23 +155,31 @@ DevResponse Buy(ServerState& state, const DevRequest& request) {
     const json* price = PriceOf(prices, productId);
     const int cost = price ? price->value(coins ? "coins" : "gems", 0) : 0;
     if (cost <= 0) return ErrorReply("error", "product is not sold for " + form.Get("vmType"));
-    // A bundle also owns each id it names.
-    std::vector<std::string> unlocks;
-    if (const json list = json::parse(form.Get("products"), nullptr, false); list.is_array())
-        for (const auto& id : list)
-            if (id.is_string() && !id.get<std::string>().empty()) unlocks.push_back(id.get<std::string>());
+    // What is owned comes from the price list: the product and the items it bundles. The
+    // client's list may only name those.
+    const std::vector<std::string> items = BundledItems(prices, *price, productId);
+    if (!NamesOnly(form.Get("products"), productId, items))
+        return ErrorReply("error", "the purchase names products it does not include");
+    const bool consumable = IsConsumable(productId);
     const std::string user = form.Get("userID");
-    bool enough = true;
+    bool enough = true, owned = false;
+    // One transaction: two purchases of one item at once charge once.
     const bool stored = state.db.Write([&] {
+        if (!consumable) {
+            owned = OwnsProduct(state.db, user, productId);
+            for (const auto& id : items) owned = owned || OwnsProduct(state.db, user, id);
+            if (owned) return false;
+        }
         Purse purse = FindPurse(state.db, user).value_or(Purse{});
         int& balance = coins ? purse.Coins : purse.Gems;
         if (balance < cost) return enough = false;   // nothing changes, not even a new purse
         balance -= cost;
         bool ok = PutPurse(state.db, user, purse);
-        if (!IsConsumable(productId)) ok = ok && GrantProduct(state.db, user, Bought(productId));
-        for (const auto& id : unlocks) ok = ok && GrantProduct(state.db, user, Bought(id));
+        if (!consumable) ok = ok && GrantProduct(state.db, user, Bought(productId));
+        for (const auto& id : items) ok = ok && GrantProduct(state.db, user, Bought(id));
         return ok;
     });
+    if (owned) return ErrorReply("error", "already owned: " + productId);
     if (!enough) return ErrorReply("error", coins ? "not enough credit" : "not enough gold");
     if (!stored) return ErrorReply("error", "cannot store the purchase");
     return DevResponse::Json(json{{"message", "bought " + productId}, {"error", ""}}.dump());

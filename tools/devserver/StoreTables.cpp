@@ -33,6 +33,11 @@ bool GrantProduct(Database& db, const std::string& player, const OwnedProduct& p
         .Run();
 }
 
+bool OwnsProduct(Database& db, const std::string& player, const std::string& productId) {
+    auto q = db.Prepare("SELECT 1 FROM owned_products WHERE player = ? AND lower(product_id) = lower(?) LIMIT 1");
+    return q.With(player, productId).Step();
+}
+
 std::vector<OwnedProduct> OwnedProducts(Database& db, const std::string& player) {
     std::vector<OwnedProduct> out;
     auto q = db.Prepare("SELECT product_id, message, status FROM owned_products WHERE player = ? ORDER BY rowid");

@@ -27,6 +27,8 @@ std::optional<Purse> FindPurse(Database& db, const std::string& player);
 bool PutPurse(Database& db, const std::string& player, const Purse& purse);
 // An item the player already owns is kept as it is.
 bool GrantProduct(Database& db, const std::string& player, const OwnedProduct& product);
+// Whether the player owns the product (ids compared ignoring case).
+bool OwnsProduct(Database& db, const std::string& player, const std::string& productId);
 std::vector<OwnedProduct> OwnedProducts(Database& db, const std::string& player);
 
 } // namespace devserver
