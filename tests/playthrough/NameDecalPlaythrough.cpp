@@ -32,6 +32,9 @@ protected:
         platform::GamesPlatform::Script script;
         script.name = kName;
         platform::GamesPlatform::SetScript(script);
+        // The settings' camera height at its top, kept from an earlier start: the chase camera
+        // then sees the bonnet over the car's roof.
+        engine::PlayerPrefs::SetFloat("CameraHeight", 1.0f);
     }
     void TearDown() override {
         GarageStartFixture::TearDown();
