@@ -4,6 +4,7 @@
 
 #include "core/ConfigFile.h"
 #include "core/Debug.h"
+#include "core/SafeFileName.h"
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
 #include "profile/ActionV0.h"
@@ -92,9 +93,9 @@ GameData::GameData(std::string guid) : guid_(std::move(guid)) {
 
 GameData::~GameData() { Destroy(); }
 
-std::string GameData::ProfilePath() const { return InDataFolder(guid_ + ".profile"); }
+std::string GameData::ProfilePath() const { return InDataFolder(SafeFileName(guid_) + ".profile"); }
 
-std::string GameData::JournalPath() const { return InDataFolder(guid_ + ".data"); }
+std::string GameData::JournalPath() const { return InDataFolder(SafeFileName(guid_) + ".data"); }
 
 void GameData::Load() {
     const std::string path = ProfilePath();

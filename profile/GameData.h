@@ -55,7 +55,8 @@ public:
 
     const std::string& Guid() const { return guid_; }
 
-    // The profile file: the profile's own id + ".profile".
+    // The profile file: the profile's own id + ".profile" (and the journal's, + ".data"), both in
+    // the data folder whatever the id holds: an id that could leave it is escaped.
     void Load();
     void SaveProfile();
     std::string ProfilePath() const;

@@ -139,7 +139,8 @@ TEST_F(GameDataTest, FieldsAnswerByNameAndOtherNamesGiveZeroWithOneError) {
 }
 
 TEST_F(GameDataTest, AJournalThatCannotBeOpenedLeavesTheProfileWithoutWriterOrFuel) {
-    userId = "nowhere/player";   // its folder does not exist
+    userId = "blocked";
+    std::filesystem::create_directories(InData("blocked.data"));   // a folder where the journal belongs
     GameData* profile = GameData::Current();
     EXPECT_FALSE(profile->HasJournal());
     EXPECT_FLOAT_EQ(profile->Fuel, 0.0f);
@@ -197,5 +198,51 @@ TEST_F(GameDataTest, LevelShowsItsWholePartAndTheTruncatedPercentage) {
         const float level = static_cast<float>(c.server) / 1000.0f;
         EXPECT_EQ(GameData::ShownLevel(level), c.level) << c.server;
         EXPECT_EQ(GameData::ShownLevelPercent(level), c.percent) << c.server;
+    }
+}
+
+TEST_F(GameDataTest, EveryUserIdNamesFilesInsideTheDataFolderAndPlainIdsKeepTheirNames) {
+    const std::filesystem::path data = InData("data");
+    std::filesystem::create_directories(data);
+    engine::Application::SetPersistentDataPath(data.string());
+    struct Case {
+        std::string id;
+        std::string profileName;   // empty: any name inside the folder
+    };
+    const Case cases[] = {
+        {"player1", "player1.profile"},
+        {"user.name@mail.com", "user.name@mail.com.profile"},
+        {"A-b_9+", "A-b_9+.profile"},
+        {"../x", ""},
+        {"..", ""},
+        {"a/b", ""},
+        {(folder.path() / "abs").string(), ""},
+        {"", ".profile"},
+    };
+    int coins = 10;
+    for (const auto& c : cases) {
+        userId = c.id;
+        GameData* profile = GameData::Current();
+        ASSERT_NE(profile, nullptr) << c.id;
+        profile->Coins = ++coins;
+        profile->SaveProfile();
+        EXPECT_EQ(std::filesystem::path(profile->ProfilePath()).parent_path(), data) << c.id;
+        EXPECT_EQ(std::filesystem::path(profile->JournalPath()).parent_path(), data) << c.id;
+        if (!c.profileName.empty()) {
+            EXPECT_TRUE(std::filesystem::exists(data / c.profileName)) << c.id;
+        }
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+        if (!entry.is_directory()) {
+            EXPECT_EQ(entry.path().parent_path(), data) << entry.path();
+        }
+    }
+
+    // Each profile opens again under its own id in a new run.
+    GameData::ClearProfiles();
+    coins = 10;
+    for (const auto& c : cases) {
+        userId = c.id;
+        EXPECT_EQ(GameData::Current()->Coins, ++coins) << c.id;
     }
 }
