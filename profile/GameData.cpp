@@ -1,5 +1,6 @@
 #include "profile/GameData.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "core/ConfigFile.h"
@@ -86,7 +87,7 @@ void GameData::initTypes() { JournalTypes::initTypes(); }
 GameData::GameData(std::string guid) : guid_(std::move(guid)) {
     OpenJournal();
     if (!HasJournal()) return;
-    Fuel = 10;
+    Fuel = kNewProfileFuel;
     LastSyncTime = ProfileClock::LocalNowOle();
     workerThread_ = std::thread([this] { DoWriting(); });
 }
@@ -104,8 +105,13 @@ void GameData::Load() {
         Debug::LogException("GameData : cannot open the profile file " + path);
         return;
     }
+    const float newFuel = Fuel;
     if (!ProfileFile::Read(bytes.data(), bytes.size(), *this))
         Debug::LogError("GameData : the profile file " + path + " ends early or is damaged; the rest keeps its values");
+    if (!std::isfinite(Fuel)) {
+        Debug::LogError("GameData : the stored fuel is not a finite number; the profile keeps a new profile's fuel");
+        Fuel = newFuel;
+    }
 }
 
 void GameData::SaveProfile() {

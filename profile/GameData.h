@@ -109,7 +109,9 @@ public:
     std::vector<std::string> QueuedTexts() const;
 
     // --- fuel, experience and level
+    static constexpr float kNewProfileFuel = 10.0f;   // a new profile's tank, once its journal is open
     bool hasFuel() const;
+    // Never leaves a value that is not a number: a damaged total or time stamp is not carried on.
     void addFuel(float value);
     void chargeFuelByWaitingTime();
     void addXP(int count);

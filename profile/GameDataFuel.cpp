@@ -1,6 +1,8 @@
 // Fuel, experience and level of the profile.
 #include <algorithm>
+#include <cmath>
 
+#include "core/Debug.h"
 #include "startup/NetworkChecker.h"
 #include "profile/GameData.h"
 #include "profile/ProfileClock.h"
@@ -15,8 +17,14 @@ void GameData::chargeFuelByWaitingTime() {
 }
 
 void GameData::addFuel(float value) {
+    // A NaN would pass the clamp and stay for good.
+    if (!std::isfinite(Fuel)) {
+        Debug::LogError("GameData : the fuel is not a finite number; it starts again from a new profile's fuel");
+        Fuel = kNewProfileFuel;
+    }
     chargeFuelByWaitingTime();
-    Fuel = std::clamp(Fuel + value, 0.0f, static_cast<float>(NetworkChecker::TotalFuelSlots()));
+    const float change = std::isnan(value) ? 0.0f : value;   // infinities are bounded below
+    Fuel = std::clamp(Fuel + change, 0.0f, static_cast<float>(NetworkChecker::TotalFuelSlots()));
     LastSyncTime = ProfileClock::LocalNowOle();
     OnFuelChanged.Raise(this, value);
 }
