@@ -1,6 +1,8 @@
 // Fuel, experience and level of the profile.
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "core/Debug.h"
 #include "startup/NetworkChecker.h"
@@ -29,12 +31,17 @@ void GameData::addFuel(float value) {
     OnFuelChanged.Raise(this, value);
 }
 
+namespace {
+
+// A total plus a count, kept inside the int range (the server sets the totals).
+void AddClamped(int& total, int count) {
+    total = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{total} + count, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
 void GameData::addXP(int count) {
-    MYXP += count;
-    day_xp += count;
-    week_xp += count;
-    month_xp += count;
-    competition_xp += count;
+    for (int* total : {&MYXP, &day_xp, &week_xp, &month_xp, &competition_xp}) AddClamped(*total, count);
     OnAddXP.Raise(this, count);
 }
 

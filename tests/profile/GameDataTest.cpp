@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "ProfileFixture.h"
 #include "engine/AtomicFile.h"
 #include "profile/ActionV0.h"
@@ -187,6 +189,27 @@ TEST_F(GameDataTest, ExperienceGoesToEveryTotalAndTheEventButNotTheLevel) {
     EXPECT_EQ(profile->LevelXP, 0);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], GameData::EventData(500));
+}
+
+TEST_F(GameDataTest, ExperienceTotalsStayInsideTheIntRange) {
+    GameData* profile = GameData::Current();
+    struct Case {
+        int total, count, expected;
+    };
+    const Case cases[] = {
+        {INT_MAX - 100, 500, INT_MAX},
+        {INT_MAX, 1, INT_MAX},
+        {INT_MIN + 10, -500, INT_MIN},
+        {INT_MAX - 500, 500, INT_MAX},
+        {-20, 500, 480},
+    };
+    for (const Case& c : cases) {
+        for (int* total : {&profile->MYXP, &profile->day_xp, &profile->week_xp, &profile->month_xp, &profile->competition_xp})
+            *total = c.total;
+        profile->addXP(c.count);
+        for (const int total : {profile->MYXP, profile->day_xp, profile->week_xp, profile->month_xp, profile->competition_xp})
+            EXPECT_EQ(total, c.expected) << c.total << " + " << c.count;
+    }
 }
 
 TEST_F(GameDataTest, LevelShowsItsWholePartAndTheTruncatedPercentage) {
