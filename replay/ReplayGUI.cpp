@@ -30,7 +30,8 @@ bool ReplayGUI::SkipDue(std::int32_t now, std::int32_t skipTime) {
 }
 
 std::int32_t ReplayGUI::SkipMomentFor(std::int32_t now, std::int32_t sent) {
-    const std::uint32_t age = static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(sent);
+    // Wrapped, then signed: a receiver whose clock is behind the sender's hears a negative age.
+    const auto age = static_cast<std::int32_t>(static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(sent));
     const double delay = 1.0 - static_cast<double>(age) / 1000.0;
     const std::uint32_t ms = delay < 0.01 ? kLateSkipMs : static_cast<std::uint32_t>(std::lround(std::min(delay, 1.0) * kSkipAfterMs));
     std::int32_t moment = static_cast<std::int32_t>(static_cast<std::uint32_t>(now) + ms);
