@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "core/Debug.h"
+#include "core/DownloadManager.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/ui/UILabel.h"
 #include "replay/GameSessionPlayer.h"
@@ -55,7 +57,17 @@ void ReplayGUI::OnStart() {
     lastPeriod = -1;
     const GameSessionPlayer* scorer = live && live->lastGoaler ? live->lastGoaler.get() : nullptr;
     if (playerLable) playerLable->SetText(scorer ? scorer->name : std::string());
-    if (playerImage && scorer && scorer->image) playerImage->SetTexture(scorer->image);
+    if (!playerImage || !scorer) return;
+    if (auto picture = ScorerPicture(*scorer)) playerImage->SetTexture(std::move(picture));
+}
+
+std::shared_ptr<engine::Texture> ReplayGUI::ScorerPicture(const GameSessionPlayer& scorer) {
+    if (scorer.isAI) return engine::Resources::Load<engine::Texture>("theme1/HD/ai");
+    if (!scorer.profileId.empty()) {
+        if (auto downloaded = DownloadManager::GetByUserId(scorer.profileId); downloaded && downloaded->texture)
+            return downloaded->texture;
+    }
+    return scorer.image;
 }
 
 void ReplayGUI::OnFrame() {
