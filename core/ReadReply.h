@@ -1,7 +1,8 @@
 #pragma once
 // The reply convention: a JSON object mapped by field name onto a plain record. Keys the
 // reply lacks (or sends as null) keep the record's defaults; a malformed reply is logged and
-// reads as none.
+// reads as none. A record inside a record, or in a list, must be an object too: anything
+// else (a number, a text, a list) makes the whole reply unreadable.
 //
 //   struct TimeReply { std::string error; long long time = 0; };
 //   REPLY_RECORD(TimeReply, error, time)
@@ -91,6 +92,7 @@ void ReplyField(const nlohmann::json& j, const char* name, F& field) {
 // static members take the reply's values too.
 #define REPLY_RECORD(Type, ...)                                                                  \
     [[maybe_unused]] inline void from_json(const nlohmann::json& reply_json, Type& reply_record) { \
+        if (!reply_json.is_object()) throw std::invalid_argument(#Type " is not an object");       \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(BRIMHALT_REPLY_FIELD, __VA_ARGS__))             \
     }                                                                                            \
     [[maybe_unused]] inline void to_json(nlohmann::json& reply_json, const Type& reply_record) {   \

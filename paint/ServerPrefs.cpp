@@ -79,7 +79,10 @@ void ServerPrefs::Set(const std::string& key, const std::string& value) {
 }
 
 void ServerPrefs::Upload() {
-    if (!uploading && Instance) Instance->StartRoutine(Instance->upload());
+    // One upload routine at most: its cycles hold the writer lock across a request, and a
+    // second routine on the same thread would wait on that lock for good.
+    if (uploading || !Instance || Instance->uploadRoutine_.IsRunning()) return;
+    Instance->uploadRoutine_ = Instance->StartRoutine(Instance->upload());
 }
 
 void ServerPrefs::Download() {

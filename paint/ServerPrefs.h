@@ -42,6 +42,7 @@ public:
     std::atomic<bool> Writing{false};
 
     static void Set(const std::string& key, const std::string& value);
+    // Starts the upload routine unless it already runs.
     static void Upload();
     static void Download();
     // Stops the writer thread and closes the journal.
@@ -80,5 +81,6 @@ private:
     std::atomic<bool> stopThread{false};
     std::mutex writerMutex;            // guards file
     std::unique_ptr<ServerPrefsJournal> file;
+    engine::RoutineHandle uploadRoutine_;   // runs for the store's life once started
     bool duplicate_ = false;
 };

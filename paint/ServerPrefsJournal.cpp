@@ -8,6 +8,7 @@
 
 #include "core/BinaryIO.h"
 #include "core/Debug.h"
+#include "core/SafeFileName.h"
 
 namespace {
 
@@ -35,11 +36,6 @@ bool ReadBytes(int fd, std::vector<std::uint8_t>& bytes, std::size_t size) {
         done += static_cast<std::size_t>(n);
     }
     return true;
-}
-
-bool SafeIdCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           c == '.' || c == '@' || c == '+';
 }
 
 } // namespace
@@ -136,18 +132,5 @@ std::vector<ServerPrefsPair> ServerPrefsJournal::Decode(const std::uint8_t* data
 }
 
 std::string ServerPrefsJournal::PathFor(const std::string& folder, const std::string& userId) {
-    std::string name;
-    const bool dots = userId.find("..") != std::string::npos;
-    static const char* hex = "0123456789ABCDEF";
-    for (const char c : userId) {
-        if (SafeIdCharacter(c) && !(dots && c == '.')) {
-            name += c;
-        } else {
-            const auto b = static_cast<unsigned char>(c);
-            name += '%';
-            name += hex[b >> 4];
-            name += hex[b & 15];
-        }
-    }
-    return folder + "/" + name + "_profile.data";
+    return folder + "/" + SafeFileName(userId) + "_profile.data";
 }

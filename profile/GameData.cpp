@@ -1,9 +1,11 @@
 #include "profile/GameData.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "core/ConfigFile.h"
 #include "core/Debug.h"
+#include "core/SafeFileName.h"
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
 #include "profile/ActionV0.h"
@@ -85,16 +87,16 @@ void GameData::initTypes() { JournalTypes::initTypes(); }
 GameData::GameData(std::string guid) : guid_(std::move(guid)) {
     OpenJournal();
     if (!HasJournal()) return;
-    Fuel = 10;
+    Fuel = kNewProfileFuel;
     LastSyncTime = ProfileClock::LocalNowOle();
     workerThread_ = std::thread([this] { DoWriting(); });
 }
 
 GameData::~GameData() { Destroy(); }
 
-std::string GameData::ProfilePath() const { return InDataFolder(guid_ + ".profile"); }
+std::string GameData::ProfilePath() const { return InDataFolder(SafeFileName(guid_) + ".profile"); }
 
-std::string GameData::JournalPath() const { return InDataFolder(guid_ + ".data"); }
+std::string GameData::JournalPath() const { return InDataFolder(SafeFileName(guid_) + ".data"); }
 
 void GameData::Load() {
     const std::string path = ProfilePath();
@@ -103,8 +105,13 @@ void GameData::Load() {
         Debug::LogException("GameData : cannot open the profile file " + path);
         return;
     }
+    const float newFuel = Fuel;
     if (!ProfileFile::Read(bytes.data(), bytes.size(), *this))
         Debug::LogError("GameData : the profile file " + path + " ends early or is damaged; the rest keeps its values");
+    if (!std::isfinite(Fuel)) {
+        Debug::LogError("GameData : the stored fuel is not a finite number; the profile keeps a new profile's fuel");
+        Fuel = newFuel;
+    }
 }
 
 void GameData::SaveProfile() {

@@ -55,7 +55,8 @@ public:
 
     const std::string& Guid() const { return guid_; }
 
-    // The profile file: the profile's own id + ".profile".
+    // The profile file: the profile's own id + ".profile" (and the journal's, + ".data"), both in
+    // the data folder whatever the id holds: an id that could leave it is escaped.
     void Load();
     void SaveProfile();
     std::string ProfilePath() const;
@@ -108,7 +109,9 @@ public:
     std::vector<std::string> QueuedTexts() const;
 
     // --- fuel, experience and level
+    static constexpr float kNewProfileFuel = 10.0f;   // a new profile's tank, once its journal is open
     bool hasFuel() const;
+    // Never leaves a value that is not a number: a damaged total or time stamp is not carried on.
     void addFuel(float value);
     void chargeFuelByWaitingTime();
     void addXP(int count);

@@ -1,6 +1,10 @@
 // Fuel, experience and level of the profile.
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 
+#include "core/Debug.h"
 #include "startup/NetworkChecker.h"
 #include "profile/GameData.h"
 #include "profile/ProfileClock.h"
@@ -15,18 +19,29 @@ void GameData::chargeFuelByWaitingTime() {
 }
 
 void GameData::addFuel(float value) {
+    // A NaN would pass the clamp and stay for good.
+    if (!std::isfinite(Fuel)) {
+        Debug::LogError("GameData : the fuel is not a finite number; it starts again from a new profile's fuel");
+        Fuel = kNewProfileFuel;
+    }
     chargeFuelByWaitingTime();
-    Fuel = std::clamp(Fuel + value, 0.0f, static_cast<float>(NetworkChecker::TotalFuelSlots()));
+    const float change = std::isnan(value) ? 0.0f : value;   // infinities are bounded below
+    Fuel = std::clamp(Fuel + change, 0.0f, static_cast<float>(NetworkChecker::TotalFuelSlots()));
     LastSyncTime = ProfileClock::LocalNowOle();
     OnFuelChanged.Raise(this, value);
 }
 
+namespace {
+
+// A total plus a count, kept inside the int range (the server sets the totals).
+void AddClamped(int& total, int count) {
+    total = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{total} + count, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
 void GameData::addXP(int count) {
-    MYXP += count;
-    day_xp += count;
-    week_xp += count;
-    month_xp += count;
-    competition_xp += count;
+    for (int* total : {&MYXP, &day_xp, &week_xp, &month_xp, &competition_xp}) AddClamped(*total, count);
     OnAddXP.Raise(this, count);
 }
 

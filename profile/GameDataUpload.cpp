@@ -77,13 +77,17 @@ void GameData::uploadEmptyData() {
 }
 
 void GameData::SetData(const PostGameDataReturn& postReply) {
-    if (!ApplyPostGameDataReturn(postReply, *this, ProfileClock::LocalNowOle())) {
+    // Each event sees the totals applied so far: the fuel's before the level is set.
+    PostGameDataSteps steps;
+    steps.fuelSet = [this] {
+        Debug::Log("Got fuel " + ProfileClock::FloatText(Fuel) + " of change time " + ProfileClock::DateText(LastSyncTime));
+        OnFuelChanged.Raise(this, Fuel);
+    };
+    steps.levelSet = [this] { OnLevelChanged.Raise(this, std::monostate{}); };
+    if (!ApplyPostGameDataReturn(postReply, *this, ProfileClock::LocalNowOle(), steps)) {
         Debug::LogWarning("GameData : the server's answer has no achivements; the totals stay");
         return;
     }
-    Debug::Log("Got fuel " + ProfileClock::FloatText(Fuel) + " of change time " + ProfileClock::DateText(LastSyncTime));
-    OnFuelChanged.Raise(this, Fuel);
-    OnLevelChanged.Raise(this, std::monostate{});
     OnPostGameDataReturn.Raise(this, std::monostate{});
     SaveProfile();
 }

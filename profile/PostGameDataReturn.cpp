@@ -105,10 +105,12 @@ void ApplyCounts(const PostGameDataReturn& r, const Achivements& a, GameDataTota
     t.FootballLoseCount = a.football_lose;
 }
 
-void ApplyFuelAndLevel(const PostGameDataReturn& r, GameDataTotals& t, double localNowOle) {
+void ApplyFuelAndLevel(const PostGameDataReturn& r, GameDataTotals& t, double localNowOle, const PostGameDataSteps& steps) {
     t.Fuel = static_cast<float>(r.fuel) / 1000.0f;
     t.LastSyncTime = localNowOle;
+    if (steps.fuelSet) steps.fuelSet();
     t.Level = static_cast<float>(r.level) / 1000.0f;
+    if (steps.levelSet) steps.levelSet();
     t.LevelXP = r.level_xp;
     t.CoinAdsCount = r.coin_ads_count;
 }
@@ -217,11 +219,12 @@ void ApplyBadges(const Achivements& a, GameDataTotals& t) {
 
 } // namespace
 
-bool ApplyPostGameDataReturn(const PostGameDataReturn& postReply, GameDataTotals& totals, double localNowOle) {
+bool ApplyPostGameDataReturn(const PostGameDataReturn& postReply, GameDataTotals& totals, double localNowOle,
+                             const PostGameDataSteps& steps) {
     if (!postReply.achivements) return false;
     const Achivements& a = *postReply.achivements;
     ApplyCounts(postReply, a, totals);
-    ApplyFuelAndLevel(postReply, totals, localNowOle);
+    ApplyFuelAndLevel(postReply, totals, localNowOle, steps);
     ApplyStunts(a, totals);
     ApplyWorldAndVideos(postReply, a, totals);
     ApplyOnline(a, totals);

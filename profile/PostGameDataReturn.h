@@ -2,6 +2,7 @@
 // The journal upload's reply: the player's new totals as the server folds them, and the
 // mapping of a reply onto a profile's totals.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -156,6 +157,14 @@ void to_json(nlohmann::json& j, const PostGameDataReturn& record);
 // is not a JSON object that fits.
 std::optional<PostGameDataReturn> ReadPostGameDataReturn(const std::string& body);
 
-// Replaces the totals with the reply's; localNowOle becomes the fuel time stamp. False, with
-// nothing changed, when the reply has no achivements.
-bool ApplyPostGameDataReturn(const PostGameDataReturn& postReply, GameDataTotals& totals, double localNowOle);
+// Called in the middle of applying a reply: right after the fuel (and its time stamp) is set,
+// and right after the level is set, the totals before each step already replaced.
+struct PostGameDataSteps {
+    std::function<void()> fuelSet;
+    std::function<void()> levelSet;
+};
+
+// Replaces the totals with the reply's, in the reply's order; localNowOle becomes the fuel
+// time stamp. False, with nothing changed, when the reply has no achivements.
+bool ApplyPostGameDataReturn(const PostGameDataReturn& postReply, GameDataTotals& totals, double localNowOle,
+                             const PostGameDataSteps& steps = {});

@@ -53,10 +53,7 @@ void GameSessionPlayer::Read(BinaryReader& reader) {
             return;
         }
         Image = reader.ReadBytes(static_cast<std::size_t>(imageLength));
-    } else if (imageLength < 0) {
-        reader.Fail("negative image length " + std::to_string(imageLength));
-        return;
-    }
+    }   // none or a negative length: no image bytes follow
     Country = reader.ReadString();
     profileId = reader.ReadString();
     bundle = reader.ReadString();

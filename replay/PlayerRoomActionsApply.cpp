@@ -7,6 +7,7 @@
 #include "replay/GameSessionPlayer.h"
 #include "replay/GameSessionRoom.h"
 #include "session/GameSession.h"
+#include "session/arena/GoalMarker.h"
 
 namespace {
 
@@ -45,8 +46,13 @@ void SetPlayerTeamAction::Start(GameSession* session, bool) {
     p->ShameGoalCount = 0;
     p->team = team;
     session->AddToTeamList(p);
-    if (p != session->player) {
-        if (NetworkRigidbody* car = NetworkRigidbody::Get(p)) car->ChangeArrowColor(team);
+    if (p == session->player) {
+        // The arrow over the ball points at the goal the local team attacks; none in capture-the-field.
+        if (session->IsReplay) return;
+        GoalMarker::TargetTeam = session->mode == GameSession::Mode::MultiplayerCaptureTheField ? FootballTeam::None : team;
+        if (GoalMarker* marker = GoalMarker::instance.get()) marker->Refresh();
+    } else if (NetworkRigidbody* car = NetworkRigidbody::Get(p)) {
+        car->ChangeArrowColor(team);
     }
 }
 

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "core/Debug.h"
+#include "core/DownloadManager.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/ui/UILabel.h"
 #include "replay/GameSessionPlayer.h"
@@ -30,7 +32,8 @@ bool ReplayGUI::SkipDue(std::int32_t now, std::int32_t skipTime) {
 }
 
 std::int32_t ReplayGUI::SkipMomentFor(std::int32_t now, std::int32_t sent) {
-    const std::uint32_t age = static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(sent);
+    // Wrapped, then signed: a receiver whose clock is behind the sender's hears a negative age.
+    const auto age = static_cast<std::int32_t>(static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(sent));
     const double delay = 1.0 - static_cast<double>(age) / 1000.0;
     const std::uint32_t ms = delay < 0.01 ? kLateSkipMs : static_cast<std::uint32_t>(std::lround(std::min(delay, 1.0) * kSkipAfterMs));
     std::int32_t moment = static_cast<std::int32_t>(static_cast<std::uint32_t>(now) + ms);
@@ -54,7 +57,17 @@ void ReplayGUI::OnStart() {
     lastPeriod = -1;
     const GameSessionPlayer* scorer = live && live->lastGoaler ? live->lastGoaler.get() : nullptr;
     if (playerLable) playerLable->SetText(scorer ? scorer->name : std::string());
-    if (playerImage && scorer && scorer->image) playerImage->SetTexture(scorer->image);
+    if (!playerImage || !scorer) return;
+    if (auto picture = ScorerPicture(*scorer)) playerImage->SetTexture(std::move(picture));
+}
+
+std::shared_ptr<engine::Texture> ReplayGUI::ScorerPicture(const GameSessionPlayer& scorer) {
+    if (scorer.isAI) return engine::Resources::Load<engine::Texture>("theme1/HD/ai");
+    if (!scorer.profileId.empty()) {
+        if (auto downloaded = DownloadManager::GetByUserId(scorer.profileId); downloaded && downloaded->texture)
+            return downloaded->texture;
+    }
+    return scorer.image;
 }
 
 void ReplayGUI::OnFrame() {

@@ -3,12 +3,14 @@
 // room service's clock in ms) at which the replay ends, the greatest int32 until a skip.
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 
 class GameSession;
-namespace engine { class UILabel; }
+class GameSessionPlayer;
+namespace engine { class Texture; class UILabel; }
 class UITextureDynamic;
 
 class ReplayGUI : public engine::Behaviour {
@@ -32,6 +34,9 @@ public:
     static bool SkipDue(std::int32_t now, std::int32_t skipTime);
     // The skip moment for a call sent at `sent` and heard at `now`: about 1 s after the press.
     static std::int32_t SkipMomentFor(std::int32_t now, std::int32_t sent);
+    // The scorer's picture: a computer driver's, else the finished avatar download for the
+    // player's id, else the avatar that came with the player; none keeps the shown one.
+    static std::shared_ptr<engine::Texture> ScorerPicture(const GameSessionPlayer& scorer);
 
     ReplayGUI();
     // The skip button's handler.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "car/vehicle/CarWheelFriction.h"
+#include "core/Debug.h"
 #include "car/vehicle/Halvori4WheelCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Mathf.h"
@@ -51,6 +52,9 @@ Vector2 CarWheel::MemoPeak(PeakMemo& memo, const CarWheelFriction::Table& table,
     const auto drift = std::bit_cast<std::uint32_t>(curve.drift);
     if (!memo.valid || memo.grip != grip || memo.gripRange != gripRange || memo.drift != drift) {
         memo.peak = CarWheelFriction::GetPeakValue(table, curve.grip, curve.gripRange, curve.drift);
+        if (!std::isfinite(memo.peak.x) || !std::isfinite(memo.peak.y))   // once: the memo keeps it
+            Debug::LogError("CarWheel : a tyre curve has no peak (grip " + std::to_string(curve.grip) + ", gripRange " +
+                            std::to_string(curve.gripRange) + ", drift " + std::to_string(curve.drift) + ")");
         memo.grip = grip;
         memo.gripRange = gripRange;
         memo.drift = drift;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 const CarWheelFriction::Table CarWheelFriction::MCforward = {
     0.561f,  1.114f,  1.659f,  2.195f,  2.724f,  3.246f,  3.759f,  4.266f,  4.765f,  5.257f,
@@ -20,13 +21,14 @@ const CarWheelFriction::Table CarWheelFriction::MCsideways = {
 };
 
 float CarWheelFriction::GetValue(const Table& table, float x, float scale) {
+    if (!std::isfinite(x)) return std::numeric_limits<float>::quiet_NaN();
     float value;
     if (x <= 50.0f) {
         value = table[0] * x / 50.0f;
     } else if (x >= 50.0f * 50.0f) {
         value = table[49];
     } else {
-        const int i = static_cast<int>(x / 50.0f);
+        const int i = std::clamp(static_cast<int>(x / 50.0f), 1, 49);
         const float lo = table[static_cast<std::size_t>(i - 1)];
         const float hi = table[static_cast<std::size_t>(i)];
         value = lo + (hi - lo) * (x - 50.0f * static_cast<float>(i)) / 50.0f;
@@ -59,7 +61,10 @@ engine::Vector2 CarWheelFriction::GetPeakValue(const Table& table, float grip, f
 
 engine::Vector2 CarWheelFriction::GetSpLineMax(float x0, float y0, float x1, float y1) {
     const float span = x1 - x0;
-    const int n = std::max(10, static_cast<int>(span * 10.0f));
+    // No search through a curve that is not finite: no peak.
+    if (!std::isfinite(span) || !std::isfinite(y0) || !std::isfinite(y1))
+        return engine::Vector2(std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN());
+    const int n = std::max(10, static_cast<int>(std::min(span * 10.0f, kMaxSplineSamples)));
     const float f = (1.0f + span / (span + 1.0f)) * MCt0;
     const float t0x = span * f;
     const float t0y = (y0 / x0 * x1 - y0) * f;

@@ -12,13 +12,15 @@ public:
     static const Table MCsideways;
     static constexpr float MCt0 = 0.9f;   // tangent factors of the peak search spline
     static constexpr float MCt1 = 1.3f;
+    static constexpr float kMaxSplineSamples = 1e6f;   // bounds the search of an absurdly wide curve
 
-    // The table's value at slip x, times scale.
+    // The table's value at slip x, times scale; NaN when x is not finite.
     static float GetValue(const Table& table, float x, float scale);
     // The slip at which the table reaches b / a (the inverse of GetValue with scale a).
     static float GetSlope(const Table& table, float a, float b);
-    // (slip multiplier, value) of the curve's peak.
+    // (slip multiplier, value) of the curve's peak; NaN for a curve whose values are not finite.
     static engine::Vector2 GetPeakValue(const Table& table, float grip, float gripRange, float drift);
-    // First maximum of a Hermite spline from (x0, y0) to (x1, y1), sampled.
+    // First maximum of a Hermite spline from (x0, y0) to (x1, y1), sampled; NaN when an end is
+    // not finite.
     static engine::Vector2 GetSpLineMax(float x0, float y0, float x1, float y1);
 };

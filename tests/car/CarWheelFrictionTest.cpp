@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "car/vehicle/CarFrictionCurve.h"
 #include "car/vehicle/CarWheel.h"
 #include "car/vehicle/CarWheelFriction.h"
 #include "car/vehicle/Halvori4WheelCollider.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -85,6 +87,36 @@ TEST(CarWheelFrictionTest, TyrePeaksFollowTheCurvesAsTheyChange) {
         EXPECT_EQ(std::memcmp(&wheel.m_forwardFrictionPeak, &forward, sizeof forward), 0) << c.grip << " " << c.gripRange;
         EXPECT_EQ(std::memcmp(&wheel.m_sidewaysFrictionPeak, &sideways, sizeof sideways), 0) << c.grip << " " << c.gripRange;
     }
+}
+
+TEST(CarWheelFrictionTest, CurvesThatAreNotFiniteGiveNoValueAndNoPeakLoggedOncePerCurve) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const F::Table* table : {&F::MCforward, &F::MCsideways}) {
+        for (const float x : {nan, inf, -inf}) EXPECT_TRUE(std::isnan(F::GetValue(*table, x, 1.0f))) << x;
+        // Just inside the last entry: still a value from the table.
+        EXPECT_NEAR(F::GetValue(*table, std::nextafter(2500.0f, 0.0f), 1.0f), (*table)[49], 1e-3f);
+        struct Case {
+            float grip, gripRange, drift;
+        } cases[] = {{nan, 5.0f, 150.0f}, {800.0f, 5.0f, nan}, {800.0f, nan, 150.0f},
+                     {800.0f, inf, 150.0f}, {inf, 5.0f, 150.0f}, {800.0f, -inf, 150.0f}};
+        for (const Case& c : cases) {
+            const engine::Vector2 peak = F::GetPeakValue(*table, c.grip, c.gripRange, c.drift);
+            EXPECT_TRUE(std::isnan(peak.x) && std::isnan(peak.y)) << c.grip << " " << c.gripRange << " " << c.drift;
+        }
+    }
+    // A very wide but finite curve still ends its search.
+    EXPECT_TRUE(std::isfinite(F::GetPeakValue(F::MCforward, 800.0f, 1e30f, 150.0f).y));
+
+    DebugLogCapture log;
+    CarWheel wheel;
+    wheel.ForwardWheelFriction = std::make_shared<CarFrictionCurve>(CarFrictionCurve{nan, 5.0f, 150.0f, 0.0f});
+    wheel.SidewaysWheelFriction = std::make_shared<CarFrictionCurve>(CarFrictionCurve{800.0f, nan, 150.0f, 0.0f});
+    for (int step = 0; step < 5; ++step) wheel.RecalculateStuff();
+    EXPECT_EQ(log.CountContaining("a tyre curve has no peak"), 2);
+    wheel.ForwardWheelFriction->drift = 200.0f;   // another curve, still without a peak
+    wheel.RecalculateStuff();
+    EXPECT_EQ(log.CountContaining("a tyre curve has no peak"), 3);
 }
 
 TEST(CarWheelFrictionTest, SlipRatioBands) {

@@ -92,6 +92,9 @@ TEST_F(ReadReplyTest, MalformedRepliesAreLoggedAndReadAsNone) {
         R"({"owner": {"level": -3e9}})",
         R"({"levels": [1, 1e20]})",
         R"({"ratio": "0.5"})",
+        R"({"owner": 7})",                        // a record sent as something else
+        R"({"owner": [1, 2]})",
+        R"({"members": [{"name": "a"}, "b"]})",
     };
     for (const char* text : cases) {
         log.Clear();

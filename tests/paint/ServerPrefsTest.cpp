@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "engine/PlayerPrefs.h"
+#include "engine/Routine.h"
 #include "engine/Time.h"
 #include "paint/TextureProjector.h"
 #include "ServerPrefsFixture.h"
@@ -136,6 +137,36 @@ TEST_F(ServerPrefsTest, SecondStoreDestroysItself) {
     Frames(2);
     EXPECT_EQ(ServerPrefs::Instance.get(), first);
     EXPECT_EQ(engine::GameObject::Find("Again"), nullptr);
+}
+
+// Upload() again, between cycles and while a save is in flight, starts nothing: a second
+// routine would block the frame on the writer lock. Checked by the routine count before any
+// further frame, so a second routine fails the test instead of hanging it.
+TEST_F(ServerPrefsTest, UploadAgainStartsNoSecondRoutine) {
+    std::atomic<int> calls{0};
+    server->On(StorePath("save.jsp"), [&](const LoopbackRequest&) {
+        return ++calls == 1 ? LoopbackReply::Ok(R"({"Error": ""})").HeldBy("save") : LoopbackReply::Ok(R"({"Error": ""})");
+    });
+    WriteJournal({{"Jetfire_projector", "J"}});
+    StartStore();
+    ASSERT_TRUE(Until([&] { return debugLog.Contains("Uploading "); }));
+    ASSERT_TRUE(server->WaitForCount(StorePath("save.jsp"), 1));
+    const std::size_t routines = engine::Routines::ActiveCount();
+    ServerPrefs::Upload();   // the first cycle holds the writer lock now
+    ASSERT_EQ(engine::Routines::ActiveCount(), routines);
+    server->Open("save");
+    ASSERT_TRUE(Until([&] { return debugLog.Has("Upload declas succeed"); }));
+    Frames(5);   // between cycles
+    ServerPrefs::Upload();
+    ServerPrefs::Upload();
+    ASSERT_EQ(engine::Routines::ActiveCount(), routines);
+
+    // The one routine goes on uploading what is saved later.
+    ServerPrefs::Set("Lunchbox_projector", "L");
+    ASSERT_TRUE(QueueWritten());
+    ASSERT_TRUE(Until([&] { return calls == 2 && debugLog.CountExact("Upload declas succeed") == 2; }));
+    Frames(60);
+    EXPECT_EQ(calls.load(), 2);
 }
 
 class ServerPrefsDownloadTest : public ServerPrefsFixture {

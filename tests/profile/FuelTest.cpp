@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ProfileFixture.h"
 #include "engine/WallClock.h"
 #include "profile/ProfileClock.h"
@@ -115,4 +117,35 @@ TEST_F(FuelTest, WithAZeroRefillTimeFromTheServerFuelStillRefillsAtTheDefaultPac
     EXPECT_FLOAT_EQ(profile->Fuel, 4.5f);
     profile->addFuel(20);
     EXPECT_FLOAT_EQ(profile->Fuel, 10.0f);
+}
+
+TEST_F(FuelTest, NonFiniteFuelNeitherLoadsNorStaysAndRacesStart) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    // A stored profile whose fuel is not finite reads with a new profile's tank.
+    for (const float stored : {nan, inf, -inf}) {
+        profile->Fuel = stored;
+        profile->SaveProfile();
+        GameData::ClearProfiles();
+        profile = GameData::Current();
+        EXPECT_FLOAT_EQ(profile->Fuel, GameData::kNewProfileFuel) << stored;
+        EXPECT_TRUE(profile->hasFuel()) << stored;
+    }
+    // Nothing addFuel is given or finds leaves a value that is not a number.
+    struct Case {
+        float fuel;
+        float value;
+        float expected;
+    };
+    const Case cases[] = {
+        {nan, 0, 10.0f},   {nan, -1, 9.0f},   {inf, -1, 9.0f},  {-inf, 0, 10.0f},
+        {3.0f, nan, 3.0f}, {3.0f, -inf, 0.0f}, {3.0f, inf, 10.0f},
+    };
+    for (const Case& c : cases) {
+        profile->Fuel = c.fuel;
+        profile->LastSyncTime = LocalMinutesAgo(0);
+        profile->addFuel(c.value);
+        EXPECT_FLOAT_EQ(profile->Fuel, c.expected) << c.fuel << " adding " << c.value;
+        EXPECT_DOUBLE_EQ(profile->LastSyncTime, LocalMinutesAgo(0));
+    }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "ProfileFixture.h"
 #include "engine/AtomicFile.h"
 #include "profile/ActionV0.h"
@@ -139,7 +141,8 @@ TEST_F(GameDataTest, FieldsAnswerByNameAndOtherNamesGiveZeroWithOneError) {
 }
 
 TEST_F(GameDataTest, AJournalThatCannotBeOpenedLeavesTheProfileWithoutWriterOrFuel) {
-    userId = "nowhere/player";   // its folder does not exist
+    userId = "blocked";
+    std::filesystem::create_directories(InData("blocked.data"));   // a folder where the journal belongs
     GameData* profile = GameData::Current();
     EXPECT_FALSE(profile->HasJournal());
     EXPECT_FLOAT_EQ(profile->Fuel, 0.0f);
@@ -188,6 +191,27 @@ TEST_F(GameDataTest, ExperienceGoesToEveryTotalAndTheEventButNotTheLevel) {
     EXPECT_EQ(seen[0], GameData::EventData(500));
 }
 
+TEST_F(GameDataTest, ExperienceTotalsStayInsideTheIntRange) {
+    GameData* profile = GameData::Current();
+    struct Case {
+        int total, count, expected;
+    };
+    const Case cases[] = {
+        {INT_MAX - 100, 500, INT_MAX},
+        {INT_MAX, 1, INT_MAX},
+        {INT_MIN + 10, -500, INT_MIN},
+        {INT_MAX - 500, 500, INT_MAX},
+        {-20, 500, 480},
+    };
+    for (const Case& c : cases) {
+        for (int* total : {&profile->MYXP, &profile->day_xp, &profile->week_xp, &profile->month_xp, &profile->competition_xp})
+            *total = c.total;
+        profile->addXP(c.count);
+        for (const int total : {profile->MYXP, profile->day_xp, profile->week_xp, profile->month_xp, profile->competition_xp})
+            EXPECT_EQ(total, c.expected) << c.total << " + " << c.count;
+    }
+}
+
 TEST_F(GameDataTest, LevelShowsItsWholePartAndTheTruncatedPercentage) {
     struct Case {
         int server;
@@ -197,5 +221,51 @@ TEST_F(GameDataTest, LevelShowsItsWholePartAndTheTruncatedPercentage) {
         const float level = static_cast<float>(c.server) / 1000.0f;
         EXPECT_EQ(GameData::ShownLevel(level), c.level) << c.server;
         EXPECT_EQ(GameData::ShownLevelPercent(level), c.percent) << c.server;
+    }
+}
+
+TEST_F(GameDataTest, EveryUserIdNamesFilesInsideTheDataFolderAndPlainIdsKeepTheirNames) {
+    const std::filesystem::path data = InData("data");
+    std::filesystem::create_directories(data);
+    engine::Application::SetPersistentDataPath(data.string());
+    struct Case {
+        std::string id;
+        std::string profileName;   // empty: any name inside the folder
+    };
+    const Case cases[] = {
+        {"player1", "player1.profile"},
+        {"user.name@mail.com", "user.name@mail.com.profile"},
+        {"A-b_9+", "A-b_9+.profile"},
+        {"../x", ""},
+        {"..", ""},
+        {"a/b", ""},
+        {(folder.path() / "abs").string(), ""},
+        {"", ".profile"},
+    };
+    int coins = 10;
+    for (const auto& c : cases) {
+        userId = c.id;
+        GameData* profile = GameData::Current();
+        ASSERT_NE(profile, nullptr) << c.id;
+        profile->Coins = ++coins;
+        profile->SaveProfile();
+        EXPECT_EQ(std::filesystem::path(profile->ProfilePath()).parent_path(), data) << c.id;
+        EXPECT_EQ(std::filesystem::path(profile->JournalPath()).parent_path(), data) << c.id;
+        if (!c.profileName.empty()) {
+            EXPECT_TRUE(std::filesystem::exists(data / c.profileName)) << c.id;
+        }
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+        if (!entry.is_directory()) {
+            EXPECT_EQ(entry.path().parent_path(), data) << entry.path();
+        }
+    }
+
+    // Each profile opens again under its own id in a new run.
+    GameData::ClearProfiles();
+    coins = 10;
+    for (const auto& c : cases) {
+        userId = c.id;
+        EXPECT_EQ(GameData::Current()->Coins, ++coins) << c.id;
     }
 }

@@ -1,6 +1,8 @@
 // The journal upload against a loopback game server: the form, the answers and the totals.
 #include <climits>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "UploadSupport.h"
 #include "profile/JournalAppRecords.h"
@@ -106,6 +108,43 @@ TEST_F(UploadTest, AGoodAnswerSetsFuelAndLevelInThousandthsAndSavesThemFromItsFi
     EXPECT_FLOAT_EQ(Profile().Fuel, 7.5f);
     EXPECT_FLOAT_EQ(Profile().Level, 12.345f);
     EXPECT_EQ(Profile().Coins, 111);
+}
+
+// Each event sees the totals applied up to it: the fuel's before the level is set, the
+// level's before the rows after it.
+TEST_F(UploadTest, TheServersTotalsRaiseFuelThenLevelInTheMiddleOfApplyingThem) {
+    GameData& p = Profile();
+    p.Coins = 1;
+    p.Level = 3.0f;
+    p.LevelXP = 2;
+    p.rank = 5;
+    struct Seen {
+        std::string event;
+        int coins;
+        float fuel, level;
+        int levelXP, rank;
+    };
+    std::vector<Seen> seen;
+    const auto note = [&](const char* event) { seen.push_back({event, p.Coins, p.Fuel, p.Level, p.LevelXP, p.rank}); };
+    auto t1 = p.OnFuelChanged.Subscribe([&](GameData*, GameData::EventData) { note("fuel"); });
+    auto t2 = p.OnLevelChanged.Subscribe([&](GameData*, GameData::EventData) { note("level"); });
+    auto t3 = p.OnPostGameDataReturn.Subscribe([&](GameData*, GameData::EventData) { note("returned"); });
+    p.SetData(GoodRecord());
+    ASSERT_EQ(seen.size(), 3u);
+    const Seen expected[] = {
+        {"fuel", 111, 7.5f, 3.0f, 2, 5},
+        {"level", 111, 7.5f, 12.345f, 2, 5},
+        {"returned", 111, 7.5f, 12.345f, 45, 17},
+    };
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(expected[i].event);
+        EXPECT_EQ(seen[i].event, expected[i].event);
+        EXPECT_EQ(seen[i].coins, expected[i].coins);
+        EXPECT_FLOAT_EQ(seen[i].fuel, expected[i].fuel);
+        EXPECT_FLOAT_EQ(seen[i].level, expected[i].level);
+        EXPECT_EQ(seen[i].levelXP, expected[i].levelXP);
+        EXPECT_EQ(seen[i].rank, expected[i].rank);
+    }
 }
 
 TEST_F(UploadTest, AGoodAnswerWithoutAchivementsKeepsTheTotalsAndStillSucceeds) {

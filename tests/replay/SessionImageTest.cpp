@@ -4,6 +4,7 @@
 #include "support/SourceDir.h"
 
 #include <cstring>
+#include <limits>
 #include <map>
 
 #include "support/AllocationProbe.h"
@@ -262,6 +263,35 @@ TEST_F(SessionImageTest, CountsAndLengthsBeyondTheBytesLeftAreRefused) {
         EXPECT_LT(probe.Largest(), 4096u) << c.name;
         EXPECT_TRUE(data.actions.empty()) << c.name;
         EXPECT_EQ(log.CountContaining("GameSessionData : "), 1) << c.name;
+    }
+}
+
+// A player record's image length of 0 or below reads no image, and the rest reads on.
+TEST_F(SessionImageTest, APlayerWithoutAPositiveImageLengthReadsOnWithoutAnImage) {
+    constexpr std::size_t kImageLengthAt = 2 + 4 + 4 + 4 + 27;   // record head, count, player up to it
+    for (const std::int32_t length : {-5, -1, std::numeric_limits<std::int32_t>::min(), 0}) {
+        log.Clear();
+        AddPlayersAction add;
+        add.players = {fixtures::MakePlayer(2, "Bob")};
+        Bytes record = Encode(add);
+        std::int32_t written = -1;
+        std::memcpy(&written, record.data() + kImageLengthAt, 4);
+        ASSERT_EQ(written, 0);
+        std::memcpy(record.data() + kImageLengthAt, &length, 4);
+        Bytes image = Header(1);
+        image.insert(image.end(), record.begin(), record.end());
+
+        GameSessionData data;
+        ASSERT_TRUE(data.Read(image)) << length;
+        ASSERT_EQ(data.actions.size(), 1u) << length;
+        const auto* read = dynamic_cast<const AddPlayersAction*>(data.actions.front().get());
+        ASSERT_TRUE(read && read->players.size() == 1u) << length;
+        const GameSessionPlayer& bob = *read->players[0];
+        EXPECT_TRUE(bob.Image.empty()) << length;
+        EXPECT_EQ(bob.Country, "DE") << length;
+        EXPECT_EQ(bob.CarID, "car_2") << length;
+        EXPECT_EQ(bob.platform, "android") << length;
+        EXPECT_EQ(log.Errors(), 0) << length;
     }
 }
 

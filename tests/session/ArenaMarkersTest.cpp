@@ -88,6 +88,42 @@ TEST_F(ArenaMarkers, BluesMarkerHoversOverTheBallAndPointsAtTheRedGoal) {
     EXPECT_FALSE(blueArrow->activeSelf());
 }
 
+TEST_F(ArenaMarkers, TheLocalPlayersTeamChangeSetsTheBallArrow) {
+    engine::GameObject* redArrow = marker->transform()->Find("Red")->gameObject();
+    engine::GameObject* blueArrow = marker->transform()->Find("Blue")->gameObject();
+    AddPlayer(2, FootballTeam::None, "Bo");
+    AddPlayer(3, FootballTeam::None, "Cy");
+    session->SetMyPlayer(2);
+    using Mode = GameSession::Mode;
+    struct Case {
+        const char* name;
+        Mode mode;
+        bool replay;
+        std::int32_t player;
+        FootballTeam team, before, expected;
+    };
+    const Case cases[] = {
+        {"local player in a match", Mode::Multiplayer, false, 2, FootballTeam::Blue, FootballTeam::None, FootballTeam::Blue},
+        {"local player changes sides", Mode::Multiplayer, false, 2, FootballTeam::Red, FootballTeam::Blue, FootballTeam::Red},
+        {"capture-the-field", Mode::MultiplayerCaptureTheField, false, 2, FootballTeam::Blue, FootballTeam::Red,
+         FootballTeam::None},
+        {"replay session", Mode::Multiplayer, true, 2, FootballTeam::Blue, FootballTeam::Red, FootballTeam::Red},
+        {"another player", Mode::Multiplayer, false, 3, FootballTeam::Blue, FootballTeam::Red, FootballTeam::Red},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session->mode = c.mode;
+        session->IsReplay = c.replay;
+        GoalMarker::TargetTeam = c.before;
+        marker->Refresh();
+        session->SetPlayerTeam(c.player, c.team);
+        EXPECT_EQ(GoalMarker::TargetTeam, c.expected);
+        EXPECT_EQ(blueArrow->activeSelf(), c.expected == FootballTeam::Blue);
+        EXPECT_EQ(redArrow->activeSelf(), c.expected == FootballTeam::Red);
+    }
+    session->IsReplay = false;
+}
+
 TEST_F(ArenaMarkers, OneWallEffectAtATime) {
     auto* wall = engine::GameObject::Find("SideWall")->GetComponent<HitWallEffect>();
     ASSERT_NE(wall, nullptr);

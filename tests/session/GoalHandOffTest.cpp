@@ -267,12 +267,33 @@ TEST(ReplaySkipClock, WrappingMomentsAndNoneAsked) {
         std::int32_t age;
         std::uint32_t delay;
     };
-    for (const Case c : {Case{0, 1000}, Case{300, 700}, Case{991, 10}, Case{5000, 10}, Case{-400, 10}}) {
+    for (const Case c : {Case{0, 1000}, Case{300, 700}, Case{991, 10}, Case{5000, 10}, Case{-400, 1000}}) {
         const std::int32_t now = 123456;
         EXPECT_EQ(static_cast<std::uint32_t>(ReplayGUI::SkipMomentFor(now, now - c.age)) - 123456u, c.delay) << c.age;
     }
     // A moment that would read as "none" moves on by one ms.
     EXPECT_EQ(ReplayGUI::SkipMomentFor(max - 1000, max - 1000), std::numeric_limits<std::int32_t>::min());
+}
+
+// Each client estimates the server clock on its own: a call heard "before" it was sent (the
+// receiver's clock behind) waits the whole second, as does one sent just now; across the wrap too.
+TEST(ReplaySkipClock, TheAgeIsASignedWrappedDifference) {
+    const std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t min = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::int32_t now, sent;
+        std::uint32_t delay;
+    };
+    const Case cases[] = {
+        {50000, 50040, 1000}, {50000, 50999, 1000}, {50000, 49800, 800},   {50000, 40000, 10},
+        {min + 100, max - 99, 800},   // sent before the wrap, heard after it
+        {max - 10, min + 30, 1000},   // the receiver behind, across the wrap
+        {0, min + 1, 10},             // as old as the clock can tell
+    };
+    for (const Case& c : cases) {
+        const auto moment = static_cast<std::uint32_t>(ReplayGUI::SkipMomentFor(c.now, c.sent));
+        EXPECT_EQ(moment - static_cast<std::uint32_t>(c.now), c.delay) << c.now << " heard, sent " << c.sent;
+    }
 }
 
 } // namespace

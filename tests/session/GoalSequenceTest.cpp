@@ -10,8 +10,10 @@
 #include "SessionFixture.h"
 #include "car/input/RelayGUIInput.h"
 #include "content/DialogTemplates.h"
+#include "content/HudContent.h"
 #include "content/ReplayContent.h"
 #include "content/SoccerArena.h"
+#include "core/DownloadManager.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
@@ -19,6 +21,7 @@
 #include "engine/animation/MeshAnimator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/UILabel.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "platform/RoomClient.h"
@@ -465,6 +468,49 @@ TEST_F(PlayingReplay, TheSkipButtonAndAnOfflineSkip) {
         EXPECT_FALSE(session->myBall->visible);   // offline the reset shows it
         session->actions.remove_if([](const ActionPtr& a) { return a->TypeId == 27; });
     }
+}
+
+TEST_F(PlayingReplay, TheScorersPictureComesByKind) {
+    content::RegisterHudContent();
+    const auto ai = engine::Resources::Load<engine::Texture>("theme1/HD/ai");
+    ASSERT_TRUE(ai);
+    const auto downloaded = std::make_shared<engine::Texture2D>(4, 4);
+    const auto own = std::make_shared<engine::Texture2D>(4, 4);
+    const auto shown = std::make_shared<engine::Texture2D>(4, 4);
+    DownloadManager::AddTexture("http://127.0.0.1/avatar/bob.png", downloaded, "bob-profile");
+    struct Case {
+        const char* name;
+        bool isAI;
+        const char* profileId;
+        std::shared_ptr<engine::Texture2D> image;
+        std::shared_ptr<engine::Texture> expected;
+    };
+    const Case cases[] = {
+        {"computer driver", true, "", nullptr, ai},
+        {"computer driver with a picture", true, "", own, ai},
+        {"finished download", false, "bob-profile", nullptr, downloaded},
+        {"finished download over the record's", false, "bob-profile", own, downloaded},
+        {"the record's own", false, "nobody", own, own},
+        {"nothing to show", false, "nobody", nullptr, shown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto scorer = std::make_shared<GameSessionPlayer>(false, 2, "Bob");
+        scorer->isAI = c.isAI;
+        scorer->profileId = c.profileId;
+        scorer->image = c.image;
+        session->lastGoaler = scorer;
+        GameSession* replay = Replay();
+        ASSERT_TRUE(replay);
+        ReplayGUI* panel = Panel();
+        ASSERT_TRUE(panel && panel->playerImage);
+        panel->playerImage->SetTexture(shown);   // what the panel showed before
+        session->StartRoutine(session->PlayReplay(replay, 5, 12, 9, 8));
+        Step();
+        EXPECT_EQ(panel->playerImage->overrideFile.get(), c.expected.get());
+        ASSERT_TRUE(StepUntil([&] { return !session->isReplayPlaying; }, 1000));
+    }
+    DownloadManager::Reset();
 }
 
 TEST_F(PlayingReplay, TheManagerPlaysTheWindowOutAndEndsIt) {
