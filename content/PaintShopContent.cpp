@@ -33,7 +33,8 @@ using theme::TextSize;
 
 const char* const kPaintGlyph = "\xef\x87\xbc";   // paint-brush, f1fc
 constexpr float kPanelX = 480.0f;
-constexpr float kPrimaryY = 110.0f, kSecondaryY = 8.0f;
+// Above and below the next-car arrow.
+constexpr float kPrimaryY = 110.0f, kSecondaryY = -86.0f;
 constexpr Vector2 kPanelSize{250.0f, 88.0f};
 constexpr int kColumns = 8;
 constexpr float kSwatchPitch = 28.0f, kSwatch = 24.0f;

@@ -21,6 +21,10 @@ void ThemeText::Apply() {
         t->SetLocalScale(engine::Vector3(static_cast<float>(px), static_cast<float>(px), 1.0f));
     label->SetTrueTypeFont(content::theme::FontOf(arabic ? content::theme::ArabicFontPath() : content::theme::LatinFontPath(), px));
     label->SetFixArabic(true);
+    // A width the label was given elsewhere (to wrap in) stays.
+    const bool ownWidth = label->lineWidth() > 0 && label->overflowMethod() != engine::UILabel::Overflow::Fit;
+    if (boxWidth > 0.0f) content::theme::FitLabel(*label, boxWidth);
+    else if (boxWidth < 0.0f && !ownWidth) content::theme::FitLabel(*label, content::theme::FreeWidth(*label));
     label->SetText(key.empty() ? std::string() : Translations::Get(key));
 }
 

@@ -15,6 +15,10 @@ class ThemeText : public engine::Behaviour {
 public:
     std::string key;
     int size = 24;
+    // The width the text must keep within, in its parent's units: below 0 the free width of
+    // the pressable it sits on (none: unbounded), 0 unbounded. A wider text is shrunk down to
+    // the theme's floor, then cut with an ellipsis.
+    float boxWidth = -1.0f;
     engine::Ref<engine::UILabel> label;
 
     void SetKey(const std::string& k);
