@@ -315,9 +315,8 @@ GameObject* Button(GameObject* parent, const std::string& name, const std::strin
     const Color textColour = style == ButtonStyle::Primary ? Colours::kTextDark : Colours::kText;
     float textX = 0.0f;
     if (!glyph.empty()) {
-        // Alone, the icon is the button's face; with a label it stands at the left and the
-        // label takes the middle of the width left of it.
-        const float iconX = key.empty() ? 0.0f : -size.x * 0.5f + size.y * 0.5f;
+        // The icon stands at the left; the label takes the middle of the width right of it.
+        const float iconX = -size.x * 0.5f + size.y * 0.5f;
         auto* icon = Icon(go, "Icon", glyph, {iconX, 0.0f}, textSize, textColour, depth + 2);
         const float iconRight = iconX + icon->printedSize().x * 0.5f + Padding(size);
         textX = 0.5f * (iconRight + size.x * 0.5f - Padding(size));
@@ -338,7 +337,8 @@ float FreeWidth(const engine::UILabel& label) {
     if (!parent) return 0.0f;
     // The pressable the label sits on, else the parent's "Background" (or "Panel") picture.
     Vector2 centre, size;
-    if (const auto* box = parent->gameObject()->GetComponent<engine::UIBoxCollider>()) {
+    const auto* box = parent->gameObject()->GetComponent<engine::UIBoxCollider>();
+    if (box && parent->gameObject()->GetComponent<engine::UIKeyNavigation>()) {
         centre = Vector2(box->center.x, box->center.y);
         size = Vector2(box->size.x, box->size.y);
     } else {
