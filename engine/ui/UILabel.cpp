@@ -87,9 +87,9 @@ int UILabel::fontSizePx() const {
     return font_ ? font_->size() : 0;
 }
 
-std::string UILabel::PrepareText(const std::string& text) const { return Transform(UIText::ReplaceEscapedNewlines(text)); }
+std::string UILabel::PrepareText(const std::string& text) const { return Shape(UIText::ReplaceEscapedNewlines(text)); }
 
-std::string UILabel::Transform(std::string t) const {
+std::string UILabel::Shape(std::string t) const {
     if (fixArabic_ && H().arabic) t = H().arabic(t);
     if (fixHindi_ && H().hindi) t = H().hindi(t);
     return t;
@@ -109,7 +109,7 @@ std::string UILabel::Cut(float maxW, float floor) const {
         std::u32string head = logical.substr(0, n);
         while (!head.empty() && head.back() == U' ') head.pop_back();
         head.push_back(U'\u2026');
-        return Transform(UIText::Encode(head));
+        return Shape(UIText::Encode(head));
     };
     // The longest head that fits; the ellipsis alone when none does.
     std::size_t low = 0, high = logical.empty() ? 0 : logical.size() - 1;

@@ -110,7 +110,8 @@ private:
     // The processed text cut to fit maxW (line units) at the floor share of its size.
     std::string Cut(float maxW, float floor) const;
     Vector2 Measure(const std::string& processed) const;
-    std::string Transform(std::string text) const;
+    // The Arabic and Hindi transforms, by the flags.
+    std::string Shape(std::string text) const;
     std::shared_ptr<Font> activeTrueType() const;
     int fontSizePx() const;
 
