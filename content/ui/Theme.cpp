@@ -332,29 +332,70 @@ void FitLabel(engine::UILabel& label, float width) {
     label.SetLineWidth(static_cast<int>(width));
 }
 
-float FreeWidth(const engine::UILabel& label) {
+namespace {
+
+// The pressable the label sits on, else its parent's "Background" (or "Panel") picture, in
+// the parent's units; whether there is one.
+bool BoxOf(const engine::UILabel& label, Vector2& centre, Vector2& size, bool& pressable) {
     const engine::Transform* parent = label.transform() ? label.transform()->parent() : nullptr;
-    if (!parent) return 0.0f;
-    // The pressable the label sits on, else the parent's "Background" (or "Panel") picture.
-    Vector2 centre, size;
+    if (!parent) return false;
     const auto* box = parent->gameObject()->GetComponent<engine::UIBoxCollider>();
-    if (box && parent->gameObject()->GetComponent<engine::UIKeyNavigation>()) {
+    pressable = box && parent->gameObject()->GetComponent<engine::UIKeyNavigation>();
+    if (pressable) {
         centre = Vector2(box->center.x, box->center.y);
         size = Vector2(box->size.x, box->size.y);
-    } else {
-        const engine::Transform* background = nullptr;
-        for (const engine::Transform* child : parent->children()) {
-            const std::string& name = child->gameObject()->name();
-            if ((name == "Background" || name == "Panel") && child->gameObject()->GetComponent<engine::UISprite>()) background = child;
-        }
-        if (!background) return 0.0f;
-        centre = Vector2(background->localPosition().x, background->localPosition().y);
-        size = Vector2(background->localScale().x, background->localScale().y);
+        return true;
     }
-    float left = centre.x - size.x * 0.5f + Padding(size);
-    const float right = centre.x + size.x * 0.5f - Padding(size);
-    const float x = label.transform()->localPosition().x;
+    const engine::Transform* background = nullptr;
     for (const engine::Transform* child : parent->children()) {
+        const std::string& name = child->gameObject()->name();
+        if ((name == "Background" || name == "Panel") && child->gameObject()->GetComponent<engine::UISprite>()) background = child;
+    }
+    if (!background) return false;
+    centre = Vector2(background->localPosition().x, background->localPosition().y);
+    size = Vector2(background->localScale().x, background->localScale().y);
+    return true;
+}
+
+} // namespace
+
+float FreeHeight(const engine::UILabel& label) {
+    Vector2 centre, size;
+    bool pressable = false;
+    if (!BoxOf(label, centre, size, pressable) || !pressable) return 0.0f;
+    const float x = label.transform()->localPosition().x;
+    if (x < centre.x - size.x * 0.5f) return 0.0f;   // a caption beside its control
+    return size.y - 4.0f;
+}
+
+float InkHeight(engine::Font& font, const std::string& text) {
+    std::vector<Vector3> verts;
+    std::vector<Vector2> uvs;
+    std::vector<engine::Color32> colours;
+    engine::UILabel::trueTypeLayout().Print(font, text, verts, uvs, colours, false, engine::SymbolStyle::None,
+                                            engine::TextAlignment::Left, Color::white(), 0, engine::FontStyle::Normal);
+    if (verts.empty()) return 0.0f;
+    float low = verts.front().y, high = verts.front().y;
+    for (const Vector3& v : verts) {
+        low = std::min(low, v.y);
+        high = std::max(high, v.y);
+    }
+    return high - low;
+}
+
+float FreeWidth(const engine::UILabel& label) {
+    Vector2 centre, size;
+    bool pressable = false;
+    if (!BoxOf(label, centre, size, pressable)) return 0.0f;
+    float left = centre.x - size.x * 0.5f + Padding(size);
+    float right = centre.x + size.x * 0.5f - Padding(size);
+    const float x = label.transform()->localPosition().x;
+    // A caption before its control (a slider's name) keeps clear of it.
+    if (x < left - Padding(size)) {
+        right = left - 2.0f * Padding(size);
+        left = -1e6f;
+    }
+    for (const engine::Transform* child : label.transform()->parent()->children()) {
         if (child == label.transform() || child->gameObject()->name() != "Icon") continue;
         const float iconX = child->localPosition().x;
         if (iconX >= x) continue;

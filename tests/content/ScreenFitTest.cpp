@@ -50,6 +50,9 @@ struct FitBox {
         return std::min(x1, o.x1) - std::max(x0, o.x0) > margin && std::min(y1, o.y1) - std::max(y0, o.y0) > margin;
     }
     bool HoldsX(const FitBox& inner, float margin) const { return inner.x0 >= x0 - margin && inner.x1 <= x1 + margin; }
+    bool Holds(const FitBox& inner, float margin) const {
+        return HoldsX(inner, margin) && inner.y0 >= y0 - margin && inner.y1 <= y1 + margin;
+    }
     bool Holds(Vector2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
     Vector2 centre() const { return {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}; }
     float area() const { return (x1 - x0) * (y1 - y0); }
@@ -173,7 +176,14 @@ std::vector<std::string> FitFindings(GameObject* root) {
                 boxName = FitPath(picture->gameObject());
             }
         }
-        if (!box.HoldsX(ink, kMargin)) {
+        // Nor does it run into a pressable it is not on (a caption beside its slider, a title
+        // over a row of swatches); a mark wholly on a button is on it.
+        for (const auto& p : pressables)
+            if (!FitIsUnder(p.go, label->gameObject()) && &p != owner && ink.Overlaps(p.box, kMargin) && !p.box.Holds(ink, kMargin))
+                out.push_back("text runs into a pressable: " + FitPath(label->gameObject()) + " \"" + label->text() + "\" over " +
+                              FitPath(p.go));
+        // On a button the text keeps within it both ways; elsewhere only its width counts.
+        if (owner ? !box.Holds(ink, kMargin) : !box.HoldsX(ink, kMargin)) {
             std::ostringstream line;
             line << "text leaves its box: " << FitPath(label->gameObject()) << " \"" << label->text() << "\" spans "
                  << ink.x0 << ".." << ink.x1 << ", " << boxName << " " << box.x0 << ".." << box.x1;
@@ -234,6 +244,9 @@ struct FitScreen {
 
 // The garage's bottom row puts the soccer entry's track chooser on the soccer entry's corner.
 const std::string kSoccerRowOverlap = "Content/Entries/SoccerPlayButton and Content/Entries/SoccerTracksButton";
+// The race HUD's pause menu: its buttons are 34 high, and the Arabic "resume" (its alef's
+// hamza above the line) stands out of the top of its button even set at the height floor.
+const std::string kPauseResumeArabic = "Resume Button/Label \"\xd8\xa7\xd8\xb3\xd8\xaa\xd8\xa6\xd9\x86\xd8\xa7\xd9\x81\"";
 
 // A template of a screen; one without an interface root of its own (a page a screen shows)
 // is put on one.
@@ -273,10 +286,10 @@ std::vector<FitScreen> FitScreens() {
         {"garage primary paint", [] { FitScene("MainmenuGarage"); }, {"PrimaryPaint"}, {kSoccerRowOverlap}},
         {"garage secondary paint", [] { FitScene("MainmenuGarage"); }, {"SecondaryPaint"}, {kSoccerRowOverlap}},
         {"test track hud", [] { FitScene("TestTrack"); }},
-        {"test track pause", [] { FitScene("TestTrack"); }, {"Anchor - Pause Menu/Solo", "Anchor - Pause Menu/PAUSED"}},
+        {"test track pause", [] { FitScene("TestTrack"); }, {"Anchor - Pause Menu/Solo", "Anchor - Pause Menu/PAUSED"}, {kPauseResumeArabic}},
         {"test track trial end", [] { FitScene("TestTrack"); }, {"GameOver", "Continue"}},
         {"soccer arena hud", [] { FitScene("SoccerArena"); }},
-        {"soccer arena pause", [] { FitScene("SoccerArena"); }, {"Anchor - Pause Menu/Solo", "Anchor - Pause Menu/PAUSED"}},
+        {"soccer arena pause", [] { FitScene("SoccerArena"); }, {"Anchor - Pause Menu/Solo", "Anchor - Pause Menu/PAUSED"}, {kPauseResumeArabic}},
         {"soccer arena game over", [] { FitScene("SoccerArena"); }, {"ScoreCard/Panel"}},
         {"mode page", [] { FitTemplate(SinglePlayerButton::kModePage); }},
         {"track page", [] { FitTemplate(SinglePlayerButton::kTrackPage); }},
