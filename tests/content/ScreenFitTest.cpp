@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -58,7 +59,7 @@ struct FitBox {
     float area() const { return (x1 - x0) * (y1 - y0); }
 };
 
-constexpr float kMargin = 2.0f;
+constexpr float kFitMargin = 2.0f;
 
 std::string FitPath(const GameObject* go) {
     std::string path = go->name();
@@ -115,10 +116,10 @@ struct FitPressable {
     FitBox box;
 };
 
-// What one screen root shows wrong, a line each.
-// Labels and pressables looked at, over all screens.
+// Labels and pressables looked at since it was last cleared.
 int fitLooked = 0;
 
+// What one screen root shows wrong, a line each.
 std::vector<std::string> FitFindings(GameObject* root) {
     std::vector<std::string> out;
     const auto* uiRoot = root->GetComponent<engine::UIRoot>();
@@ -142,7 +143,7 @@ std::vector<std::string> FitFindings(GameObject* root) {
             const auto& a = pressables[i];
             const auto& b = pressables[j];
             if (FitIsUnder(a.go, b.go) || FitIsUnder(b.go, a.go)) continue;
-            if (a.box.Overlaps(b.box, kMargin))
+            if (a.box.Overlaps(b.box, kFitMargin))
                 out.push_back("pressables overlap: " + FitPath(a.go) + " and " + FitPath(b.go));
         }
 
@@ -179,11 +180,11 @@ std::vector<std::string> FitFindings(GameObject* root) {
         // Nor does it run into a pressable it is not on (a caption beside its slider, a title
         // over a row of swatches); a mark wholly on a button is on it.
         for (const auto& p : pressables)
-            if (!FitIsUnder(p.go, label->gameObject()) && &p != owner && ink.Overlaps(p.box, kMargin) && !p.box.Holds(ink, kMargin))
+            if (!FitIsUnder(p.go, label->gameObject()) && &p != owner && ink.Overlaps(p.box, kFitMargin) && !p.box.Holds(ink, kFitMargin))
                 out.push_back("text runs into a pressable: " + FitPath(label->gameObject()) + " \"" + label->text() + "\" over " +
                               FitPath(p.go));
         // On a button the text keeps within it both ways; elsewhere only its width counts.
-        if (owner ? !box.Holds(ink, kMargin) : !box.HoldsX(ink, kMargin)) {
+        if (owner ? !box.Holds(ink, kFitMargin) : !box.HoldsX(ink, kFitMargin)) {
             std::ostringstream line;
             line << "text leaves its box: " << FitPath(label->gameObject()) << " \"" << label->text() << "\" spans "
                  << ink.x0 << ".." << ink.x1 << ", " << boxName << " " << box.x0 << ".." << box.x1;
@@ -243,10 +244,10 @@ struct FitScreen {
 };
 
 // The garage's bottom row puts the soccer entry's track chooser on the soccer entry's corner.
-const std::string kSoccerRowOverlap = "Content/Entries/SoccerPlayButton and Content/Entries/SoccerTracksButton";
+const std::string kFitSoccerRowOverlap = "Content/Entries/SoccerPlayButton and Content/Entries/SoccerTracksButton";
 // The race HUD's pause menu: its buttons are 34 high, and the Arabic "resume" (its alef's
 // hamza above the line) stands out of the top of its button even set at the height floor.
-const std::string kPauseResumeArabic = "Resume Button/Label \"\xd8\xa7\xd8\xb3\xd8\xaa\xd8\xa6\xd9\x86\xd8\xa7\xd9\x81\"";
+const std::string kFitPauseResumeArabic = "Resume Button/Label \"\xd8\xa7\xd8\xb3\xd8\xaa\xd8\xa6\xd9\x86\xd8\xa7\xd9\x81\"";
 
 // A template of a screen; one without an interface root of its own (a page a screen shows)
 // is put on one.
@@ -280,16 +281,16 @@ void FitShow(const std::string& path) {
 // arena's info page and the reward claim (placeholders with a bare title).
 std::vector<FitScreen> FitScreens() {
     std::vector<FitScreen> screens = {
-        {"garage", [] { FitScene("MainmenuGarage"); }, {}, {kSoccerRowOverlap}},
-        {"garage tutorial", [] { FitScene("MainmenuGarage"); }, {}, {kSoccerRowOverlap}, 4.0},
-        {"garage customise", [] { FitScene("MainmenuGarage"); }, {"ProjectorNGUI"}, {kSoccerRowOverlap}},
-        {"garage primary paint", [] { FitScene("MainmenuGarage"); }, {"PrimaryPaint"}, {kSoccerRowOverlap}},
-        {"garage secondary paint", [] { FitScene("MainmenuGarage"); }, {"SecondaryPaint"}, {kSoccerRowOverlap}},
+        {"garage", [] { FitScene("MainmenuGarage"); }, {}, {kFitSoccerRowOverlap}},
+        {"garage tutorial", [] { FitScene("MainmenuGarage"); }, {}, {kFitSoccerRowOverlap}, 4.0},
+        {"garage customise", [] { FitScene("MainmenuGarage"); }, {"ProjectorNGUI"}, {kFitSoccerRowOverlap}},
+        {"garage primary paint", [] { FitScene("MainmenuGarage"); }, {"PrimaryPaint"}, {kFitSoccerRowOverlap}},
+        {"garage secondary paint", [] { FitScene("MainmenuGarage"); }, {"SecondaryPaint"}, {kFitSoccerRowOverlap}},
         {"test track hud", [] { FitScene("TestTrack"); }},
-        {"test track pause", [] { FitScene("TestTrack"); }, {"Anchor - Pause Menu/Solo", "Anchor - Pause Menu/PAUSED"}, {kPauseResumeArabic}},
+        {"test track pause", [] { FitScene("TestTrack"); }, {"Anchor - Pause Menu/Solo", "Anchor - Pause Menu/PAUSED"}, {kFitPauseResumeArabic}},
         {"test track trial end", [] { FitScene("TestTrack"); }, {"GameOver", "Continue"}},
         {"soccer arena hud", [] { FitScene("SoccerArena"); }},
-        {"soccer arena pause", [] { FitScene("SoccerArena"); }, {"Anchor - Pause Menu/Solo", "Anchor - Pause Menu/PAUSED"}, {kPauseResumeArabic}},
+        {"soccer arena pause", [] { FitScene("SoccerArena"); }, {"Anchor - Pause Menu/Solo", "Anchor - Pause Menu/PAUSED"}, {kFitPauseResumeArabic}},
         {"soccer arena game over", [] { FitScene("SoccerArena"); }, {"ScoreCard/Panel"}},
         {"mode page", [] { FitTemplate(SinglePlayerButton::kModePage); }},
         {"track page", [] { FitTemplate(SinglePlayerButton::kTrackPage); }},
