@@ -66,7 +66,7 @@ void Backdrop(GameObject* root) {
 
 GameObject* CloseButton(GameObject* root) {
     auto* close = theme::Button(root, "CloseButton", "", {590.0f, 312.0f}, {52.0f, 52.0f}, 4, theme::ButtonStyle::Plain);
-    theme::Icon(close, "Cross", theme::Glyphs::kTimes, {0.0f, -0.85f * TextSize::kBody}, TextSize::kBody, Colours::kText, 6);
+    theme::Icon(close, "Cross", theme::Glyphs::kTimes, {0.0f, 0.0f}, TextSize::kBody, Colours::kText, 6);
     close->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
     return close;
 }

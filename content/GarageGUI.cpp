@@ -135,12 +135,36 @@ ToggleUnlockButton* BuildLockPanel(GameObject* content, CameraRotate* rig, GameO
 
 // ---- the livery row
 
+constexpr float kLiveryW = 120, kLiveryH = 36, kLiveryGap = 6;
+
+// The livery row shows only a choice: hidden while the car has one livery, centred under
+// the car otherwise.
+class LiveryRowLayout : public engine::Behaviour {
+public:
+    engine::Ref<engine::UITable> offset;
+
+protected:
+    void OnLateFrame() override {
+        if (!offset) return;
+        int count = 0;
+        for (engine::Transform* child : offset->transform()->children())
+            if (child->gameObject()->activeSelf() && child->gameObject()->GetComponent<LiveryButton>()) ++count;
+        GameObject* go = offset->gameObject();
+        if (go->activeSelf() != (count > 1)) go->SetActive(count > 1);
+        const float x = -0.5f * static_cast<float>(count) * (kLiveryW + 2 * kLiveryGap);
+        if (go->transform()->localPosition().x != x) go->transform()->SetLocalPosition({x, 0, 0});
+    }
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(offset); }
+};
+
 void BuildLiveryRow(GameObject* content, CameraRotate* rig) {
-    auto* row = theme::Node(content, "liveryGui", {0, 232});
+    // Between the car and its name.
+    auto* row = theme::Node(content, "liveryGui", {0, -108});
     auto* offset = theme::Node(row, "liveryGuiOffset");
     auto* table = offset->AddComponent<engine::UITable>();
     table->columns = 6;
-    table->padding = {6, 0};
+    table->padding = {kLiveryGap, 0};
+    row->AddComponent<LiveryRowLayout>()->offset = table;
     rig->liveryGui = row;
     rig->liveryGuiOffset = table;
     if (LiveryManager* liveries = LiveryManager::Instance.get()) {
@@ -150,7 +174,7 @@ void BuildLiveryRow(GameObject* content, CameraRotate* rig) {
 }
 
 GameObject* LiveryButtonTemplate() {
-    auto* button = theme::Button(nullptr, "LiveryButton", "", {}, {120, 36}, 4, theme::ButtonStyle::Secondary);
+    auto* button = theme::Button(nullptr, "LiveryButton", "", {}, {kLiveryW, kLiveryH}, 4, theme::ButtonStyle::Secondary);
     button->GetComponent<engine::UIKeyNavigation>()->order = kShopOrder + 1;
     button->SetActive(false);
     auto* livery = button->AddComponent<LiveryButton>();
@@ -167,8 +191,9 @@ GameObject* LiveryButtonTemplate() {
 void BuildShopButtons(GameObject* top, CameraRotate* rig) {
     auto* nos = RigButton(top, "NosShopButton", "", {76, kTopBarY}, {110, 46}, "ShowBuyNosGUI", theme::ButtonStyle::Secondary);
     nos->GetComponent<engine::UIKeyNavigation>()->order = kShopOrder + 2;
-    auto* badge = theme::Picture(nos, "Badge", theme::Sprites::kNos, {-26, 0}, {30, 30}, Color::white(), 106);
-    theme::Icon(nos, "Plus", "+", {22, 0}, TextSize::kBody, Colours::kText, 106);
+    // The bottle at the left is the counter's badge (it shows in place of a count).
+    auto* badge = theme::Picture(nos, "Icon", theme::Sprites::kNos, {-34, 0}, {30, 30}, Color::white(), 106);
+    theme::Text(nos, "Label", "garage_Nos", {18, 0}, TextSize::kBody, Colours::kText, 106);
     auto* counter = nos->AddComponent<BuyNos>();
     counter->badge = badge->gameObject();
     for (const char* pill : {"Coins", "Gems"}) {
@@ -217,7 +242,7 @@ void BuildCarStrip(GameObject* content, UIGridSelected* grid) {
     auto* cars = strip->AddComponent<SelectCarGrid>();
     cars->gridCarInformations = grid;
     if (grid) grid->forwardOnSelect.emplace_back(strip);
-    auto* toggle = MessageButton(content, "CarsToggle", "", {-500, 128}, {180, 44}, strip, "ToggleAnimation",
+    auto* toggle = MessageButton(content, "CarsToggle", "garage_AllCars", {-500, 128}, {180, 44}, strip, "ToggleAnimation",
                                  theme::ButtonStyle::Secondary, theme::Glyphs::kCar);
     toggle->GetComponent<engine::UIKeyNavigation>()->order = kShopOrder + 6;
 }

@@ -35,12 +35,14 @@ using engine::Vector3;
 using theme::Colours;
 using theme::TextSize;
 
-// The row sits under the top bar on the right; closed, only its toggle stays.
-constexpr float kRowY = 244.0f;
-constexpr float kButtonW = 156.0f, kButtonH = 52.0f, kButtonStep = 164.0f;
-constexpr float kToggleX = 596.0f, kToggleSize = 52.0f;
-constexpr float kFirstX = 480.0f - 2.0f * kButtonStep;
-constexpr float kClosedShift = 3.0f * kButtonStep + 40.0f;
+// The row sits under the top bar on the right, clear above the settings button; closed,
+// only its toggle stays.
+constexpr float kRowY = 262.0f;
+constexpr float kButtonW = 184.0f, kButtonH = 48.0f, kButtonStep = 192.0f;
+constexpr float kToggleX = 596.0f, kToggleSize = 48.0f;
+constexpr float kFirstX = kToggleX - kToggleSize * 0.5f - 8.0f - kButtonW * 0.5f - 2.0f * kButtonStep;
+// Closed, the row waits past the right edge of the widest screen.
+constexpr float kClosedShift = 1200.0f;
 // After the row's entries, before the car arrows (the last of the garage's order).
 constexpr int kFirstOrder = 5;
 
@@ -135,7 +137,8 @@ void BuildTutorial() {
     grid->name = "GarageTutorial";
     grid->readSelected = false;
     grid->saveSelected = false;
-    auto* pages = theme::Node(panel, "TutorialPages");
+    // The pages ride on the carousel, which slides to the chosen one.
+    auto* pages = theme::Node(carouselGo, "TutorialPages");
     grid->nodesParent = pages;
     const char* glyphs[kPages] = {theme::Glyphs::kCar, theme::Glyphs::kRoad, theme::Glyphs::kTrophy};
 

@@ -274,7 +274,7 @@ GameObject* BuildLeaderboard() {
     auto* root = theme::UiRoot("DriftKingBoard", kBoardDepth, true);
     Backdrop(root, Colours::kBackground);
     auto* view = root->AddComponent<LeaderBoardView2>();
-    theme::Icon(root, "titleIcon", theme::Glyphs::kTrophy, {-600.0f, 312.0f - 0.85f * TextSize::kTitle}, TextSize::kTitle,
+    theme::Icon(root, "titleIcon", theme::Glyphs::kTrophy, {-600.0f, 312.0f}, TextSize::kTitle,
                 Colours::kAccent, 4);
     theme::Text(root, "title", "Leaderboards", {-565.0f, 312.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
     BuildSources(root, view);
@@ -282,7 +282,7 @@ GameObject* BuildLeaderboard() {
     BuildTabsAndPages(root, view);
     BuildStatus(root, view);
     auto* close = theme::Button(root, "close", "", {590.0f, 312.0f}, {52.0f, 52.0f}, 4, theme::ButtonStyle::Plain);
-    theme::Icon(close, "Cross", theme::Glyphs::kTimes, {0.0f, -0.85f * TextSize::kBody}, TextSize::kBody, Colours::kText, 6);
+    theme::Icon(close, "Cross", theme::Glyphs::kTimes, {0.0f, 0.0f}, TextSize::kBody, Colours::kText, 6);
     close->GetComponent<engine::UIKeyNavigation>()->order = 40;
     auto* closeButton = close->AddComponent<ButtonMessageParam>();
     closeButton->target = root;

@@ -33,8 +33,9 @@ using theme::TextSize;
 
 const char* const kPaintGlyph = "\xef\x87\xbc";   // paint-brush, f1fc
 constexpr float kPanelX = 480.0f;
-constexpr float kPrimaryY = 110.0f, kSecondaryY = 8.0f;
-constexpr Vector2 kPanelSize{250.0f, 88.0f};
+// Above and below the next-car arrow.
+constexpr float kPrimaryY = 110.0f, kSecondaryY = -86.0f;
+constexpr Vector2 kPanelSize{250.0f, 96.0f};
 constexpr int kColumns = 8;
 constexpr float kSwatchPitch = 28.0f, kSwatch = 24.0f;
 
@@ -106,7 +107,7 @@ GameObject* PaintPanel(GameObject* parent, const std::string& name, const std::s
                        PaintButton::ColorType type, int order) {
     auto* panel = theme::Node(parent, name, {kPanelX, y});
     theme::Panel(panel, "Background", {}, kPanelSize, 6);
-    theme::Text(panel, "Title", title, {0.0f, 27.0f}, TextSize::kSmall, Colours::kText, 8);
+    theme::Text(panel, "Title", title, {0.0f, 31.0f}, TextSize::kSmall, Colours::kText, 8);
     const auto& colors = PaintPalette::instance().colors;
     const float left = -kSwatchPitch * (kColumns - 1) * 0.5f;
     const std::string prefix = type == PaintButton::ColorType::Primary ? "Primary" : "Secondary";
@@ -114,7 +115,7 @@ GameObject* PaintPanel(GameObject* parent, const std::string& name, const std::s
     for (const auto& entry : colors) {
         if (entry.key == "None") continue;
         const auto row = static_cast<float>(i / kColumns), column = static_cast<float>(i % kColumns);
-        Swatch(panel, prefix, entry.key, type, {left + kSwatchPitch * column, -1.0f - kSwatchPitch * row}, order);
+        Swatch(panel, prefix, entry.key, type, {left + kSwatchPitch * column, -5.0f - kSwatchPitch * row}, order);
         ++i;
     }
     return panel;

@@ -164,6 +164,9 @@ float InkCentreY(engine::Font& font, const std::string& text) {
     return 0.5f * (low + high);
 }
 
+// The clear border inside a button, beside its text and icons.
+float Padding(Vector2 size) { return std::clamp(size.y * 0.18f, 6.0f, 12.0f); }
+
 struct Tints {
     Color normal, hover, pressed;
 };
@@ -275,6 +278,7 @@ engine::UILabel* Literal(GameObject* parent, const std::string& name, const std:
     const int px = ScriptSize(size, arabic);
     auto* label = AddLabel(parent, name, pos, px, colour, depth, pivot);
     label->SetTrueTypeFont(FontOf(arabic ? ArabicFontPath() : LatinFontPath(), px));
+    FitLabel(*label, FreeWidth(*label));
     label->SetText(text);
     return label;
 }
@@ -311,12 +315,105 @@ GameObject* Button(GameObject* parent, const std::string& name, const std::strin
     const Color textColour = style == ButtonStyle::Primary ? Colours::kTextDark : Colours::kText;
     float textX = 0.0f;
     if (!glyph.empty()) {
+        // The icon stands at the left; the label takes the middle of the width right of it.
         const float iconX = -size.x * 0.5f + size.y * 0.5f;
-        Icon(go, "Icon", glyph, {iconX, 0.0f}, textSize, textColour, depth + 2);
-        textX = size.y * 0.35f;
+        auto* icon = Icon(go, "Icon", glyph, {iconX, 0.0f}, textSize, textColour, depth + 2);
+        const float iconRight = iconX + icon->printedSize().x * 0.5f + Padding(size);
+        textX = 0.5f * (iconRight + size.x * 0.5f - Padding(size));
     }
     if (!key.empty()) Text(go, "Label", key, {textX, 0.0f}, textSize, textColour, depth + 2);
     return go;
+}
+
+void FitLabel(engine::UILabel& label, float width) {
+    if (width <= 0.0f) return;
+    label.SetOverflowMethod(engine::UILabel::Overflow::Fit);
+    label.SetMinShrink(kFitFloor);
+    label.SetLineWidth(static_cast<int>(width));
+}
+
+namespace {
+
+// The pressable the label sits on, else its parent's "Background" (or "Panel") picture, in
+// the parent's units; whether there is one.
+bool BoxOf(const engine::UILabel& label, Vector2& centre, Vector2& size, bool& pressable) {
+    const engine::Transform* parent = label.transform() ? label.transform()->parent() : nullptr;
+    if (!parent) return false;
+    const auto* box = parent->gameObject()->GetComponent<engine::UIBoxCollider>();
+    pressable = box && parent->gameObject()->GetComponent<engine::UIKeyNavigation>();
+    if (pressable) {
+        centre = Vector2(box->center.x, box->center.y);
+        size = Vector2(box->size.x, box->size.y);
+        return true;
+    }
+    const engine::Transform* background = nullptr;
+    for (const engine::Transform* child : parent->children()) {
+        const std::string& name = child->gameObject()->name();
+        if ((name == "Background" || name == "Panel") && child->gameObject()->GetComponent<engine::UISprite>()) background = child;
+    }
+    if (!background) return false;
+    centre = Vector2(background->localPosition().x, background->localPosition().y);
+    size = Vector2(background->localScale().x, background->localScale().y);
+    return true;
+}
+
+} // namespace
+
+float FreeHeight(const engine::UILabel& label) {
+    Vector2 centre, size;
+    bool pressable = false;
+    if (!BoxOf(label, centre, size, pressable) || !pressable) return 0.0f;
+    const float x = label.transform()->localPosition().x;
+    if (x < centre.x - size.x * 0.5f) return 0.0f;   // a caption beside its control
+    return size.y - 4.0f;
+}
+
+float InkHeight(engine::Font& font, const std::string& text) {
+    std::vector<Vector3> verts;
+    std::vector<Vector2> uvs;
+    std::vector<engine::Color32> colours;
+    engine::UILabel::trueTypeLayout().Print(font, text, verts, uvs, colours, false, engine::SymbolStyle::None,
+                                            engine::TextAlignment::Left, Color::white(), 0, engine::FontStyle::Normal);
+    if (verts.empty()) return 0.0f;
+    float low = verts.front().y, high = verts.front().y;
+    for (const Vector3& v : verts) {
+        low = std::min(low, v.y);
+        high = std::max(high, v.y);
+    }
+    return high - low;
+}
+
+float FreeWidth(const engine::UILabel& label) {
+    Vector2 centre, size;
+    bool pressable = false;
+    if (!BoxOf(label, centre, size, pressable)) return 0.0f;
+    float left = centre.x - size.x * 0.5f + Padding(size);
+    float right = centre.x + size.x * 0.5f - Padding(size);
+    const float x = label.transform()->localPosition().x;
+    // A caption before its control (a slider's name) keeps clear of it.
+    if (x < left - Padding(size)) {
+        right = left - 2.0f * Padding(size);
+        left = -1e6f;
+    }
+    for (const engine::Transform* child : label.transform()->parent()->children()) {
+        if (child == label.transform() || child->gameObject()->name() != "Icon") continue;
+        const float iconX = child->localPosition().x;
+        if (iconX >= x) continue;
+        float half = 0.5f * child->localScale().x;
+        if (const auto* glyph = child->gameObject()->GetComponent<engine::UILabel>()) half = 0.5f * glyph->printedSize().x;
+        left = std::max(left, iconX + half + Padding(size));
+    }
+    float width = 0.0f;
+    switch (label.pivot()) {
+    case engine::UIWidget::Pivot::TopLeft: case engine::UIWidget::Pivot::Left: case engine::UIWidget::Pivot::BottomLeft:
+        width = right - x;
+        break;
+    case engine::UIWidget::Pivot::TopRight: case engine::UIWidget::Pivot::Right: case engine::UIWidget::Pivot::BottomRight:
+        width = x - left;
+        break;
+    default: width = 2.0f * std::min(x - left, right - x); break;
+    }
+    return std::max(width, 1.0f);
 }
 
 void MakePressable(GameObject* go, Vector2 size, int order) {

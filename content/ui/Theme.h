@@ -146,6 +146,21 @@ engine::UILabel* Literal(engine::GameObject* parent, const std::string& name, co
 engine::UILabel* Icon(engine::GameObject* parent, const std::string& name, const std::string& glyph,
                       engine::Vector2 pos, int size, engine::Color colour, int depth);
 
+// Text kept within a box: shrunk down to this share of its size, then cut with an ellipsis.
+constexpr float kFitFloor = 0.75f;
+// A text too tall for its button is set smaller, down to this share of its size.
+constexpr float kHeightFitFloor = 0.6f;
+// Makes the label keep within width (its parent's units); 0 leaves it as it is.
+void FitLabel(engine::UILabel& label, float width);
+// The width a label may take on the pressable it sits on (its parent), else on its parent's
+// "Background" or "Panel" picture, clear of the padding and of an "Icon" beside it, for the
+// label's place and pivot; 0 without either.
+float FreeWidth(const engine::UILabel& label);
+// The height a label's ink may take on the pressable it sits on; 0 off a pressable.
+float FreeHeight(const engine::UILabel& label);
+// The height of the text's ink as the label layout prints it, in units of the font's size.
+float InkHeight(engine::Font& font, const std::string& text);
+
 enum class ButtonStyle { Primary, Secondary, Plain };
 // A pressable object: the object itself carries the collider (sized to the picture), the
 // button tints (normal, hover, pressed, disabled) on its "Background" picture and a place in

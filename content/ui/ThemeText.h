@@ -15,6 +15,11 @@ class ThemeText : public engine::Behaviour {
 public:
     std::string key;
     int size = 24;
+    // The width the text must keep within, in its parent's units: below 0 the free width of
+    // the pressable or picture it sits on (theme::FreeWidth; none: unbounded), 0 unbounded.
+    // A wider text is shrunk down to the theme's floor, then cut with an ellipsis; on a button
+    // a text too tall for it is set smaller too.
+    float boxWidth = -1.0f;
     engine::Ref<engine::UILabel> label;
 
     void SetKey(const std::string& k);

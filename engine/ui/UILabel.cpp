@@ -87,11 +87,43 @@ int UILabel::fontSizePx() const {
     return font_ ? font_->size() : 0;
 }
 
-std::string UILabel::PrepareText(const std::string& text) const {
-    std::string t = UIText::ReplaceEscapedNewlines(text);
+std::string UILabel::PrepareText(const std::string& text) const { return Shape(UIText::ReplaceEscapedNewlines(text)); }
+
+std::string UILabel::Shape(std::string t) const {
     if (fixArabic_ && H().arabic) t = H().arabic(t);
     if (fixHindi_ && H().hindi) t = H().hindi(t);
     return t;
+}
+
+Vector2 UILabel::Measure(const std::string& processed) const {
+    if (auto ttf = activeTrueType()) return trueTypeLayout().CalculatePrintedSize(*ttf, processed, encoding_, symbols_, fontStyle_);
+    return font_ ? font_->CalculatePrintedSize(processed, encoding_, symbols_) : Vector2();
+}
+
+std::string UILabel::Cut(float maxW, float floor) const {
+    // The cut is made in reading order, before shaping, so a cut Arabic word keeps the
+    // joining of its last letter and the ellipsis lands at the end of the line's reading.
+    const std::u32string logical = UIText::Decode(UIText::ReplaceEscapedNewlines(text_));
+    const float limit = maxW / floor;
+    auto with = [&](std::size_t n) {
+        std::u32string head = logical.substr(0, n);
+        while (!head.empty() && head.back() == U' ') head.pop_back();
+        head.push_back(U'\u2026');
+        return Shape(UIText::Encode(head));
+    };
+    // The longest head that fits; the ellipsis alone when none does.
+    std::size_t low = 0, high = logical.empty() ? 0 : logical.size() - 1;
+    while (low < high) {
+        const std::size_t mid = (low + high + 1) / 2;
+        if (Measure(with(mid)).x <= limit) low = mid;
+        else high = mid - 1;
+    }
+    return with(low);
+}
+
+bool UILabel::cut() const {
+    relativeSize();
+    return cut_;
 }
 
 void UILabel::ProcessText() const {
@@ -99,6 +131,7 @@ void UILabel::ProcessText() const {
     lastScaleX_ = scaleX;
     textDirty_ = false;
     shrink_ = 1.0f;
+    cut_ = false;
     auto ttf = activeTrueType();
     if (!ttf && !font_) {
         processed_.clear();
@@ -122,10 +155,19 @@ void UILabel::ProcessText() const {
     } else {
         processed_ = t;
     }
-    Vector2 s = ttf ? trueTypeLayout().CalculatePrintedSize(*ttf, processed_, encoding_, symbols_, fontStyle_)
-                    : font_->CalculatePrintedSize(processed_, encoding_, symbols_);
+    Vector2 s = Measure(processed_);
     if (overflow_ == Overflow::ShrinkContent && maxW > 0.0f && s.x > maxW) {
         shrink_ = maxW / s.x;
+        s = s * shrink_;
+    }
+    if (overflow_ == Overflow::Fit && maxW > 0.0f && s.x > maxW && !password_) {
+        const float floor = std::clamp(minShrink_, 0.05f, 1.0f);
+        if (s.x * floor > maxW) {
+            processed_ = Cut(maxW, floor);
+            s = Measure(processed_);
+            cut_ = true;
+        }
+        shrink_ = std::max(floor, std::min(1.0f, maxW / std::max(s.x, 1e-6f)));
         s = s * shrink_;
     }
     s.x = std::max(s.x, scaleX > 1.0f ? maxW : 1.0f);

@@ -20,7 +20,9 @@ class UITrueTypeLayout;
 class UILabel : public UIWidget {
 public:
     enum class Effect { None, Shadow, Outline };
-    enum class Overflow { ClampContent, ShrinkContent, ResizeFreely };
+    // Fit: a text wider than the line width is shrunk, down to minShrink of its size, and
+    // what is still too wide is cut at its end with an ellipsis (on one line, never wrapped).
+    enum class Overflow { ClampContent, ShrinkContent, ResizeFreely, Fit };
     using TextTransform = std::function<std::string(const std::string&)>;
 
     UILabel();
@@ -45,6 +47,11 @@ public:
     void SetMultiLine(bool m) { SetMaxLineCount(m ? 0 : 1); }
     Overflow overflowMethod() const { return overflow_; }
     void SetOverflowMethod(Overflow o) { overflow_ = o; Dirty(); }
+    // The smallest share of its size a Fit label is shrunk to before it is cut.
+    float minShrink() const { return minShrink_; }
+    void SetMinShrink(float s) { if (s != minShrink_) { minShrink_ = s; Dirty(); } }
+    // Whether the shown text was cut to fit.
+    bool cut() const;
 
     bool password() const { return password_; }
     void SetPassword(bool p) { if (p != password_) { password_ = p; Dirty(); } }
@@ -100,6 +107,11 @@ protected:
 private:
     void Dirty() { textDirty_ = true; MarkAsChanged(); }
     void ProcessText() const;
+    // The processed text cut to fit maxW (line units) at the floor share of its size.
+    std::string Cut(float maxW, float floor) const;
+    Vector2 Measure(const std::string& processed) const;
+    // The Arabic and Hindi transforms, by the flags.
+    std::string Shape(std::string text) const;
     std::shared_ptr<Font> activeTrueType() const;
     int fontSizePx() const;
 
@@ -110,6 +122,7 @@ private:
     int lineWidth_ = 0;
     int maxLineCount_ = 0;
     Overflow overflow_ = Overflow::ClampContent;
+    float minShrink_ = 0.75f;
     bool password_ = false;
     bool showLastChar_ = false;
     bool encoding_ = true;
@@ -125,6 +138,7 @@ private:
     mutable std::string processed_;
     mutable Vector2 size_{1.0f, 1.0f};
     mutable float shrink_ = 1.0f;
+    mutable bool cut_ = false;
     mutable float lastScaleX_ = 0.0f;
     int atlasGeneration_ = -1;
 };

@@ -19,6 +19,8 @@
 #include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIText.h"
+#include "engine/ui/UITrueTypeLayout.h"
 #include "support/EngineFixture.h"
 #include "ui/Translations.h"
 
@@ -121,6 +123,61 @@ TEST_F(ThemeTest, TextFollowsTheLanguage) {
     Translations::SetCurrentLanguage(LanguageCode::EN);
     RunFrames(2);
     EXPECT_EQ(text->label->text(), "Back");
+}
+
+// A button's label keeps within the button: as it is when it fits, shrunk when a little too
+// wide, and at the floor size cut with an ellipsis at the end of its reading (the left of an
+// Arabic line) when far too wide.
+TEST_F(ThemeTest, AButtonsLabelShrinksThenIsCutToFit) {
+    struct Case {
+        const char* text;
+        LanguageCode language;
+        bool shrunk, cut;
+    };
+    const Case cases[] = {
+        {"Play", LanguageCode::EN, false, false},
+        {"Achievements", LanguageCode::EN, true, false},
+        {"Achievements of the whole season", LanguageCode::EN, true, true},
+        {"\xd8\xa7\xd9\x84\xd8\xa5\xd9\x86\xd8\xac\xd8\xa7\xd8\xb2\xd8\xa7\xd8\xaa \xd8\xa7\xd9\x84\xd9\x85\xd9\x88\xd8\xb3\xd9\x85 \xd9\x83\xd9\x84\xd9\x87", LanguageCode::AR, true, true},
+    };
+    auto* root = theme::UiRoot("ThemeRoot");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Translations::SetCurrentLanguage(c.language);
+        auto* button = theme::Button(root, "Fit", "", {0, 0}, {150, 48}, 2, theme::ButtonStyle::Secondary);
+        auto* text = theme::Text(button, "Label", "", {0, 0}, theme::TextSize::kBody, theme::Colours::kText, 4);
+        text->label->SetText(c.text);
+        RunFrames(1);
+        engine::UILabel& label = *text->label;
+        const float box = theme::FreeWidth(label);
+        ASSERT_GT(box, 100.0f);
+        ASSERT_LT(box, 150.0f);
+        // The drawn glyphs, in the button's units.
+        float left = 1e9f, right = -1e9f;
+        for (const engine::Vector3& v : label.geometryVerts()) {
+            left = std::min(left, v.x * label.transform()->localScale().x);
+            right = std::max(right, v.x * label.transform()->localScale().x);
+        }
+        EXPECT_LE(right - left, box + 1.0f);
+        EXPECT_GE(left, -box * 0.5f - 1.0f);
+        EXPECT_LE(right, box * 0.5f + 1.0f);
+        EXPECT_EQ(label.cut(), c.cut);
+        const std::u32string shown = engine::UIText::Decode(label.processedText());
+        const float full = engine::UILabel::trueTypeLayout()
+                               .CalculatePrintedSize(*label.trueTypeFont(), label.PrepareText(c.text), true,
+                                                     engine::SymbolStyle::None, engine::FontStyle::Normal)
+                               .x *
+                           label.transform()->localScale().x;
+        EXPECT_EQ(right - left < full - 2.0f, c.shrunk);
+        if (!c.cut) {
+            EXPECT_EQ(label.processedText(), label.PrepareText(c.text));
+            continue;
+        }
+        // Cut no shorter than the room allows, the ellipsis where the reading ends.
+        EXPECT_GT(right - left, box * 0.8f);
+        EXPECT_EQ(c.language == LanguageCode::AR ? shown.front() : shown.back(), U'\u2026');
+        engine::Destroy(button);
+    }
 }
 
 } // namespace
