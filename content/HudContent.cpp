@@ -540,13 +540,13 @@ void DressTrialEnd(GameObject* hud) {
     }
     if (GameObject* again = Find(hud, "Continue")) {
         Place(again, HudLayout::kWidth / 2, HudLayout::kHeight / 2 - 70);
-        DressButton(again, "Drive again", {150.0f, 34.0f}, kDepth + 2, true, theme::Glyphs::kRepeat);
+        DressButton(again, "Drive again", {190.0f, 34.0f}, kDepth + 2, true, theme::Glyphs::kRepeat);
         if (auto* nav = again->GetComponent<engine::UIKeyNavigation>()) nav->startsSelected = true;
         again->AddComponent<engine::UIKeyScreen>();
         // Below it, shown with it: saving the finished trial as a replay.
         GameObject* save = AddChild(again, "SaveReplay");
         save->transform()->SetLocalPosition(Vector3(0.0f, -44.0f, 0.0f));
-        DressButton(save, "Save replay", {150.0f, 34.0f}, kDepth + 2, false, kSaveGlyph);
+        DressButton(save, "Save replay", {190.0f, 34.0f}, kDepth + 2, false, kSaveGlyph);
         if (auto* button = save->GetComponent<engine::UIButton>()) button->disabledColor = theme::Colours::kDisabled;
         if (auto* nav = save->GetComponent<engine::UIKeyNavigation>()) nav->order = 1;
         save->AddComponent<SaveReplayButton>();

@@ -57,15 +57,16 @@ engine::GameObject* Entry(engine::GameObject* row, const char* name, const char*
     return go;
 }
 
-// The soccer entry's track chooser: a small button in its tile's corner.
+// The soccer entry's track chooser: a small tab on the shelf over its tile's left corner, clear
+// of the tile itself and of the car's name.
 void TracksButton(engine::GameObject* row, engine::GameObject* soccer) {
     constexpr float kSize = 40.0f;
     constexpr int kTracksOrder = 1;   // after the row's entries, before the car arrows
     auto* go = Button(row, soccer, "SoccerTracksButton", "goTracksSelection");
     go->SetLayer(theme::kUiLayer);
     const engine::Vector2 at = GarageLayout::EntryAt(GarageLayout::SoccerMatch);
-    const engine::Vector2 corner(GarageLayout::kEntryWidth * 0.5f - kSize * 0.5f - 6.0f,
-                                 GarageLayout::kEntryHeight * 0.5f - kSize * 0.5f - 6.0f);
+    const engine::Vector2 corner(-GarageLayout::kEntryWidth * 0.5f + kSize * 0.5f + 6.0f,
+                                 GarageLayout::kEntryHeight * 0.5f + kSize * 0.5f + 2.0f);
     go->transform()->SetLocalPosition(engine::Vector3(at.x + corner.x, at.y + corner.y, 0.0f));
     auto* background = theme::Picture(go, "Background", theme::Sprites::kButton, {}, {kSize, kSize},
                                       theme::Colours::kAccent, 6);
