@@ -33,14 +33,7 @@ struct ViewOfTheCar {
 class ChaseCameraPlaythrough : public GarageStartFixture {
 protected:
     // CAMERA_SHOTS=1 keeps the frames the test reads in /tmp.
-    static void Save(const engine::Picture& p, const std::string& name) {
-        if (!std::getenv("CAMERA_SHOTS")) return;
-        const auto png = engine::ImageCodec::EncodePNG(p);
-        if (FILE* f = std::fopen(("/tmp/chase-" + name + ".png").c_str(), "wb")) {
-            std::fwrite(png.data(), 1, png.size(), f);
-            std::fclose(f);
-        }
-    }
+    static void Save(const engine::Picture& p, const std::string& name) { KeepShot(p, "CAMERA_SHOTS", "/tmp/chase-" + name + ".png"); }
 
     static engine::GameObject* PlayerCar() {
         GameSession* session = GameSession::Instance.get();
@@ -102,17 +95,6 @@ protected:
         else ASSERT_TRUE(ClickObject("Camera Button"));
         RunSeconds(0.5);
     }
-
-    // Pixels whose colour moved by more than a small tolerance between two frames.
-    static int CountChanged(const engine::Picture& a, const engine::Picture& b) {
-        int n = 0;
-        for (int y = 0; y < kHeight; y += 2)
-            for (int x = 0; x < kWidth; x += 2) {
-                const Rgb p = At(a, x, y), q = At(b, x, y);
-                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) ++n;
-            }
-        return n;
-    }
 };
 
 TEST_F(ChaseCameraPlaythrough, OnTheTestTrackTheCameraFollowsAndItsButtonStepsThroughTheViewsAndBack) {
@@ -134,7 +116,7 @@ TEST_F(ChaseCameraPlaythrough, OnTheTestTrackTheCameraFollowsAndItsButtonStepsTh
         const engine::Picture onBoard = Frame();
         Save(onBoard, "dash-" + how);
         EXPECT_FALSE(IsOneColour(onBoard)) << how;
-        EXPECT_GT(CountChanged(chase, onBoard), kWidth * kHeight / 4 / 5) << how << ": the view did not change";
+        EXPECT_GT(CountChanged(chase, onBoard, 2, 60), kWidth * kHeight / 4 / 5) << how << ": the view did not change";
         PressCameraButton(byKey);
         if (HasFatalFailure()) return;
         ExpectChaseView("back-" + how);

@@ -42,10 +42,6 @@ const char* const kQuit = "Messages/ApplicationQuitConfirmation";
 namespace theme = content::theme;
 using L = content::HudLayout;
 
-Rgb ToRgb(engine::Color c) {
-    return {static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f), static_cast<int>(c.b * 255.0f + 0.5f)};
-}
-
 // A box of the 640 x 360 HUD layout (centre and size, from the bottom-left) as frame pixels.
 PixelRect OnFrame(content::HudBox b) {
     constexpr int k = 2;   // the 1280 x 720 frame
@@ -110,14 +106,7 @@ protected:
         return false;
     }
     std::vector<std::string> pressed;
-    static void Keep(const engine::Picture& p, const std::string& name) {
-        if (!std::getenv("HUD_SHOTS")) return;
-        const auto png = engine::ImageCodec::EncodePNG(p);
-        if (FILE* f = std::fopen(("/tmp/hud-" + name + ".png").c_str(), "wb")) {
-            std::fwrite(png.data(), 1, png.size(), f);
-            std::fclose(f);
-        }
-    }
+    static void Keep(const engine::Picture& p, const std::string& name) { KeepShot(p, "HUD_SHOTS", "/tmp/hud-" + name + ".png"); }
     static GameSession* Session() { return GameSession::Instance.get(); }
 
     // The cars whose dial draws: its corner camera on, its counters live.

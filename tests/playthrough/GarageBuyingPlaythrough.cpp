@@ -22,15 +22,7 @@ namespace {
 class GarageBuyingPlaythrough : public GarageStartFixture {
 protected:
     // Pixels (sampled every 4th each way) that differ between two frames.
-    static int CountDiffering(const engine::Picture& a, const engine::Picture& b) {
-        int n = 0;
-        for (int y = 0; y < kHeight; y += 4)
-            for (int x = 0; x < kWidth; x += 4) {
-                const Rgb p = At(a, x, y), q = At(b, x, y);
-                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30) ++n;
-            }
-        return n;
-    }
+    static int CountDiffering(const engine::Picture& a, const engine::Picture& b) { return CountChanged(a, b, 4, 30); }
     static std::string Selected() {
         engine::GameObject* carousel = engine::GameObject::Find("_Inst_GarageScene/carView/camera");
         auto* grid = carousel ? carousel->GetComponent<UIGridSelected>() : nullptr;

@@ -49,14 +49,7 @@ protected:
         return last;
     }
 
-    static void SaveShot(const engine::Picture& p, const std::string& name) {
-        if (!std::getenv("ROAD_SHOTS")) return;
-        const auto png = engine::ImageCodec::EncodePNG(p);
-        if (FILE* f = std::fopen(("/tmp/name-" + name + ".png").c_str(), "wb")) {
-            std::fwrite(png.data(), 1, png.size(), f);
-            std::fclose(f);
-        }
-    }
+    static void SaveShot(const engine::Picture& p, const std::string& name) { KeepShot(p, "ROAD_SHOTS", "/tmp/name-" + name + ".png"); }
 
     // The screen rectangle (from the top-left) around the decal mesh's corners.
     static PixelRect OnScreen(engine::Camera& camera, engine::GameObject& decals, const engine::Mesh& mesh) {

@@ -31,10 +31,6 @@ namespace {
 using engine::KeyCode;
 namespace theme = content::theme;
 
-Rgb ToRgb(engine::Color c) {
-    return {static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f), static_cast<int>(c.b * 255.0f + 0.5f)};
-}
-
 class SinglePlayerPlaythrough : public PlaythroughFixture {
 protected:
     void SetUp() override {
@@ -59,14 +55,7 @@ protected:
     }
 
     static bool InGarage() { return ActiveScene() == "MainmenuGarage" && Shown("SinglePlayerButton"); }
-    static void Save(const engine::Picture& p, const std::string& name) {
-        if (!std::getenv("ROAD_SHOTS")) return;
-        const auto png = engine::ImageCodec::EncodePNG(p);
-        if (FILE* f = std::fopen(("/tmp/road-" + name + ".png").c_str(), "wb")) {
-            std::fwrite(png.data(), 1, png.size(), f);
-            std::fclose(f);
-        }
-    }
+    static void Save(const engine::Picture& p, const std::string& name) { KeepShot(p, "ROAD_SHOTS", "/tmp/road-" + name + ".png"); }
     static float Fuel() { return GameData::Current() ? GameData::Current()->Fuel : -1.0f; }
 
     // The item's frame is drawn around it, in the selection colour.

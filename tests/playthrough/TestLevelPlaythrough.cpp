@@ -29,10 +29,6 @@ using engine::KeyCode;
 using engine::Vector3;
 namespace looks = content::level_looks;
 
-Rgb ToRgb(engine::Color c) {
-    return {static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f), static_cast<int>(c.b * 255.0f + 0.5f)};
-}
-
 class TestLevelPlaythrough : public GarageStartFixture {
 protected:
     void TearDown() override {
@@ -57,14 +53,7 @@ protected:
     }
 
     // LEVEL_SHOTS=1 keeps the frames the test reads in /tmp.
-    static void Save(const engine::Picture& p, const std::string& name) {
-        if (!std::getenv("LEVEL_SHOTS")) return;
-        const auto png = engine::ImageCodec::EncodePNG(p);
-        if (FILE* f = std::fopen(("/tmp/level-" + name + ".png").c_str(), "wb")) {
-            std::fwrite(png.data(), 1, png.size(), f);
-            std::fclose(f);
-        }
-    }
+    static void Save(const engine::Picture& p, const std::string& name) { KeepShot(p, "LEVEL_SHOTS", "/tmp/level-" + name + ".png"); }
 
     static engine::GameObject* PlayerCar() {
         GameSession* session = GameSession::Instance.get();

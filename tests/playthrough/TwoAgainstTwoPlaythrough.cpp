@@ -33,21 +33,10 @@ namespace theme = content::theme;
 
 constexpr int kSeed = 7;
 
-Rgb ToRgb(engine::Color c) {
-    return {static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f), static_cast<int>(c.b * 255.0f + 0.5f)};
-}
-
 class TwoAgainstTwoPlaythrough : public GarageStartFixture {
 protected:
     // ARENA_SHOTS=1 keeps the frames the test reads, full size, in /tmp.
-    static void Keep(const engine::Picture& p, const std::string& name) {
-        if (!std::getenv("ARENA_SHOTS")) return;
-        const auto png = engine::ImageCodec::EncodePNG(p);
-        if (FILE* f = std::fopen(("/tmp/arena-" + name + ".png").c_str(), "wb")) {
-            std::fwrite(png.data(), 1, png.size(), f);
-            std::fclose(f);
-        }
-    }
+    static void Keep(const engine::Picture& p, const std::string& name) { KeepShot(p, "ARENA_SHOTS", "/tmp/arena-" + name + ".png"); }
     static GameSession* Session() { return GameSession::Instance.get(); }
     static int Goals() {
         GameSession* s = Session();

@@ -1,6 +1,7 @@
 #include "support/PlaythroughFixture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -352,4 +353,27 @@ bool PlaythroughFixture::DevserverRequested(const std::string& part) {
     for (const auto& line : DevserverLog())
         if (line.rfind("devserver: ", 0) == 0 && line.find(part) != std::string::npos) return true;
     return false;
+}
+
+Rgb PlaythroughFixture::ToRgb(engine::Color c) {
+    return {static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f), static_cast<int>(c.b * 255.0f + 0.5f)};
+}
+
+void PlaythroughFixture::KeepShot(const engine::Picture& p, const char* variable, const std::string& path) {
+    if (!std::getenv(variable)) return;
+    const auto png = engine::ImageCodec::EncodePNG(p);
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(png.data(), 1, png.size(), f);
+        std::fclose(f);
+    }
+}
+
+int PlaythroughFixture::CountChanged(const engine::Picture& a, const engine::Picture& b, int step, int tolerance) {
+    int n = 0;
+    for (int y = 0; y < kHeight; y += step)
+        for (int x = 0; x < kWidth; x += step) {
+            const Rgb p = At(a, x, y), q = At(b, x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > tolerance) ++n;
+        }
+    return n;
 }

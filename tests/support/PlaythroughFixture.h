@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/Color.h"
 #include "engine/ImageCodec.h"
 #include "engine/KeyCode.h"
 #include "support/ChildProcess.h"
@@ -93,6 +94,12 @@ protected:
     static void ExpectGolden(const engine::Picture& frame, const std::string& path, int tolerance = 24,
                              double allowedShare = 0.01);
     static engine::Picture Shrink(const engine::Picture& p, int factor);
+    // A colour of the theme as frame pixels.
+    static Rgb ToRgb(engine::Color c);
+    // Writes the frame as a PNG at path when the environment variable is set (to look at it).
+    static void KeepShot(const engine::Picture& p, const char* variable, const std::string& path);
+    // Pixels, sampled every step-th each way, whose channels moved by more than tolerance in sum.
+    static int CountChanged(const engine::Picture& a, const engine::Picture& b, int step, int tolerance);
 
     // What the development server logged so far (one line per request: "devserver: GET
     // /path status bytes"), and whether a request path containing part was logged.
