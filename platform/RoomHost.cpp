@@ -61,7 +61,7 @@ void RoomHost::TextKeysInto(const PropertyTable& table, PropertyTable& out) {
             engine::Logger::LogWarning("room service: a property key that is not text was dropped");
             continue;
         }
-        out.Set(e.key, e.value);
+        out.Append(e.key, e.value);   // the keys of one table are distinct
     }
 }
 

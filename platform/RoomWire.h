@@ -72,6 +72,9 @@ struct RoomMessage {
 
 constexpr std::size_t kMaxRoomFrame = 1 << 20;    // payload bytes
 constexpr int kMaxRoomValueDepth = 8;
+// Entries of one table: a room's whole property table is a few dozen; a frame holding a
+// larger one is refused before its entries are read.
+constexpr std::size_t kMaxRoomTableEntries = 1024;
 
 std::vector<std::uint8_t> EncodeRoomFrame(const RoomMessage& message);
 void AppendRoomFrame(const RoomMessage& message, std::vector<std::uint8_t>& out);
