@@ -90,6 +90,8 @@ private:
         std::uint64_t order = 0;
         std::vector<Kept> kept;
         std::map<std::int32_t, std::int32_t> owners;   // views taken over
+        // Ownership options other than fixed, as each view's owner declared them.
+        std::map<std::int32_t, std::uint8_t> ownership;
     };
 
     void Send(int connection, RoomOp op, RoomArray fields);
@@ -104,6 +106,11 @@ private:
     void OnCall(int c, Peer& peer, const RoomMessage& m);
     void OnStream(int c, Peer& peer, const RoomMessage& m);
     void OnInRoom(int c, Peer& peer, const RoomMessage& m);
+    void OnSetOwner(int c, Peer& peer, Room& room, const RoomMessage& m);
+    void OnCreate(int c, Peer& peer, Room& room, const RoomMessage& m);
+    void OnDestroy(int c, Peer& peer, Room& room, const RoomMessage& m);
+    // Logged and answered with a failure: a request the service does not allow this sender.
+    void Refuse(int c, const Peer& peer, RoomOp op, const std::string& why);
     void Leave(int c, Peer& peer);
 
     Room* RoomOf(const Peer& peer);

@@ -23,7 +23,7 @@ enum class RoomOp : std::uint8_t {
     SetProperties,    // actor (0: the room), table, web flags
     SetNickname,      // nickname
     Call,             // view, method, target, target actor, arguments, group
-    Stream,           // view, sequence, group, items
+    Stream,           // view, sequence, group, items, ownership option (absent: fixed)
     SetMaster,        // actor
     CloseConnection,  // actor
     RemoveCalls,      // actor
@@ -50,7 +50,8 @@ enum class RoomOp : std::uint8_t {
     OwnerChanged,     // view, actor, sender
     Closed,           // cause
     CreatedIn,        // sender, view, template, group, data
-    DestroyedIn,      // sender, view
+    DestroyedIn,      // sender, view, sender owns the view
+    OwnerRequested,   // view, actor asking (to the owner of a view whose ownership is by request)
 };
 
 struct RoomMessage {
