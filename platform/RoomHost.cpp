@@ -157,6 +157,8 @@ void RoomHost::OnCreate(int c, Peer& peer, const RoomMessage& m) {
     std::string name = Text(m, 0);
     if (name.empty()) name = "room-" + std::to_string(nextOrder_);
     if (rooms_.count(name)) return Fail(c, m.op, RoomError::RoomExists, "a room of that name exists");
+    if (options_.maxRooms > 0 && rooms_.size() >= options_.maxRooms)
+        return Fail(c, m.op, RoomError::TooManyRooms, "the service holds no more rooms");
     Room room;
     room.name = name;
     room.app = peer.app;

@@ -30,6 +30,7 @@ enum class RoomError : std::int32_t {
     AlreadyInRoom = 8,
     Authentication = 9,
     BadRequest = 10,
+    TooManyRooms = 11,
 };
 
 struct RoomHostOptions {
@@ -37,6 +38,7 @@ struct RoomHostOptions {
     std::string requiredAppId;          // "" accepts any application id
     std::uint32_t clockStartMs = 0;     // the service clock at start (it wraps at 32 bits)
     std::uint32_t randomSeed = 1;
+    std::size_t maxRooms = 0;           // rooms the service holds at most; 0 for no limit
 };
 
 class RoomHost {

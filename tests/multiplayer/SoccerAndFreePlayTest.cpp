@@ -126,7 +126,8 @@ TEST_F(SoccerAndFreePlayTest, SoccerOfflinePlaysASoloMatchOnADrawnScene) {
 TEST_F(SoccerAndFreePlayTest, SoccerFindsRoomsOfAnyCapacityWithoutAPassword) {
     auto* soccer = Entry<MultiplayerSoccerPlay>();
     EXPECT_EQ(Keys(soccer->ExpectedProperties(0)),
-              (std::vector<std::string>{"sessionIsBlocked", "gameIsPlaying", "version", "Full", "pingClass", "room_password"}));
+              (std::vector<std::string>{"sessionIsBlocked", "gameIsPlaying", "version", "RoomType", "Full", "pingClass",
+                                        "room_password"}));
     auto locked = PlayingRoom("Soccer");
     locked.Set(std::string("room_password"), std::string("1234"));
     HostRoom("locked", 8, locked);
