@@ -21,16 +21,17 @@ const QuickPlayRules MultiplayerSoccerPlay::kRules{
     .offlineBannerIsOnline = false,
     .freeRoomsOnly = false,
     .measurePing = true,
-    // Soccer rooms only, on the local network as on the service; its own rooms are made so.
+    // The rooms it makes itself (their "RoomType" the empty text), on the local network as on
+    // the service: never a free-roam one.
     .expectedKeys = {"sessionIsBlocked", "gameIsPlaying", "version", "RoomType", "Full", "pingClass", "room_password"},
-    .expectedRoomType = "Soccer",
+    .expectedRoomType = "",
     .expectedCapacity = 0,
     .randomMatching = false,
     .closeProgressAtLobby = false,
     .restartBeforeMaster = true,
     .lanTimeoutIsRandomFailure = false,
     .freeTracks = false,
-    .roomTypePreference = "Soccer",
+    .roomTypePreference = "",
     .createMode = 2,
     .storeGameTypeOnCreate = true,
 };

@@ -73,7 +73,7 @@ TEST_F(QuickPlayRoomService, ARefusedCreationLoadsNothingAndPollsNoMore) {
         const char* entry;
         std::int32_t capacity;
         const char* roomType;
-    } cases[] = {{"quick match", 6, ""}, {"soccer quick match", 8, "Soccer"}};
+    } cases[] = {{"quick match", 6, ""}, {"soccer quick match", 8, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         peers.clear();
@@ -107,15 +107,16 @@ TEST_F(QuickPlayRoomService, ARefusedCreationLoadsNothingAndPollsNoMore) {
     }
 }
 
-// The soccer quick match takes soccer rooms only, on the service as on the local network.
-TEST_F(QuickPlayRoomService, TheSoccerQuickMatchJoinsSoccerRoomsOnly) {
+// The soccer quick match takes rooms of the kind it makes itself ("RoomType" the empty text)
+// only, on the service as on the local network: never a free-roam room.
+TEST_F(QuickPlayRoomService, TheSoccerQuickMatchNeverJoinsAFreeRoamRoom) {
     struct Case {
         const char* roomType;
         bool heardLocally;
         bool joined;
     } cases[] = {
-        {"Free", false, false}, {"", false, false}, {"Soccer", false, true},
-        {"Free", true, false},  {"", true, false},  {"Soccer", true, true},
+        {"Free", false, false}, {"Soccer", false, false}, {"", false, true},
+        {"Free", true, false},  {"Soccer", true, false},  {"", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.roomType) + (c.heardLocally ? " heard locally" : " on the service"));
@@ -131,7 +132,7 @@ TEST_F(QuickPlayRoomService, TheSoccerQuickMatchJoinsSoccerRoomsOnly) {
         EXPECT_EQ(client->RoomName() == "other", c.joined) << client->RoomName();
         if (!c.joined) {
             EXPECT_TRUE(client->IsMasterClient()) << "it made its own room";
-            EXPECT_EQ(PropertyOr<std::string>(client->RoomProperties(), "RoomType", "none"), "Soccer");
+            EXPECT_EQ(PropertyOr<std::string>(client->RoomProperties(), "RoomType", "none"), "");
         }
         client->LeaveRoom();
         Frames([&] { return !client->InRoom(); }, 2.0);
