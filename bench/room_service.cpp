@@ -1,6 +1,9 @@
 // The room service: the in-process hub with four clients streaming four cars each (messages
 // per wall second, allocations per service step after warm-up), and the loopback server
-// (wire bytes per car update, call round trip median and p99).
+// (wire bytes per car update, call round trip median and p99). Hostile frames at the 1 MiB
+// limit: the decode time of a huge table (refused) and of the largest accepted frame of
+// tables, and a bystander's ping round trip on the loopback service while such a frame
+// arrives.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 #include "platform/RoomHub.h"
 #include "platform/RoomServer.h"
 #include "support/AllocationProbe.h"
+#include "support/RoomTestKit.h"
 
 using namespace platform;
 
@@ -165,6 +169,108 @@ void BM_LoopbackCallRoundTrip(benchmark::State& state) {
     server.Stop();
 }
 BENCHMARK(BM_LoopbackCallRoundTrip)->Iterations(2000);
+
+// A payload of one array of `tables` tables of `entries` distinct int keys with null values;
+// tables 0 gives one bare table of `entries` keys instead.
+std::vector<std::uint8_t> TablePayload(std::uint32_t tables, std::uint32_t entries) {
+    std::vector<std::uint8_t> p = {static_cast<std::uint8_t>(RoomOp::Hello), 1, 0};
+    auto u32 = [&p](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) p.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto table = [&] {
+        p.push_back(14);
+        u32(entries);
+        for (std::uint32_t k = 0; k < entries; ++k) {
+            p.push_back(2);
+            u32(k * 2654435761u);   // distinct, out of order
+            p.push_back(0);
+        }
+    };
+    if (tables == 0) {
+        table();
+        return p;
+    }
+    p.push_back(13);
+    u32(tables);
+    for (std::uint32_t t = 0; t < tables; ++t) table();
+    return p;
+}
+
+void DecodeBench(benchmark::State& state, const std::vector<std::uint8_t>& payload, bool refused) {
+    RoomMessage m;
+    std::string error;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const double t0 = Seconds();
+        const bool ok = DecodeRoomPayload(payload.data(), payload.size(), m, error);
+        ms.push_back((Seconds() - t0) * 1e3);
+        if (ok == refused) state.SkipWithError("unexpected decode result");
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["payload_bytes"] = static_cast<double>(payload.size());
+    if (!ms.empty()) {
+        state.counters["decode_ms_median"] = ms[ms.size() / 2];
+        state.counters["decode_ms_max"] = ms.back();
+    }
+}
+
+// The largest table the limit lets through would be 174,761 keys: refused at its count.
+void BM_HostileTableFrameDecode(benchmark::State& state) {
+    const auto payload = TablePayload(0, static_cast<std::uint32_t>((kMaxRoomFrame - 8) / 6));
+    DecodeBench(state, payload, true);
+}
+BENCHMARK(BM_HostileTableFrameDecode)->Iterations(50);
+
+// The worst accepted frame: as many tables at the entry limit as 1 MiB holds.
+void BM_LargestAcceptedTablesFrameDecode(benchmark::State& state) {
+    const std::uint32_t perTable = static_cast<std::uint32_t>(kMaxRoomTableEntries);
+    const auto tables = static_cast<std::uint32_t>((kMaxRoomFrame - 16) / (5 + 6 * perTable));
+    const auto payload = TablePayload(tables, perTable);
+    DecodeBench(state, payload, false);
+}
+BENCHMARK(BM_LargestAcceptedTablesFrameDecode)->Iterations(50);
+
+// A bystander's ping sent right after the last byte of a hostile frame of the 1 MiB limit
+// (174,761 table keys, before any hello): its round trip through the service.
+void BM_LoopbackBystanderWhileAHostileFrameDecodes(benchmark::State& state) {
+    RoomServer server;
+    if (!server.Start(0)) {
+        state.SkipWithError("cannot listen");
+        return;
+    }
+    WirePeer bystander;
+    bystander.Connect(server.port());
+    bystander.Send({RoomOp::Hello, {std::string("app"), std::string("23.0"), std::string("b"), std::string("eu")}});
+    auto payload = TablePayload(0, static_cast<std::uint32_t>((kMaxRoomFrame - 8) / 6));
+    std::vector<std::uint8_t> frame(4);
+    for (int i = 0; i < 4; ++i) frame[i] = static_cast<std::uint8_t>(payload.size() >> (8 * i));
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    std::vector<double> us;
+    std::int32_t stamp = 0;
+    for (auto _ : state) {
+        WirePeer hostile;
+        hostile.Connect(server.port());
+        hostile.SendBytes({frame.begin(), frame.end() - 1});
+        hostile.SendBytes({frame.back()});
+        const double t0 = Seconds();
+        bystander.Send({RoomOp::Ping, {++stamp}});
+        bool answered = false;
+        while (!answered && Seconds() - t0 < 30) {
+            bystander.Poll();
+            for (const auto& m : bystander.received) answered |= m.op == RoomOp::Pong && m.At<std::int32_t>(0) == stamp;
+        }
+        us.push_back((Seconds() - t0) * 1e6);
+        bystander.received.clear();
+        while (hostile.Poll()) {}
+    }
+    std::sort(us.begin(), us.end());
+    if (!us.empty()) {
+        state.counters["bystander_rtt_us_median"] = us[us.size() / 2];
+        state.counters["bystander_rtt_us_max"] = us.back();
+    }
+    server.Stop();
+}
+BENCHMARK(BM_LoopbackBystanderWhileAHostileFrameDecodes)->Iterations(30);
 
 } // namespace
 

@@ -21,7 +21,9 @@ const QuickPlayRules MultiplayerSoccerPlay::kRules{
     .offlineBannerIsOnline = false,
     .freeRoomsOnly = false,
     .measurePing = true,
-    .expectedKeys = {"sessionIsBlocked", "gameIsPlaying", "version", "Full", "pingClass", "room_password"},
+    // The rooms it makes itself (their "RoomType" the empty text), on the local network as on
+    // the service: never a free-roam one.
+    .expectedKeys = {"sessionIsBlocked", "gameIsPlaying", "version", "RoomType", "Full", "pingClass", "room_password"},
     .expectedRoomType = "",
     .expectedCapacity = 0,
     .randomMatching = false,

@@ -35,6 +35,11 @@ bool Finite(const platform::RoomVector& p, const platform::RoomRotation& r) {
 void Created(platform::RoomClient* client, std::int32_t sender, std::int32_t viewId, const std::string& templ,
              std::uint8_t group, const platform::RoomArray& data) {
     ForgetGone(client);
+    if (Objects().count({client, viewId})) {
+        Debug::LogError("network creation of " + templ + " from actor " + std::to_string(sender) + " under view " +
+                        std::to_string(viewId) + ", which is in use, dropped");
+        return;
+    }
     const auto* p = data.size() > 0 ? data[0].Get<platform::RoomVector>() : nullptr;
     const auto* r = data.size() > 1 ? data[1].Get<platform::RoomRotation>() : nullptr;
     if (!p || !r || !Finite(*p, *r)) {
@@ -60,10 +65,24 @@ void Created(platform::RoomClient* client, std::int32_t sender, std::int32_t vie
     view->NetworkCreated();
 }
 
-void Destroyed(const platform::RoomClient* client, std::int32_t viewId) {
+// The object's owner destroys it; the master destroys one whose owner is not in the room.
+bool MayDestroy(platform::RoomClient* client, std::int32_t sender, const engine::GameObject* object) {
+    const auto* view = object ? object->GetComponent<platform::NetworkView>() : nullptr;
+    if (!view) return true;
+    std::int32_t owner = view->view.ownerActor;
+    if (owner == 0 || !client->Player(owner)) owner = client->MasterActor();
+    return sender == owner;
+}
+
+void Destroyed(platform::RoomClient* client, std::int32_t sender, std::int32_t viewId) {
     auto& objects = Objects();
     auto it = objects.find({client, viewId});
     if (it == objects.end()) return;
+    if (!MayDestroy(client, sender, it->second.get())) {
+        Debug::LogError("destroy of view " + std::to_string(viewId) + " from actor " + std::to_string(sender) +
+                        ", who does not own it, ignored");
+        return;
+    }
     if (it->second) engine::Destroy(it->second.get());
     objects.erase(it);
 }
@@ -75,7 +94,7 @@ void NetworkInstantiate::Install(platform::RoomClient& client) {
     client.SetCreateHandlers(
         [self](std::int32_t sender, std::int32_t viewId, const std::string& templ, std::uint8_t group,
                const platform::RoomArray& data) { Created(self, sender, viewId, templ, group, data); },
-        [self](std::int32_t, std::int32_t viewId) { Destroyed(self, viewId); });
+        [self](std::int32_t sender, std::int32_t viewId) { Destroyed(self, sender, viewId); });
 }
 
 engine::GameObject* NetworkInstantiate::Create(const std::string& templ, engine::Vector3 position,

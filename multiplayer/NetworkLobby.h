@@ -104,7 +104,8 @@ public:
     // Epoch ms once fetched; before that the room service's time x 1000 (0 without one).
     static std::int64_t ServerTime();
     static std::int64_t ServerTimeSeconds() { return ServerTime() / 1000; }
-    static std::int64_t ServerTimeTicks() { return ServerTime() * 10000; }
+    // Saturates at the 64-bit range, as the offset and the time do.
+    static std::int64_t ServerTimeTicks();
     static std::int64_t LastServerTime() { return lastServerTime; }
     // Adopts a decimal millisecond time; other text is logged and changes nothing.
     static void SetServerTime(const std::string& text);

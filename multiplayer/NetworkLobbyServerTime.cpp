@@ -1,5 +1,6 @@
 // NetworkLobby: server time and country.
 #include <charconv>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "core/ConfigFile.h"
@@ -29,6 +30,15 @@ std::string Trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
+// Sums and products of extreme server times stay at the ends of the 64-bit range.
+std::int64_t Saturate(__int128 value) {
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    if (value > kMax) return kMax;
+    if (value < kMin) return kMin;
+    return static_cast<std::int64_t>(value);
+}
+
 void StartOnController(engine::Routine routine) {
     if (NetworkLobby::Instance) NetworkLobby::Instance->StartRoutine(std::move(routine));
 }
@@ -42,10 +52,12 @@ std::int64_t NetworkLobby::NowMillSecs() {
 std::int64_t NetworkLobby::NowSecs() { return engine::WallClock::UtcNow().ticks / engine::DateTime::TicksPerSecond; }
 
 std::int64_t NetworkLobby::ServerTime() {
-    if (serverTimeFetched) return NowMillSecs() + serverTimeDiffrent;
+    if (serverTimeFetched) return Saturate(static_cast<__int128>(NowMillSecs()) + serverTimeDiffrent);
     const platform::RoomClient* client = platform::RoomClient::Game();
     return client ? static_cast<std::int64_t>(client->ServerTime() * 1000.0) : 0;
 }
+
+std::int64_t NetworkLobby::ServerTimeTicks() { return Saturate(static_cast<__int128>(ServerTime()) * 10000); }
 
 void NetworkLobby::SetServerTime(const std::string& text) {
     std::int64_t ms = 0;
@@ -56,7 +68,7 @@ void NetworkLobby::SetServerTime(const std::string& text) {
         return;
     }
     lastServerTime = ms;
-    serverTimeDiffrent = lastServerTime - NowMillSecs();
+    serverTimeDiffrent = Saturate(static_cast<__int128>(lastServerTime) - NowMillSecs());
     serverTimeFetched = true;
 }
 

@@ -1,6 +1,8 @@
 #include "multiplayer/QuickPlaySearch.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "core/ConfigFile.h"
 #include "core/Debug.h"
@@ -29,6 +31,15 @@ constexpr const char* kCreateRoom = "CreateRoom";
 float OwnRank() {
     const GameData* data = GameData::Current();
     return static_cast<float>(data ? data->rank : 0);
+}
+
+// A local-network room's type passes the filter the random join sends: the expected type
+// when the filter has one, else the rule on free-roam rooms.
+bool RoomTypeFits(const QuickPlayRules& rules, const std::optional<std::string>& type) {
+    const auto& keys = rules.expectedKeys;
+    if (std::any_of(keys.begin(), keys.end(), [](const char* k) { return std::string_view(k) == "RoomType"; }))
+        return type && *type == rules.expectedRoomType;
+    return (type && *type == "Free") == rules.freeRoomsOnly;
 }
 
 bool RoomHasPassword(const platform::RoomClient& client) {
@@ -223,10 +234,9 @@ engine::Routine QuickPlaySearch::QuickPlay() {
         const auto lanRooms = NetworkLobby::Instance->LanRooms;
         const auto& ignore = NetworkLobby::Instance->IgnoreRooms;
         for (const auto& room : lanRooms) {
-            const bool free = room.RoomType && *room.RoomType == "Free";
             if (std::find(ignore.begin(), ignore.end(), room.Name) != ignore.end()) continue;
             if (room.SessionIsBlocked || room.Version != NetworkLobby::version) continue;
-            if (free != rules.freeRoomsOnly) continue;
+            if (!RoomTypeFits(rules, room.RoomType)) continue;
             if (room.PlayersCount >= room.MaxPlayers || !room.GameIsPlaying) continue;
             candidates.push_back(room);
         }
@@ -366,5 +376,7 @@ void QuickPlaySearch::OnCustomAuthenticationFailed(const std::string&) {
 
 void QuickPlaySearch::OnCreateRoomFailed(int, const std::string&) {
     if (!Mine()) return;
+    // The refused creation's own wait ends here: it would load that track once in any room.
+    StopRoutine(kCreateRoom);
     GiveUpOrRetry(1, false);
 }

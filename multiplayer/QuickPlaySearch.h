@@ -16,7 +16,7 @@ class PropertyTable;
 struct QuickPlayRules {
     const char* guiState;                  // the flow's name in NetworkLobby::guiState
     bool offlineBannerIsOnline;            // version -1: "DriftOnline..." instead of "DriftClub..."
-    bool freeRoomsOnly;                    // local-network rooms: "Free" ones only, else never "Free"
+    bool freeRoomsOnly;                    // without "RoomType" expected: local-network rooms "Free" ones only, else never "Free"
     bool measurePing;                      // logs the latency and sends its class
     std::vector<const char*> expectedKeys; // random-join filter, in order
     const char* expectedRoomType;          // its "RoomType"

@@ -25,6 +25,12 @@ public:
     PropertyTable(std::initializer_list<PropertyEntry> entries);
 
     void Set(PropertyValue key, PropertyValue value);
+    // Adds at the end without looking for the key: for keys known to be new, or followed by
+    // MergeDuplicateKeys.
+    void Append(PropertyValue key, PropertyValue value) { entries_.push_back({std::move(key), std::move(value)}); }
+    // What a run of Set calls would have made of the appended entries: each key keeps its
+    // first place and its last value. n log n, where Set one after another is quadratic.
+    void MergeDuplicateKeys();
     bool Remove(const PropertyValue& key);
     // The value under a text key, or nullptr.
     const PropertyValue* Find(std::string_view key) const;

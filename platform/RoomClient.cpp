@@ -348,7 +348,7 @@ bool RoomClient::RequestOwnership(RoomView& view) {
         return false;
     }
     if (!InRoomFor("taking over a view")) return false;
-    view.ownerActor = local_.actor;
+    if (view.ownership == ViewOwnership::Takeover) view.ownerActor = local_.actor;
     Send(RoomOp::SetOwner, {view.viewId, local_.actor});
     return true;
 }
@@ -550,13 +550,28 @@ void RoomClient::Deliver(RoomMessage& m) {
                      Resolve(m.At<RoomArray>(4)));
         return;
     case RoomOp::DestroyedIn:
+        // Only a destroy the service passed as the owner's.
+        if (!m.At<bool>(2)) {
+            engine::Logger::LogWarning("room client: a destroy of view " + std::to_string(m.At<std::int32_t>(1)) +
+                                       " not passed as its owner's was ignored");
+            return;
+        }
         if (destroyed_ && InRoom()) destroyed_(m.At<std::int32_t>(0), m.At<std::int32_t>(1));
         return;
+    case RoomOp::OwnerRequested: return OnOwnerRequested(m);
     case RoomOp::Closed:
         engine::Logger::LogWarning("room service closed the connection: " + m.At<std::string>(0));
         return;
     default: engine::Logger::LogWarning("room client: unexpected message " + std::to_string(static_cast<int>(m.op)));
     }
+}
+
+void RoomClient::OnOwnerRequested(const RoomMessage& m) {
+    RoomView* view = FindView(m.At<std::int32_t>(0));
+    const std::int32_t asking = m.At<std::int32_t>(1);
+    if (!InRoom() || !view || view->ownership != ViewOwnership::Request || StreamOwner(*view) != local_.actor) return;
+    if (!answerOwnershipRequest || !answerOwnershipRequest(*view, asking)) return;
+    Send(RoomOp::SetOwner, {view->viewId, asking});
 }
 
 void RoomClient::OnFailed(const RoomMessage& m) {
@@ -693,7 +708,7 @@ void RoomClient::SendStreams(double now) {
         view->Serialize(streamOut_);
         if (streamOut_.Items().empty()) continue;
         const std::int32_t seq = ++sendSequence_[id];
-        if (link_) SendStream(id, seq, view->group);
+        if (link_) SendStream(*view, seq);
     }
 }
 
@@ -725,13 +740,16 @@ void RoomClient::SendProperties(std::int32_t actor, const PropertyTable& changes
 }
 
 // The stream message built over kept storage: the link encodes it from a reference.
-void RoomClient::SendStream(std::int32_t view, std::int32_t seq, std::uint8_t group) {
+void RoomClient::SendStream(const RoomView& view, std::int32_t seq) {
     RoomMessage& m = streamMessage_;
     m.op = RoomOp::Stream;
-    m.fields.resize(4);
-    m.fields[0] = RoomValue(view);
+    // A fixed view's stream leaves its option out, as it always did.
+    const bool fixed = view.ownership == ViewOwnership::Fixed;
+    m.fields.resize(fixed ? 4 : 5);
+    m.fields[0] = RoomValue(view.viewId);
     m.fields[1] = RoomValue(seq);
-    m.fields[2] = RoomValue(group);
+    m.fields[2] = RoomValue(view.group);
+    if (!fixed) m.fields[4] = RoomValue(static_cast<std::uint8_t>(view.ownership));
     if (!std::holds_alternative<RoomArray>(m.fields[3].v)) m.fields[3] = RoomValue(RoomArray{});
     RoomArray& items = std::get<RoomArray>(m.fields[3].v);
     streamOut_.SwapItems(items);

@@ -114,7 +114,11 @@ public:
     enum class Target { All, Others, AllBuffered, OthersBuffered, Player, Master };
     bool Call(const RoomView& view, const std::string& method, Target target, RoomArray args,
               std::int32_t toActor = 0);
+    // A take-over view is the local player's at once; a request view once its owner grants it.
     bool RequestOwnership(RoomView& view);
+    // Answers another player's request for a request view the local player owns: true grants
+    // it. Without an answer every request is declined.
+    std::function<bool(const RoomView& view, std::int32_t asking)> answerOwnershipRequest;
     // Networked creation by template name in a group; joiners get it too.
     using CreateHandler = std::function<void(std::int32_t sender, std::int32_t viewId, const std::string& templ,
                                              std::uint8_t group, const RoomArray& data)>;
@@ -153,7 +157,8 @@ private:
     void OnPlayerLeft(std::int32_t actor);
     void ClearRoom();
     void SendStreams(double now);
-    void SendStream(std::int32_t view, std::int32_t seq, std::uint8_t group);
+    void SendStream(const RoomView& view, std::int32_t seq);
+    void OnOwnerRequested(const RoomMessage& m);
     void SendPing(std::int32_t clientMs);
     void SendProperties(std::int32_t actor, const PropertyTable& changes, std::uint8_t webFlags);
     RoomPlayer FromWire(const RoomValue& value) const;

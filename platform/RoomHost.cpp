@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "platform/RoomView.h"
 
 namespace platform {
 
@@ -61,7 +62,7 @@ void RoomHost::TextKeysInto(const PropertyTable& table, PropertyTable& out) {
             engine::Logger::LogWarning("room service: a property key that is not text was dropped");
             continue;
         }
-        out.Set(e.key, e.value);
+        out.Append(e.key, e.value);   // the keys of one table are distinct
     }
 }
 
@@ -156,6 +157,8 @@ void RoomHost::OnCreate(int c, Peer& peer, const RoomMessage& m) {
     std::string name = Text(m, 0);
     if (name.empty()) name = "room-" + std::to_string(nextOrder_);
     if (rooms_.count(name)) return Fail(c, m.op, RoomError::RoomExists, "a room of that name exists");
+    if (options_.maxRooms > 0 && rooms_.size() >= options_.maxRooms)
+        return Fail(c, m.op, RoomError::TooManyRooms, "the service holds no more rooms");
     Room room;
     room.name = name;
     room.app = peer.app;
@@ -360,6 +363,10 @@ void RoomHost::OnStream(int c, Peer& peer, const RoomMessage& m) {
     Room* room = RoomOf(peer);
     const std::int32_t view = m.At<std::int32_t>(0);
     if (OwnerOf(*room, view) != peer.actor) return;   // only the owner streams a view
+    // The owner's stream carries the view's ownership option; only other options are kept.
+    const std::uint8_t option = m.At<std::uint8_t>(4);
+    if (option != 0 && option <= static_cast<std::uint8_t>(ViewOwnership::Request)) room->ownership[view] = option;
+    else if (option == 0 && !room->ownership.empty()) room->ownership.erase(view);
     RoomMessage& in = streamIn_;
     in.op = RoomOp::StreamIn;
     in.fields.resize(4);
@@ -398,25 +405,68 @@ void RoomHost::OnInRoom(int c, Peer& peer, const RoomMessage& m) {
                    kept.end());
         return;
     }
-    case RoomOp::SetOwner: {
-        const std::int32_t owner = m.At<std::int32_t>(1);
-        room->owners[actor] = owner;
-        return ToRoom(*room, RoomOp::OwnerChanged, {actor, owner, peer.actor});
-    }
-    case RoomOp::Create: {
-        const std::uint8_t group = m.At<std::uint8_t>(2);
-        RoomMessage in{RoomOp::CreatedIn, {peer.actor, actor, m.At<std::string>(1), group, m.At<RoomArray>(3)}};
-        room->kept.push_back({peer.actor, actor, group, true, in});
-        return ToRoom(*room, in.op, in.fields, peer.actor, group);
-    }
-    case RoomOp::Destroy: {
-        auto& kept = room->kept;
-        kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const Kept& k) { return k.view == actor; }),
-                   kept.end());
-        return ToRoom(*room, RoomOp::DestroyedIn, {peer.actor, actor}, peer.actor);
-    }
+    case RoomOp::SetOwner: return OnSetOwner(c, peer, *room, m);
+    case RoomOp::Create: return OnCreate(c, peer, *room, m);
+    case RoomOp::Destroy: return OnDestroy(c, peer, *room, m);
     default: return Fail(c, m.op, RoomError::BadRequest, "unknown request");
     }
+}
+
+void RoomHost::Refuse(int c, const Peer& peer, RoomOp op, const std::string& why) {
+    engine::Logger::LogWarning("room service: refused actor " + std::to_string(peer.actor) + ": " + why);
+    Fail(c, op, RoomError::BadRequest, why);
+}
+
+// Ownership passes by the option the owner declared: a fixed view never, a take-over view
+// to whoever takes it (or whom its owner hands it), a request view only by its owner's grant;
+// another's request for it goes to the owner to answer.
+void RoomHost::OnSetOwner(int c, Peer& peer, Room& room, const RoomMessage& m) {
+    const std::int32_t view = m.At<std::int32_t>(0);
+    const std::int32_t to = m.At<std::int32_t>(1);
+    const std::string what = "ownership of view " + std::to_string(view);
+    if (!FindPlayer(room, to)) return Refuse(c, peer, m.op, what + " for a player not in the room");
+    const auto declared = room.ownership.find(view);
+    const auto option = static_cast<ViewOwnership>(declared == room.ownership.end() ? 0 : declared->second);
+    const std::int32_t owner = OwnerOf(room, view);
+    const bool byOwner = owner == peer.actor;
+    bool allowed = false;
+    if (option == ViewOwnership::Takeover) allowed = byOwner || to == peer.actor;
+    else if (option == ViewOwnership::Request) allowed = byOwner;
+    if (!allowed && option == ViewOwnership::Request && to == peer.actor) {
+        if (Player* p = FindPlayer(room, owner)) Send(p->connection, RoomOp::OwnerRequested, {view, peer.actor});
+        return;
+    }
+    if (!allowed)
+        return Refuse(c, peer, m.op,
+                      what + (option == ViewOwnership::Fixed ? " is fixed" : " is not the sender's to give"));
+    room.owners[view] = to;
+    ToRoom(room, RoomOp::OwnerChanged, {view, to, peer.actor});
+}
+
+// A creation takes a free id of the sender's own range (actor x 1000 + 1 to 999).
+void RoomHost::OnCreate(int c, Peer& peer, Room& room, const RoomMessage& m) {
+    const std::int32_t view = m.At<std::int32_t>(0);
+    if (view <= 0 || view / 1000 != peer.actor || view % 1000 == 0)
+        return Refuse(c, peer, m.op, "creation under view " + std::to_string(view) + ", outside the sender's ids");
+    for (const auto& k : room.kept)
+        if (k.creation && k.view == view)
+            return Refuse(c, peer, m.op, "creation under view " + std::to_string(view) + ", which is in use");
+    const std::uint8_t group = m.At<std::uint8_t>(2);
+    RoomMessage in{RoomOp::CreatedIn, {peer.actor, view, m.At<std::string>(1), group, m.At<RoomArray>(3)}};
+    room.kept.push_back({peer.actor, view, group, true, in});
+    ToRoom(room, in.op, in.fields, peer.actor, group);
+}
+
+// Only the view's owner destroys it; a room object's owner is the master.
+void RoomHost::OnDestroy(int c, Peer& peer, Room& room, const RoomMessage& m) {
+    const std::int32_t view = m.At<std::int32_t>(0);
+    if (OwnerOf(room, view) != peer.actor)
+        return Refuse(c, peer, m.op, "destroy of view " + std::to_string(view) + ", which the sender does not own");
+    auto& kept = room.kept;
+    kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const Kept& k) { return k.view == view; }), kept.end());
+    room.ownership.erase(view);
+    room.owners.erase(view);
+    ToRoom(room, RoomOp::DestroyedIn, {peer.actor, view, true}, peer.actor);
 }
 
 RoomArray RoomHost::Listing(const Room& room, bool removed) const {

@@ -30,6 +30,7 @@ enum class RoomError : std::int32_t {
     AlreadyInRoom = 8,
     Authentication = 9,
     BadRequest = 10,
+    TooManyRooms = 11,
 };
 
 struct RoomHostOptions {
@@ -37,6 +38,7 @@ struct RoomHostOptions {
     std::string requiredAppId;          // "" accepts any application id
     std::uint32_t clockStartMs = 0;     // the service clock at start (it wraps at 32 bits)
     std::uint32_t randomSeed = 1;
+    std::size_t maxRooms = 0;           // rooms the service holds at most; 0 for no limit
 };
 
 class RoomHost {
@@ -90,6 +92,8 @@ private:
         std::uint64_t order = 0;
         std::vector<Kept> kept;
         std::map<std::int32_t, std::int32_t> owners;   // views taken over
+        // Ownership options other than fixed, as each view's owner declared them.
+        std::map<std::int32_t, std::uint8_t> ownership;
     };
 
     void Send(int connection, RoomOp op, RoomArray fields);
@@ -104,6 +108,11 @@ private:
     void OnCall(int c, Peer& peer, const RoomMessage& m);
     void OnStream(int c, Peer& peer, const RoomMessage& m);
     void OnInRoom(int c, Peer& peer, const RoomMessage& m);
+    void OnSetOwner(int c, Peer& peer, Room& room, const RoomMessage& m);
+    void OnCreate(int c, Peer& peer, Room& room, const RoomMessage& m);
+    void OnDestroy(int c, Peer& peer, Room& room, const RoomMessage& m);
+    // Logged and answered with a failure: a request the service does not allow this sender.
+    void Refuse(int c, const Peer& peer, RoomOp op, const std::string& why);
     void Leave(int c, Peer& peer);
 
     Room* RoomOf(const Peer& peer);

@@ -12,7 +12,10 @@
 
 namespace platform {
 
-enum class ViewOwnership { Fixed, Takeover };
+// How a view's ownership may pass, as the owner's streams declare it to the service (the
+// values are the wire's): fixed never; take-over to whoever takes it; request only when the
+// current owner grants it.
+enum class ViewOwnership : std::uint8_t { Fixed = 0, Takeover = 1, Request = 2 };
 
 // Ordered typed items of one stream update. Writing appends; reading takes them in order,
 // and an item that is missing or of another kind reads as none; Mismatched() tells the

@@ -176,6 +176,11 @@ RoomValue ReadValue(Cursor& in, int depth);
 void ReadTableInto(Cursor& in, int depth, PropertyTable& table) {
     table.Clear();
     std::size_t n = in.Count(2);
+    if (n > kMaxRoomTableEntries) {
+        in.Fail("table of " + std::to_string(n) + " entries beyond the limit of " +
+                std::to_string(kMaxRoomTableEntries));
+        return;
+    }
     for (std::size_t i = 0; i < n && in.ok(); ++i) {
         RoomValue key = ReadValue(in, depth + 1);
         RoomValue value = ReadValue(in, depth + 1);
@@ -185,8 +190,10 @@ void ReadTableInto(Cursor& in, int depth, PropertyTable& table) {
             in.Fail("table entry of kind " + std::string(KindName(k ? value : key)));
             break;
         }
-        table.Set(std::move(*k), std::move(*v));
+        table.Append(std::move(*k), std::move(*v));
     }
+    // A repeated key keeps its first place and its last value, as it always did.
+    table.MergeDuplicateKeys();
 }
 
 PropertyTable ReadTable(Cursor& in, int depth) {

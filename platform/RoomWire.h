@@ -23,7 +23,7 @@ enum class RoomOp : std::uint8_t {
     SetProperties,    // actor (0: the room), table, web flags
     SetNickname,      // nickname
     Call,             // view, method, target, target actor, arguments, group
-    Stream,           // view, sequence, group, items
+    Stream,           // view, sequence, group, items, ownership option (absent: fixed)
     SetMaster,        // actor
     CloseConnection,  // actor
     RemoveCalls,      // actor
@@ -50,7 +50,8 @@ enum class RoomOp : std::uint8_t {
     OwnerChanged,     // view, actor, sender
     Closed,           // cause
     CreatedIn,        // sender, view, template, group, data
-    DestroyedIn,      // sender, view
+    DestroyedIn,      // sender, view, sender owns the view
+    OwnerRequested,   // view, actor asking (to the owner of a view whose ownership is by request)
 };
 
 struct RoomMessage {
@@ -72,6 +73,9 @@ struct RoomMessage {
 
 constexpr std::size_t kMaxRoomFrame = 1 << 20;    // payload bytes
 constexpr int kMaxRoomValueDepth = 8;
+// Entries of one table: a room's whole property table is a few dozen; a frame holding a
+// larger one is refused before its entries are read.
+constexpr std::size_t kMaxRoomTableEntries = 1024;
 
 std::vector<std::uint8_t> EncodeRoomFrame(const RoomMessage& message);
 void AppendRoomFrame(const RoomMessage& message, std::vector<std::uint8_t>& out);

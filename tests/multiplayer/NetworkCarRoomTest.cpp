@@ -149,6 +149,7 @@ TEST_F(CarRoom, TheStreamNeverGoesBackAndANewOwnerTakesOver) {
     auto* view = theirs->gameObject()->GetComponent<platform::NetworkView>();
     view->view.ownership = platform::ViewOwnership::Takeover;
     PeerView old(*peer, other * 1000 + 1, other, {});
+    old.view.ownership = platform::ViewOwnership::Takeover;   // the owner's stream tells the service so
     int sent = 0;
     old.write = [&] {
         CarMessage m;

@@ -1,4 +1,6 @@
 #include <array>
+#include <cstdlib>
+#include <limits>
 #include <atomic>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -110,6 +112,35 @@ TEST_F(ServerTimeTest, TextThatIsNotANumberChangesNothingAndIsNotRetried) {
         NetworkLobby::SetServerTime(text);
         EXPECT_FALSE(NetworkLobby::serverTimeFetched) << text;
     }
+}
+
+// Replies at the ends of the 64-bit range: the offset, the time and its ticks stay at the
+// end they head for instead of wrapping to the other.
+TEST_F(ServerTimeTest, ExtremeServerTimesSaturate) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    const std::int64_t now = NetworkLobby::NowMillSecs();
+    struct Case {
+        const char* reply;
+        std::int64_t time, ticks;
+    } cases[] = {
+        {"9223372036854775807", kMax, kMax},
+        {"-9223372036854775808", kMin + now, kMin},
+        {"922337203685478", 922337203685478, kMax},
+        {"-922337203685478", -922337203685478, kMin},
+        {"1700000000123", 1700000000123, 17000000001230000},
+    };
+    for (const auto& c : cases) {
+        NetworkLobby::SetServerTime(c.reply);
+        ASSERT_TRUE(NetworkLobby::serverTimeFetched) << c.reply;
+        EXPECT_EQ(NetworkLobby::ServerTime(), c.time) << c.reply;
+        EXPECT_EQ(NetworkLobby::ServerTimeTicks(), c.ticks) << c.reply;
+        EXPECT_EQ(NetworkLobby::LastServerTime(), std::atoll(c.reply)) << c.reply;
+    }
+    AdvanceWall(3600);
+    NetworkLobby::SetServerTime("9223372036854775807");
+    AdvanceWall(3600);
+    EXPECT_EQ(NetworkLobby::ServerTime(), kMax) << "the local clock moving on does not wrap it";
 }
 
 TEST_F(ServerTimeTest, ATransportErrorRetriesAfterThreeSeconds) {

@@ -126,11 +126,13 @@ TEST_F(SoccerAndFreePlayTest, SoccerOfflinePlaysASoloMatchOnADrawnScene) {
 TEST_F(SoccerAndFreePlayTest, SoccerFindsRoomsOfAnyCapacityWithoutAPassword) {
     auto* soccer = Entry<MultiplayerSoccerPlay>();
     EXPECT_EQ(Keys(soccer->ExpectedProperties(0)),
-              (std::vector<std::string>{"sessionIsBlocked", "gameIsPlaying", "version", "Full", "pingClass", "room_password"}));
-    auto locked = PlayingRoom("Soccer");
+              (std::vector<std::string>{"sessionIsBlocked", "gameIsPlaying", "version", "RoomType", "Full", "pingClass",
+                                        "room_password"}));
+    // Rooms of the type the soccer quick match makes (the empty text), never free-roam ones.
+    auto locked = PlayingRoom("");
     locked.Set(std::string("room_password"), std::string("1234"));
     HostRoom("locked", 8, locked);
-    HostRoom("eight", 8, PlayingRoom("Soccer"));
+    HostRoom("eight", 8, PlayingRoom(""));
     lobby->LanRooms = {Lan("free-lan", "Free")};
     HostRoom("free-lan", 6, PlayingRoom("Free"));
     soccer->OnClick();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -116,6 +117,56 @@ TEST(RoomWireTest, BadFramesAreRefused) {
     RoomMessage m;
     reader.Feed(good.data(), good.size() - 1);
     EXPECT_EQ(reader.Next(m), RoomFrameReader::Result::NeedMore);
+}
+
+// A table's frame bytes, entries given raw so that keys may repeat: int keys, int values.
+std::vector<std::uint8_t> IntTableFrame(const std::vector<std::pair<std::int32_t, std::int32_t>>& entries,
+                                        std::uint32_t count) {
+    std::vector<std::uint8_t> f = {0, 0, 0, 0, static_cast<std::uint8_t>(RoomOp::Call), 1, 0, 14};
+    auto u32 = [&f](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) f.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    u32(count);
+    for (const auto& [k, v] : entries) {
+        f.push_back(2), u32(static_cast<std::uint32_t>(k));
+        f.push_back(2), u32(static_cast<std::uint32_t>(v));
+    }
+    const auto size = static_cast<std::uint32_t>(f.size() - 4);
+    for (int i = 0; i < 4; ++i) f[i] = static_cast<std::uint8_t>(size >> (8 * i));
+    return f;
+}
+
+// Tables of every size up to the limit read as Set one entry after another would make them
+// (a repeated key keeps its first place and its last value; NaN keys never merge); one
+// entry more is refused before any entry is read.
+TEST(RoomWireTest, TablesReadAsSetMakesThemUpToTheEntryLimit) {
+    for (std::size_t n : {std::size_t{3}, std::size_t{40}, kMaxRoomTableEntries}) {
+        std::vector<std::pair<std::int32_t, std::int32_t>> raw;
+        PropertyTable expected;
+        std::mt19937 random(static_cast<unsigned>(n));
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto key = static_cast<std::int32_t>(random() % (n / 2 + 1));
+            raw.emplace_back(key, static_cast<std::int32_t>(i));
+            expected.Set(key, static_cast<std::int32_t>(i));
+        }
+        RoomMessage m;
+        std::string error;
+        ASSERT_TRUE(DecodeFrame(IntTableFrame(raw, static_cast<std::uint32_t>(n)), m, error)) << n << ": " << error;
+        EXPECT_EQ(m.TableAt(0), expected) << n;
+    }
+    PropertyTable nans;
+    for (std::int32_t i = 0; i < 40; ++i) {
+        if (i % 2) nans.Append(std::nan(""), i);
+        else nans.Append(std::int32_t{i % 4}, i);
+    }
+    nans.MergeDuplicateKeys();
+    EXPECT_EQ(nans.Count(), 22u) << "20 NaN keys and the int keys 0 and 2";
+
+    std::vector<std::pair<std::int32_t, std::int32_t>> over(kMaxRoomTableEntries + 1, {1, 1});
+    RoomMessage m;
+    std::string error;
+    EXPECT_FALSE(DecodeFrame(IntTableFrame(over, static_cast<std::uint32_t>(over.size())), m, error));
+    EXPECT_NE(error.find("beyond the limit"), std::string::npos) << error;
 }
 
 TEST(RoomWireTest, CorruptedBytesNeverCrashAndWhatDecodesReencodes) {

@@ -1,6 +1,8 @@
 #include "support/RoomTestKit.h"
 
 #include <algorithm>
+#include <array>
+#include <boost/asio.hpp>
 
 #include "platform/RoomHub.h"
 
@@ -51,4 +53,70 @@ std::vector<std::unique_ptr<platform::RoomClient>> ClientsInOneRoom(platform::Ro
         serviceAll();
     }
     return clients;
+}
+
+struct WirePeer::Impl {
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::socket socket{io};
+    platform::RoomFrameReader reader;
+};
+
+WirePeer::WirePeer() : impl_(std::make_unique<Impl>()) {}
+WirePeer::~WirePeer() {
+    boost::system::error_code ignored;
+    impl_->socket.close(ignored);
+}
+
+bool WirePeer::Connect(int port) {
+    boost::system::error_code ec;
+    impl_->socket.connect({boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)}, ec);
+    if (ec) return false;
+    impl_->socket.set_option(boost::asio::ip::tcp::no_delay(true), ec);
+    impl_->socket.non_blocking(true, ec);
+    return !ec;
+}
+
+void WirePeer::Send(const platform::RoomMessage& message) { SendBytes(platform::EncodeRoomFrame(message)); }
+
+void WirePeer::SendBytes(const std::vector<std::uint8_t>& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size() && !closed_) {
+        boost::system::error_code ec;
+        sent += impl_->socket.write_some(boost::asio::buffer(bytes.data() + sent, bytes.size() - sent), ec);
+        if (ec == boost::asio::error::would_block || ec == boost::asio::error::try_again) {
+            Poll();   // a full buffer: what came back is taken while the service reads on
+            continue;
+        }
+        if (ec) closed_ = true;
+    }
+}
+
+bool WirePeer::Poll() {
+    std::array<std::uint8_t, 65536> buffer{};
+    while (!closed_ && impl_->socket.is_open()) {
+        boost::system::error_code ec;
+        const std::size_t n = impl_->socket.read_some(boost::asio::buffer(buffer), ec);
+        if (ec == boost::asio::error::would_block || ec == boost::asio::error::try_again) break;
+        if (ec) {
+            closed_ = true;
+            break;
+        }
+        impl_->reader.Feed(buffer.data(), n);
+    }
+    platform::RoomMessage m;
+    while (impl_->reader.Next(m) == platform::RoomFrameReader::Result::Message) received.push_back(m);
+    return !closed_;
+}
+
+std::vector<platform::RoomMessage> WirePeer::Of(platform::RoomOp op) const {
+    std::vector<platform::RoomMessage> out;
+    for (const auto& m : received)
+        if (m.op == op) out.push_back(m);
+    return out;
+}
+
+void WirePeer::HelloAndJoin(const std::string& room, const std::string& nick) {
+    using platform::RoomOp;
+    Send({RoomOp::Hello, {std::string("app"), std::string("23.0"), nick, std::string("eu")}});
+    Send({RoomOp::JoinRoom, {room, PropertyTable{}}});
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/RoomClient.h"
+#include "platform/RoomWire.h"
 
 namespace platform { class RoomHub; }
 
@@ -54,3 +55,29 @@ platform::RoomOptions GameRoomOptions(std::int32_t maxPlayers, PropertyTable pro
 // count clients of the hub in one room "r" of region "eu": the first made it, the rest joined.
 std::vector<std::unique_ptr<platform::RoomClient>> ClientsInOneRoom(platform::RoomHub& hub,
                                                                     platform::RoomClient::ClockFn clock, int count);
+
+// A scripted peer of the loopback room service speaking the wire itself, without the
+// client's checks: it sends what a test gives it, frames or raw bytes, and keeps what comes
+// back. Reads never block.
+class WirePeer {
+public:
+    WirePeer();
+    ~WirePeer();
+    bool Connect(int port);
+    void Send(const platform::RoomMessage& message);
+    void SendBytes(const std::vector<std::uint8_t>& bytes);
+    // Reads what has arrived; false once the service has closed the connection.
+    bool Poll();
+    bool Closed() const { return closed_; }
+    // Every message received so far, in order.
+    std::vector<platform::RoomMessage> received;
+    // The received messages of that kind.
+    std::vector<platform::RoomMessage> Of(platform::RoomOp op) const;
+    // Hello, then a join of that room (app "app", version "23.0").
+    void HelloAndJoin(const std::string& room, const std::string& nick = "hostile");
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    bool closed_ = false;
+};
