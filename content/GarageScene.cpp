@@ -257,8 +257,13 @@ void RegisterGarageScene() {
 // The rig: the pivot turns, its first child carries the height clip, the camera sits below.
 static engine::Ref<CameraRotate> builtRig;
 
+// The car stands at the origin facing +Z and the camera hangs behind the pivot (-Z), so the
+// pivot starts turned round and a little aside: the player meets the car's front three-quarter.
+constexpr float kRigStartYaw = 145.0f;
+
 static void BuildGarageRig() {
     auto* rig = Child(nullptr, "CameraRig", {0, 0.6f, 0});
+    rig->transform()->SetLocalRotation(engine::Quaternion::AngleAxis(kRigStartYaw, Vector3::up()));
     auto* arm = Child(rig, "CameraArm");
     auto clip = std::make_shared<engine::AnimationClip>();
     clip->SetName("UpDownCamera");
