@@ -723,7 +723,19 @@ void RoomClient::SendPing(std::int32_t clientMs) {
 }
 
 void RoomClient::WaitForPong(double seconds) {
-    if (link_ && pingInFlight_) link_->WaitReadable(seconds);
+    if (link_ && (pingInFlight_ || AwaitsReply())) link_->WaitReadable(seconds);
+}
+
+// A connection, lobby, join or leave asked of the service whose answer has not come yet.
+bool RoomClient::AwaitsReply() const {
+    switch (state_) {
+    case ClientState::ConnectingToNameServer:
+    case ClientState::ConnectingToMasterServer:
+    case ClientState::JoiningLobby:
+    case ClientState::Joining:
+    case ClientState::Leaving: return true;
+    default: return false;
+    }
 }
 
 // A property change built over kept storage.

@@ -54,9 +54,11 @@ public:
     void SetNickname(const std::string& nickname);
     const std::string& Nickname() const { return local_.nickname; }
     int RoundTripTime() const { return roundTrip_; }
-    // Fast-forward runs: blocks while a ping is unanswered and nothing has arrived, at most
-    // seconds of real time, so a frame's clock step never outruns the service's answer.
+    // Fast-forward runs: blocks while a ping or a connection, lobby, join or leave is unanswered
+    // and nothing has arrived, at most seconds of real time, so a frame's clock step never
+    // outruns the service's answer.
     void WaitForPong(double seconds);
+    bool AwaitsReply() const;
     int sendRate = 30;
     int serializationRate = 10;
 
