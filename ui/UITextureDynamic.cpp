@@ -6,27 +6,11 @@
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
-#include "engine/render/Texture2D.h"
 #include "engine/ui/UITexture.h"
 #include "startup/QualityManager.h"
 #include "ui/Translations.h"
 
 std::map<std::string, std::shared_ptr<engine::Material>> UITextureDynamic::sharedMaterials;
-
-namespace {
-
-// One clear texel: what a picture widget without a picture draws, so it shows nothing.
-std::shared_ptr<engine::Texture> ClearPicture() {
-    static const std::shared_ptr<engine::Texture> picture = [] {
-        auto clear = std::make_shared<engine::Texture2D>(1, 1);
-        clear->SetPixels({engine::Color(0.0f, 0.0f, 0.0f, 0.0f)});
-        clear->SetName("UITextureDynamic/Clear");
-        return clear;
-    }();
-    return picture;
-}
-
-} // namespace
 
 std::string UITextureDynamic::PicturePath(const std::string& name, bool perLanguage) {
     std::string path = "theme1/" + QualityManager::gui_theme_reselution + "/";
@@ -93,9 +77,7 @@ void UITextureDynamic::Set() {
         return;
     }
     if (defaultFile.empty()) {
-        auto empty = std::make_shared<engine::Material>(shader);
-        empty->SetMainTexture(ClearPicture());
-        w->SetMaterial(empty);
+        w->SetMaterial(std::make_shared<engine::Material>(shader));
         return;
     }
     if (defaultFile == file) return;
