@@ -21,6 +21,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Projector.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/UILabel.h"
 #include "ui/UITextureDynamic.h"
 #include "world/BackedSkinnedFlame.h"
@@ -49,6 +50,8 @@ using engine::Vector3;
 // own colliders and reaches the ground only when the body drops about 0.1 m.
 constexpr Vector3 kUnderside{0.0f, 0.15f, 0.0f};
 constexpr float kProjectorDisableDistance = 60.0f;
+// The team badge's picture until the car is given its team's: one clear texel.
+const char* const kBadgeNone = "CarBadgeNone";
 
 GameObject* Child(GameObject* parent, const char* name, Vector3 local = Vector3::zero()) {
     GameObject* g = GameObject::Create(name);
@@ -189,6 +192,16 @@ void AddDistanceDetail(GameObject* car) {
     lod->projectorDisableDistance = kProjectorDisableDistance;
     lod->playerName = GetOrAdd<engine::UILabel>(FindOrAdd(car, "ppname"));
     lod->playerTeam = GetOrAdd<UITextureDynamic>(FindOrAdd(car, "ppteam"));
+    // A badge without its team's picture shows nothing rather than a bare white square.
+    lod->playerTeam->defaultFile = kBadgeNone;
+    lod->playerTeam->Set();
+}
+
+std::shared_ptr<engine::Asset> ClearPicture() {
+    auto picture = std::make_shared<engine::Texture2D>(1, 1);
+    picture->SetPixels({engine::Color(0.0f, 0.0f, 0.0f, 0.0f)});
+    picture->SetName(kBadgeNone);
+    return picture;
 }
 
 } // namespace
@@ -220,6 +233,7 @@ GameObject* AddTestRamp(engine::Transform* parent) {
 void RegisterCarEffects() {
     engine::Resources::RegisterTemplate(BackedSkinnedFlame::resFile, BuildCarFlames);
     engine::Resources::RegisterTemplate(Jumper::kAirBlast, BuildAirBlast);
+    engine::Resources::RegisterAsset(UITextureDynamic::PicturePath(kBadgeNone, false), [] { return ClearPicture(); });
 }
 
 } // namespace content

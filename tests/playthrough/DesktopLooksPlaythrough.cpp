@@ -206,6 +206,10 @@ TEST_F(DesktopLooksPlaythrough, TheArenaShowsOneDialAndEveryBoxHoldsItsText) {
 
     const engine::Picture play = Frame();
     Keep(play, "arena");
+    // Beside the player's car and over the ball: no bare white block (a team badge without its
+    // picture draws nothing).
+    for (const PixelRect r : {PixelRect{600, 490, 80, 90}, PixelRect{600, 330, 80, 70}})
+        EXPECT_LT(CountNear(play, r, {255, 255, 255}, 3), r.w * r.h / 10) << "white block at " << r.x << "," << r.y;
     // The dial: its digits in the number font, white on the dial's face.
     EXPECT_TRUE(RectHasInk(play, {kDialCorner.x, kDialCorner.y, kDialCorner.w, 60}, {255, 255, 255}, 40, 150)) << "dial digits";
 
