@@ -1,3 +1,6 @@
+#if defined(__SANITIZE_THREAD__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wtsan"   // Asio's fences in a thread-sanitizer build
+#endif
 #include "support/RoomTestKit.h"
 
 #include <algorithm>
