@@ -127,8 +127,9 @@ void BuildTutorial() {
     // The shade takes every click meant for what lies under it.
     shade->gameObject()->AddComponent<engine::UIBoxCollider>()->size =
         Vector3(static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight), 0.0f);
-    theme::Text(panel, "TutorialTitle", "tut_Title", {0.0f, 300.0f}, TextSize::kTitle, Colours::kText, 4);
-    theme::Text(panel, "Hint", "tut_Keys", {0.0f, -300.0f}, TextSize::kSmall, Colours::kTextDim, 4);
+    // The title and the key hint sit inside the page's card, clear of the top bar and the row.
+    theme::Text(panel, "TutorialTitle", "tut_Title", {0.0f, 190.0f}, TextSize::kTitle, Colours::kText, 4);
+    theme::Text(panel, "Hint", "tut_Keys", {0.0f, -160.0f}, TextSize::kSmall, Colours::kTextDim, 4);
 
     auto* carouselGo = theme::Node(panel, "TutorialCarousel");
     carouselGo->SetActive(false);
