@@ -148,20 +148,27 @@ engine::UILabel* AddLabel(GameObject* parent, const std::string& name, Vector2 p
     return label;
 }
 
-// The vertical middle of the text's ink as the label layout prints it, in units of the size.
-float InkCentreY(engine::Font& font, const std::string& text) {
+// The lowest and highest y of the text's ink as the label layout prints it, in units of the
+// size; false when nothing is printed.
+bool InkSpan(engine::Font& font, const std::string& text, float& low, float& high) {
     std::vector<Vector3> verts;
     std::vector<Vector2> uvs;
     std::vector<engine::Color32> colours;
     engine::UILabel::trueTypeLayout().Print(font, text, verts, uvs, colours, false, engine::SymbolStyle::None,
                                             engine::TextAlignment::Left, Color::white(), 0, engine::FontStyle::Normal);
-    if (verts.empty()) return -0.5f;
-    float low = verts.front().y, high = verts.front().y;
+    if (verts.empty()) return false;
+    low = high = verts.front().y;
     for (const Vector3& v : verts) {
         low = std::min(low, v.y);
         high = std::max(high, v.y);
     }
-    return 0.5f * (low + high);
+    return true;
+}
+
+// The vertical middle of the text's ink, in units of the size.
+float InkCentreY(engine::Font& font, const std::string& text) {
+    float low = 0.0f, high = 0.0f;
+    return InkSpan(font, text, low, high) ? 0.5f * (low + high) : -0.5f;
 }
 
 // The clear border inside a button, beside its text and icons.
@@ -369,18 +376,8 @@ float FreeHeight(const engine::UILabel& label) {
 }
 
 float InkHeight(engine::Font& font, const std::string& text) {
-    std::vector<Vector3> verts;
-    std::vector<Vector2> uvs;
-    std::vector<engine::Color32> colours;
-    engine::UILabel::trueTypeLayout().Print(font, text, verts, uvs, colours, false, engine::SymbolStyle::None,
-                                            engine::TextAlignment::Left, Color::white(), 0, engine::FontStyle::Normal);
-    if (verts.empty()) return 0.0f;
-    float low = verts.front().y, high = verts.front().y;
-    for (const Vector3& v : verts) {
-        low = std::min(low, v.y);
-        high = std::max(high, v.y);
-    }
-    return high - low;
+    float low = 0.0f, high = 0.0f;
+    return InkSpan(font, text, low, high) ? high - low : 0.0f;
 }
 
 float FreeWidth(const engine::UILabel& label) {
