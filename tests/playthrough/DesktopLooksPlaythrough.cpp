@@ -181,14 +181,8 @@ TEST_F(DesktopLooksPlaythrough, ATimeTrialOnTheTestTrackDrawsNoTouchControlAndOn
 }
 
 TEST_F(DesktopLooksPlaythrough, TheArenaShowsOneDialAndEveryBoxHoldsItsText) {
-    ASSERT_TRUE(ClickObject("SinglePlayerButton"));
-    ASSERT_TRUE(StepUntil([] { return Shown("singleAI"); }, 5.0));
-    RunSeconds(0.5);
-    ChooseItem("singleAI", [] { return Shown("SoccerDrift"); });
-    RunSeconds(0.6);
-    ChooseItem("SoccerDrift", [] { return !Shown("SoccerDrift"); });
-    ASSERT_TRUE(StepUntil([] { return Shown("SkipIntro"); }, 30.0)) << ActiveScene();
-    RunSeconds(0.7);   // the shutter opens
+    OpenTheArenasIntro();
+    if (HasFatalFailure()) return;
     Keep(Frame(), "intro");
     const auto skip = ObjectRect("SkipIntro");
     ASSERT_TRUE(skip);

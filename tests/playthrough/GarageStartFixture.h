@@ -73,4 +73,17 @@ protected:
         ASSERT_GT(r.w, 0) << (go ? go->name() : "null") << " is not on screen";
         Click(r.x + r.w / 2, r.y + r.h / 2);
     }
+
+    // Single player, Two Against Two, the soccer arena by clicks, through the loading screen to
+    // the intro flight with its skip button shown and the shutter open.
+    void OpenTheArenasIntro() {
+        ASSERT_TRUE(ClickObject("SinglePlayerButton"));
+        ASSERT_TRUE(StepUntil([] { return Shown("singleAI"); }, 5.0));
+        RunSeconds(0.5);
+        ChooseItem("singleAI", [] { return Shown("SoccerDrift"); });
+        RunSeconds(0.6);
+        ChooseItem("SoccerDrift", [] { return !Shown("SoccerDrift"); });
+        ASSERT_TRUE(StepUntil([] { return Shown("SkipIntro"); }, 30.0)) << ActiveScene();
+        RunSeconds(0.7);   // the shutter opens
+    }
 };

@@ -91,15 +91,8 @@ protected:
     }
 
     void EnterTheArena() {
-        ASSERT_TRUE(ClickObject("SinglePlayerButton"));
-        ASSERT_TRUE(StepUntil([] { return Shown("singleAI"); }, 5.0));
-        RunSeconds(0.5);
-        ChooseItem("singleAI", [] { return Shown("SoccerDrift"); });
-        RunSeconds(0.6);
-        // The arena is a built track now: its item can be chosen.
-        ChooseItem("SoccerDrift", [] { return !Shown("SoccerDrift"); });
-        ASSERT_TRUE(StepUntil([] { return Shown("SkipIntro"); }, 30.0)) << ActiveScene();
-        RunSeconds(0.7);   // the shutter opens
+        OpenTheArenasIntro();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(ClickObject("SkipIntro"));
         ASSERT_TRUE(StepUntil([] { return Session() && Session()->goCounterDone; }, 15.0));
     }
