@@ -68,16 +68,7 @@ protected:
         EngineFixture::TearDown();
     }
     RoomClient& Add(const std::string& nick) {
-        clients.push_back(std::make_unique<RoomClient>(TcpRoomConnector("127.0.0.1", server.port()),
-                                                       [this] { return clock->Now(); }));
-        recs.push_back(std::make_unique<RoomRecorder>());
-        auto& c = *clients.back();
-        c.appId = "app";
-        c.appVersion = "23.0";
-        c.SetNickname(nick);
-        recs.back()->AttachTo(c);
-        c.ConnectToRegion("eu");
-        return c;
+        return AddTcpClient(clients, recs, server.port(), [this] { return clock->Now(); }, nick);
     }
     // Frames of the manual clock, every client serviced, until done. The frames wait on
     // loopback I/O, so a generous wall-clock bound ends a wait that would never end.

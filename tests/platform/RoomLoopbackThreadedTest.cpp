@@ -36,16 +36,7 @@ protected:
     }
 
     RoomClient& Add(const std::string& nick) {
-        clients.push_back(std::make_unique<RoomClient>(TcpRoomConnector("127.0.0.1", server.port()),
-                                                       [this] { return clock.Now(); }));
-        recs.push_back(std::make_unique<RoomRecorder>());
-        auto& c = *clients.back();
-        c.appId = "app";
-        c.appVersion = "23.0";
-        c.SetNickname(nick);
-        recs.back()->AttachTo(c);
-        c.ConnectToRegion("eu");
-        return c;
+        return AddTcpClient(clients, recs, server.port(), [this] { return clock.Now(); }, nick);
     }
     // Services every client until the condition holds; a bounded wait on loopback I/O.
     bool Until(const std::function<bool()>& done, double seconds = 10.0) {

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <boost/asio.hpp>
 
 #include "platform/RoomHub.h"
+#include "platform/RoomLink.h"
 
 bool RoomRecorder::Has(const std::string& e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
 
@@ -63,6 +65,20 @@ struct WirePeer::Impl {
     boost::asio::ip::tcp::socket socket{io};
     platform::RoomFrameReader reader;
 };
+
+platform::RoomClient& AddTcpClient(std::vector<std::unique_ptr<platform::RoomClient>>& clients,
+                                   std::vector<std::unique_ptr<RoomRecorder>>& recorders, int port,
+                                   platform::RoomClient::ClockFn clock, const std::string& nick) {
+    clients.push_back(std::make_unique<platform::RoomClient>(platform::TcpRoomConnector("127.0.0.1", port), std::move(clock)));
+    recorders.push_back(std::make_unique<RoomRecorder>());
+    auto& c = *clients.back();
+    c.appId = "app";
+    c.appVersion = "23.0";
+    c.SetNickname(nick);
+    recorders.back()->AttachTo(c);
+    c.ConnectToRegion("eu");
+    return c;
+}
 
 WirePeer::WirePeer() : impl_(std::make_unique<Impl>()) {}
 WirePeer::~WirePeer() {

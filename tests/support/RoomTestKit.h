@@ -59,6 +59,12 @@ std::vector<std::unique_ptr<platform::RoomClient>> ClientsInOneRoom(platform::Ro
 // A scripted peer of the loopback room service speaking the wire itself, without the
 // client's checks: it sends what a test gives it, frames or raw bytes, and keeps what comes
 // back. Reads never block.
+// A client of the loopback service on port, recorded and named nick, connecting to "eu";
+// kept with its recorder in the two lists.
+platform::RoomClient& AddTcpClient(std::vector<std::unique_ptr<platform::RoomClient>>& clients,
+                                   std::vector<std::unique_ptr<RoomRecorder>>& recorders, int port,
+                                   platform::RoomClient::ClockFn clock, const std::string& nick);
+
 class WirePeer {
 public:
     WirePeer();
