@@ -44,7 +44,10 @@ protected:
     void OnImmediateGui() override {
         const std::string line = "Virtual Wheel  constant force " + std::to_string(force_) + "  spring " + std::to_string(spring_);
         const float y = static_cast<float>(engine::Screen::height()) - 24.0f;
+        engine::GUISkin* previous = engine::GUI::skin;
+        engine::GUI::skin = WheelSkin();
         engine::GUI::Label(engine::Rect(8, y, 420, 22), engine::GUIContent(line));
+        engine::GUI::skin = previous;
     }
 
 private:

@@ -11,12 +11,14 @@
 #include "engine/NumberText.h"
 #include "engine/Screen.h"
 #include "engine/ui/GUI.h"
+#include "engine/ui/UICamera.h"
 
 using engine::GUI;
 using engine::Rect;
 using MapSlot = GameOptions::InputType;
 
 engine::GUISkin* WheelMenu::look = nullptr;
+engine::GUIStyle* WheelMenu::popupLook = nullptr;
 
 namespace {
 
@@ -87,6 +89,24 @@ void WheelMenu::RemapReferences(const engine::ReferenceMap& map) { map.Remap(inp
 void WheelMenu::OnFrame() {
     if (engine::Input::GetKeyUp(engine::KeyCode::M) && enableMenu && dinput) isEnabled = !isEnabled;
     if (isEnabled && dinput) dinput->GetInput();
+    TakeMouse(isEnabled || showPopupDialog);
+}
+
+// While a wheel window is open the mouse is its own: the screens' event cameras behind it
+// get no clicks.
+void WheelMenu::TakeMouse(bool take) {
+    if (take && mouseTakenFrom_.empty()) {
+        for (engine::UICamera* camera : engine::UICamera::eventCameras()) {
+            if (!camera->useMouse) continue;
+            camera->useMouse = false;
+            mouseTakenFrom_.emplace_back(camera);
+        }
+    } else if (!take && !mouseTakenFrom_.empty()) {
+        for (auto& camera : mouseTakenFrom_) {
+            if (camera) camera->useMouse = true;
+        }
+        mouseTakenFrom_.clear();
+    }
 }
 
 void WheelMenu::OnAppFocus(bool focus) {
@@ -96,6 +116,7 @@ void WheelMenu::OnAppFocus(bool focus) {
 
 void WheelMenu::OnDestroyed() {
     isEnabled = false;
+    TakeMouse(false);
     if (!dinput) return;
     dinput->SelfDestruct();
     dinput.reset();
@@ -104,13 +125,18 @@ void WheelMenu::OnDestroyed() {
 void WheelMenu::OnImmediateGui() {
     if (!showPopupDialog && !isEnabled) return;
     SkinScope skin(look);
+    if (isEnabled) DrawMenuWindow();
+    // Windows are drawn in the order they are called: the pop-up comes last to lie in front.
     if (showPopupDialog) {
         const Rect at(static_cast<float>(engine::Screen::width() / 2 - 110), static_cast<float>(engine::Screen::height() / 2 - 40),
                       220, 100);
-        GUI::Window(kPopupWindow, at, [this](int id) { ShowPopupDialog(id); }, engine::GUIContent("Wheel Setup"));
+        GUI::Window(kPopupWindow, at, [this](int id) { ShowPopupDialog(id); }, engine::GUIContent("Wheel Setup"),
+                    popupLook ? *popupLook : GUI::activeSkin().window);
         GUI::BringWindowToFront(kPopupWindow);
     }
-    if (!isEnabled) return;
+}
+
+void WheelMenu::DrawMenuWindow() {
     SettingsWindowRect.x = (StartSize.x - MenuSize.x) * 0.5f;
     SettingsWindowRect.y = (StartSize.y - MenuSize.y) * 0.5f;
     if (dinput && !showRawInput)

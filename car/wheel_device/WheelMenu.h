@@ -14,7 +14,11 @@
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
 
-namespace engine { class GUISkin; }
+namespace engine {
+class GUISkin;
+class GUIStyle;
+class UICamera;
+}
 class InputScan;
 class WheelInput;
 
@@ -22,6 +26,8 @@ class WheelMenu : public engine::Behaviour {
 public:
     // The look the window is drawn in (content gives it the theme's); null: the GUI's own.
     static engine::GUISkin* look;
+    // The pop-up's window style, set apart from the window behind it; null: the skin's window.
+    static engine::GUIStyle* popupLook;
 
     bool enableMenu = true;
     bool showAtStartup = false;
@@ -53,6 +59,11 @@ public:
     float force = 0.0f, oldForce = 0.0f;
     float led = 0.0f, oldLed = 0.0f;
 
+private:
+    std::vector<engine::Ref<engine::UICamera>> mouseTakenFrom_;   // event cameras the open window silenced
+
+public:
+
     bool IsEnabled() const { return isEnabled; }
     void SetIsEnabled(bool on) { isEnabled = on; }
 
@@ -68,6 +79,7 @@ protected:
 
 private:
     void RectCalculation();
+    void DrawMenuWindow();
     void ShowPopupDialog(int id);
     void DinputFail(int id);
     void RawInputWindow(int id);
@@ -77,5 +89,6 @@ private:
     void RawInput();
     void Row(int r, const char* caption, GameOptions::InputType slot, const std::string& opening, const std::string& value,
              bool setAndClear);
+    void TakeMouse(bool take);
     void Effect(bool on, bool& old, void (*play)(WheelInput&, int), void (*stop)(WheelInput&, int));
 };
