@@ -13,17 +13,17 @@ using H = WheelHandle;
 using I = std::int32_t;
 using U = std::uint32_t;
 
-FakeWheelLibrary::Device* DeviceOf(H h, const char* name, I index, std::vector<I> args = {}) {
+FakeWheelLibrary::Device* DeviceOf(H h, const char* name, I index, std::initializer_list<I> args = {}) {
     FakeWheelLibrary* fake = FakeWheelLibrary::From(h);
     if (!fake) return nullptr;
-    fake->Enter(name, index, std::move(args));
+    fake->Enter(name, index, args);
     return fake->At(index);
 }
 
-U Effect(H h, const char* name, I index, std::vector<I> args = {}) {
+U Effect(H h, const char* name, I index, std::initializer_list<I> args = {}) {
     FakeWheelLibrary* fake = FakeWheelLibrary::From(h);
     if (!fake) return 0;
-    fake->Enter(name, index, std::move(args));
+    fake->Enter(name, index, args);
     return fake->At(index) ? fake->EffectResult() : 0u;
 }
 
@@ -180,9 +180,9 @@ FakeWheelLibrary* FakeWheelLibrary::From(WheelHandle handle) {
     return handle && handle == g_installed ? g_installed : nullptr;
 }
 
-void FakeWheelLibrary::Enter(const std::string& name, std::int32_t index, std::vector<std::int32_t> args) {
-    if (name == throwing) throw std::runtime_error("fake wheel: " + name);
-    if (record) calls.push_back(Call{name, index, std::move(args)});
+void FakeWheelLibrary::Enter(std::string_view name, std::int32_t index, std::initializer_list<std::int32_t> args) {
+    if (!throwing.empty() && name == throwing) throw std::runtime_error("fake wheel: " + throwing);
+    if (record) calls.push_back(Call{std::string(name), index, std::vector<std::int32_t>(args)});
 }
 
 FakeWheelLibrary::Device* FakeWheelLibrary::At(std::int32_t index) {

@@ -3,6 +3,8 @@
 // caller sets, every call recorded, and fault switches (an entry point missing or throwing,
 // a chosen result for every play and stop call, the library absent).
 #include <array>
+#include <initializer_list>
+#include <string_view>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -64,7 +66,7 @@ public:
 
     // Used by the entry points.
     static FakeWheelLibrary* From(WheelHandle handle);
-    void Enter(const std::string& name, std::int32_t index, std::vector<std::int32_t> args);
+    void Enter(std::string_view name, std::int32_t index, std::initializer_list<std::int32_t> args = {});
     std::uint32_t EffectResult() const { return result.value_or(1u); }
     Device* At(std::int32_t index);
 

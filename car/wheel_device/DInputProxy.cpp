@@ -135,27 +135,26 @@ void DWheel::SetLED(int index, float rpm, float minRpm, float maxRpm) {
 }
 
 RawJoystickState DWheel::GetJoystickState(int index) {
-    // The library fills a zeroed buffer of its own; the record is copied out of it.
-    auto buffer = std::make_unique<unsigned char[]>(sizeof(RawJoystickState));
-    std::memset(buffer.get(), 0, sizeof(RawJoystickState));
+    // The library fills a zeroed buffer of its own; the record is copied out of it whole
+    // only when the call returned.
+    alignas(RawJoystickState) unsigned char buffer[sizeof(RawJoystickState)] = {};
     RawJoystickState state;
     const bool read = Guard(&Library::GetJoystickState, false, [&](auto fn) {
-        fn(UWheel, index, buffer.get());
+        fn(UWheel, index, buffer);
         return true;
     });
-    if (read) std::memcpy(&state, buffer.get(), sizeof state);
+    if (read) std::memcpy(&state, buffer, sizeof state);
     return state;
 }
 
 ControllerPropertiesData DWheel::GetCurrentControllerProperties(int index) {
-    auto buffer = std::make_unique<unsigned char[]>(sizeof(ControllerPropertiesData));
-    std::memset(buffer.get(), 0, sizeof(ControllerPropertiesData));
+    alignas(ControllerPropertiesData) unsigned char buffer[sizeof(ControllerPropertiesData)] = {};
     ControllerPropertiesData data;
     const bool read = Guard(&Library::GetCurrentControllerProperties, false, [&](auto fn) {
-        fn(UWheel, index, buffer.get());
+        fn(UWheel, index, buffer);
         return true;
     });
-    if (read) std::memcpy(&data, buffer.get(), sizeof data);
+    if (read) std::memcpy(&data, buffer, sizeof data);
     return data;
 }
 
