@@ -131,6 +131,15 @@ TEST_F(WheelDevicePlaythrough, SetUpMapSaveAndTryAForceThenDriveWithTheWheel) {
     if (HasFatalFailure()) return;
     ASSERT_NE(CarControls::instance.get(), nullptr);
     EXPECT_EQ(CarControls::instance->currentControl, ControlType::Thrustmaster);
+    WheelMenu* raceMenu = Menu();
+    ASSERT_NE(raceMenu, nullptr) << "the race carries the wheel set-up too";
+    ASSERT_TRUE(raceMenu->dinput && !raceMenu->dinput->released()) << "the garage's release left the race's layer alone";
+    Press(KeyCode::M);
+    RunSeconds(0.3);
+    EXPECT_TRUE(raceMenu->IsEnabled());
+    Press(KeyCode::M);
+    RunSeconds(0.3);
+    EXPECT_FALSE(raceMenu->IsEnabled());
     kit->Device().SetInt(kZRot, -32768);   // the accelerating pedal down
     RunSeconds(2.0);
     kit->Device().SetX(32767);             // full right
