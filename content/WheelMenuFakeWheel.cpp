@@ -16,10 +16,10 @@ namespace content {
 
 namespace {
 
-constexpr std::size_t kYAxis = 264;   // the pedal the car brakes with under the default map
-constexpr std::size_t kZRot = 216;    // the pedal it accelerates with
+constexpr std::size_t kFakeWheelYAxis = 264;   // the pedal the car brakes with under the default map
+constexpr std::size_t kFakeWheelZRot = 216;    // the pedal it accelerates with
 
-platform::FakeWheelLibrary& Fake() {
+platform::FakeWheelLibrary& TheFakeWheel() {
     static platform::FakeWheelLibrary fake;
     return fake;
 }
@@ -27,14 +27,14 @@ platform::FakeWheelLibrary& Fake() {
 class FakeWheelDriver : public engine::Behaviour {
 protected:
     void OnFrame() override {
-        platform::FakeWheelLibrary& fake = Fake();
+        platform::FakeWheelLibrary& fake = TheFakeWheel();
         if (fake.devices.empty()) return;
         platform::FakeWheelLibrary::Device& wheel = fake.devices[0];
         const float width = static_cast<float>(std::max(1, engine::Screen::width()));
         const float share = std::clamp(engine::Input::mousePosition().x / width, 0.0f, 1.0f);
         wheel.SetX(static_cast<std::int32_t>(share * 65535.0f) - 32768);
-        wheel.SetInt(kZRot, engine::Input::GetMouseButton(0) ? -32768 : 32767);
-        wheel.SetInt(kYAxis, engine::Input::GetMouseButton(1) ? -32768 : 32767);
+        wheel.SetInt(kFakeWheelZRot, engine::Input::GetMouseButton(0) ? -32768 : 32767);
+        wheel.SetInt(kFakeWheelYAxis, engine::Input::GetMouseButton(1) ? -32768 : 32767);
         // Only the last force of each kind is shown: the record is emptied every frame.
         if (fake.CountOf("PlayConstantForce")) force_ = fake.LastArg("PlayConstantForce");
         if (fake.CountOf("PlaySpringForce")) spring_ = fake.LastArg("PlaySpringForce", 2);
@@ -58,10 +58,10 @@ private:
 } // namespace
 
 void InstallFakeWheel() {
-    platform::FakeWheelLibrary& fake = Fake();
+    platform::FakeWheelLibrary& fake = TheFakeWheel();
     fake.devices.assign(1, platform::FakeWheelLibrary::Device{});
-    fake.devices[0].SetInt(kZRot, 32767);
-    fake.devices[0].SetInt(kYAxis, 32767);
+    fake.devices[0].SetInt(kFakeWheelZRot, 32767);
+    fake.devices[0].SetInt(kFakeWheelYAxis, 32767);
     fake.Install();
     auto* driver = engine::GameObject::Create("FakeWheel");
     engine::DontDestroyOnLoad(driver);

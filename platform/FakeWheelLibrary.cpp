@@ -5,7 +5,7 @@
 
 namespace platform {
 
-namespace {
+namespace fake_wheel {
 
 FakeWheelLibrary* g_installed = nullptr;
 
@@ -138,7 +138,7 @@ void Drop(WheelLibrary& t, const std::string& name) {
 #undef FAKE_DROP
 }
 
-} // namespace
+} // namespace fake_wheel
 
 void FakeWheelLibrary::Device::SetInt(std::size_t offset, std::int32_t value) {
     if (offset + 4 <= state.size()) std::memcpy(state.data() + offset, &value, 4);
@@ -160,24 +160,24 @@ FakeWheelLibrary::FakeWheelLibrary() = default;
 FakeWheelLibrary::~FakeWheelLibrary() { Uninstall(); }
 
 void FakeWheelLibrary::Install() {
-    g_installed = this;
+    fake_wheel::g_installed = this;
     WheelLibrary::Install(&Table());
 }
 
 void FakeWheelLibrary::Uninstall() {
-    if (g_installed != this) return;
-    g_installed = nullptr;
+    if (fake_wheel::g_installed != this) return;
+    fake_wheel::g_installed = nullptr;
     WheelLibrary::Install(nullptr);
 }
 
 const WheelLibrary& FakeWheelLibrary::Table() {
-    table_ = FullTable();
-    if (!missing.empty()) Drop(table_, missing);
+    table_ = fake_wheel::FullTable();
+    if (!missing.empty()) fake_wheel::Drop(table_, missing);
     return table_;
 }
 
 FakeWheelLibrary* FakeWheelLibrary::From(WheelHandle handle) {
-    return handle && handle == g_installed ? g_installed : nullptr;
+    return handle && handle == fake_wheel::g_installed ? fake_wheel::g_installed : nullptr;
 }
 
 void FakeWheelLibrary::Enter(std::string_view name, std::int32_t index, std::initializer_list<std::int32_t> args) {

@@ -13,7 +13,7 @@
 
 namespace platform {
 
-namespace {
+namespace sdl_wheel {
 
 using H = WheelHandle;
 using I = std::int32_t;
@@ -294,10 +294,10 @@ WheelLibrary MakeTable() {
     return t;
 }
 
-} // namespace
+} // namespace sdl_wheel
 
 const WheelLibrary& WheelLibrary::Sdl() {
-    static const WheelLibrary table = MakeTable();
+    static const WheelLibrary table = sdl_wheel::MakeTable();
     return table;
 }
 

@@ -13,7 +13,7 @@ struct WheelLibraryState {
     int liveStrings = 0;
 };
 
-WheelLibraryState& State() {
+WheelLibraryState& WheelLibState() {
     static WheelLibraryState s;
     return s;
 }
@@ -28,13 +28,13 @@ WheelString AllocWheelString(const char16_t* text, std::size_t units) {
     auto* chars = reinterpret_cast<char16_t*>(block + sizeof(std::uint32_t));
     if (units) std::memcpy(chars, text, bytes);
     chars[units] = u'\0';
-    ++State().liveStrings;
+    ++WheelLibState().liveStrings;
     return chars;
 }
 
 void FreeWheelString(WheelString text) {
     if (!text) return;
-    --State().liveStrings;
+    --WheelLibState().liveStrings;
     std::free(reinterpret_cast<unsigned char*>(text) - sizeof(std::uint32_t));
 }
 
@@ -45,12 +45,12 @@ std::size_t WheelStringUnits(WheelString text) {
     return bytes / sizeof(char16_t);
 }
 
-int LiveWheelStrings() { return State().liveStrings; }
+int LiveWheelStrings() { return WheelLibState().liveStrings; }
 
-const WheelLibrary* WheelLibrary::Open() { return State().library; }
-void WheelLibrary::Install(const WheelLibrary* library) { State().library = library; }
+const WheelLibrary* WheelLibrary::Open() { return WheelLibState().library; }
+void WheelLibrary::Install(const WheelLibrary* library) { WheelLibState().library = library; }
 
-WindowHandle ActiveWindow() { return State().window; }
-void SetActiveWindow(WindowHandle window) { State().window = window; }
+WindowHandle ActiveWindow() { return WheelLibState().window; }
+void SetActiveWindow(WindowHandle window) { WheelLibState().window = window; }
 
 } // namespace platform

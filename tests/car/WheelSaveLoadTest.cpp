@@ -28,7 +28,7 @@ struct FileShape {
     std::int32_t value = 3;
 };
 
-std::vector<std::uint8_t> Write(const FileShape& f) {
+std::vector<std::uint8_t> WriteMapFile(const FileShape& f) {
     BinaryWriter out;
     out.WriteByte(0);
     out.WriteInt32(1);
@@ -55,7 +55,7 @@ std::vector<std::uint8_t> Write(const FileShape& f) {
     return out.Take();
 }
 
-SaveData Read(const std::vector<std::uint8_t>& bytes) { return SaveLoad::Deserialize(bytes.data(), bytes.size()); }
+SaveData ReadMapBytes(const std::vector<std::uint8_t>& bytes) { return SaveLoad::Deserialize(bytes.data(), bytes.size()); }
 
 SaveData DefaultMapRecord() {
     FakeWheelKit kit;
@@ -103,7 +103,7 @@ TEST(SaveLoad, TheDefaultMapsFileMatchesTheFixtureByteForByte) {
     std::vector<std::uint8_t> expected;
     ASSERT_TRUE(engine::AtomicFile::ReadAll(fixture, expected));
     EXPECT_EQ(bytes, expected);
-    const SaveData back = Read(expected);
+    const SaveData back = ReadMapBytes(expected);
     EXPECT_FALSE(back.error);
     EXPECT_EQ(back.inputMap.at(Slot::FFBGain), 18);
     EXPECT_EQ(back.inputMap.at(Slot::None), -1);
@@ -125,20 +125,20 @@ TEST(SaveLoad, OnlyTheMappingRecordsShapeLoads) {
         {"an empty library name", {.library = ""}, false},
     };
     for (const Case& c : cases) {
-        const SaveData data = Read(Write(c.shape));
+        const SaveData data = ReadMapBytes(WriteMapFile(c.shape));
         EXPECT_EQ(!data.error, c.loads) << c.what;
         if (c.loads) EXPECT_EQ(data.inputMap.size(), 19u) << c.what;
         else EXPECT_TRUE(data.inputMap.empty()) << c.what;
     }
-    const SaveData wide = Read(Write({.wideSlot = 4, .wideValue = -7}));
+    const SaveData wide = ReadMapBytes(WriteMapFile({.wideSlot = 4, .wideValue = -7}));
     EXPECT_EQ(wide.inputMap.at(Slot::Handbrake), -7);
 }
 
 TEST(SaveLoad, DamagedFilesGiveTheDefaultMap) {
-    const std::vector<std::uint8_t> good = Write({});
+    const std::vector<std::uint8_t> good = WriteMapFile({});
     for (std::size_t cut = 0; cut < good.size(); cut += 7) {
         const std::vector<std::uint8_t> part(good.begin(), good.begin() + static_cast<long>(cut));
-        EXPECT_TRUE(Read(part).error) << cut;
+        EXPECT_TRUE(ReadMapBytes(part).error) << cut;
     }
     std::vector<std::uint8_t> huge = good;
     // The member count as a very large number: refused before anything is read for it.
@@ -147,10 +147,10 @@ TEST(SaveLoad, DamagedFilesGiveTheDefaultMap) {
     huge[countAt + 1] = 0xFF;
     huge[countAt + 2] = 0xFF;
     huge[countAt + 3] = 0x7F;
-    EXPECT_TRUE(Read(huge).error);
+    EXPECT_TRUE(ReadMapBytes(huge).error);
     std::vector<std::uint8_t> longer = good;
     longer.push_back(0);
-    EXPECT_TRUE(Read(longer).error) << "bytes after the end record";
+    EXPECT_TRUE(ReadMapBytes(longer).error) << "bytes after the end record";
 
     FakeWheelKit kit;
     std::ofstream("controllerMap_1234.dta", std::ios::binary).write("\x00\x01\x00", 3);
