@@ -87,7 +87,9 @@ void WheelMenu::RectCalculation() {
 void WheelMenu::RemapReferences(const engine::ReferenceMap& map) { map.Remap(inputScan); }
 
 void WheelMenu::OnFrame() {
-    if (engine::Input::GetKeyUp(engine::KeyCode::M) && enableMenu && dinput) isEnabled = !isEnabled;
+    // M needs a wheel: a layer over a library that found no device has nothing to set up.
+    if (engine::Input::GetKeyUp(engine::KeyCode::M) && enableMenu && dinput && dinput->DeviceCount > 0)
+        isEnabled = !isEnabled;
     if (isEnabled && dinput) dinput->GetInput();
     TakeMouse(isEnabled || showPopupDialog);
 }

@@ -4,6 +4,7 @@
 #include "car/wheel_device/WheelMenu.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "support/EngineFixture.h"
 
 namespace suites {
@@ -48,6 +49,25 @@ TEST_F(WheelMenu, AFailedSaveShowsNoPopUp) {
     menu->SaveSetup();
     EXPECT_TRUE(menu->showPopupDialog);
     EXPECT_EQ(menu->message, "Setup succesfully saved.");
+}
+
+TEST_F(WheelMenu, MOpensAndClosesItOnlyWithADevice) {
+    const struct Case {
+        int devices;
+        bool opens;
+    } cases[] = {{1, true}, {0, false}};
+    for (const Case& c : cases) {
+        engine::DestroyImmediate(menu->gameObject());
+        kit.reset();
+        kit = std::make_unique<FakeWheelKit>(c.devices);
+        menu = engine::GameObject::Create("WheelMenu")->AddComponent<::WheelMenu>();
+        ASSERT_TRUE(menu->dinput) << "a library without devices still makes a layer";
+        engine::Input::SetKey(engine::KeyCode::M, true);
+        RunFrames(1);
+        engine::Input::SetKey(engine::KeyCode::M, false);
+        RunFrames(1);
+        EXPECT_EQ(menu->IsEnabled(), c.opens) << c.devices;
+    }
 }
 
 TEST_F(WheelMenu, GainingFocusStopsTheConstantForce) {

@@ -123,6 +123,30 @@ TEST_F(WheelDevicePlaythrough, SetUpMapSaveAndTryAForceThenDriveWithTheWheel) {
     EXPECT_EQ(kit->fake.CountOf("PlayFrontalCollisionForce"), 1);
     EXPECT_EQ(kit->fake.LastArg("PlayFrontalCollisionForce"), 80);
 
+    // The constant force follows its slider while on and stops once when switched off.
+    const float forceRow = 350.0f + 30.5f * 6.0f;
+    ClickIn(InWindow(10, forceRow, 160, 22));   // "Constant Force" on
+    RunSeconds(0.2);
+    ASSERT_TRUE(menu->constForce);
+    EXPECT_EQ(kit->fake.LastArg("PlayConstantForce"), 0);
+    Click(kLeft + 10 + 140, kTop + static_cast<int>(forceRow + 30.5f) + 11);   // near the slider's right end
+    RunSeconds(0.2);
+    EXPECT_GT(kit->fake.LastArg("PlayConstantForce"), 50);
+    ClickIn(InWindow(10, forceRow, 160, 22));   // off
+    RunSeconds(0.5);
+    EXPECT_EQ(kit->fake.CountOf("StopConstantForce"), 1);
+
+    // The raw-input window lists every axis and button with its value.
+    menu->showRawInput = true;
+    kit->Device().SetButton(2, true);
+    RunSeconds(0.2);
+    EXPECT_TRUE(Ink(InWindow(300, 0, 200, 20))) << "the title \"Raw Input\"";
+    EXPECT_TRUE(Ink(InWindow(10, 100, 150, 22))) << "\"XAxis  (0)\"";
+    EXPECT_TRUE(Ink(InWindow(160, 100 + 20.5f * 2, 150, 22))) << "\"Button2  (On)\"";
+    KeepShot(Frame(), "BRIMHALT_WHEEL_SHOTS", "/tmp/wheel_raw.png");
+    menu->showRawInput = false;
+    kit->Device().SetButton(2, false);
+
     Press(KeyCode::M);
     RunSeconds(0.3);
     EXPECT_FALSE(menu->IsEnabled());
