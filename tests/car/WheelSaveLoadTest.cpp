@@ -167,3 +167,15 @@ TEST(SaveLoad, AnUnwritableFolderFailsTheSave) {
     EXPECT_FALSE(SaveLoad::Save("occupied/controllerMap_1234.dta", SaveData{}));
     EXPECT_FALSE(std::filesystem::exists("occupied/controllerMap_1234.dta"));
 }
+
+TEST(SaveLoad, TheFuzzCorpusHoldsTheGoodFileAndItsDamagedForms) {
+    const std::filesystem::path corpus = SourceDir() + "/fuzz/corpus/wheel_map";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(engine::AtomicFile::ReadAll(entry.path().string(), bytes));
+        EXPECT_EQ(ReadMapBytes(bytes).error, entry.path().filename() != "default_map") << entry.path().filename();
+        ++files;
+    }
+    EXPECT_GE(files, 6);
+}
