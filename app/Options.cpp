@@ -11,7 +11,7 @@ namespace app {
 
 const char* Usage() {
     return "usage: brimhalt [--headless] [--cpu-renderer] [--frames N] [--data DIR] [--screenshot FILE] [--servers FILE]\n"
-           "                [--input-script FILE] [--platform android|iphone] [--help]\n"
+           "                [--input-script FILE] [--platform android|iphone] [--fake-wheel] [--help]\n"
            "  --headless           no window; frames drawn by the CPU rasteriser on a simulated clock\n"
            "  --cpu-renderer       the window draws with the CPU rasteriser instead of OpenGL\n"
            "  --frames N           quit after N frames\n"
@@ -21,7 +21,9 @@ const char* Usage() {
            "  --input-script FILE  timed input, one event a line: FRAME click X Y | FRAME key NAME down|up |\n"
            "                       FRAME text \"...\" | FRAME screenshot FILE; quits a few frames after the last\n"
            "  --platform NAME      play as a phone (android or iphone): its touch controls and defaults;\n"
-           "                       without it the desktop plays with keyboard, mouse or gamepad\n";
+           "                       without it the desktop plays with keyboard, mouse or gamepad\n"
+           "  --fake-wheel         a scripted steering wheel, \"Virtual Wheel\": the mouse steers, its buttons\n"
+           "                       press the pedals; M opens the wheel set-up\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
@@ -62,6 +64,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
                 error = "--platform takes android or iphone";
                 return false;
             }
+        } else if (arg == "--fake-wheel") {
+            out.fakeWheel = true;
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
             return true;

@@ -13,6 +13,7 @@ struct Options {
     std::string servers;       // server settings file; "" for the shipped one
     std::string inputScript;   // timed input played into the game; "" for none
     std::string platform;      // "android" or "iphone" plays as that phone; "" for the desktop
+    bool fakeWheel = false;    // a scripted steering wheel driven by the mouse
     bool help = false;
 };
 

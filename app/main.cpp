@@ -25,6 +25,8 @@
 #include "core/ConfigFile.h"
 #include "platform/FastForward.h"
 #include "platform/SocketPing.h"
+#include "platform/WheelLibrary.h"
+#include "content/WheelMenuContent.h"
 
 int main(int argc, char** argv) {
     app::Options options;
@@ -93,6 +95,9 @@ int main(int argc, char** argv) {
     });
 
     content::RegisterAll();
+    // Steering wheels: the scripted one when asked for, else SDL's devices with a window.
+    if (options.fakeWheel) content::InstallFakeWheel();
+    else if (window.isOpen()) platform::WheelLibrary::Install(&platform::WheelLibrary::Sdl());
     engine::SceneManager::LoadScene(content::FirstScene());
 
     // A headless run that photographs nothing draws no frame unless the screen is read.

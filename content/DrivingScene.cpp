@@ -16,6 +16,7 @@
 #include "content/HudContent.h"
 #include "content/HudLayout.h"
 #include "content/NameDecalContent.h"
+#include "content/WheelMenuContent.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
@@ -348,6 +349,7 @@ GameObject* BuildDrivingScene(const DrivingSceneLayout& layout) {
     BuildHud(main, session, exit, rig);
     PlaceSceneMusic(true);
     Child(nullptr, "AdjustAudio")->AddComponent<AdjustAudioOnStart>();
+    AddWheelMenu();
     main->SetActive(true);
     return main;
 }

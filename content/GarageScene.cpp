@@ -25,6 +25,7 @@
 #include "garage/CameraRotate.h"
 #include "garage/DrawFocuseArea.h"
 #include "content/GarageInterface.h"
+#include "content/WheelMenuContent.h"
 #include "garage/CarInformations.h"
 #include "garage/GarageTopLightFade.h"
 #include "garage/InstantiateCars.h"
@@ -308,6 +309,7 @@ UIGridSelected* BuildGarageScene() {
     lineUp->lineUpTemplate = engine::Resources::LoadTemplate("GarageLineUp");
     lineUp->camera = grid;
     lineUpGo->SetActive(true);
+    AddWheelMenu();
     return grid;
 }
 

@@ -13,6 +13,7 @@
 #include "content/SoccerArena.h"
 #include "content/TestArena.h"
 #include "content/TestCar.h"
+#include "content/WheelMenuContent.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
@@ -111,6 +112,7 @@ void RegisterSessionContent() {
         BuildSessionObjects();
         BuildSceneGuiManager();
         BuildOnlineRaceObjects();
+        AddWheelMenu();
     });
 }
 

@@ -9,6 +9,7 @@
 #include "content/PhysicsLayers.h"
 #include "content/TestCarAssists.h"
 #include "content/TestCarVisuals.h"
+#include "content/WheelMenuContent.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
@@ -78,6 +79,7 @@ engine::GameObject* MakeCar(const TestCarOptions& options, bool hold) {
     control->WheelFR = engine::Ref<CarWheel>(Wheel(car, "WheelFR", Vector3(kHalfTrack, 0, kHalfWheelbase)));
     control->WheelRL = engine::Ref<CarWheel>(Wheel(car, "WheelRL", Vector3(-kHalfTrack, 0, -kHalfWheelbase)));
     control->WheelRR = engine::Ref<CarWheel>(Wheel(car, "WheelRR", Vector3(kHalfTrack, 0, -kHalfWheelbase)));
+    AddFFBGenerator(car, control->WheelFL->transform(), control->WheelFR->transform());
     if (options.visualsAndSound) AddTestCarVisualsAndSound(car);
     if (options.assists) AddTestCarAssists(car);
     if (options.physicsPresets) AddTestCarPresets(car);

@@ -119,7 +119,7 @@ bool CarControls::ShowsTouchControls(ControlType type) const {
 }
 
 void CarControls::InitWheel() {
-    wheelCtrl = WheelCtrl::instance;
+    wheelCtrl = WheelCtrl::instance();
     if (wheelCtrl && wheelCtrl->IsConnected()) currentControl = ControlType::Thrustmaster;
 }
 

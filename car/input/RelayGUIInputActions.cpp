@@ -221,7 +221,7 @@ void RelayGUIInput::FFB_StopRumble() {
     WheelCtrl* wheel = ControlsWheel();
     if (GameManager::IsFullReplay || !wheel) return;
     playConstantForce = false;
-    if (wheel->IsConnected() && wheel->dinput) wheel->dinput->StopConstantForce(wheel->currentDeviceID);
+    if (wheel->IsConnected() && wheel->dinput) wheel->dinput->StopConstantForce();
 }
 
 bool RelayGUIInput::RunOperation(const std::string& name) {

@@ -221,7 +221,7 @@ void RelayGUIInput::WheelReader(CarControls& controls) {
     WheelButton("ToggleLights", _input.wiper);
     WheelButton("changeCamera", _input.r3);
     WheelButton("ToggleRecording", _input.l3);
-    if (playConstantForce && wheel->dinput) wheel->dinput->PlayConstantForce(wheel->currentDeviceID, engine::Random::Range(-100, 100));
+    if (playConstantForce && wheel->dinput) wheel->dinput->PlayConstantForce(engine::Random::Range(-100, 100));
 }
 
 // ---- keyboard steps

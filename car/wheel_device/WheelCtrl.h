@@ -1,9 +1,15 @@
 #pragma once
-// The steering-wheel controller the control schemes use. So far its reading record and
-// the calls of the input relay; polling a device comes with the wheel work.
+// The steering-wheel controller the control schemes use: polls the current device of the
+// wheel layer every frame, packs one frame of input for the input relay, keeps a centring
+// spring on the wheel and lets three wheel buttons tune it.
+#include <map>
+#include <memory>
+#include <string>
+
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 
+class InputScan;
 class WheelInput;
 
 class WheelCtrl : public engine::Behaviour {
@@ -17,18 +23,36 @@ public:
         bool sp = false, spUp = false, spDown = false, radio = false, l3 = false, r3 = false;
     };
 
-    static engine::Ref<WheelCtrl> instance;
+    // The first WheelCtrl of the scene, else a new object "Steering Wheel" with one.
+    static WheelCtrl* instance();
 
-    WheelInput* dinput = nullptr;
-    int currentDeviceID = 0;
-    bool connected = false;     // stands in for the device query until devices exist
-    InputValue reading;         // what GetInputValue hands out until devices exist
+    bool isEnabled = false;
+    std::shared_ptr<WheelInput> dinput;
+    engine::Ref<InputScan> inputScan;
+    int offsetPercentage = 0;
+    int saturationPercentage = 100;
+    int coefficientPercentage = 100;
+    std::map<std::string, bool> buttonBools;
+    int optionIndex = 0;
 
-    bool IsConnected() const { return connected; }
-    void GetInputValue(InputValue& input) const { input = reading; }
+    bool IsEnabled() const { return isEnabled; }
+    void SetIsEnabled(bool on) { isEnabled = on; }
+    bool IsConnected() const;
+    void GetInput();
+    bool HasForceFeedback() const;
     void SetForceCoordinate(float y);
+    void GetInputValue(InputValue& input);
+
+    void ChangeOption();
+    void IncreaseOption();
+    void DecreaseOption();
 
 protected:
     void OnCreate() override;
+    void OnFrame() override;
     void OnDestroyed() override;
+    void RemapReferences(const engine::ReferenceMap& map) override;
+
+private:
+    void processAction(bool incomming, const char* func);
 };

@@ -388,6 +388,8 @@ int DesktopBackend::Impl::PadIndex(SDL_JoystickID id) const {
 
 void DesktopBackend::Impl::AddController(int deviceIndex) {
     if (!controllers) return;
+    // Steering wheels belong to the wheel library, not to the menu's pad.
+    if (SDL_JoystickGetDeviceType(deviceIndex) == SDL_JOYSTICK_TYPE_WHEEL) return;
     SDL_GameController* handle = SDL_GameControllerOpen(deviceIndex);
     if (!handle) return;
     SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));

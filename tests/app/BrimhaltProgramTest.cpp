@@ -250,6 +250,16 @@ TEST_F(BrimhaltProgramTest, HelpListsTheOptionsAndSucceeds) {
     EXPECT_NE(out.find("--input-script FILE"), std::string::npos) << out;
     EXPECT_NE(out.find("--screenshot FILE"), std::string::npos) << out;
     EXPECT_NE(out.find("--platform android|iphone"), std::string::npos) << out;
+    EXPECT_NE(out.find("--fake-wheel"), std::string::npos) << out;
+}
+
+TEST_F(BrimhaltProgramTest, AHeadlessRunWithTheFakeWheelEndsWell) {
+    ChildProcess run;
+    run.withStderr = true;
+    run.workDir = dir.path();
+    ASSERT_TRUE(run.Start({brimhalt, "--headless", "--fake-wheel", "--frames", "240", "--data", dir.File("game"), "--servers",
+                           settings}));
+    EXPECT_EQ(run.Wait(240.0), 0) << Joined(run.Lines());
 }
 
 // The desktop is the default; a phone is chosen by name, anything else stops the start.

@@ -4,6 +4,7 @@
 #include "car/input/RelayMath.h"
 #include "car/wheel_device/WheelCtrl.h"
 #include "car/wheel_device/WheelInput.h"
+#include "FakeWheelKit.h"
 #include "ui/UIJoystick.h"
 
 using engine::KeyCode;
@@ -12,6 +13,8 @@ using engine::Vector3;
 namespace {
 
 class Relay : public RelayFixture {};
+
+constexpr std::size_t kYAxis = 264, kZRot = 216;   // the pedals in the wheel state record
 
 } // namespace
 
@@ -178,51 +181,61 @@ TEST_F(Relay, PadGivesHandbrakeReverseAndForward) {
 }
 
 TEST_F(Relay, WheelButtonsRunTheirOperationOnThePressEdgeOnly) {
+    FakeWheelKit kit;
+    auto& device = kit.Device();
+    device.SetInt(kZRot, 32767);   // both pedals released
+    device.SetInt(kYAxis, 32767);
     auto* wheel = session->gameObject()->AddComponent<WheelCtrl>();
     controls->wheelCtrl = wheel;
     controls->currentControl = ControlType::Thrustmaster;
     relay->AddNos(1);
-    wheel->reading.radio = true;
-    wheel->reading.flash = true;
+    device.SetButton(8, true);   // radio
+    device.SetButton(9, true);   // flash
     Steps(10);
     EXPECT_EQ(Recorded<NosOnAction>(), 1);
     EXPECT_TRUE(relay->someBoostBool);
     EXPECT_FALSE(log.Contains("SmokeOn"));
-    wheel->reading.radio = false;
+    device.SetButton(8, false);
     Steps(2);
-    wheel->reading.radio = true;
+    device.SetButton(8, true);
     Steps(2);
     EXPECT_EQ(Recorded<NosOnAction>(), 2);
 
-    wheel->reading.water = true;   // the flag toggles once per press
+    device.SetButton(3, true);   // water: the flag toggles once per press
     Steps(5);
     EXPECT_TRUE(car.control->flagOut);
-    wheel->reading.accelerator = 0.7f;
-    wheel->reading.paddleLeft = true;
+    device.SetInt(kZRot, -13107);   // the accelerating pedal at 0.7
+    device.SetButton(0, true);      // the left paddle
     Steps(1);
     EXPECT_FLOAT_EQ(relay->forwardValue, 0.7f);
     EXPECT_EQ(relay->reverseValue, 0.0f);   // the paddle reverses only off the accelerator
+    engine::DestroyImmediate(wheel);
 }
 
-TEST_F(Relay, RumblePlaysARandomForceWhileOn) {
+TEST_F(Relay, RumblePlaysARandomForceOnTheCurrentDeviceWhileOn) {
+    FakeWheelKit kit;
     auto* wheel = session->gameObject()->AddComponent<WheelCtrl>();
-    WheelInput layer;
-    wheel->dinput = &layer;
-    wheel->connected = true;
     controls->wheelCtrl = wheel;
     controls->currentControl = ControlType::Thrustmaster;
     relay->FFB_StartRumble();
     EXPECT_TRUE(relay->playConstantForce);
-    EXPECT_GE(layer.lastForceCoordinate, -100.0f);
-    EXPECT_LE(layer.lastForceCoordinate, 100.0f);
+    ASSERT_EQ(kit.fake.CountOf("PlayConstantForce"), 1);
+    // Scaled by the default inversion and gain: -1.8 times a force of -100 to 100.
+    EXPECT_GE(kit.fake.LastArg("PlayConstantForce"), -180);
+    EXPECT_LE(kit.fake.LastArg("PlayConstantForce"), 180);
+    kit.fake.ClearCalls();
     Steps(20);
-    EXPECT_TRUE(layer.constantForcePlaying);
-    EXPECT_GE(layer.lastConstantForce, -100);
-    EXPECT_LE(layer.lastConstantForce, 99);
+    EXPECT_GE(kit.fake.CountOf("PlayConstantForce"), 19);
+    for (const auto& call : kit.fake.calls) {
+        if (call.name != "PlayConstantForce") continue;
+        EXPECT_EQ(call.index, 0);
+        EXPECT_GE(call.args[0], -100);
+        EXPECT_LE(call.args[0], 99);
+    }
     relay->FFB_StopRumble();
     EXPECT_FALSE(relay->playConstantForce);
-    EXPECT_FALSE(layer.constantForcePlaying);
-    wheel->dinput = nullptr;
+    EXPECT_EQ(kit.fake.CountOf("StopConstantForce"), 1);
+    engine::DestroyImmediate(wheel);
 }
 
 TEST_F(Relay, AnUnknownSchemeIsLoggedAndTheCarKeepsItsValues) {
@@ -425,14 +438,18 @@ TEST_F(Relay, TheSettingsLoadSwitchesAutoAccelerateAndAConnectedWheel) {
     Steps(2);
     EXPECT_EQ(relay->forwardValue, 0.0f);
 
-    auto* wheel = session->gameObject()->AddComponent<WheelCtrl>();
-    wheel->connected = true;
+    // The control set's wheel controller was made without a wheel; one made with the fake
+    // attached finds its device.
+    FakeWheelKit kit;
+    if (controls->wheelCtrl) engine::DestroyImmediate(controls->wheelCtrl->gameObject());
     controls->UpdateControlSettings();
     EXPECT_EQ(controls->currentControl, ControlType::Thrustmaster);
-    EXPECT_EQ(controls->wheelCtrl.get(), wheel);
-    wheel->connected = false;
+    ASSERT_TRUE(controls->wheelCtrl);
+    EXPECT_EQ(controls->wheelCtrl->gameObject()->name(), "Steering Wheel");
+    kit.fake.devices.clear();   // unplugged
     controls->UpdateControlSettings();
     EXPECT_EQ(controls->currentControl, ControlType::Keyboard);
+    engine::DestroyImmediate(controls->wheelCtrl->gameObject());
 }
 
 TEST_F(Relay, StabilityTakesItsStoredStrength) {

@@ -3,6 +3,7 @@
 // an earlier start, the game started from its first scene against the development server.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -72,6 +73,30 @@ protected:
         const PixelRect r = RectOf(go);
         ASSERT_GT(r.w, 0) << (go ? go->name() : "null") << " is not on screen";
         Click(r.x + r.w / 2, r.y + r.h / 2);
+    }
+
+    // Single player, free drive, the track by clicks (arrows bring in an item beyond the
+    // screen's edge), through the loading screen, the intro skipped: driving.
+    void OpenFreeDriveOn(const std::string& track) {
+        auto choose = [&](const std::string& name, const std::function<bool()>& chosen) {
+            for (int i = 0; i < 8 && !chosen(); ++i) {
+                const auto r = ObjectRect(name);
+                if (!r || r->x < 0 || r->x + r->w > kWidth) Press(engine::KeyCode::RightArrow);
+                else if (!ClickObject(name)) return;
+                RunSeconds(0.6);
+            }
+            ASSERT_TRUE(chosen()) << name;
+        };
+        ASSERT_TRUE(ClickObject("SinglePlayerButton"));
+        ASSERT_TRUE(StepUntil([] { return Shown("free"); }, 5.0));
+        RunSeconds(0.5);
+        choose("free", [&] { return Shown(track); });
+        RunSeconds(0.6);
+        choose(track, [&] { return !Shown(track) || ActiveScene() == track; });
+        ASSERT_TRUE(StepUntil([&] { return ActiveScene() == track && Shown("SkipIntro"); }, 30.0)) << ActiveScene();
+        RunSeconds(0.7);   // the shutter opens
+        ASSERT_TRUE(ClickObject("SkipIntro"));
+        ASSERT_TRUE(StepUntil([] { return Shown("Pause Button"); }, 10.0));
     }
 
     // Single player, Two Against Two, the soccer arena by clicks, through the loading screen to
