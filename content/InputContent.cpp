@@ -1,12 +1,16 @@
 #include "content/InputContent.h"
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "car/input/CarControls.h"
 #include "car/input/ControlButton.h"
+#include "car/input/WidgetControls.h"
 #include "car/input/XInput.h"
 #include "car/input/motionsStick.h"
 #include "content/HudContent.h"
+#include "content/MotionStickHint.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Resources.h"
@@ -20,6 +24,8 @@
 #include "engine/Quaternion.h"
 #include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UITexture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/UISprite.h"
 #include "ui/NosButton.h"
 #include "ui/ProgressButton.h"
 #include "ui/UIButtonUpDown.h"
@@ -195,6 +201,52 @@ NosButton* Nos(GameObject* parent) {
     return nos;
 }
 
+// The motion sticks' picture: the ring on the left half, the knob on the right.
+std::shared_ptr<engine::Texture2D> MotionStickPicture() {
+    constexpr int kW = 128, kH = 64;
+    auto picture = std::make_shared<engine::Texture2D>(kW, kH);
+    std::vector<engine::Color> pixels(static_cast<std::size_t>(kW * kH), engine::Color::clear());
+    const engine::Color ring(0.85f, 0.88f, 0.95f, 0.85f), knob(0.95f, 0.55f, 0.10f, 0.95f);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const float dy = static_cast<float>(y) + 0.5f - 32.0f;
+            const float dRing = std::hypot(static_cast<float>(x) + 0.5f - 32.0f, dy);
+            const float dKnob = std::hypot(static_cast<float>(x) + 0.5f - 96.0f, dy);
+            engine::Color& c = pixels[static_cast<std::size_t>(y * kW + x)];
+            if (x < 64 && dRing > 24.0f && dRing < 30.0f) c = ring;
+            if (x >= 64 && dKnob < 20.0f) c = knob;
+        }
+    picture->SetPixels(pixels);
+    return picture;
+}
+
+// A motion area over one half of the screen with its ring of commands, and its outline
+// under a press-and-fade shell (a double tap jumps).
+void MotionArea(CarControls* set, const char* name, engine::Rect area, std::vector<const char*> names) {
+    static const std::shared_ptr<engine::Texture2D> picture = MotionStickPicture();
+    GameObject* g = Child(set->gameObject(), name);
+    auto* stick = g->AddComponent<motionsStick>();
+    stick->effectiveArea = area;
+    stick->joyTexture = picture;
+    stick->selection = engine::Resources::Load<engine::Texture>("theme1/HD/" + std::string(theme::Sprites::kFrame));
+    for (const char* command : names) stick->commands.push_back({command});
+    // The outline sits on the HUD's 360-unit-high layout, a margin inside its half.
+    constexpr float kW = 300.0f, kH = 330.0f;
+    const float x = area.x < 0.5f ? -170.0f : 170.0f;
+    auto* outline = theme::Picture(g, "Hint", theme::Sprites::kFrame, {x, 0.0f}, {kW, kH}, theme::Colours::kSelection, 2);
+    auto* shell = g->AddComponent<WidgetControls>();
+    shell->target = outline->transform();
+    shell->widgetsToFade = {outline};
+    shell->centerOnPress = false;
+    shell->doubleTapMessageTarget = set->gameObject();
+    shell->doubleTabMethodeName = "CarJump";
+    auto* hint = g->AddComponent<MotionStickHint>();
+    hint->stick = stick;
+    hint->shell = shell;
+    hint->hint = outline->gameObject();
+    set->mStick.emplace_back(stick);
+}
+
 } // namespace
 
 GameObject* BuildCarControls() {
@@ -231,7 +283,8 @@ GameObject* BuildCarControls() {
     set->steeringSlider = steering;
     set->screenStick = Stick(left);
     set->screenSteering = Wheel(left);
-    for (const char* area : {"MotionsStickLeft", "MotionsStickRight"}) set->mStick.emplace_back(Child(root, area)->AddComponent<motionsStick>());
+    MotionArea(set, "MotionsStickLeft", {0.0f, 0.0f, 0.5f, 1.0f}, {"Up", "Left", "Down", "Right"});
+    MotionArea(set, "MotionsStickRight", {0.5f, 0.0f, 0.5f, 1.0f}, {"Accelerate", "Handbrake", "Reverse", "Boost"});
     DressControlSet(root);
     return root;
 }
