@@ -9,6 +9,7 @@
 #include "car/input/WidgetControls.h"
 #include "car/input/XInput.h"
 #include "car/input/motionsStick.h"
+#include "content/ControlsLayoutScreen.h"
 #include "content/HudContent.h"
 #include "content/MotionStickHint.h"
 #include "engine/GameObject.h"
@@ -300,6 +301,7 @@ void RegisterInputContent() {
         return screen;
     });
     BindPadButtons();
+    RegisterControlsLayoutScreen();
 }
 
 } // namespace content
