@@ -91,7 +91,7 @@ GameObject* BuildControlsLayout() {
     GameObject* root = theme::UiRoot("ControlsLayout", kCameraDepth, false);
     auto* backdrop = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {},
                                     {static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight)},
-                                    Color(0.04f, 0.05f, 0.08f, 0.92f), kBackdropDepth);
+                                    Color(0.04f, 0.05f, 0.08f, 0.97f), kBackdropDepth);
     backdrop->gameObject()->AddComponent<engine::UIBoxCollider>()->size =
         Vector3(static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight), 0.0f);
 

@@ -107,6 +107,10 @@ UIRadioButton* SchemeButton(GameObject* parent, const char* name, const char* ke
     auto* pref = go->AddComponent<UIButtonSetPlayerPref>();
     pref->key = "ControlType";
     pref->val = name;
+    // The panel shows the layout button of the scheme just chosen.
+    auto* refresh = go->AddComponent<engine::UIButtonMessage>();
+    refresh->target = parent;
+    refresh->functionName = "DoActivate";
     return radio;
 }
 

@@ -1,0 +1,123 @@
+// The on-screen controls as a phone player arranges and uses them: the layout editor from the
+// settings (select, drag, save) and the moved button in the next race.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "GarageStartFixture.h"
+#include "car/input/CarControls.h"
+#include "car/input/RelayGUIInput.h"
+#include "car/vehicle/CarControl.h"
+#include "content/ui/Theme.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "session/GameSession.h"
+
+namespace {
+
+using engine::KeyCode;
+namespace theme = content::theme;
+
+class ControlsPlaythrough : public GarageStartFixture {
+protected:
+    ControlsPlaythrough() { platform = engine::RuntimePlatform::Android; }
+
+    // The active object of that name (several "Layout Button"s exist, one per scheme).
+    static engine::GameObject* ActiveNamed(const std::string& name) {
+        for (auto* g : engine::AllGameObjects(true))
+            if (g->name() == name && !g->destroyPending() && g->activeInHierarchy()) return g;
+        return nullptr;
+    }
+    static PixelRect Rect(const std::string& name) { return RectOf(ActiveNamed(name)); }
+    static int CentreX(const PixelRect& r) { return r.x + r.w / 2; }
+    static int CentreY(const PixelRect& r) { return r.y + r.h / 2; }
+
+    static void MouseAt(int x, int row) {
+        engine::Input::SetMousePosition(static_cast<float>(x), static_cast<float>(kHeight - 1 - row));
+    }
+    // A press at (x, y), moved by dx in steps, released there.
+    void DragBy(int x, int y, int dx) {
+        MouseAt(x, y);
+        Step();
+        engine::Input::SetMouseButton(0, true);
+        Step();
+        for (int i = 1; i <= 5; ++i) {
+            MouseAt(x + dx * i / 5, y);
+            Step();
+        }
+        engine::Input::SetMouseButton(0, false);
+        Step(2);
+    }
+
+    void OpenTheLayoutEditor(const char* scheme) {
+        ASSERT_TRUE(ClickObject("Settings Button"));
+        ASSERT_TRUE(StepUntil([] { return Shown("SettingsRoot"); }, 5.0));
+        Step(2);
+        ClickOn(ActiveNamed(scheme));
+        Step(2);
+        ASSERT_TRUE(StepUntil([] { return ActiveNamed("Layout Button") != nullptr; }, 2.0));
+        ClickOn(ActiveNamed("Layout Button"));
+        ASSERT_TRUE(StepUntil([] { return ActiveNamed("ControlsLayout") && CarControls::layoutInstance; }, 3.0));
+        RunSeconds(0.5);   // the opening clip
+    }
+
+    static float CarSpeed() {
+        GameSession* session = GameSession::Instance.get();
+        engine::GameObject* car = session ? session->PlayerCar() : nullptr;
+        auto* body = car ? car->GetComponent<engine::Rigidbody>() : nullptr;
+        return body ? body->velocity().magnitude() : 0.0f;
+    }
+};
+
+TEST_F(ControlsPlaythrough, AButtonMovedInTheLayoutEditorIsWhereTheNextRaceDrawsIt) {
+    OpenTheLayoutEditor("Joypad");
+    if (HasFatalFailure()) return;
+    engine::Picture editor = Frame();
+    KeepShot(editor, "BRIMHALT_KEEP_SHOTS", "controls_layout_editor.png");
+    for (const char* button : {"Save", "Reset", "FixColliders", "Back"})
+        EXPECT_GT(CountContrast(editor, Rect(button)), 40) << button << " and its label";
+    const PixelRect home = Rect("Accelerate");
+    ASSERT_GT(home.w, 0);
+    EXPECT_TRUE(RectHasInk(editor, home, {200, 200, 200}, 60)) << "the copy's accelerate button";
+
+    ClickOn(ActiveNamed("Accelerate"));
+    Step(2);
+    engine::Picture selected = Frame();
+    KeepShot(selected, "BRIMHALT_KEEP_SHOTS", "controls_layout_selected.png");
+    const PixelRect frame{home.x - 4, home.y - 4, home.w + 8, 8};
+    EXPECT_TRUE(RectHasInk(selected, frame, ToRgb(theme::Colours::kSelection), 40)) << "the selection frame's top edge";
+
+    DragBy(CentreX(home), CentreY(home), -100);
+    const PixelRect moved = Rect("Accelerate");
+    EXPECT_NEAR(CentreX(moved), CentreX(home) - 100, 2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_SHOTS", "controls_layout_moved.png");
+    ClickOn(ActiveNamed("Save"));
+    Step(2);
+    ClickOn(ActiveNamed("Back"));
+    ASSERT_TRUE(StepUntil([] { return !ActiveNamed("ControlsLayout"); }, 2.0));
+    Press(KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !Shown("SettingsRoot"); }, 3.0));
+    RunSeconds(0.5);
+
+    DriveIntoTheTestTrack();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([] { return CarControls::instance && ActiveNamed("Accelerate"); }, 5.0));
+    RunSeconds(0.5);
+    const PixelRect inRace = Rect("Accelerate");
+    KeepShot(Frame(), "BRIMHALT_KEEP_SHOTS", "controls_race_moved.png");
+    EXPECT_NEAR(CentreX(inRace), CentreX(home) - 100, 2);
+    EXPECT_NEAR(CentreY(inRace), CentreY(home), 2);
+
+    MouseAt(CentreX(inRace), CentreY(inRace));
+    Step();
+    engine::Input::SetMouseButton(0, true);
+    RunSeconds(2.0);
+    EXPECT_GT(CarSpeed(), 2.0f) << "the moved button drives";
+    engine::Input::SetMouseButton(0, false);
+    Step();
+}
+
+} // namespace
