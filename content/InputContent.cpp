@@ -290,7 +290,17 @@ GameObject* BuildCarControls() {
     return root;
 }
 
-void BindPadButtons() { engine::Input::SetButtonKeys("PC_L1", {KeyCode::JoystickButton9}); }
+void BindPadButtons() {
+    engine::Input::SetButtonKeys("PC_L1", {KeyCode::JoystickButton9});
+    // The pad relay's axes on the first pad: the left stick (its y grows downward), the
+    // triggers and the direction pad.
+    engine::Input::SetAxisSources("Horizontal", {{"Joy1 Axis 1", 1.0f}});
+    engine::Input::SetAxisSources("VerticalMoga", {{"Joy1 Axis 2", -1.0f}});
+    engine::Input::SetAxisSources("Android_L2", {{"Joy1 Axis 5", 1.0f}});
+    engine::Input::SetAxisSources("Android_R2", {{"Joy1 Axis 6", 1.0f}});
+    engine::Input::SetAxisSources("Android_Plus_X", {{"Joy1 Axis 7", 1.0f}});
+    engine::Input::SetAxisSources("Android_Plus_Y", {{"Joy1 Axis 8", 1.0f}});
+}
 
 void RegisterInputContent() {
     engine::Resources::RegisterAsset("XInput", [] { return BindingTable(); });
