@@ -231,10 +231,18 @@ void MotionArea(CarControls* set, const char* name, engine::Rect area, std::vect
     stick->joyTexture = picture;
     stick->selection = engine::Resources::Load<engine::Texture>("theme1/HD/" + std::string(theme::Sprites::kFrame));
     for (const char* command : names) stick->commands.push_back({command});
-    // The outline sits on the HUD's 360-unit-high layout, a margin inside its half.
-    constexpr float kW = 300.0f, kH = 330.0f;
-    const float x = area.x < 0.5f ? -170.0f : 170.0f;
-    auto* outline = theme::Picture(g, "Hint", theme::Sprites::kFrame, {x, 0.0f}, {kW, kH}, theme::Colours::kSelection, 2);
+    // The labels sit clear of the ring and of each other.
+    stick->radius = 75.0f;
+    stick->commandSize = {120.0f, 26.0f};
+    stick->labelStyle.font = theme::FontOf(theme::LatinFontPath(), 18);
+    stick->labelStyle.fontSize = 18;
+    stick->labelStyle.normal.textColor = theme::Colours::kText;
+    // The outline marks the middle of its half of the HUD's 360-unit-high layout, clear of the
+    // corner buttons and the dial (its shell returns it to its parent's origin, so the
+    // stick's object holds the place).
+    constexpr float kW = 260.0f, kH = 176.0f;
+    g->transform()->SetLocalPosition(Vector3(area.x < 0.5f ? -160.0f : 160.0f, 0.0f, 0.0f));
+    auto* outline = theme::Picture(g, "Hint", theme::Sprites::kFrame, {}, {kW, kH}, theme::Colours::kSelection, 2);
     auto* shell = g->AddComponent<WidgetControls>();
     shell->target = outline->transform();
     shell->widgetsToFade = {outline};

@@ -74,6 +74,13 @@ void motionsStick::ResetShared() {
     for (auto& finger : fingers) finger = nullptr;
 }
 
+engine::GUIStyle motionsStick::DefaultLabelStyle() {
+    engine::GUIStyle style;
+    style.alignment = engine::TextAnchor::MiddleCenter;
+    style.fontSize = 16;
+    return style;
+}
+
 void motionsStick::zeroForces() {
     for (const auto& c : commands) setForceInput(c.command, engine::Vector3::zero());
 }
@@ -225,18 +232,12 @@ void motionsStick::Draw() const {
     const engine::Vector2 pressGui(lMouseDownPos.x, h - lMouseDownPos.y);
     const engine::Vector2 currentGui(crntMouseMovePos.x, h - crntMouseMovePos.y);
     if (joyTexture) engine::GUI::DrawTextureWithTexCoords(Square(pressGui, kKnobSize), joyTexture.get(), baseRect);
-    static engine::GUIStyle label = [] {
-        engine::GUIStyle s;
-        s.alignment = engine::TextAnchor::MiddleCenter;
-        s.fontSize = 16;
-        return s;
-    }();
     const int count = static_cast<int>(commands.size());
     for (int i = 0; i < count; ++i) {
         const engine::Vector2 centre = LabelCentre(pressGui, i, count, radius);
         engine::Rect box(centre.x - commandSize.x / 2.0f, centre.y - commandSize.y / 2.0f, commandSize.x, commandSize.y);
         if (i == mSelectedCommand && selection) engine::GUI::DrawTexture(box, selection.get());
-        engine::GUI::Label(box, engine::GUIContent(commands[static_cast<std::size_t>(i)].command), label);
+        engine::GUI::Label(box, engine::GUIContent(commands[static_cast<std::size_t>(i)].command), labelStyle);
     }
     if (joyTexture) engine::GUI::DrawTextureWithTexCoords(Square(currentGui, kKnobSize), joyTexture.get(), joyRect);
 }

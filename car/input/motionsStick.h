@@ -14,6 +14,7 @@
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
+#include "engine/ui/GUIStyle.h"
 
 namespace engine { class Texture; }
 
@@ -40,6 +41,8 @@ public:
     int mSelectedCommand = -1;
     std::vector<joystickcommand> commands;
     int myFingerId = -1;
+    // How the command labels are set (centred in their rectangles).
+    engine::GUIStyle labelStyle = DefaultLabelStyle();
 
     static int capturedAreas;
     static engine::Ref<motionsStick> activeControl;   // the stick holding the mouse
@@ -56,6 +59,7 @@ public:
     static void setForceInput(const std::string& name, engine::Vector3 value);
     // Back to no sticks held, no owners and an empty table.
     static void ResetShared();
+    static engine::GUIStyle DefaultLabelStyle();
 
     void zeroForces();
     bool mouseInEffectiveArea(engine::Vector3 p) const;

@@ -1,5 +1,6 @@
 // The on-screen controls as a phone player arranges and uses them: the layout editor from the
-// settings (select, drag, save) and the moved button in the next race.
+// settings (select, drag, save) and the moved button in the next race; the motion sticks
+// chosen in the settings; a game controller taking over from the on-screen buttons.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,12 +8,14 @@
 
 #include "GarageStartFixture.h"
 #include "car/input/CarControls.h"
+#include "car/input/ControlType.h"
 #include "car/input/RelayGUIInput.h"
 #include "car/vehicle/CarControl.h"
 #include "content/ui/Theme.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "session/GameSession.h"
 
@@ -118,6 +121,66 @@ TEST_F(ControlsPlaythrough, AButtonMovedInTheLayoutEditorIsWhereTheNextRaceDraws
     EXPECT_GT(CarSpeed(), 2.0f) << "the moved button drives";
     engine::Input::SetMouseButton(0, false);
     Step();
+}
+
+TEST_F(ControlsPlaythrough, TheMotionSticksDrawTheirRingAndDriveByADragUp) {
+    ASSERT_TRUE(ClickObject("Settings Button"));
+    ASSERT_TRUE(StepUntil([] { return Shown("SettingsRoot"); }, 5.0));
+    Step(2);
+    ClickOn(ActiveNamed("MotionsStick"));
+    Step(2);
+    engine::Transform* chosen = ActiveNamed("MotionsStick")->transform()->Find("Chosen");
+    EXPECT_TRUE(chosen && chosen->gameObject()->activeInHierarchy()) << "the chosen scheme is framed";
+    KeepShot(Frame(), "BRIMHALT_KEEP_SHOTS", "controls_settings_motion.png");
+    EXPECT_FALSE(ActiveNamed("Layout Button")) << "the motion sticks have no layout of their own";
+    Press(KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !Shown("SettingsRoot"); }, 3.0));
+    RunSeconds(0.5);
+
+    DriveIntoTheTestTrack();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([] { return CarControls::instance != nullptr; }, 5.0));
+    RunSeconds(0.5);
+    EXPECT_EQ(CarControls::instance->currentControl, ControlType::MotionsStick);
+    EXPECT_FALSE(ActiveNamed("Accelerate")) << "no buttons with the motion sticks";
+
+    const int x = 960, y = 420;
+    MouseAt(x, y);
+    Step();
+    engine::Input::SetMouseButton(0, true);
+    Step(2);
+    engine::Picture ring = Frame();
+    KeepShot(ring, "BRIMHALT_KEEP_SHOTS", "controls_motion_ring.png");
+    EXPECT_TRUE(RectHasInk(ring, {x - 30, y - 30, 60, 12}, {217, 224, 242}, 40)) << "the ring's top";
+    for (int i = 1; i <= 4; ++i) {
+        MouseAt(x, y - 10 * i);
+        Step();
+    }
+    engine::Picture selected = Frame();
+    KeepShot(selected, "BRIMHALT_KEEP_SHOTS", "controls_motion_selected.png");
+    RunSeconds(2.0);
+    EXPECT_GT(CarSpeed(), 2.0f) << "dragged up to Accelerate";
+    engine::Input::SetMouseButton(0, false);
+    Step();
+}
+
+TEST_F(ControlsPlaythrough, AGameControllerTakesOverFromTheOnScreenButtons) {
+    DriveIntoTheTestTrack();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([] { return ActiveNamed("Accelerate") != nullptr; }, 5.0));
+    engine::Input::SetJoystickNames({"Virtual pad"});
+    ASSERT_TRUE(StepUntil([] { return !ActiveNamed("Accelerate"); }, 1.1)) << "hidden within a second";
+    engine::Picture pad = Frame();
+    KeepShot(pad, "BRIMHALT_KEEP_SHOTS", "controls_pad.png");
+    engine::Input::SetAxis("Joy1 Axis 6", 1.0f);   // the right trigger
+    RunSeconds(2.0);
+    EXPECT_GT(CarSpeed(), 2.0f) << "the trigger drives";
+    engine::Input::SetAxis("Joy1 Axis 6", 0.0f);
+    engine::Input::SetJoystickNames({});
+    ASSERT_TRUE(StepUntil([] { return ActiveNamed("Accelerate") != nullptr; }, 1.1)) << "the buttons are back";
+    Step(2);
+    const PixelRect back = Rect("Accelerate");
+    EXPECT_TRUE(RectHasInk(Frame(), back, {200, 200, 200}, 60));
 }
 
 } // namespace
