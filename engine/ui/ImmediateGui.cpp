@@ -281,9 +281,13 @@ void ImmediateGui::DrawText(const GUIStyle& style, const Rect& r, const std::str
     if (a / 3 == 1) top = inner.y + (inner.height - size.y) * 0.5f;
     else if (a / 3 == 2) top = inner.yMax() - size.y;
     top = Mathf::Round(top + style.contentOffset.y);
-    std::vector<Vector3> verts;
-    std::vector<Vector2> uvs;
-    std::vector<Color32> cols;
+    // Kept for reuse (main thread only): a label drawn every frame allocates no new buffers.
+    static std::vector<Vector3> verts;
+    static std::vector<Vector2> uvs;
+    static std::vector<Color32> cols;
+    verts.clear();
+    uvs.clear();
+    cols.clear();
     UITextLayout::Print(src, t, color, style.richText, h, inner.width, 1.0f, {&verts, &uvs, &cols});
     Group g = Top();
     SetDrawState(font->texture().get());
