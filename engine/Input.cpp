@@ -270,6 +270,7 @@ void Input::SetGyroEnabled(bool enabled) { State().gyroEnabled = enabled; }
 void Input::SetGyroUpdateInterval(float seconds) { State().gyroUpdateInterval = seconds; }
 
 std::vector<std::string> Input::GetJoystickNames() { return State().frame.joystickNames; }
+const std::vector<std::string>& Input::joystickNames() { return State().frame.joystickNames; }
 
 std::string Input::inputString() { return State().text; }
 std::string Input::compositionString() { return State().frame.compositionString; }

@@ -122,6 +122,8 @@ public:
     static void SetGyroUpdateInterval(float seconds);
 
     static std::vector<std::string> GetJoystickNames();
+    // The same list without a copy, valid until the next BeginFrame.
+    static const std::vector<std::string>& joystickNames();
 
     // Text typed since the previous frame, and the input method's text being composed.
     static std::string inputString();

@@ -6,6 +6,7 @@
 #include "core/Debug.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "engine/Input.h"
+#include "engine/PlayerPrefs.h"
 #include "profile/GameData.h"
 #include "race_view/cameras/SoccerCamera.h"
 #include "ui/GuiManager.h"
@@ -59,9 +60,21 @@ engine::Routine RelayMoga::Detect() {
     }
 }
 
+bool RelayMoga::Enabled() {
+    const std::uint64_t revision = engine::PlayerPrefs::Revision();
+    if (revision != prefsRevision_) {
+        prefsRevision_ = revision;
+        enabled_ = PlayerPrefsWrapper::GetString("EnableMoga", "true") == "true";
+    }
+    return enabled_;
+}
+
 void RelayMoga::CheckControllers() {
-    const bool enabled = PlayerPrefsWrapper::GetString("EnableMoga", "true") == "true";
-    if (enabled) controllers = Input::GetJoystickNames();
+    const bool enabled = Enabled();
+    if (enabled) {
+        const std::vector<std::string>& names = Input::joystickNames();
+        if (names != controllers) controllers = names;
+    }
     if (enabled && !controllers.empty() && !connected) {
         Debug::Log("Moga Connected");
         GameData::MogaInitialized();

@@ -3,6 +3,7 @@
 // controller (while "EnableMoga" is on) and switches the control set to the pad scheme while
 // one is; each frame it reads the pad into the fields the input relay reads and fires the
 // relay's one-shot actions on button presses.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,11 @@ protected:
 
 private:
     engine::Routine Detect();
+    bool Enabled();
     void ReloadControls();
     void ReadPad(RelayGUIInput* relay);
+    // "EnableMoga" as last read, and the preference store's revision then (a check reads the
+    // switch again only after a write, so a steady check allocates nothing).
+    bool enabled_ = true;
+    std::uint64_t prefsRevision_ = 0;
 };

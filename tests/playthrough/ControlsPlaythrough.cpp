@@ -1,21 +1,27 @@
 // The on-screen controls as a phone player arranges and uses them: the layout editor from the
 // settings (select, drag, save) and the moved button in the next race; the motion sticks
 // chosen in the settings; a game controller taking over from the on-screen buttons.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "GarageStartFixture.h"
 #include "car/input/CarControls.h"
 #include "car/input/ControlType.h"
 #include "car/input/RelayGUIInput.h"
+#include "car/input/RelayMoga.h"
 #include "car/vehicle/CarControl.h"
 #include "content/ui/Theme.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Transform.h"
+#include "engine/desktop/DesktopBackend.h"
+#include "replay/CarEventActions.h"
 #include "engine/physics/Rigidbody.h"
 #include "session/GameSession.h"
 
@@ -67,6 +73,10 @@ protected:
         RunSeconds(0.5);   // the opening clip
     }
 
+    static engine::GameObject* Car() {
+        GameSession* session = GameSession::Instance.get();
+        return session ? session->PlayerCar() : nullptr;
+    }
     static float CarSpeed() {
         GameSession* session = GameSession::Instance.get();
         engine::GameObject* car = session ? session->PlayerCar() : nullptr;
@@ -181,6 +191,78 @@ TEST_F(ControlsPlaythrough, AGameControllerTakesOverFromTheOnScreenButtons) {
     Step(2);
     const PixelRect back = Rect("Accelerate");
     EXPECT_TRUE(RectHasInk(Frame(), back, {200, 200, 200}, 60));
+}
+
+// The desktop program's own pad path: SDL's dummy video driver and a virtual game controller
+// feed engine::Input through the desktop backend, as a player's pad does.
+TEST_F(ControlsPlaythrough, ADesktopGamepadDrivesJumpsAndKeepsTheRaceRunning) {
+    DriveIntoTheTestTrack();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([] { return RelayMoga::instance() && Car(); }, 5.0));
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    engine::DesktopBackend backend;
+    ASSERT_TRUE(backend.Open("pad", kWidth, kHeight, engine::DesktopRenderer::Cpu));
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Virtual Pad";
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(device);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    const auto frame = [&] {
+        SDL_JoystickUpdate();
+        backend.PumpEvents();
+        Step();
+    };
+    const auto until = [&](const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            frame();
+        }
+        return done();
+    };
+    EXPECT_TRUE(until([] { return RelayMoga::instance()->connected; }, 75)) << "found within a second";
+
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    EXPECT_TRUE(until([] { return Car()->GetComponent<CarControl>()->motorInput > 0.5f; }, 60)) << "the trigger drives";
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+
+    GameSession* session = GameSession::Instance.get();
+    const auto jumps = [session] {
+        int n = 0;
+        for (const auto& action : session->actions) n += dynamic_cast<JumpAction*>(action.get()) ? 1 : 0;
+        return n;
+    };
+    const int before = jumps();
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    frame();
+    frame();
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
+    frame();
+    EXPECT_EQ(jumps(), before + 1) << "A jumps";
+
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_PRESSED);
+    frame();
+    EXPECT_FLOAT_EQ(engine::Input::GetAxis("Joy1 Axis 7"), -1.0f);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_RELEASED);
+    frame();
+
+    const int pauses = session->pauseGameCalls;
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED);
+    for (int i = 0; i < 10; ++i) frame();
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, SDL_RELEASED);
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(session->pauseGameCalls, pauses) << "B is the nitro here, not back";
+    EXPECT_FALSE(Shown("Main Menu Button"));
+
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(device);
+    frame();
+    backend.Close();
 }
 
 } // namespace
