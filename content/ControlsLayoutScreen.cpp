@@ -89,11 +89,11 @@ GameObject* Gizmo(GameObject* root) {
 
 GameObject* BuildControlsLayout() {
     GameObject* root = theme::UiRoot("ControlsLayout", kCameraDepth, false);
-    auto* backdrop = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {},
-                                    {static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight)},
-                                    Color(0.04f, 0.05f, 0.08f, 0.97f), kBackdropDepth);
-    backdrop->gameObject()->AddComponent<engine::UIBoxCollider>()->size =
-        Vector3(static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight), 0.0f);
+    // Wider and taller than any screen's layout, so nothing below shows at its edges.
+    const Vector2 cover(2.0f * static_cast<float>(theme::kLayoutWidth), 2.0f * static_cast<float>(theme::kLayoutHeight));
+    auto* backdrop = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, cover, Color(0.04f, 0.05f, 0.08f, 1.0f),
+                                    kBackdropDepth);
+    backdrop->gameObject()->AddComponent<engine::UIBoxCollider>()->size = Vector3(cover.x, cover.y, 0.0f);
 
     engine::Camera* cam = root->GetComponentInChildren<engine::Camera>(true);
     cam->gameObject()->SetName("Cam");

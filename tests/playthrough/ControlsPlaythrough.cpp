@@ -19,6 +19,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/desktop/DesktopBackend.h"
 #include "replay/CarEventActions.h"
@@ -191,6 +192,36 @@ TEST_F(ControlsPlaythrough, AGameControllerTakesOverFromTheOnScreenButtons) {
     Step(2);
     const PixelRect back = Rect("Accelerate");
     EXPECT_TRUE(RectHasInk(Frame(), back, {200, 200, 200}, 60));
+}
+
+TEST_F(ControlsPlaythrough, TheEditorOpensOverThePausedRaceAndBackLeavesTheSettings) {
+    DriveIntoTheTestTrack();
+    if (HasFatalFailure()) return;
+    RunSeconds(3.5);   // the countdown
+    ASSERT_TRUE(ClickObject("Pause Button"));
+    ASSERT_TRUE(StepUntil([] { return Shown("PAUSED"); }, 2.0));
+    RunSeconds(0.3);
+    ASSERT_TRUE(ClickObject("Settings Button"));
+    ASSERT_TRUE(StepUntil([] { return Shown("SettingsRoot"); }, 5.0));
+    Step(2);
+    ClickOn(ActiveNamed("Joypad"));
+    Step(2);
+    ClickOn(ActiveNamed("Layout Button"));
+    ASSERT_TRUE(StepUntil([] { return ActiveNamed("ControlsLayout") && CarControls::layoutInstance; }, 3.0));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the race stays paused";
+    RunSeconds(0.5);
+    engine::Transform* panel = ActiveNamed("ControlsLayout")->transform()->Find("Panel");
+    ASSERT_TRUE(panel);
+    EXPECT_FLOAT_EQ(panel->localScale().x, 1.0f) << "the opening clip ran on real time";
+    const engine::Picture editor = Frame();
+    KeepShot(editor, "BRIMHALT_KEEP_SHOTS", "controls_layout_in_race.png");
+    for (const char* button : {"Save", "Reset", "FixColliders", "Back"})
+        EXPECT_GT(CountContrast(editor, Rect(button)), 40) << button;
+    EXPECT_NE(CarControls::instance.get(), CarControls::layoutInstance.get());
+    ClickOn(ActiveNamed("Back"));
+    ASSERT_TRUE(StepUntil([] { return !ActiveNamed("ControlsLayout"); }, 2.0));
+    EXPECT_TRUE(Shown("SettingsRoot"));
+    EXPECT_FALSE(CarControls::layoutInstance);
 }
 
 // The desktop program's own pad path: SDL's dummy video driver and a virtual game controller
