@@ -232,10 +232,8 @@ void MotionArea(CarControls* set, const char* name, engine::Rect area, std::vect
     stick->selection = engine::Resources::Load<engine::Texture>("theme1/HD/" + std::string(theme::Sprites::kFrame));
     for (const char* command : names) stick->commands.push_back({command});
     // The labels sit clear of the ring and of each other.
-    stick->radius = 75.0f;
-    stick->commandSize = {120.0f, 26.0f};
-    stick->labelStyle.font = theme::FontOf(theme::LatinFontPath(), 18);
-    stick->labelStyle.fontSize = 18;
+    stick->radius = 90.0f;
+    stick->commandSize = {150.0f, 28.0f};
     stick->labelStyle.normal.textColor = theme::Colours::kText;
     // The outline marks the middle of its half of the HUD's 360-unit-high layout, clear of the
     // corner buttons and the dial (its shell returns it to its parent's origin, so the

@@ -237,7 +237,9 @@ void motionsStick::Draw() const {
         const engine::Vector2 centre = LabelCentre(pressGui, i, count, radius);
         engine::Rect box(centre.x - commandSize.x / 2.0f, centre.y - commandSize.y / 2.0f, commandSize.x, commandSize.y);
         if (i == mSelectedCommand && selection) engine::GUI::DrawTexture(box, selection.get());
-        engine::GUI::Label(box, engine::GUIContent(commands[static_cast<std::size_t>(i)].command), labelStyle);
+        const std::size_t at = static_cast<std::size_t>(i);
+        const std::string& text = at < labels.size() && !labels[at].empty() ? labels[at] : commands[at].command;
+        engine::GUI::Label(box, engine::GUIContent(text), labelStyle);
     }
     if (joyTexture) engine::GUI::DrawTextureWithTexCoords(Square(currentGui, kKnobSize), joyTexture.get(), joyRect);
 }

@@ -41,8 +41,10 @@ public:
     int mSelectedCommand = -1;
     std::vector<joystickcommand> commands;
     int myFingerId = -1;
-    // How the command labels are set (centred in their rectangles).
+    // How the command labels are set (centred in their rectangles), and what each shows (in
+    // the player's language; a command without one shows its name).
     engine::GUIStyle labelStyle = DefaultLabelStyle();
+    std::vector<std::string> labels;
 
     static int capturedAreas;
     static engine::Ref<motionsStick> activeControl;   // the stick holding the mouse

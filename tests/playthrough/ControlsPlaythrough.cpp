@@ -14,6 +14,7 @@
 #include "car/input/ControlType.h"
 #include "car/input/RelayGUIInput.h"
 #include "car/input/RelayMoga.h"
+#include "car/input/motionsStick.h"
 #include "car/vehicle/CarControl.h"
 #include "content/ui/Theme.h"
 #include "engine/Application.h"
@@ -25,6 +26,7 @@
 #include "replay/CarEventActions.h"
 #include "engine/physics/Rigidbody.h"
 #include "session/GameSession.h"
+#include "ui/Translations.h"
 
 namespace {
 
@@ -173,6 +175,20 @@ TEST_F(ControlsPlaythrough, TheMotionSticksDrawTheirRingAndDriveByADragUp) {
     EXPECT_GT(CarSpeed(), 2.0f) << "dragged up to Accelerate";
     engine::Input::SetMouseButton(0, false);
     Step();
+
+    // In Arabic the ring's labels are the Arabic words.
+    Translations::SetCurrentLanguage(LanguageCode::AR);
+    Step(2);
+    auto* stick = CarControls::instance->mStick[1].get();
+    ASSERT_EQ(stick->labels.size(), 4u);
+    EXPECT_NE(stick->labels[0], "Accelerate");
+    EXPECT_EQ(static_cast<unsigned char>(stick->labels[0][0]) & 0x80u, 0x80u) << "Arabic letters";
+    engine::Input::SetMouseButton(0, true);
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_SHOTS", "controls_motion_arabic.png");
+    engine::Input::SetMouseButton(0, false);
+    Step();
+    Translations::SetCurrentLanguage(LanguageCode::EN);
 }
 
 TEST_F(ControlsPlaythrough, AGameControllerTakesOverFromTheOnScreenButtons) {
