@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "car/input/RelayGUIInput.h"
+#include "car/input/RelayMoga.h"
 #include "car/vehicle/CarMain.h"
 #include "content/CameraRigContent.h"
 #include "content/HudContent.h"
@@ -319,6 +320,7 @@ GameObject* BuildDrivingSessionObject() {
     GameObject* main = GameObject::Create("MAIN");
     main->SetActive(false);
     main->AddComponent<RelayGUIInput>();
+    main->AddComponent<RelayMoga>();
     auto* session = main->AddComponent<GameSession>();
     session->DefaultTime = kTrialTime;
     main->AddComponent<CarMain>();

@@ -1,12 +1,17 @@
 #include "content/InputContent.h"
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "car/input/CarControls.h"
 #include "car/input/ControlButton.h"
+#include "car/input/WidgetControls.h"
 #include "car/input/XInput.h"
 #include "car/input/motionsStick.h"
+#include "content/ControlsLayoutScreen.h"
 #include "content/HudContent.h"
+#include "content/MotionStickHint.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Resources.h"
@@ -20,6 +25,8 @@
 #include "engine/Quaternion.h"
 #include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UITexture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/UISprite.h"
 #include "ui/NosButton.h"
 #include "ui/ProgressButton.h"
 #include "ui/UIButtonUpDown.h"
@@ -195,6 +202,58 @@ NosButton* Nos(GameObject* parent) {
     return nos;
 }
 
+// The motion sticks' picture: the ring on the left half, the knob on the right.
+std::shared_ptr<engine::Texture2D> MotionStickPicture() {
+    constexpr int kW = 128, kH = 64;
+    auto picture = std::make_shared<engine::Texture2D>(kW, kH);
+    std::vector<engine::Color> pixels(static_cast<std::size_t>(kW * kH), engine::Color::clear());
+    const engine::Color ring(0.85f, 0.88f, 0.95f, 0.85f), knob(0.95f, 0.55f, 0.10f, 0.95f);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const float dy = static_cast<float>(y) + 0.5f - 32.0f;
+            const float dRing = std::hypot(static_cast<float>(x) + 0.5f - 32.0f, dy);
+            const float dKnob = std::hypot(static_cast<float>(x) + 0.5f - 96.0f, dy);
+            engine::Color& c = pixels[static_cast<std::size_t>(y * kW + x)];
+            if (x < 64 && dRing > 24.0f && dRing < 30.0f) c = ring;
+            if (x >= 64 && dKnob < 20.0f) c = knob;
+        }
+    picture->SetPixels(pixels);
+    return picture;
+}
+
+// A motion area over one half of the screen with its ring of commands, and its outline
+// under a press-and-fade shell (a double tap jumps).
+void MotionArea(CarControls* set, const char* name, engine::Rect area, std::vector<const char*> names) {
+    static const std::shared_ptr<engine::Texture2D> picture = MotionStickPicture();
+    GameObject* g = Child(set->gameObject(), name);
+    auto* stick = g->AddComponent<motionsStick>();
+    stick->effectiveArea = area;
+    stick->joyTexture = picture;
+    stick->selection = engine::Resources::Load<engine::Texture>("theme1/HD/" + std::string(theme::Sprites::kFrame));
+    for (const char* command : names) stick->commands.push_back({command});
+    // The labels sit clear of the ring and of each other.
+    stick->radius = 90.0f;
+    stick->commandSize = {150.0f, 28.0f};
+    stick->labelStyle.normal.textColor = theme::Colours::kText;
+    // The outline marks the middle of its half of the HUD's 360-unit-high layout, clear of the
+    // corner buttons and the dial (its shell returns it to its parent's origin, so the
+    // stick's object holds the place).
+    constexpr float kW = 260.0f, kH = 176.0f;
+    g->transform()->SetLocalPosition(Vector3(area.x < 0.5f ? -160.0f : 160.0f, 0.0f, 0.0f));
+    auto* outline = theme::Picture(g, "Hint", theme::Sprites::kFrame, {}, {kW, kH}, theme::Colours::kSelection, 2);
+    auto* shell = g->AddComponent<WidgetControls>();
+    shell->target = outline->transform();
+    shell->widgetsToFade = {outline};
+    shell->centerOnPress = false;
+    shell->doubleTapMessageTarget = set->gameObject();
+    shell->doubleTabMethodeName = "CarJump";
+    auto* hint = g->AddComponent<MotionStickHint>();
+    hint->stick = stick;
+    hint->shell = shell;
+    hint->hint = outline->gameObject();
+    set->mStick.emplace_back(stick);
+}
+
 } // namespace
 
 GameObject* BuildCarControls() {
@@ -231,12 +290,23 @@ GameObject* BuildCarControls() {
     set->steeringSlider = steering;
     set->screenStick = Stick(left);
     set->screenSteering = Wheel(left);
-    for (const char* area : {"MotionsStickLeft", "MotionsStickRight"}) set->mStick.emplace_back(Child(root, area)->AddComponent<motionsStick>());
+    MotionArea(set, "MotionsStickLeft", {0.0f, 0.0f, 0.5f, 1.0f}, {"Up", "Left", "Down", "Right"});
+    MotionArea(set, "MotionsStickRight", {0.5f, 0.0f, 0.5f, 1.0f}, {"Accelerate", "Handbrake", "Reverse", "Boost"});
     DressControlSet(root);
     return root;
 }
 
-void BindPadButtons() { engine::Input::SetButtonKeys("PC_L1", {KeyCode::JoystickButton9}); }
+void BindPadButtons() {
+    engine::Input::SetButtonKeys("PC_L1", {KeyCode::JoystickButton9});
+    // The pad relay's axes on the first pad: the left stick (its y grows downward), the
+    // triggers and the direction pad.
+    engine::Input::SetAxisSources("Horizontal", {{"Joy1 Axis 1", 1.0f}});
+    engine::Input::SetAxisSources("VerticalMoga", {{"Joy1 Axis 2", -1.0f}});
+    engine::Input::SetAxisSources("Android_L2", {{"Joy1 Axis 5", 1.0f}});
+    engine::Input::SetAxisSources("Android_R2", {{"Joy1 Axis 6", 1.0f}});
+    engine::Input::SetAxisSources("Android_Plus_X", {{"Joy1 Axis 7", 1.0f}});
+    engine::Input::SetAxisSources("Android_Plus_Y", {{"Joy1 Axis 8", 1.0f}});
+}
 
 void RegisterInputContent() {
     engine::Resources::RegisterAsset("XInput", [] { return BindingTable(); });
@@ -247,6 +317,7 @@ void RegisterInputContent() {
         return screen;
     });
     BindPadButtons();
+    RegisterControlsLayoutScreen();
 }
 
 } // namespace content

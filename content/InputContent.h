@@ -6,7 +6,8 @@ namespace engine { class GameObject; }
 namespace content {
 
 void RegisterInputContent();
-// The named buttons of the desktop pad ("PC_L1" on the left shoulder); the engine's input
+// The named buttons and axes of the desktop pad ("PC_L1" on the left shoulder, the pad
+// relay's stick, trigger and direction axes); the engine's input
 // bindings are reset with each engine start, so a start calls this again.
 void BindPadButtons();
 // The control set as the template builds it, every control present.

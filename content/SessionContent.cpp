@@ -1,6 +1,7 @@
 #include "content/SessionContent.h"
 
 #include "car/input/RelayGUIInput.h"
+#include "car/input/RelayMoga.h"
 #include "content/CarBodyCollider.h"
 #include "content/CarEffects.h"
 #include "content/DialogTemplates.h"
@@ -94,6 +95,7 @@ GameObject* BuildSessionObjects() {
     Corner("centerSpawn", Vector3(0.0f, 2.0f, 0.0f));
     GameObject* main = GameObject::Create("MAIN");
     main->AddComponent<RelayGUIInput>();
+    main->AddComponent<RelayMoga>();
     main->AddComponent<GameSession>();
     return main;
 }

@@ -107,6 +107,10 @@ UIRadioButton* SchemeButton(GameObject* parent, const char* name, const char* ke
     auto* pref = go->AddComponent<UIButtonSetPlayerPref>();
     pref->key = "ControlType";
     pref->val = name;
+    // The panel shows the layout button of the scheme just chosen.
+    auto* refresh = go->AddComponent<engine::UIButtonMessage>();
+    refresh->target = parent;
+    refresh->functionName = "DoActivate";
     return radio;
 }
 
@@ -187,10 +191,11 @@ void BuildSchemes(GameObject* panel, Tolmek_controllerDetector* detector) {
     detector->steeringButton = SchemeButton(panel, "Steering", "Steering wheel", {x0, y1});
     detector->joystickButtonOld = SchemeButton(panel, "OldJoystick", "Classic stick", {x0 + step, y1});
     detector->acceleratingButton = SchemeButton(panel, "Accelerometer", "Tilt", {x0 + 2.0f * step, y1});
+    detector->motionsStickButton = SchemeButton(panel, "MotionsStick", "Motion sticks", {x0, 110.0f});
     // The touch layout editor, for the on-screen schemes only.
     auto* shown = panel->AddComponent<ActivateFromPlayerPref>();
     for (const char* scheme : {"Joypad", "Joystick", "OldJoystick", "Steering"}) {
-        GameObject* layout = theme::Button(panel, "Layout Button", "Layout", {x0 + step, 110.0f}, {150.0f, 30.0f}, 3,
+        GameObject* layout = theme::Button(panel, "Layout Button", "Layout", {x0 + step, 110.0f}, {124.0f, 30.0f}, 3,
                                            theme::ButtonStyle::Plain);
         layout->GetComponent<engine::UIKeyNavigation>()->order = kOrderSchemes + 1;
         auto* send = layout->AddComponent<engine::UIButtonMessage>();

@@ -82,6 +82,8 @@ struct InputState {
     InputVector2 compositionCursor;
     std::map<std::string, AxisKeys> axisKeys;
     std::map<std::string, std::vector<KeyCode>> buttonKeys;
+    std::map<std::string, std::vector<AxisSource>> axisSources;
+    bool padBackIsEscape = true;
     std::set<std::string> reportedNames;   // unknown key names already logged
 };
 
@@ -153,6 +155,21 @@ float KeyAxis(const std::string& name) {
 
 float Stronger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 
+// The strongest of the axis's sources, by their fed value or raw value.
+float SourceAxis(const std::string& name, bool raw) {
+    const auto& sources = State().axisSources;
+    auto it = sources.find(name);
+    if (it == sources.end()) return 0.0f;
+    const auto& axes = State().frame.axes;
+    float v = 0.0f;
+    for (const AxisSource& source : it->second) {
+        auto fed = axes.find(source.axis);
+        if (fed == axes.end()) continue;
+        v = Stronger(v, (raw ? fed->second.raw : fed->second.value) * source.scale);
+    }
+    return v;
+}
+
 bool ValidMouseButton(int button) {
     if (button >= 0 && button < kMouseButtons) return true;
     Logger::LogError("Input : mouse button " + std::to_string(button) + " is out of range");
@@ -202,14 +219,14 @@ float Input::GetAxis(const std::string& name) {
     const auto& axes = State().frame.axes;
     auto it = axes.find(name);
     float fed = it == axes.end() ? 0.0f : it->second.value;
-    return WithWheel(name, Stronger(fed, KeyAxis(name)));
+    return WithWheel(name, Stronger(Stronger(fed, KeyAxis(name)), SourceAxis(name, false)));
 }
 
 float Input::GetAxisRaw(const std::string& name) {
     const auto& axes = State().frame.axes;
     auto it = axes.find(name);
     float fed = it == axes.end() ? 0.0f : it->second.raw;
-    return WithWheel(name, Stronger(fed, KeyAxis(name)));
+    return WithWheel(name, Stronger(Stronger(fed, KeyAxis(name)), SourceAxis(name, true)));
 }
 
 InputVector2 Input::mousePosition() { return State().frame.mousePosition; }
@@ -253,6 +270,7 @@ void Input::SetGyroEnabled(bool enabled) { State().gyroEnabled = enabled; }
 void Input::SetGyroUpdateInterval(float seconds) { State().gyroUpdateInterval = seconds; }
 
 std::vector<std::string> Input::GetJoystickNames() { return State().frame.joystickNames; }
+const std::vector<std::string>& Input::joystickNames() { return State().frame.joystickNames; }
 
 std::string Input::inputString() { return State().text; }
 std::string Input::compositionString() { return State().frame.compositionString; }
@@ -262,6 +280,14 @@ InputVector2 Input::compositionCursorPos() { return State().compositionCursor; }
 void Input::SetCompositionCursorPos(InputVector2 position) { State().compositionCursor = position; }
 
 void Input::SetAxisKeys(const std::string& axis, const AxisKeys& keys) { State().axisKeys[axis] = keys; }
+
+void Input::SetAxisSources(const std::string& axis, const std::vector<AxisSource>& sources) {
+    if (sources.empty()) State().axisSources.erase(axis);
+    else State().axisSources[axis] = sources;
+}
+
+bool Input::padBackIsEscape() { return State().padBackIsEscape; }
+void Input::SetPadBackIsEscape(bool on) { State().padBackIsEscape = on; }
 void Input::SetButtonKeys(const std::string& button, const std::vector<KeyCode>& keys) {
     State().buttonKeys[button] = keys;
 }

@@ -69,6 +69,12 @@ struct AxisKeys {
     KeyCode altPositive = KeyCode::None;
 };
 
+// Another named axis a named axis also reads, times a scale (-1 turns it round).
+struct AxisSource {
+    std::string axis;
+    float scale = 1.0f;
+};
+
 class Input {
 public:
     // Keys. A name is a short key name ("space", "a", "left shift"); an unknown one is
@@ -116,6 +122,8 @@ public:
     static void SetGyroUpdateInterval(float seconds);
 
     static std::vector<std::string> GetJoystickNames();
+    // The same list without a copy, valid until the next BeginFrame.
+    static const std::vector<std::string>& joystickNames();
 
     // Text typed since the previous frame, and the input method's text being composed.
     static std::string inputString();
@@ -128,6 +136,14 @@ public:
     // Bindings of named axes and buttons to keys.
     static void SetAxisKeys(const std::string& axis, const AxisKeys& keys);
     static void SetButtonKeys(const std::string& button, const std::vector<KeyCode>& keys);
+    // Named axes the axis also reads (their fed values, scaled); as with keys, the reading of
+    // largest magnitude wins. An empty list removes them.
+    static void SetAxisSources(const std::string& axis, const std::vector<AxisSource>& sources);
+
+    // Whether a game controller's back button (B) also presses Escape; on by default. A game
+    // that reads B itself while nothing on screen goes back switches it off meanwhile.
+    static bool padBackIsEscape();
+    static void SetPadBackIsEscape(bool on);
 
     // Feed, for backends and test scripts; visible from the next BeginFrame.
     static void SetKey(KeyCode key, bool down);

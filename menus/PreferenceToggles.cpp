@@ -4,6 +4,8 @@
 #include "engine/GameObject.h"
 #include "engine/ui/UILabel.h"
 
+ActivateFromPlayerPref::ActivateFromPlayerPref() { RegisterMessage("DoActivate", &ActivateFromPlayerPref::DoActivate); }
+
 void ActivateFromPlayerPref::DoActivate() {
     for (const auto& a : activators)
         if (a.obj) a.obj->SetActive(PlayerPrefsWrapper::GetString(a.key, "") == a.val);

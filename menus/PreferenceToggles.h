@@ -19,6 +19,10 @@ public:
     };
     std::vector<Activator> activators;
 
+    // "DoActivate" reaches DoActivate, so a button that changes a preference can refresh it.
+    ActivateFromPlayerPref();
+    ActivateFromPlayerPref(const ActivateFromPlayerPref& o) = default;
+
     // Each activator's object is shown exactly when its preference (default empty) equals val.
     void DoActivate();
 

@@ -130,6 +130,7 @@ void Tolmek_controllerDetector::detect() {
         {"Accelerometer", acceleratingButton.get()}, {"Joypad", joypadButton.get()},
         {"Joystick", joystickButton.get()},          {"OldJoystick", joystickButtonOld.get()},
         {"Steering", steeringButton.get()},          {"Keyboard", keyboardButton.get()},
+        {"MotionsStick", motionsStickButton.get()},
     };
     for (const auto& [name, button] : buttons) {
         if (!button) continue;
@@ -305,7 +306,8 @@ void Tolmek_controllerDetector::OnCameraDistanceChange(float v) {
 }
 
 void Tolmek_controllerDetector::RemapReferences(const engine::ReferenceMap& map) {
-    for (auto* r : {&keyboardButton, &steeringButton, &joypadButton, &joystickButton, &joystickButtonOld, &acceleratingButton})
+    for (auto* r : {&keyboardButton, &steeringButton, &joypadButton, &joystickButton, &joystickButtonOld, &acceleratingButton,
+                   &motionsStickButton})
         map.Remap(*r);
     for (auto* r : {&autoAccelerate, &enableMoga, &autoVibration, &showDriftingButton, &flipControl, &stableControl, &fixCam,
                     &driftCam, &newCamSystem})

@@ -29,7 +29,7 @@ public:
 
     bool InGame = false;
     engine::Ref<UIRadioButton> keyboardButton, steeringButton, joypadButton, joystickButton, joystickButtonOld,
-        acceleratingButton;
+        acceleratingButton, motionsStickButton;
     engine::Ref<UICheckboxDynamic> autoAccelerate, enableMoga, autoVibration, showDriftingButton, flipControl,
         stableControl, fixCam, driftCam, newCamSystem;
     engine::Ref<engine::UISlider> steeringSensitivity, tiltSensitivity, joypadSensitivity, joystickSensitivity,

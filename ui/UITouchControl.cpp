@@ -73,6 +73,11 @@ void UITouchControl::StartFadeOut() {
 
 engine::Routine UITouchControl::fadeOutJoystick() {
     co_await engine::WaitForSeconds(fadeOutDelay);
+    FadeOutWidgets();
+    OnFadedOut();
+}
+
+void UITouchControl::FadeOutWidgets() {
     for (auto& widget : widgetsToFade) {
         if (!widget) continue;
         engine::Color faded = widget->color();
@@ -80,7 +85,6 @@ engine::Routine UITouchControl::fadeOutJoystick() {
         if (auto* tween = engine::TweenColor::Begin(widget->gameObject(), kFadeOutSeconds, faded))
             tween->method = engine::UITweener::Method::EaseOut;
     }
-    OnFadedOut();
 }
 
 void UITouchControl::OnStart() { StartFadeOut(); }

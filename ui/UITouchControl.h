@@ -59,6 +59,8 @@ protected:
     void CountTap();
     void FadeIn();
     void StartFadeOut();
+    // Tweens every widget of widgetsToFade to its own colour at fadeOutAlpha, now.
+    void FadeOutWidgets();
     // Runs once the fade-out tweens have started.
     virtual void OnFadedOut() {}
 

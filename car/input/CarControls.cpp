@@ -50,6 +50,7 @@ RelayGUIInput* Relay() { return RelayGUIInput::instance.get(); }
 CarControls::CarControls() {
     RegisterMessage("doSliderTurn", &CarControls::doSliderTurn);
     RegisterMessage("doAccelerate", &CarControls::SliderAccelerate);
+    RegisterMessage("CarJump", &CarControls::CarJump);
 }
 
 std::string CarControls::GetControllerType() {

@@ -93,6 +93,9 @@ struct Controller {
     std::array<float, SDL_CONTROLLER_AXIS_MAX> axes{};
 };
 
+// The direction pad's axes come after SDL's own ("Joy1 Axis 7" and "Joy1 Axis 8").
+constexpr int kPadAxisX = SDL_CONTROLLER_AXIS_MAX, kPadAxisY = SDL_CONTROLLER_AXIS_MAX + 1;
+
 std::string AxisName(int pad, int axis) {
     return "Joy" + std::to_string(pad + 1) + " Axis " + std::to_string(axis + 1);
 }
@@ -142,6 +145,7 @@ struct DesktopBackend::Impl {
     void PublishEscape();
     void FeedNavigation();
     void PublishJoystickNames();
+    void PublishPadAxes();
     int PadIndex(SDL_JoystickID id) const;
     bool EnsureTexture(int width, int height);
     bool OpenGlWindow(const std::string& title, int width, int height, std::string& reason);
@@ -416,6 +420,10 @@ void DesktopBackend::Impl::RemoveController(SDL_JoystickID id) {
             Input::SetAxis(AxisName(i, a), live ? pads[static_cast<std::size_t>(i)].axes[static_cast<std::size_t>(a)] : 0.0f);
         }
     }
+    const int vacated = static_cast<int>(pads.size());
+    Input::SetAxis(AxisName(vacated, kPadAxisX), 0.0f);
+    Input::SetAxis(AxisName(vacated, kPadAxisY), 0.0f);
+    PublishPadAxes();
     SDL_GameControllerClose(gone.handle);
     PublishJoystickNames();
 }
@@ -423,7 +431,10 @@ void DesktopBackend::Impl::RemoveController(SDL_JoystickID id) {
 // The engine's joystick buttons are shared by all pads: held while any pad holds it.
 // The pad's directions go through the navigation feed (threshold and repeat); B is Escape too.
 void DesktopBackend::Impl::PublishControllerButton(int button) {
-    if (button >= SDL_CONTROLLER_BUTTON_DPAD_UP && button <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT) return;
+    if (button >= SDL_CONTROLLER_BUTTON_DPAD_UP && button <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT) {
+        PublishPadAxes();
+        return;
+    }
     if (button == SDL_CONTROLLER_BUTTON_B) PublishEscape();
     bool held = std::any_of(pads.begin(), pads.end(),
                             [&](const Controller& p) { return p.buttons[static_cast<std::size_t>(button)]; });
@@ -431,8 +442,21 @@ void DesktopBackend::Impl::PublishControllerButton(int button) {
 }
 
 void DesktopBackend::Impl::PublishEscape() {
-    bool back = std::any_of(pads.begin(), pads.end(), [](const Controller& p) { return p.buttons[SDL_CONTROLLER_BUTTON_B]; });
+    bool back = Input::padBackIsEscape() &&
+                std::any_of(pads.begin(), pads.end(), [](const Controller& p) { return p.buttons[SDL_CONTROLLER_BUTTON_B]; });
     Input::SetKey(KeyCode::Escape, escapeKey || back);
+}
+
+// Each pad's direction pad as two axes after its SDL axes: x (left -1, right +1), then y
+// (up -1, down +1).
+void DesktopBackend::Impl::PublishPadAxes() {
+    for (std::size_t i = 0; i < pads.size(); ++i) {
+        const auto& b = pads[i].buttons;
+        const float x = (b[SDL_CONTROLLER_BUTTON_DPAD_RIGHT] ? 1.0f : 0.0f) - (b[SDL_CONTROLLER_BUTTON_DPAD_LEFT] ? 1.0f : 0.0f);
+        const float y = (b[SDL_CONTROLLER_BUTTON_DPAD_DOWN] ? 1.0f : 0.0f) - (b[SDL_CONTROLLER_BUTTON_DPAD_UP] ? 1.0f : 0.0f);
+        Input::SetAxis(AxisName(static_cast<int>(i), kPadAxisX), x);
+        Input::SetAxis(AxisName(static_cast<int>(i), kPadAxisY), y);
+    }
 }
 
 void DesktopBackend::Impl::PublishJoystickNames() {

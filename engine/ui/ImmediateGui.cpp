@@ -269,10 +269,14 @@ void ImmediateGui::DrawText(const GUIStyle& style, const Rect& r, const std::str
     auto font = FontFor(style);
     if (!font) return;
     if (!GUI::enabled) color.a *= 0.5f;
-    font->RequestCharactersInTexture(text + "?", font->fontSize(), style.fontStyle);
+    // Kept for reuse (main thread only), as the vertex buffers below.
+    static std::string requested;
+    requested.assign(text).push_back('?');
+    font->RequestCharactersInTexture(requested, font->fontSize(), style.fontStyle);
     TrueTypeGlyphSource src(*font, style.fontStyle);
     Rect inner = style.padding.Remove(r);
-    std::u32string t = UIText::Decode(text);
+    static std::u32string t;
+    UIText::DecodeInto(text, t);
     if (style.wordWrap && inner.width > 0.0f) t = UITextLayout::Wrap(src, t, inner.width, 0, style.richText);
     Vector2 size = UITextLayout::PrintedSize(src, t, style.richText);
     int a = static_cast<int>(style.alignment);
@@ -281,9 +285,13 @@ void ImmediateGui::DrawText(const GUIStyle& style, const Rect& r, const std::str
     if (a / 3 == 1) top = inner.y + (inner.height - size.y) * 0.5f;
     else if (a / 3 == 2) top = inner.yMax() - size.y;
     top = Mathf::Round(top + style.contentOffset.y);
-    std::vector<Vector3> verts;
-    std::vector<Vector2> uvs;
-    std::vector<Color32> cols;
+    // Kept for reuse (main thread only): a label drawn every frame allocates no new buffers.
+    static std::vector<Vector3> verts;
+    static std::vector<Vector2> uvs;
+    static std::vector<Color32> cols;
+    verts.clear();
+    uvs.clear();
+    cols.clear();
     UITextLayout::Print(src, t, color, style.richText, h, inner.width, 1.0f, {&verts, &uvs, &cols});
     Group g = Top();
     SetDrawState(font->texture().get());

@@ -14,6 +14,12 @@ int HexValue(char32_t c) {
 
 std::u32string UIText::Decode(std::string_view s) {
     std::u32string out;
+    DecodeInto(s, out);
+    return out;
+}
+
+void UIText::DecodeInto(std::string_view s, std::u32string& out) {
+    out.clear();
     out.reserve(s.size());
     std::size_t i = 0;
     while (i < s.size()) {
@@ -39,7 +45,6 @@ std::u32string UIText::Decode(std::string_view s) {
         out.push_back(cp);
         i += extra + 1;
     }
-    return out;
 }
 
 void UIText::Append(std::string& out, char32_t cp) {

@@ -13,6 +13,8 @@ class UIText {
 public:
     // Invalid bytes become U+FFFD.
     static std::u32string Decode(std::string_view utf8);
+    // The same into out (cleared first), reusing its storage.
+    static void DecodeInto(std::string_view utf8, std::u32string& out);
     static std::string Encode(std::u32string_view text);
     static void Append(std::string& out, char32_t cp);
 

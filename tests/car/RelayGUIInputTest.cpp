@@ -161,13 +161,17 @@ TEST_F(Relay, ReadersByScheme) {
 }
 
 TEST_F(Relay, PadGivesHandbrakeReverseAndForward) {
-    auto* pad = session->gameObject()->AddComponent<RelayMoga>();
-    pad->connected = pad->mogaFound = true;
-    pad->pressedL1 = pad->pressedL2 = pad->pressedR2 = true;
-    pad->pressedRight = true;
-    pad->leftStickX = -0.25f;
-    controls->currentControl = ControlType::Moga;
-    Steps(1);
+    auto* pad = session->gameObject()->GetComponent<RelayMoga>();
+    ASSERT_TRUE(pad);
+    engine::Input::SetJoystickNames({"Pad"});
+    Key(engine::KeyCode::LeftShift, true);
+    engine::Input::SetAxis("Joy1 Axis 5", 1.0f);    // left trigger
+    engine::Input::SetAxis("Joy1 Axis 6", 1.0f);    // right trigger
+    engine::Input::SetAxis("Joy1 Axis 7", 1.0f);    // the direction pad's right
+    engine::Input::SetAxis("Joy1 Axis 1", -0.25f);  // the left stick
+    Steps(55);   // the next check, within a second
+    ASSERT_TRUE(pad->connected && pad->mogaFound);
+    EXPECT_EQ(controls->currentControl, ControlType::Moga);
     EXPECT_EQ(relay->handbrakeValue, 1.0f);
     EXPECT_EQ(relay->reverseValue, 1.0f);
     EXPECT_EQ(relay->forwardValue, 1.0f);
@@ -175,9 +179,10 @@ TEST_F(Relay, PadGivesHandbrakeReverseAndForward) {
     EXPECT_EQ(relay->dPadValueX, 1.0f);
     EXPECT_TRUE(car.control->honkHorn);
     pad->mogaFound = false;   // a lost pad reads nothing: the values stay
-    pad->pressedL1 = false;
+    Key(engine::KeyCode::LeftShift, false);
     Steps(1);
     EXPECT_EQ(relay->handbrakeValue, 1.0f);
+    engine::Input::SetJoystickNames({});
 }
 
 TEST_F(Relay, WheelButtonsRunTheirOperationOnThePressEdgeOnly) {

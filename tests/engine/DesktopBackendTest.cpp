@@ -316,3 +316,29 @@ TEST_F(DesktopControllerTest, PadStickAndBReachTheNavigatorsKeys) {
     Frame();
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
 }
+
+
+TEST_F(DesktopControllerTest, TheDirectionPadIsAlsoTwoAxesAndBCanLeaveEscapeAlone) {
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_PRESSED);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_PRESSED);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Joy1 Axis 7"), -1.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Joy1 Axis 8"), 1.0f);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_RELEASED);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_RELEASED);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_PRESSED);
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Joy1 Axis 7"), 0.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Joy1 Axis 8"), -1.0f);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_RELEASED);
+
+    // While the game reads B itself it is no Escape.
+    Input::SetPadBackIsEscape(false);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::JoystickButton1));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, SDL_RELEASED);
+    Frame();
+    Input::SetPadBackIsEscape(true);
+}

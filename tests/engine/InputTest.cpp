@@ -264,3 +264,31 @@ TEST_F(InputTest, MouseButtonOutOfRangeIsLoggedAndFalse) {
     EXPECT_FALSE(Input::anyKey());
     EXPECT_EQ(log.Errors(), 2);
 }
+
+TEST_F(InputTest, AnAxisReadsItsSourceAxesScaledAndTheStrongestWins) {
+    Input::SetAxisSources("VerticalMoga", {{"Joy1 Axis 2", -1.0f}});
+    Input::SetAxisSources("Horizontal", {{"Joy1 Axis 1", 1.0f}});
+    struct Case {
+        float stickY, stickX;
+        bool rightKey;
+        float vertical, horizontal;
+    } cases[] = {
+        {0.0f, 0.0f, false, 0.0f, 0.0f},
+        {0.6f, -0.3f, false, -0.6f, -0.3f},   // the pad's y grows downward
+        {-1.0f, -0.3f, true, 1.0f, 1.0f},     // a held key outweighs a small stick
+        {0.0f, -1.0f, true, 0.0f, 1.0f},      // equal magnitudes: the key's reading stays
+    };
+    for (const Case& c : cases) {
+        Input::SetAxis("Joy1 Axis 2", c.stickY);
+        Input::SetAxis("Joy1 Axis 1", c.stickX);
+        Input::SetKey(KeyCode::RightArrow, c.rightKey);
+        Frame();
+        EXPECT_FLOAT_EQ(Input::GetAxis("VerticalMoga"), c.vertical);
+        EXPECT_FLOAT_EQ(Input::GetAxisRaw("VerticalMoga"), c.vertical);
+        EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), c.horizontal);
+    }
+    Input::SetAxisSources("VerticalMoga", {});
+    Frame();
+    EXPECT_EQ(Input::GetAxis("VerticalMoga"), 0.0f);
+    EXPECT_TRUE(Input::padBackIsEscape());
+}

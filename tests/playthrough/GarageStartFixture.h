@@ -111,4 +111,19 @@ protected:
         ASSERT_TRUE(StepUntil([] { return Shown("SkipIntro"); }, 30.0)) << ActiveScene();
         RunSeconds(0.7);   // the shutter opens
     }
+
+    // Single player, Free Drive and the test track by clicks, the intro skipped, until the race
+    // takes input.
+    void DriveIntoTheTestTrack() {
+        ASSERT_TRUE(ClickObject("SinglePlayerButton"));
+        ASSERT_TRUE(StepUntil([] { return Shown("free"); }, 5.0));
+        RunSeconds(0.5);
+        ChooseItem("free", [] { return Shown("TestTrack"); });
+        RunSeconds(0.6);
+        ChooseItem("TestTrack", [] { return !Shown("TestTrack") || ActiveScene() == "TestTrack"; });
+        ASSERT_TRUE(CoarseUntil([] { return ActiveScene() == "TestTrack" && Shown("SkipIntro"); }, 30.0)) << ActiveScene();
+        RunSeconds(0.7);
+        ASSERT_TRUE(ClickObject("SkipIntro"));
+        ASSERT_TRUE(StepUntil([] { return Shown("Pause Button"); }, 10.0));
+    }
 };

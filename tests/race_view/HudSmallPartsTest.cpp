@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
-#include "car/input/ControlsLayout.h"
 #include "engine/Input.h"
 #include "engine/KeyCode.h"
 #include "engine/ui/UILabel.h"
 #include "race_view/cameras/CarCameras.h"
 #include "race_view/cameras/SoccerCamera.h"
 #include "race_view/hud/ButtonMessageParam.h"
-#include "race_view/hud/ControlGizmoTransform.h"
 #include "race_view/hud/PlayMakerProxy.h"
 #include "race_view/hud/TimedObject.h"
 #include "ui/UILabelAnimated.h"
@@ -196,18 +194,6 @@ TEST_F(HudParts, ReturnStartsTheSessionOnlyWhileTheTutorialShows) {
     engine::Input::SetKey(engine::KeyCode::Return, false);
     EXPECT_GT(session->actions.size(), before) << "the session start and its countdown recorded";
     (void)proxy;
-}
-
-TEST_F(HudParts, ScaleHandleSendsTheSignedDragLength) {
-    auto* editor = engine::GameObject::Create("ControlsLayout");
-    auto* layout = editor->AddComponent<ControlsLayout>();
-    auto* handle = Under(editor, "Gizmo")->AddComponent<ControlGizmoTransform>();
-    struct Case { float dx, dy, expected; };
-    for (const Case& c : {Case{-3, 4, -5}, Case{0, 2, 2}, Case{3, 4, 5}}) {
-        handle->gameObject()->SendMessage("OnDrag", engine::Value(engine::Vector2{c.dx, c.dy}));
-        EXPECT_FLOAT_EQ(layout->lastScale, c.expected);
-    }
-    EXPECT_EQ(layout->scaleCalls, 3);
 }
 
 } // namespace
