@@ -42,7 +42,7 @@ void RelayMoga::OnCreate() {
 
 void RelayMoga::OnStart() {
     StartRoutine("Detect");
-    if (!wheelCtrl) wheelCtrl = WheelCtrl::instance;
+    if (!wheelCtrl) wheelCtrl = WheelCtrl::instance();
 }
 
 void RelayMoga::OnDestroyed() {
