@@ -41,7 +41,7 @@ TrackSpec PalmBeachSpec() {
     c.barrier = {0.85f, 0.83f, 0.78f, 1.0f};
     c.barrierTop = {0.95f, 0.80f, 0.20f, 1.0f};
     c.sun = {1.0f, 0.70f, 0.45f, 1.0f};
-    c.sunAngles = {28.0f, -60.0f, 0.0f};
+    c.sunAngles = {35.0f, -60.0f, 0.0f};
     c.sunIntensity = 1.2f;
     c.ambient = {0.55f, 0.45f, 0.45f, 1.0f};
     return spec;

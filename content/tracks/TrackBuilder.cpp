@@ -21,6 +21,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
+#include "race_view/cameras/SoccerCamera.h"
+#include "session/GameSession.h"
 #include "session/arena/SpawningSystem.h"
 
 using engine::Color;
@@ -183,12 +185,20 @@ void AddTeamPlaces(const std::vector<SpawnPose>& spawns) {
 
 // Once the scene runs (the chase rig is loaded by then): the world cameras clear to the
 // track's sky, and a rig's outer camera, covered by its inner one, draws nothing.
+// Until a car comes (a room's cars come with the room's own start), the chase rig looks down
+// the road from behind the grid.
 class TrackSky : public engine::Behaviour {
 public:
     Color sky;
+    Vector3 gridView, gridTarget;
 
 protected:
     void OnStart() override {
+        if (SoccerCamera* rig = SoccerCamera::Instance.get()) {
+            GameSession* session = GameSession::Instance.get();
+            if (!session || !session->PlayerCar())
+                rig->transform()->SetPositionAndRotation(gridView, Quaternion::LookRotation(gridTarget - gridView));
+        }
         for (auto* camera : engine::FindObjectsOfType<engine::Camera>(true)) {
             if (camera->cullingMask != kWorldCullingMask) continue;
             camera->backgroundColor = sky;
@@ -343,7 +353,11 @@ void RegisterTrackScene(const TrackSpec& spec, TrackScenery scenery) {
         layout.centreSpawn = first.position + first.rotation * Vector3(0.0f, 1.0f, 12.0f);
         BuildDrivingScene(layout);
         builder::AddTeamPlaces(built.spawns);
-        GameObject::Create("TrackSky")->AddComponent<builder::TrackSky>()->sky = spec.palette.sky;
+        auto* sky = GameObject::Create("TrackSky")->AddComponent<builder::TrackSky>();
+        sky->sky = spec.palette.sky;
+        const Vector3 ahead = first.rotation * Vector3::forward();
+        sky->gridView = first.position - ahead * 9.0f + Vector3(0.0f, 3.5f, 0.0f);
+        sky->gridTarget = first.position + ahead * 25.0f;
     });
 }
 
