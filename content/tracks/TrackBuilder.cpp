@@ -46,6 +46,7 @@ constexpr float kSpawnHeight = 0.5f;
 constexpr float kFirstSpawnBehind = 6.0f;
 constexpr float kSpawnStep = 6.0f;             // along the road between one place and the next
 constexpr float kGroundHalfSize = 1000.0f;
+constexpr float kLookAhead = 30.0f;            // metres the racing AI looks ahead by default
 
 Vector3 At(const TrackPoint& p, float y = 0.0f) { return Vector3(p.x, y, p.z); }
 
@@ -297,7 +298,15 @@ RacingLine* BuildTrackLine(const TrackSpec& spec, GameObject* holder) {
         s.decelerationModifier = p.deceleration;
         sectors.push_back(s);
     }
-    if (sectors.empty()) sectors.push_back(TrackSector{0.045f, 1.1f, 0.08f, 1.0f});
+    if (sectors.empty()) {
+        // One stretch: the racing AI looks a fixed distance ahead, whatever the lap's length.
+        float length = 0.0f;
+        for (std::size_t i = 0; i < spec.centre.size(); ++i) {
+            const TrackPoint a = spec.centre[i], b = spec.centre[(i + 1) % spec.centre.size()];
+            length += std::hypot(b.x - a.x, b.z - a.z);
+        }
+        sectors.push_back(TrackSector{builder::kLookAhead / std::max(length, builder::kLookAhead), 1.0f, 0.08f, 1.0f});
+    }
     line->closedPath = true;
     line->SetNodes(std::move(nodes));
     line->SetSectors(std::move(sectors));
