@@ -28,8 +28,8 @@ TrackSpec SkiZantharSpec() {
     spec.wallDistance = 9.5f;    // snow banks
     spec.wallHeight = 1.2f;
     // Up and down the slope in three hairpins, back along its foot.
-    spec.centre = RoundedOutline({{0, -20, 18}, {0, 240, 14}, {34, 240, 14}, {34, 120, 14}, {68, 120, 14}, {68, 240, 14},
-                                  {102, 240, 14}, {102, -20, 18}},
+    spec.centre = RoundedOutline({{0, -20, 18}, {0, 240, 16}, {34, 240, 16}, {34, 120, 16}, {68, 120, 16}, {68, 240, 16},
+                                  {102, 240, 16}, {102, -20, 18}},
                                  spec.nodeSpacing);
     TrackPalette& c = spec.palette;
     c.sky = {0.72f, 0.80f, 0.90f, 1.0f};

@@ -22,6 +22,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
 #include "race_view/cameras/SoccerCamera.h"
+#include "replay/GameManager.h"
 #include "session/GameSession.h"
 #include "session/arena/SpawningSystem.h"
 
@@ -121,9 +122,10 @@ void WallCollider(engine::Transform* parent, Vector3 a, Vector3 b, Vector3 outwa
 
 } // namespace builder
 
-std::shared_ptr<engine::Mesh> BuildRoadsideMesh(const TrackSpec& spec) {
+std::shared_ptr<engine::Mesh> BuildRoadsideMesh(const TrackSpec& spec, RacingLine& line) {
     using namespace builder;
     const std::vector<TrackFrame> frames = TrackFrames(spec);
+    const std::vector<RacingLineNode>& nodes = line.nodes();
     const TrackPalette& c = spec.palette;
     MeshBatch batch;
     const float g = kGroundHalfSize;
@@ -133,16 +135,22 @@ std::shared_ptr<engine::Mesh> BuildRoadsideMesh(const TrackSpec& spec) {
         const TrackFrame& f = frames[i];
         const bool corner = spec.kerbs && std::min(Radius(spec, i), Radius(spec, (i + 1) % n)) < kKerbCornerRadius;
         const float edge = spec.halfWidth + (corner ? kKerbWidth : 0.0f);
-        Band(batch, frames, i, -f.leftWall, -edge, kRunOffTop, c.runOff);
-        Band(batch, frames, i, edge, f.rightWall, kRunOffTop, c.runOff);
+        // The run-off reaches the barriers, which stand where the racing line puts its walls.
+        const TrackFrame& g = frames[(i + 1) % n];
+        const RacingLineNode& a = nodes[i];
+        const RacingLineNode& b = nodes[(i + 1) % n];
+        const Vector3 lift(0.0f, kRunOffTop, 0.0f);
+        batch.Quad(a.GetLeftWallPosition() + lift, f.position - f.right * edge + lift, g.position - g.right * edge + lift,
+                   b.GetLeftWallPosition() + lift, Vector3::up(), c.runOff);
+        batch.Quad(f.position + f.right * edge + lift, a.GetRightWallPosition() + lift, b.GetRightWallPosition() + lift,
+                   g.position + g.right * edge + lift, Vector3::up(), c.runOff);
         if (corner) {
             const Color kerb = i % 2 == 0 ? c.kerbA : c.kerbB;
             Band(batch, frames, i, -edge, -spec.halfWidth, kKerbTop, kerb);
             Band(batch, frames, i, spec.halfWidth, edge, kKerbTop, kerb);
         }
-        const TrackFrame& m = frames[(i + 1) % n];
-        BarrierLooks(batch, f.position - f.right * f.leftWall, m.position - m.right * m.leftWall, f.right * -1.0f, spec);
-        BarrierLooks(batch, f.position + f.right * f.rightWall, m.position + m.right * m.rightWall, f.right, spec);
+        BarrierLooks(batch, a.GetLeftWallPosition(), b.GetLeftWallPosition(), a.rotation * Vector3::left(), spec);
+        BarrierLooks(batch, a.GetRightWallPosition(), b.GetRightWallPosition(), a.rotation * Vector3::right(), spec);
     }
     // The start line: a chequered band across the road at node 0.
     const TrackFrame& s = frames[0];
@@ -186,8 +194,8 @@ void AddTeamPlaces(const std::vector<SpawnPose>& spawns) {
 
 // Once the scene runs (the chase rig is loaded by then): the world cameras clear to the
 // track's sky, and a rig's outer camera, covered by its inner one, draws nothing.
-// Until a car comes (a room's cars come with the room's own start), the chase rig looks down
-// the road from behind the grid.
+// In a room, until its own start brings the cars, the chase rig looks down the road from
+// behind the grid.
 class TrackSky : public engine::Behaviour {
 public:
     Color sky;
@@ -195,11 +203,9 @@ public:
 
 protected:
     void OnStart() override {
-        if (SoccerCamera* rig = SoccerCamera::Instance.get()) {
-            GameSession* session = GameSession::Instance.get();
-            if (!session || !session->PlayerCar())
-                rig->transform()->SetPositionAndRotation(gridView, Quaternion::LookRotation(gridTarget - gridView));
-        }
+        SoccerCamera* rig = SoccerCamera::Instance.get();
+        if (rig && GameManager::gameType == GameSession::GameType::Multiplayer && !GameManager::IsFullReplay)
+            rig->transform()->SetPositionAndRotation(gridView, Quaternion::LookRotation(gridTarget - gridView));
         for (auto* camera : engine::FindObjectsOfType<engine::Camera>(true)) {
             if (camera->cullingMask != kWorldCullingMask) continue;
             camera->backgroundColor = sky;
@@ -327,19 +333,19 @@ BuiltTrack BuildTrack(const TrackSpec& spec) {
     built.root->SetName(spec.name + "Track");
     auto* holder = GameObject::Create("RacingLine");
     built.line = BuildTrackLine(spec, holder);
-    const std::vector<TrackFrame> frames = TrackFrames(spec);
     auto* walls = GameObject::Create("TrackWalls");
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        const TrackFrame& f = frames[i];
-        const TrackFrame& m = frames[(i + 1) % frames.size()];
-        builder::WallCollider(walls->transform(), f.position - f.right * f.leftWall, m.position - m.right * m.leftWall,
-                              f.right * -1.0f, spec.wallHeight);
-        builder::WallCollider(walls->transform(), f.position + f.right * f.rightWall, m.position + m.right * m.rightWall, f.right,
+    const std::vector<RacingLineNode>& nodes = built.line->nodes();
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const RacingLineNode& n = nodes[i];
+        const RacingLineNode& m = nodes[(i + 1) % nodes.size()];
+        builder::WallCollider(walls->transform(), n.GetLeftWallPosition(), m.GetLeftWallPosition(), n.rotation * Vector3::left(),
+                              spec.wallHeight);
+        builder::WallCollider(walls->transform(), n.GetRightWallPosition(), m.GetRightWallPosition(), n.rotation * Vector3::right(),
                               spec.wallHeight);
     }
     auto* looks = GameObject::Create("TrackLooks");
     DrawnMesh(looks, "Road", BuildRoadMesh(spec), true);
-    DrawnMesh(looks, "Roadside", BuildRoadsideMesh(spec), true);
+    DrawnMesh(looks, "Roadside", BuildRoadsideMesh(spec, *built.line), true);
     builder::AddSun(spec.palette);
     built.spawns = TrackSpawns(spec);
     return built;
@@ -359,7 +365,7 @@ void RegisterTrackScene(const TrackSpec& spec, TrackScenery scenery) {
         }
         layout.carSpawn = first.position;
         layout.carSpawnRotation = first.rotation;
-        layout.centreSpawn = first.position + first.rotation * Vector3(0.0f, 1.0f, 12.0f);
+        layout.centreSpawn = first.position + Vector3(0.0f, 1.5f, 12.0f);
         BuildDrivingScene(layout);
         builder::AddTeamPlaces(built.spawns);
         auto* sky = GameObject::Create("TrackSky")->AddComponent<builder::TrackSky>();

@@ -35,8 +35,9 @@ std::vector<TrackFrame> TrackFrames(const TrackSpec& spec);
 std::vector<SpawnPose> TrackSpawns(const TrackSpec& spec);
 // The asphalt: one band, two vertices per centre point, closed over the start.
 std::shared_ptr<engine::Mesh> BuildRoadMesh(const TrackSpec& spec);
-// Ground, run-off, kerbs on the corners, the barriers' looks and the start line, in one mesh.
-std::shared_ptr<engine::Mesh> BuildRoadsideMesh(const TrackSpec& spec);
+// Ground, run-off, kerbs on the corners, the barriers' looks at the line's walls and the start
+// line, in one mesh.
+std::shared_ptr<engine::Mesh> BuildRoadsideMesh(const TrackSpec& spec, RacingLine& line);
 // The racing line on `holder`: a node per centre point, the road's borders, the walls, the sectors.
 RacingLine* BuildTrackLine(const TrackSpec& spec, engine::GameObject* holder);
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "ai/RacingLine.h"
 #include "content/TestTrack.h"
 #include "content/tracks/CatalogueTracks.h"
 #include "engine/GameObject.h"
@@ -46,11 +47,11 @@ bool Find(const std::string& track, CatalogueTrack& out) {
 // The road, its sides and the scenery's meshes; the scenery is built under a root of its own
 // and taken away again at once.
 std::vector<Drawn> Geometry(const CatalogueTrack& track) {
-    std::vector<Drawn> drawn{{BuildRoadsideMesh(track.spec), Matrix4x4::identity()},
-                             {BuildRoadMesh(track.spec), Matrix4x4::identity()}};
-    if (!track.scenery) return drawn;
     engine::GameObject* root = engine::GameObject::Create("TrackPictureScenery");
-    track.scenery(track.spec, root);
+    RacingLine* line = BuildTrackLine(track.spec, root);
+    std::vector<Drawn> drawn{{BuildRoadsideMesh(track.spec, *line), Matrix4x4::identity()},
+                             {BuildRoadMesh(track.spec), Matrix4x4::identity()}};
+    if (track.scenery) track.scenery(track.spec, root);
     for (auto* filter : root->GetComponentsInChildren<engine::MeshFilter>(true))
         if (filter->sharedMesh) drawn.push_back({filter->sharedMesh, engine::LocalToWorldMatrix(*filter->transform())});
     engine::DestroyImmediate(root);
