@@ -14,7 +14,11 @@
 #include "content/tracks/CatalogueTracks.h"
 #include "content/tracks/TrackCheck.h"
 #include "engine/GameObject.h"
+#include "engine/Matrix4x4.h"
+#include "engine/Transform.h"
+#include "engine/TransformMatrix.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -152,6 +156,29 @@ TEST_F(TrackBuilderTest, BadCentreLinesAreRefusedWithTheTrackAndThePoint) {
     }
     EXPECT_THAT(content::tracks::CheckCentreLine(sharp), ::testing::HasSubstr(", tighter than the road's half width of 6.0 m"));
     EXPECT_THAT(content::tracks::CheckCentreLine(open), ::testing::EndsWith(" m from its first"));
+}
+
+// The first 300 m of Zanthar Airport's start straight keep 15 m beside the road free of objects.
+TEST_F(TrackBuilderTest, TheAirportsStartStraightKeepsItsStripsClear) {
+    const TrackSpec spec = content::tracks::ZantharAirportSpec();
+    engine::GameObject* root = engine::GameObject::Create("Airport");
+    content::tracks::ZantharAirportScenery(spec, root);
+    const TrackPoint start = spec.centre[0];
+    const Vector3 ahead = Vector3::Normalize(Vector3(spec.centre[1].x - start.x, 0.0f, spec.centre[1].z - start.z));
+    const Vector3 right(ahead.z, 0.0f, -ahead.x);
+    int inside = 0, checked = 0;
+    for (auto* filter : root->GetComponentsInChildren<engine::MeshFilter>(true)) {
+        const engine::Matrix4x4 world = engine::LocalToWorldMatrix(*filter->transform());
+        for (const Vector3& v : filter->sharedMesh->vertices) {
+            const Vector3 p = world.MultiplyPoint3x4(v) - Vector3(start.x, 0.0f, start.z);
+            const float along = Vector3::Dot(p, ahead), across = std::fabs(Vector3::Dot(p, right));
+            ++checked;
+            if (along >= 0.0f && along <= 300.0f && across > spec.halfWidth && across < spec.halfWidth + 15.0f) ++inside;
+        }
+    }
+    EXPECT_GT(checked, 500);
+    EXPECT_EQ(inside, 0);
+    EXPECT_GE(spec.wallDistance, spec.halfWidth + 15.0f);   // the barrier stands beyond the strip
 }
 
 } // namespace
