@@ -31,6 +31,7 @@
 #include "content/TestCarAI.h"
 #include "content/TestLevel.h"
 #include "content/TestTrack.h"
+#include "content/tracks/CatalogueTracks.h"
 #include "content/QuickMatchEntries.h"
 #include "content/ReplaySlotsContent.h"
 #include "content/TrackPlaceholders.h"
@@ -50,6 +51,7 @@ void RegisterAll() {
     RegisterTestCarTemplate();
     RegisterTestCarAITemplate();
     RegisterTestTrackScene();
+    tracks::RegisterCatalogueTracks();
     // Before the placeholders: a built level takes its catalogue entry.
     RegisterTestLevel();
     RegisterUiTestScene();

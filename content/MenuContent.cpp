@@ -7,6 +7,8 @@
 
 #include "content/InterfaceRoot.h"
 #include "content/TrackPlaceholders.h"
+#include "content/tracks/TrackPageModes.h"
+#include "content/tracks/TrackPicture.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "engine/Behaviour.h"
@@ -273,6 +275,7 @@ engine::GameObject* BuildTrackPage() {
         auto* item = Item(list, data.name, i, {data.readableName, theme::Glyphs::kRoad, built}, kTrackDepth + 2);
         // A track without a level shows a locked dot.
         item->AddComponent<LevelInformation>()->isLocked = !built;
+        if (built) tracks::ShowTrackPicture(item, data.name);
         auto* button = item->AddComponent<TrackButton>();
         button->index = i;
         button->guiIndex = i;
@@ -282,6 +285,7 @@ engine::GameObject* BuildTrackPage() {
         }
         previous = button;
     }
+    tracks::AddTrackPageModes(root);
     return root;
 }
 

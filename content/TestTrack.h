@@ -1,6 +1,7 @@
 #pragma once
 // The test circuit: a closed loop of about 600 m on the flat arena, two straights joined by
-// a wide and a tight corner, walls of box segments at the racing line's wall distances.
+// a wide and a tight corner, built by the track builder.
+#include "content/tracks/TrackSpec.h"
 #include "engine/Quaternion.h"
 #include "engine/Vector3.h"
 
@@ -9,6 +10,7 @@ namespace engine { class GameObject; }
 
 namespace content {
 
+tracks::TrackSpec TestTrackSpec();
 // The circuit's racing line, nodes and sectors as authored, on `holder`.
 RacingLine* BuildTestTrackLine(engine::GameObject* holder);
 // Ground, walls and the object "RacingLine" with the line; returns the root.

@@ -85,13 +85,15 @@ protected:
         RunSeconds(0.6);
         if (goldens) {
             const engine::Picture tracks = Frame();
-            // The first track that can be chosen, the soccer arena, is selected on arrival.
-            ExpectFramed(tracks, "SoccerDrift");
+            // The first track that can be chosen, the catalogue's first, is selected on arrival.
+            ExpectFramed(tracks, "ParkingDrift");
             ExpectGolden(tracks, "tests/playthrough/golden/track_page.png");
-            // A track without a level is shown with its name and cannot be chosen.
-            engine::GameObject* locked = Live("ParkingDrift");
-            ASSERT_TRUE(locked);
-            EXPECT_FALSE(locked->GetComponent<engine::UIBoxCollider>());
+            // Every track of the catalogue has its level: each can be chosen.
+            for (const char* track : {"ParkingDrift", "Solvance", "AirportDrift", "SkiZantharDrift", "SoccerDrift", "TestTrack"}) {
+                engine::GameObject* item = Live(track);
+                ASSERT_TRUE(item) << track;
+                EXPECT_TRUE(item->GetComponent<engine::UIBoxCollider>()) << track;
+            }
         }
         bool sawLoading = false;
         for (int click = 0; click < 3 && Shown("TestTrack"); ++click) {

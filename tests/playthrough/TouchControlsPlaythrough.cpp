@@ -102,8 +102,31 @@ protected:
         Tap({static_cast<float>(r->x + r->w / 2), static_cast<float>(r->y + r->h / 2)});
         return true;
     }
+    // A carousel item past the screen's edge: the item nearest to it that is on screen is
+    // tapped, which brings the carousel round one step at a time.
+    void TapTowards(const std::string& name) {
+        engine::GameObject* item = Live(name);
+        engine::Transform* row = item ? item->transform()->parent() : nullptr;
+        for (int step = 0; row && step < 8; ++step) {
+            const auto r = ObjectRect(name);
+            const int centre = r ? r->x + r->w / 2 : kWidth;
+            if (centre >= 0 && centre < kWidth) return;
+            std::string nearest;
+            int best = -1;
+            for (engine::Transform* sibling : row->children()) {
+                const auto s = ObjectRect(sibling->gameObject()->name());
+                const int middle = s ? s->x + s->w / 2 : -1;
+                if (middle < 0 || middle >= kWidth) continue;
+                const int score = centre < 0 ? kWidth - middle : middle;
+                if (score > best) best = score, nearest = sibling->gameObject()->name();
+            }
+            if (nearest.empty() || !TapObject(nearest)) return;
+            RunSeconds(0.6);
+        }
+    }
     // Taps a carousel item until it is chosen (the first tap on another item selects it).
     void TapItem(const std::string& name, const std::function<bool()>& chosen) {
+        if (engine::Application::isMobilePlatform()) TapTowards(name);
         for (int i = 0; i < 6 && !chosen(); ++i) {
             ASSERT_TRUE(TapObject(name)) << name;
             RunSeconds(0.6);

@@ -20,6 +20,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
+#include "engine/Transform.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
@@ -37,6 +38,7 @@
 #include "profile/ProfileServices.h"
 #include "startup/QualityManager.h"
 #include "ui/GuiManager.h"
+#include "ui/UIGridSelected.h"
 #include "support/SourceDir.h"
 
 namespace {
@@ -148,6 +150,7 @@ void PlaythroughFixture::Click(int x, int y) {
 }
 
 bool PlaythroughFixture::ClickObject(const std::string& name) {
+    BringCarouselItemIntoView(name);
     const auto r = ObjectRect(name);
     if (!r) {
         ADD_FAILURE() << "no object \"" << name << "\" on screen to click";
@@ -155,6 +158,19 @@ bool PlaythroughFixture::ClickObject(const std::string& name) {
     }
     Click(r->x + r->w / 2, r->y + r->h / 2);
     return true;
+}
+
+// A carousel's item past the screen's edge is brought in as a player does: by the arrow keys.
+void PlaythroughFixture::BringCarouselItemIntoView(const std::string& name) {
+    engine::GameObject* item = Live(name);
+    if (!item || !item->transform()->parent() || !item->GetComponentInParent<UIGridSelected>()) return;
+    for (int press = 0; press < 8; ++press) {
+        const auto r = ObjectRect(name);
+        const int centre = r ? r->x + r->w / 2 : kWidth;
+        if (centre >= 0 && centre < kWidth) return;   // its middle, where the click lands, is on screen
+        Press(centre < 0 ? engine::KeyCode::LeftArrow : engine::KeyCode::RightArrow);
+        RunSeconds(0.6);
+    }
 }
 
 void PlaythroughFixture::Press(engine::KeyCode key) {

@@ -113,6 +113,7 @@ protected:
     ChildProcess devserver;
 
 private:
+    void BringCarouselItemIntoView(const std::string& name);
     void StartGame();
     void StopGame();
 };

@@ -1,0 +1,379 @@
+#include "content/tracks/TrackBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ai/RacingLine.h"
+#include "content/DialogTemplates.h"
+#include "content/DrivingScene.h"
+#include "content/HudLayout.h"
+#include "content/PhysicsLayers.h"
+#include "content/TestArena.h"
+#include "content/tracks/MeshBatch.h"
+#include "content/tracks/TrackCheck.h"
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
+#include "race_view/cameras/SoccerCamera.h"
+#include "replay/GameManager.h"
+#include "session/GameSession.h"
+#include "session/arena/SpawningSystem.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace content::tracks {
+namespace builder {
+
+constexpr float kRoadTop = 0.02f;
+constexpr float kRunOffTop = 0.012f;
+constexpr float kKerbTop = 0.035f;
+constexpr float kLineTop = 0.04f;
+constexpr float kKerbWidth = 0.9f;
+constexpr float kKerbCornerRadius = 120.0f;   // corners tighter than this get kerbs
+constexpr float kWallThickness = 1.0f;
+constexpr float kStripeHeight = 0.3f;
+constexpr float kWallClearance = 1.5f;         // an inner wall stays this far off a corner's centre
+constexpr float kSpawnHeight = 0.5f;
+constexpr float kFirstSpawnBehind = 6.0f;
+constexpr float kSpawnStep = 6.0f;             // along the road between one place and the next
+constexpr float kGroundHalfSize = 1000.0f;
+constexpr float kLookAhead = 30.0f;            // metres the racing AI looks ahead by default
+
+Vector3 At(const TrackPoint& p, float y = 0.0f) { return Vector3(p.x, y, p.z); }
+
+float TurnRadius(const TrackPoint& a, const TrackPoint& b, const TrackPoint& c, float& side) {
+    const float ux = b.x - a.x, uz = b.z - a.z, vx = c.x - b.x, vz = c.z - b.z;
+    side = ux * vz - uz * vx;   // below zero: a right-hand corner
+    const float twiceArea = std::fabs((b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x));
+    if (twiceArea < 1e-6f) return INFINITY;
+    const float ab = std::hypot(ux, uz), bc = std::hypot(vx, vz), ca = std::hypot(c.x - a.x, c.z - a.z);
+    return ab * bc * ca / (2.0f * twiceArea);
+}
+
+float Radius(const TrackSpec& spec, std::size_t i) {
+    const auto& p = spec.centre;
+    const std::size_t n = p.size();
+    float side = 0.0f;
+    return TurnRadius(p[(i + n - 1) % n], p[i], p[(i + 1) % n], side);
+}
+
+// The point `distance` metres back from the start along the centre line, and the way forward there.
+void Behind(const std::vector<TrackFrame>& frames, float distance, Vector3& position, Vector3& forward) {
+    const std::size_t n = frames.size();
+    std::size_t i = 0;
+    float left = distance;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Vector3 a = frames[(n - k) % n].position, b = frames[(n - k - 1) % n].position;
+        const float length = Vector3::Distance(a, b);
+        if (left <= length || k + 1 == n) {
+            const float t = length > 0.0f ? std::min(1.0f, left / length) : 0.0f;
+            position = Vector3::Lerp(a, b, t);
+            forward = Vector3::Normalize(a - b);
+            return;
+        }
+        left -= length;
+        i = k;
+    }
+    (void)i;
+    position = frames[0].position;
+    forward = frames[0].forward;
+}
+
+void Band(MeshBatch& batch, const std::vector<TrackFrame>& frames, std::size_t i, float inner, float outer, float y, Color colour) {
+    const TrackFrame& a = frames[i];
+    const TrackFrame& b = frames[(i + 1) % frames.size()];
+    const Vector3 up(0.0f, y, 0.0f);
+    batch.Quad(a.position + a.right * inner + up, a.position + a.right * outer + up, b.position + b.right * outer + up,
+               b.position + b.right * inner + up, Vector3::up(), colour);
+}
+
+// A barrier segment's looks: its face towards the road, its top and stripe, its back.
+void BarrierLooks(MeshBatch& batch, Vector3 a, Vector3 b, Vector3 outward, const TrackSpec& spec) {
+    const TrackPalette& c = spec.palette;
+    const float h = spec.wallHeight;
+    const Vector3 back = outward * kWallThickness;
+    const Vector3 low(0.0f, h - kStripeHeight, 0.0f), top(0.0f, h, 0.0f);
+    batch.Quad(a, b, b + low, a + low, outward * -1.0f, c.barrier);
+    batch.Quad(a + low, b + low, b + top, a + top, outward * -1.0f, c.barrierTop);
+    batch.Quad(a + top, b + top, b + back + top, a + back + top, Vector3::up(), c.barrierTop);
+    batch.Quad(a + back, b + back, b + back + top, a + back + top, outward, c.barrier);
+}
+
+void WallCollider(engine::Transform* parent, Vector3 a, Vector3 b, Vector3 outward, float height) {
+    const Vector3 along = b - a;
+    if (along.magnitude() < 1e-3f) return;
+    auto* g = GameObject::Create("Wall");
+    g->SetLayer(kLayerWall);
+    g->transform()->SetParent(parent, false);
+    g->transform()->SetLocalPosition((a + b) * 0.5f + outward * (kWallThickness * 0.5f) + Vector3(0, height * 0.5f, 0));
+    g->transform()->SetLocalRotation(Quaternion::LookRotation(along));
+    g->AddComponent<engine::BoxCollider>()->SetSize(Vector3(kWallThickness, height, along.magnitude() + kWallThickness));
+}
+
+} // namespace builder
+
+std::shared_ptr<engine::Mesh> BuildRoadsideMesh(const TrackSpec& spec, RacingLine& line) {
+    using namespace builder;
+    const std::vector<TrackFrame> frames = TrackFrames(spec);
+    const std::vector<RacingLineNode>& nodes = line.nodes();
+    const TrackPalette& c = spec.palette;
+    MeshBatch batch;
+    const float g = kGroundHalfSize;
+    batch.Quad(Vector3(-g, 0, -g), Vector3(-g, 0, g), Vector3(g, 0, g), Vector3(g, 0, -g), Vector3::up(), c.ground);
+    const std::size_t n = frames.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const TrackFrame& f = frames[i];
+        const bool corner = spec.kerbs && std::min(Radius(spec, i), Radius(spec, (i + 1) % n)) < kKerbCornerRadius;
+        const float edge = spec.halfWidth + (corner ? kKerbWidth : 0.0f);
+        // The run-off reaches the barriers, which stand where the racing line puts its walls.
+        const TrackFrame& g = frames[(i + 1) % n];
+        const RacingLineNode& a = nodes[i];
+        const RacingLineNode& b = nodes[(i + 1) % n];
+        const Vector3 lift(0.0f, kRunOffTop, 0.0f);
+        batch.Quad(a.GetLeftWallPosition() + lift, f.position - f.right * edge + lift, g.position - g.right * edge + lift,
+                   b.GetLeftWallPosition() + lift, Vector3::up(), c.runOff);
+        batch.Quad(f.position + f.right * edge + lift, a.GetRightWallPosition() + lift, b.GetRightWallPosition() + lift,
+                   g.position + g.right * edge + lift, Vector3::up(), c.runOff);
+        if (corner) {
+            const Color kerb = i % 2 == 0 ? c.kerbA : c.kerbB;
+            Band(batch, frames, i, -edge, -spec.halfWidth, kKerbTop, kerb);
+            Band(batch, frames, i, spec.halfWidth, edge, kKerbTop, kerb);
+        }
+        BarrierLooks(batch, a.GetLeftWallPosition(), b.GetLeftWallPosition(), a.rotation * Vector3::left(), spec);
+        BarrierLooks(batch, a.GetRightWallPosition(), b.GetRightWallPosition(), a.rotation * Vector3::right(), spec);
+    }
+    // The start line: a chequered band across the road at node 0.
+    const TrackFrame& s = frames[0];
+    const int squares = std::max(2, static_cast<int>(spec.halfWidth));
+    const float size = 2.0f * spec.halfWidth / static_cast<float>(squares);
+    for (int row = 0; row < 2; ++row) {
+        for (int k = 0; k < squares; ++k) {
+            const Vector3 a = s.position + s.right * (-spec.halfWidth + size * static_cast<float>(k)) +
+                              s.forward * (size * static_cast<float>(row - 1)) + Vector3(0.0f, kLineTop, 0.0f);
+            const Color colour = (row + k) % 2 == 0 ? c.startLine : Color(0.08f, 0.08f, 0.08f, 1.0f);
+            batch.Quad(a, a + s.forward * size, a + s.forward * size + s.right * size, a + s.right * size, Vector3::up(), colour);
+        }
+    }
+    return batch.Build();
+}
+
+namespace builder {
+
+void AddSun(const TrackPalette& c) {
+    auto* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(c.sunAngles));
+    auto* light = sun->AddComponent<engine::Light>();
+    light->type = engine::LightType::Directional;
+    light->intensity = c.sunIntensity;
+    light->color = c.sun;
+    engine::RenderSettings::ambientLight = c.ambient;
+}
+
+void AddTeamPlaces(const std::vector<SpawnPose>& spawns) {
+    GameObject* root = GameObject::Create("SpawningSystem");
+    auto* spawning = root->AddComponent<SpawningSystem>();
+    SpawningSystem::SpawningMode mode;
+    for (std::size_t i = 0; i < spawns.size(); ++i) {
+        GameObject* point = GameObject::Create((i % 2 == 0 ? "BlueSpawn" : "RedSpawn") + std::to_string(i / 2));
+        point->transform()->SetParent(root->transform(), false);
+        point->transform()->SetPositionAndRotation(spawns[i].position, spawns[i].rotation);
+        (i % 2 == 0 ? mode.blueSpawns : mode.redSpawns).push_back(point->transform());
+    }
+    spawning->modes.push_back(std::move(mode));
+}
+
+// Once the scene runs (the chase rig is loaded by then): the world cameras clear to the
+// track's sky, and a rig's outer camera, covered by its inner one, draws nothing.
+// In a room, until its own start brings the cars, the chase rig looks down the road from
+// behind the grid.
+class TrackSky : public engine::Behaviour {
+public:
+    Color sky;
+    Vector3 gridView, gridTarget;
+
+protected:
+    void OnStart() override {
+        SoccerCamera* rig = SoccerCamera::Instance.get();
+        if (rig && GameManager::gameType == GameSession::GameType::Multiplayer && !GameManager::IsFullReplay)
+            rig->transform()->SetPositionAndRotation(gridView, Quaternion::LookRotation(gridTarget - gridView));
+        for (auto* camera : engine::FindObjectsOfType<engine::Camera>(true)) {
+            if (camera->cullingMask != kWorldCullingMask) continue;
+            camera->backgroundColor = sky;
+            for (auto* inner : camera->gameObject()->GetComponentsInChildren<engine::Camera>(true))
+                if (inner != camera && inner->cullingMask == kWorldCullingMask) {
+                    camera->cullingMask = 0;
+                    break;
+                }
+        }
+    }
+};
+
+} // namespace builder
+
+std::vector<TrackFrame> TrackFrames(const TrackSpec& spec) {
+    const auto& p = spec.centre;
+    const std::size_t n = p.size();
+    std::vector<TrackFrame> frames;
+    if (n < 3) return frames;
+    frames.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const TrackPoint& a = p[(i + n - 1) % n];
+        const TrackPoint& b = p[(i + 1) % n];
+        TrackFrame f;
+        f.position = builder::At(p[i]);
+        f.forward = Vector3::Normalize(Vector3(b.x - a.x, 0.0f, b.z - a.z));
+        f.right = Vector3(f.forward.z, 0.0f, -f.forward.x);
+        float side = 0.0f;
+        const float radius = builder::TurnRadius(a, p[i], b, side);
+        const float inner = std::max(spec.halfWidth, std::min(spec.wallDistance, radius - builder::kWallClearance));
+        f.leftWall = side > 0.0f ? inner : spec.wallDistance;
+        f.rightWall = side < 0.0f ? inner : spec.wallDistance;
+        frames.push_back(f);
+    }
+    return frames;
+}
+
+std::vector<SpawnPose> TrackSpawns(const TrackSpec& spec) {
+    std::vector<SpawnPose> spawns;
+    const std::vector<TrackFrame> frames = TrackFrames(spec);
+    if (frames.empty()) return spawns;
+    for (int k = 0; k < spec.maxPlayers; ++k) {
+        Vector3 at, forward;
+        builder::Behind(frames, builder::kFirstSpawnBehind + builder::kSpawnStep * static_cast<float>(k), at, forward);
+        const Vector3 right(forward.z, 0.0f, -forward.x);
+        const float side = (k % 2 == 0 ? -0.45f : 0.45f) * spec.halfWidth;
+        SpawnPose pose;
+        pose.position = at + right * side + Vector3(0.0f, builder::kSpawnHeight, 0.0f);
+        pose.rotation = Quaternion::LookRotation(forward);
+        spawns.push_back(pose);
+    }
+    return spawns;
+}
+
+std::shared_ptr<engine::Mesh> BuildRoadMesh(const TrackSpec& spec) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    const std::vector<TrackFrame> frames = TrackFrames(spec);
+    const int n = static_cast<int>(frames.size());
+    std::vector<int> indices;
+    for (const TrackFrame& f : frames) {
+        for (float side : {-1.0f, 1.0f}) {
+            mesh->vertices.push_back(f.position + f.right * (side * spec.halfWidth) + Vector3(0.0f, builder::kRoadTop, 0.0f));
+            mesh->normals.push_back(Vector3::up());
+            mesh->colors.push_back(spec.palette.asphalt);
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        const int l0 = 2 * i, r0 = 2 * i + 1, l1 = 2 * ((i + 1) % n), r1 = 2 * ((i + 1) % n) + 1;
+        // Seen from above, clockwise: left, ahead-left, ahead-right, then left, ahead-right, right.
+        for (int v : {l0, l1, r1, l0, r1, r0}) indices.push_back(v);
+    }
+    mesh->SetTriangles(std::move(indices));
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+RacingLine* BuildTrackLine(const TrackSpec& spec, GameObject* holder) {
+    RacingLine* line = holder->GetComponent<RacingLine>();
+    if (!line) line = holder->AddComponent<RacingLine>();
+    std::vector<RacingLineNode> nodes;
+    for (const TrackFrame& f : TrackFrames(spec)) {
+        RacingLineNode node;
+        node.position = f.position;
+        node.leftBorderDistance = spec.halfWidth;
+        node.rightBorderDistance = spec.halfWidth;
+        node.leftWallDistance = f.leftWall;
+        node.rightWallDistance = f.rightWall;
+        nodes.push_back(node);
+    }
+    std::vector<TrackSector> sectors;
+    for (const SectorPlan& p : spec.sectors) {
+        TrackSector s;
+        s.percentageEndOfSector = p.end;
+        s.lookAheadDistance = p.lookAhead;
+        s.gripModifier = p.grip;
+        s.decelerationModifier = p.deceleration;
+        sectors.push_back(s);
+    }
+    if (sectors.empty()) {
+        // One stretch: the racing AI looks a fixed distance ahead, whatever the lap's length.
+        float length = 0.0f;
+        for (std::size_t i = 0; i < spec.centre.size(); ++i) {
+            const TrackPoint a = spec.centre[i], b = spec.centre[(i + 1) % spec.centre.size()];
+            length += std::hypot(b.x - a.x, b.z - a.z);
+        }
+        sectors.push_back(TrackSector{builder::kLookAhead / std::max(length, builder::kLookAhead), 1.0f, 0.08f, 1.0f});
+    }
+    line->closedPath = true;
+    line->SetNodes(std::move(nodes));
+    line->SetSectors(std::move(sectors));
+    // Twice: the first pass computes the node speeds, the second builds their control points.
+    line->ApplyChanges();
+    line->ApplyChanges();
+    return line;
+}
+
+BuiltTrack BuildTrack(const TrackSpec& spec) {
+    BuiltTrack built;
+    built.error = CheckCentreLine(spec);
+    if (!built.error.empty()) {
+        engine::Logger::LogError(built.error);
+        return built;
+    }
+    built.root = BuildTestArena();
+    built.root->SetName(spec.name + "Track");
+    auto* holder = GameObject::Create("RacingLine");
+    built.line = BuildTrackLine(spec, holder);
+    auto* walls = GameObject::Create("TrackWalls");
+    const std::vector<RacingLineNode>& nodes = built.line->nodes();
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const RacingLineNode& n = nodes[i];
+        const RacingLineNode& m = nodes[(i + 1) % nodes.size()];
+        builder::WallCollider(walls->transform(), n.GetLeftWallPosition(), m.GetLeftWallPosition(), n.rotation * Vector3::left(),
+                              spec.wallHeight);
+        builder::WallCollider(walls->transform(), n.GetRightWallPosition(), m.GetRightWallPosition(), n.rotation * Vector3::right(),
+                              spec.wallHeight);
+    }
+    auto* looks = GameObject::Create("TrackLooks");
+    DrawnMesh(looks, "Road", BuildRoadMesh(spec), true);
+    DrawnMesh(looks, "Roadside", BuildRoadsideMesh(spec, *built.line), true);
+    builder::AddSun(spec.palette);
+    built.spawns = TrackSpawns(spec);
+    return built;
+}
+
+void RegisterTrackScene(const TrackSpec& spec, TrackScenery scenery) {
+    engine::SceneRegistry::Add(spec.name, [spec, scenery] {
+        BuiltTrack built = BuildTrack(spec);
+        if (!built.root || built.spawns.empty()) return;
+        if (scenery) scenery(spec, built.root);
+        BuildSceneGuiManager();
+        DrivingSceneLayout layout;
+        SpawnPose first = built.spawns.front();
+        if (spec.soloOnStartLine) {
+            const TrackFrame start = TrackFrames(spec).front();
+            first = {start.position + Vector3(0.0f, builder::kSpawnHeight, 0.0f), Quaternion::LookRotation(start.forward)};
+        }
+        layout.carSpawn = first.position;
+        layout.carSpawnRotation = first.rotation;
+        layout.centreSpawn = first.position + Vector3(0.0f, 1.5f, 12.0f);
+        BuildDrivingScene(layout);
+        builder::AddTeamPlaces(built.spawns);
+        auto* sky = GameObject::Create("TrackSky")->AddComponent<builder::TrackSky>();
+        sky->sky = spec.palette.sky;
+        const Vector3 ahead = first.rotation * Vector3::forward();
+        sky->gridView = first.position - ahead * 9.0f + Vector3(0.0f, 3.5f, 0.0f);
+        sky->gridTarget = first.position + ahead * 25.0f;
+    });
+}
+
+} // namespace content::tracks

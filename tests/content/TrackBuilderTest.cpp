@@ -1,0 +1,184 @@
+// The track builder on every built track: a closed road without gaps, the racing line on the
+// road, the grid of spawn places behind the start; and the centre lines it refuses.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ai/RacingLine.h"
+#include "content/TestTrack.h"
+#include "content/tracks/CatalogueTracks.h"
+#include "content/tracks/TrackCheck.h"
+#include "engine/GameObject.h"
+#include "engine/Matrix4x4.h"
+#include "engine/Transform.h"
+#include "engine/TransformMatrix.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using content::tracks::TrackPoint;
+using content::tracks::TrackSpec;
+using engine::Vector3;
+
+constexpr float kCarLength = 4.6f;
+constexpr float kCarHalfWidth = 1.0f;
+
+std::vector<TrackSpec> BuiltTracks() {
+    std::vector<TrackSpec> specs{content::TestTrackSpec()};
+    for (const auto& track : content::tracks::CatalogueTracks()) specs.push_back(track.spec);
+    return specs;
+}
+
+// Distance from a point to the centre line seen from above, and the centre line's way there.
+float ToCentre(const TrackSpec& spec, Vector3 p, Vector3* along = nullptr) {
+    float best = INFINITY;
+    const auto& c = spec.centre;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        const TrackPoint a = c[i], b = c[(i + 1) % c.size()];
+        const float dx = b.x - a.x, dz = b.z - a.z, length2 = dx * dx + dz * dz;
+        const float t = std::fmax(0.0f, std::fmin(1.0f, ((p.x - a.x) * dx + (p.z - a.z) * dz) / length2));
+        const float d = std::hypot(p.x - (a.x + dx * t), p.z - (a.z + dz * t));
+        if (d < best) {
+            best = d;
+            if (along) *along = Vector3::Normalize(Vector3(dx, 0.0f, dz));
+        }
+    }
+    return best;
+}
+
+class TrackBuilderTest : public EngineFixture {};
+
+TEST_F(TrackBuilderTest, EveryTracksRoadIsOneClosedBandWithoutGaps) {
+    for (const TrackSpec& spec : BuiltTracks()) {
+        SCOPED_TRACE(spec.name);
+        EXPECT_EQ(content::tracks::CheckCentreLine(spec), "");
+        const auto road = content::tracks::BuildRoadMesh(spec);
+        const int n = static_cast<int>(spec.centre.size());
+        ASSERT_EQ(road->vertexCount(), 2 * n);
+        const std::vector<int> tris = road->triangles();
+        ASSERT_EQ(static_cast<int>(tris.size()), 6 * n);
+        std::map<std::pair<int, int>, int> edges;
+        for (std::size_t t = 0; t < tris.size(); t += 3) {
+            const Vector3 a = road->vertices[tris[t]], b = road->vertices[tris[t + 1]], c = road->vertices[tris[t + 2]];
+            EXPECT_GT(Vector3::Cross(b - a, c - a).y, 0.0f) << "triangle " << t / 3 << " is flat or faces down";
+            for (int k = 0; k < 3; ++k) {
+                const int u = tris[t + k], v = tris[t + (k + 1) % 3];
+                ++edges[{std::min(u, v), std::max(u, v)}];
+            }
+        }
+        // Inner edges join two triangles; the rest are the two edges of the road, each a loop of n.
+        std::map<int, int> borderUse;
+        int border = 0;
+        for (const auto& [edge, uses] : edges) {
+            ASSERT_LE(uses, 2);
+            if (uses == 1) {
+                ++border;
+                EXPECT_EQ(edge.first % 2, edge.second % 2) << "a border edge crosses the road";
+                ++borderUse[edge.first];
+                ++borderUse[edge.second];
+            }
+        }
+        EXPECT_EQ(border, 2 * n);
+        for (const auto& [vertex, uses] : borderUse) EXPECT_EQ(uses, 2) << "the edge breaks at vertex " << vertex;
+        EXPECT_EQ(static_cast<int>(borderUse.size()), 2 * n);
+    }
+}
+
+TEST_F(TrackBuilderTest, TheRacingLineStaysOnTheRoadAllTheWayRound) {
+    for (const TrackSpec& spec : BuiltTracks()) {
+        SCOPED_TRACE(spec.name);
+        RacingLine* line = content::tracks::BuildTrackLine(spec, engine::GameObject::Create(spec.name));
+        ASSERT_EQ(line->nodes().size(), spec.centre.size());
+        float worst = 0.0f;
+        for (int i = 0; i < 2000; ++i) worst = std::fmax(worst, ToCentre(spec, line->InterpolateRacingLinePosition(static_cast<float>(i) / 2000.0f)));
+        EXPECT_LT(worst, spec.halfWidth - kCarHalfWidth);
+        for (const RacingLineNode& node : line->nodes()) {
+            EXPECT_GE(node.leftWallDistance, node.leftBorderDistance);
+            EXPECT_GE(node.rightWallDistance, node.rightBorderDistance);
+        }
+    }
+}
+
+TEST_F(TrackBuilderTest, SixSpawnPlacesOnTheRoadBehindTheStartFacingAlongItApart) {
+    for (const TrackSpec& spec : BuiltTracks()) {
+        SCOPED_TRACE(spec.name);
+        const auto spawns = content::tracks::TrackSpawns(spec);
+        ASSERT_EQ(static_cast<int>(spawns.size()), 6);
+        const Vector3 start(spec.centre[0].x, 0.0f, spec.centre[0].z);
+        const Vector3 ahead = Vector3::Normalize(Vector3(spec.centre[1].x - spec.centre[0].x, 0.0f, spec.centre[1].z - spec.centre[0].z));
+        for (std::size_t i = 0; i < spawns.size(); ++i) {
+            Vector3 along;
+            const Vector3 p = spawns[i].position;
+            EXPECT_LE(ToCentre(spec, p, &along) + kCarHalfWidth, spec.halfWidth) << "place " << i;
+            EXPECT_GT(Vector3::Dot(spawns[i].rotation * Vector3::forward(), along), 0.98f) << "place " << i;
+            EXPECT_LT(Vector3::Dot(Vector3(p.x, 0.0f, p.z) - start, ahead), -kCarLength * 0.5f) << "place " << i;
+            EXPECT_GT(p.y, 0.0f);
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_GE(Vector3::Distance(p, spawns[j].position), kCarLength) << "places " << j << " and " << i;
+        }
+    }
+}
+
+TEST_F(TrackBuilderTest, BadCentreLinesAreRefusedWithTheTrackAndThePoint) {
+    TrackSpec open = content::TestTrackSpec();
+    open.name = "Open";
+    open.centre.resize(open.centre.size() - 10);
+    TrackSpec bowtie;
+    bowtie.name = "Bowtie";
+    bowtie.centre = content::tracks::RoundedOutline({{0, 0, 20}, {150, 150, 20}, {150, 0, 20}, {0, 150, 20}}, 8.0f);
+    TrackSpec sharp;
+    sharp.name = "Sharp";
+    sharp.centre = content::tracks::RoundedOutline({{0, 0, 2}, {0, 200, 30}, {120, 100, 30}}, 8.0f);
+    const struct {
+        const TrackSpec& spec;
+        std::string message;
+    } cases[] = {
+        {open, "Track \"Open\": the centre line is not closed: its last point (point " + std::to_string(open.centre.size() - 1) + ") is "},
+        {bowtie, "Track \"Bowtie\": the centre line crosses itself: the stretch from point "},
+        {sharp, "Track \"Sharp\": the centre line has a corner at point "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spec.name);
+        const std::string message = content::tracks::CheckCentreLine(c.spec);
+        EXPECT_THAT(message, ::testing::StartsWith(c.message));
+        const content::tracks::BuiltTrack built = content::tracks::BuildTrack(c.spec);
+        EXPECT_EQ(built.root, nullptr);
+        EXPECT_EQ(built.error, message);
+        EXPECT_FALSE(engine::GameObject::Find("RacingLine"));
+        EXPECT_TRUE(log.Contains(message));
+    }
+    EXPECT_THAT(content::tracks::CheckCentreLine(sharp), ::testing::HasSubstr(", tighter than the road's half width of 6.0 m"));
+    EXPECT_THAT(content::tracks::CheckCentreLine(open), ::testing::EndsWith(" m from its first"));
+}
+
+// The first 300 m of Zanthar Airport's start straight keep 15 m beside the road free of objects.
+TEST_F(TrackBuilderTest, TheAirportsStartStraightKeepsItsStripsClear) {
+    const TrackSpec spec = content::tracks::ZantharAirportSpec();
+    engine::GameObject* root = engine::GameObject::Create("Airport");
+    content::tracks::ZantharAirportScenery(spec, root);
+    const TrackPoint start = spec.centre[0];
+    const Vector3 ahead = Vector3::Normalize(Vector3(spec.centre[1].x - start.x, 0.0f, spec.centre[1].z - start.z));
+    const Vector3 right(ahead.z, 0.0f, -ahead.x);
+    int inside = 0, checked = 0;
+    for (auto* filter : root->GetComponentsInChildren<engine::MeshFilter>(true)) {
+        const engine::Matrix4x4 world = engine::LocalToWorldMatrix(*filter->transform());
+        for (const Vector3& v : filter->sharedMesh->vertices) {
+            const Vector3 p = world.MultiplyPoint3x4(v) - Vector3(start.x, 0.0f, start.z);
+            const float along = Vector3::Dot(p, ahead), across = std::fabs(Vector3::Dot(p, right));
+            ++checked;
+            if (along >= 0.0f && along <= 300.0f && across > spec.halfWidth && across < spec.halfWidth + 15.0f) ++inside;
+        }
+    }
+    EXPECT_GT(checked, 500);
+    EXPECT_EQ(inside, 0);
+    EXPECT_GE(spec.wallDistance, spec.halfWidth + 15.0f);   // the barrier stands beyond the strip
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+// The catalogue's four tracks as a player meets them: each chosen by clicks from the garage
+// through Single player and Free Drive, loaded and drawn, and driven for ten seconds on the
+// keyboard without leaving the road; a time trial on one of them to its end screen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "GarageStartFixture.h"
+#include "content/tracks/CatalogueTracks.h"
+#include "engine/GameObject.h"
+#include "engine/KeyCode.h"
+#include "engine/Transform.h"
+#include "content/tracks/TrackPicture.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/UIBoxCollider.h"
+#include "engine/ui/UITexture.h"
+#include "menus/LevelInformation.h"
+#include "engine/Random.h"
+#include "engine/render/RenderSystem.h"
+#include "multiplayer/GameRoomService.h"
+#include "platform/PropertyTable.h"
+#include "platform/RoomClient.h"
+#include "session/GameSession.h"
+
+namespace {
+
+using content::tracks::TrackSpec;
+using engine::KeyCode;
+using engine::Vector3;
+
+TrackSpec SpecOf(const std::string& name) {
+    for (const auto& track : content::tracks::CatalogueTracks())
+        if (track.spec.name == name) return track.spec;
+    return {};
+}
+
+// Distance to the centre line seen from above, and the index of the nearest point.
+float ToCentre(const TrackSpec& spec, Vector3 p, std::size_t& nearest) {
+    float best = INFINITY;
+    const auto& c = spec.centre;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        const auto a = c[i], b = c[(i + 1) % c.size()];
+        const float dx = b.x - a.x, dz = b.z - a.z;
+        const float t = std::fmax(0.0f, std::fmin(1.0f, ((p.x - a.x) * dx + (p.z - a.z) * dz) / (dx * dx + dz * dz)));
+        const float d = std::hypot(p.x - (a.x + dx * t), p.z - (a.z + dz * t));
+        if (d < best) {
+            best = d;
+            nearest = i;
+        }
+    }
+    return best;
+}
+
+class CatalogueTracksPlaythrough : public GarageStartFixture, public ::testing::WithParamInterface<std::string> {
+protected:
+    // TRACK_SHOTS=1 keeps the frames the test reads in /tmp.
+    static void Save(const engine::Picture& p, const std::string& name) { KeepShot(p, "TRACK_SHOTS", "/tmp/track-" + name + ".png"); }
+
+    static engine::GameObject* PlayerCar() {
+        GameSession* session = GameSession::Instance.get();
+        return session ? session->PlayerCar() : nullptr;
+    }
+
+    // A carousel item beyond the screen's edge is brought in by the arrow keys.
+    void Choose(const std::string& name, const std::function<bool()>& chosen) {
+        for (int i = 0; i < 10 && !chosen(); ++i) {
+            const auto r = ObjectRect(name);
+            if (!r || r->x < 0 || r->x + r->w > kWidth) Press(KeyCode::RightArrow);
+            else if (!ClickObject(name)) return;
+            RunSeconds(0.6);
+        }
+        ASSERT_TRUE(chosen()) << name;
+    }
+
+    void OpenTrackPage(const std::string& mode, const std::string& track) {
+        ASSERT_TRUE(ClickObject("SinglePlayerButton"));
+        ASSERT_TRUE(StepUntil([] { return Shown("free") && Shown("time"); }, 5.0));
+        RunSeconds(0.5);
+        Choose(mode, [&] { return Shown(track); });
+        RunSeconds(0.6);
+    }
+
+    // The mode's track page, the track by clicks, the intro skipped, the countdown run out.
+    void DriveOn(const std::string& mode, const std::string& track) {
+        OpenTrackPage(mode, track);
+        if (HasFatalFailure()) return;
+        Choose(track, [&] { return !Shown(track) || ActiveScene() == track; });
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(StepUntil([&] { return ActiveScene() == track && Shown("SkipIntro"); }, 30.0)) << ActiveScene();
+        RunSeconds(0.7);   // the shutter opens; the player skips the intro flight
+        ASSERT_TRUE(ClickObject("SkipIntro"));
+        ASSERT_TRUE(StepUntil([] { return Shown("Pause Button"); }, 10.0));
+        ASSERT_NE(PlayerCar(), nullptr);
+        RunSeconds(1.0);   // the follow settles behind the car
+    }
+
+    // Drives on the arrow keys towards the centre line a little ahead, at town speed; returns
+    // the metres driven and the farthest the car got from the centre line.
+    void DriveAlong(const TrackSpec& spec, double seconds, float& driven, float& farthest) {
+        driven = 0.0f;
+        farthest = 0.0f;
+        engine::GameObject* car = PlayerCar();
+        ASSERT_TRUE(car);
+        Vector3 last = car->transform()->position();
+        bool left = false, right = false, gas = false;
+        const auto set = [this](bool& held, bool want, KeyCode key) {
+            if (held == want) return;
+            held = want;
+            if (want) Hold(key);
+            else Release(key);
+        };
+        const int frames = static_cast<int>(seconds / kFrameTime);
+        for (int f = 0; f < frames; ++f) {
+            const Vector3 p = car->transform()->position();
+            std::size_t nearest = 0;
+            farthest = std::fmax(farthest, ToCentre(spec, p, nearest));
+            const auto target = spec.centre[(nearest + 2) % spec.centre.size()];
+            Vector3 ahead = car->transform()->forward();
+            ahead.y = 0.0f;
+            const Vector3 to(target.x - p.x, 0.0f, target.z - p.z);
+            const float angle = Vector3::SignedAngle(ahead.normalized(), to.normalized(), Vector3::up());
+            const float speed = Vector3::Distance(p, last) / static_cast<float>(kFrameTime);
+            driven += Vector3::Distance(p, last);
+            last = p;
+            set(right, angle > 4.0f, KeyCode::RightArrow);
+            set(left, angle < -4.0f, KeyCode::LeftArrow);
+            set(gas, speed < 14.0f, KeyCode::UpArrow);
+            Step();
+        }
+        set(right, false, KeyCode::RightArrow);
+        set(left, false, KeyCode::LeftArrow);
+        set(gas, false, KeyCode::UpArrow);
+    }
+};
+
+TEST_P(CatalogueTracksPlaythrough, FreeDriveLoadsTheTrackDrawsItAndTheCarStaysOnTheRoad) {
+    const std::string track = GetParam();
+    const TrackSpec spec = SpecOf(track);
+    ASSERT_FALSE(spec.centre.empty());
+    DriveOn("free", track);
+    if (HasFatalFailure()) return;
+    const engine::Picture start = Frame();
+    Save(start, track);
+    EXPECT_FALSE(IsOneColour(start));
+    // Below the horizon the ground, the road and its sides, not the sky.
+    EXPECT_LT(CountNear(start, {0, 400, 1280, 140}, ToRgb(spec.palette.sky), 12), 1000) << "no ground below the horizon";
+    EXPECT_GT(CountContrast(start, {0, 240, 1280, 300}), 2000) << "no road drawn";
+    ExpectGolden(start, "tests/playthrough/golden/track_" + track + ".png", 24, 0.03);
+
+    float driven = 0.0f, farthest = 0.0f;
+    DriveAlong(spec, 10.0, driven, farthest);
+    if (HasFatalFailure()) return;
+    Save(Frame(), track + "-driven");
+    EXPECT_GT(driven, 60.0f);
+    EXPECT_LT(farthest, spec.halfWidth) << "the car left the road";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, CatalogueTracksPlaythrough,
+                         ::testing::Values("ParkingDrift", "Solvance", "AirportDrift", "SkiZantharDrift"));
+
+class CatalogueTrackPage : public CatalogueTracksPlaythrough {};
+
+TEST_F(CatalogueTrackPage, EveryCatalogueTrackIsUnlockedAndATimeTrialOnOneRunsToItsEnd) {
+    OpenTrackPage("time", "ParkingDrift");
+    if (HasFatalFailure()) return;
+    for (const auto& entry : content::tracks::CatalogueTracks()) {
+        engine::GameObject* item = Live(entry.spec.name);
+        ASSERT_TRUE(item) << entry.spec.name;
+        auto* info = item->GetComponent<LevelInformation>();
+        ASSERT_TRUE(info);
+        EXPECT_FALSE(info->isLocked) << entry.spec.name;
+        EXPECT_TRUE(item->GetComponent<engine::UIBoxCollider>()) << entry.spec.name << " cannot be chosen";
+    }
+    // Each shows its own picture, drawn from above from its scene, in place of the plain glyph.
+    for (const auto& entry : content::tracks::CatalogueTracks()) {
+        engine::GameObject* item = Live(entry.spec.name);
+        engine::Transform* art = item->transform()->Find("Art");
+        auto* shown = art ? art->gameObject()->GetComponent<engine::UITexture>() : nullptr;
+        ASSERT_TRUE(shown && shown->material()) << entry.spec.name;
+        EXPECT_EQ(shown->material()->mainTexture(), content::tracks::TrackPicture(entry.spec.name)) << entry.spec.name;
+        engine::Transform* icon = item->transform()->Find("Icon");
+        EXPECT_TRUE(icon && !icon->gameObject()->activeSelf()) << entry.spec.name << " still shows the glyph";
+    }
+    const engine::Picture page = Frame();
+    Save(page, "page");
+    const auto first = ObjectRect("ParkingDrift");
+    ASSERT_TRUE(first);
+    // The picture holds the track: the road's asphalt and the lot around it, not one colour.
+    EXPECT_GT(CountContrast(page, {first->x + 30, first->y + 50, first->w - 60, 140}, 24), 800);
+    Choose("Solvance", [] { return !Shown("Solvance") || ActiveScene() == "Solvance"; });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([] { return ActiveScene() == "Solvance" && Shown("SkipIntro"); }, 30.0)) << ActiveScene();
+    RunSeconds(0.7);
+    ASSERT_TRUE(ClickObject("SkipIntro"));
+    ASSERT_TRUE(StepUntil([] { return Shown("Pause Button"); }, 10.0));
+    float driven = 0.0f, farthest = 0.0f;
+    DriveAlong(SpecOf("Solvance"), 5.0, driven, farthest);
+    ASSERT_TRUE(CoarseUntil([] { return Shown("Continue"); }, 45.0));
+    Step(2);
+    Save(Frame(), "trial-end");
+    EXPECT_GT(driven, 30.0f);
+}
+
+// Two Against Two needs a pitch: its track page leaves the free-roam tracks off and lands on
+// the soccer arena.
+TEST_F(CatalogueTrackPage, TheTwoAgainstTwoPageOffersNoFreeRoamTrack) {
+    OpenTrackPage("singleAI", "SoccerDrift");
+    if (HasFatalFailure()) return;
+    for (const auto& entry : content::tracks::CatalogueTracks()) EXPECT_FALSE(Shown(entry.spec.name)) << entry.spec.name;
+    EXPECT_TRUE(Shown("SoccerDrift"));
+    const auto arena = ObjectRect("SoccerDrift");
+    ASSERT_TRUE(arena);
+    EXPECT_GT(arena->x, 0);
+    EXPECT_LT(arena->x + arena->w, kWidth);
+}
+
+// The free-roam entry, alone on the server, makes a room on a free track the catalogue draws
+// and loads it; seeded draws bring each of the four once.
+class CatalogueFreeRooms : public CatalogueTracksPlaythrough {
+protected:
+    void BeforeStart() override {
+        devserver.Kill(SIGTERM);
+        ASSERT_TRUE(devserver.Start({ChildProcess::BuiltTool("devserver"), "--port", "0", "--room-port", "0", "--im-port",
+                                     "0", "--data", data->File("devserver"), "--settings-out", serverSettingsFile}));
+        ASSERT_FALSE(devserver.WaitForLine("inbox listening on 127.0.0.1:").empty());
+    }
+    static platform::RoomClient& Client() { return GameRoomService::Client(); }
+    static std::string RoomTrack() { return PropertyOr<std::string>(Client().RoomProperties(), "gameTrack", ""); }
+};
+
+TEST_F(CatalogueFreeRooms, EachFreeTrackLoadsInAFreeRoomAndIsDrawn) {
+    std::set<std::string> seen;
+    for (int seed = 1; seed <= 24 && seen.size() < 4; ++seed) {
+        SCOPED_TRACE(seed);
+        ASSERT_TRUE(StepUntil([] { return ActiveScene() == "MainmenuGarage" && ObjectRect("FreePlayButton"); }, 30.0));
+        RunSeconds(0.5);
+        engine::Random::InitState(seed);
+        ASSERT_TRUE(ClickObject("FreePlayButton"));
+        engine::RenderSystem::SetEnabled(false);   // nothing reads a picture until the level is up
+        ASSERT_TRUE(StepUntil([] { return Client().InRoom() && !RoomTrack().empty() && ActiveScene() == RoomTrack(); }, 60.0))
+            << ActiveScene();
+        const std::string track = RoomTrack();
+        engine::RenderSystem::SetEnabled(true);
+        if (seen.insert(track).second) {
+            RunSeconds(3.0);
+            const engine::Picture frame = Frame();
+            Save(frame, "room-" + track);
+            EXPECT_FALSE(SpecOf(track).centre.empty()) << track << " is not a catalogue track";
+            EXPECT_FALSE(IsOneColour(frame)) << track;
+            EXPECT_GT(CountContrast(frame, {0, 240, 1280, 300}), 2000) << track << ": no road drawn";
+        }
+        Client().LeaveRoom();
+    }
+    EXPECT_EQ(seen.size(), 4u);
+}
+
+} // namespace
