@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/AdvertContent.h"
 #include "content/InterfaceRoot.h"
 #include "content/PaintShopContent.h"
 #include "content/ui/Theme.h"
@@ -209,6 +210,7 @@ void BuildShopButtons(GameObject* top, CameraRotate* rig) {
         currency->SetLocalPosition({306, kTopBarY, 0});
         theme::MakePressable(currency->gameObject(), {310, 46}, kShopOrder + 3);
     }
+    BuildGarageAdvertButtons(top);
 }
 
 // The car strip: an icon per line-up car, slid in and out by its toggle.

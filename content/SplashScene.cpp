@@ -1,5 +1,6 @@
 #include "content/SplashScene.h"
 
+#include "content/AdvertContent.h"
 #include "content/AlertDialog.h"
 #include "content/DeviceServicesContent.h"
 #include "content/DialogTemplates.h"
@@ -70,6 +71,7 @@ void BuildSplash() {
     Manager<NetworkLobby>("NetworkLobby");   // the online controller, kept for the whole run
     // Device services: crash reports, notifications, permissions, install tracking.
     BuildDeviceServiceManagers();
+    BuildAdvertManagers();
 }
 
 // The update prompt over everything: "CheckUpdateGUI" asks for the store's new version.

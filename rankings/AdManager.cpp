@@ -11,6 +11,7 @@
 #include "menus/MusicManager.h"
 #include "menus/SoundManager.h"
 #include "platform/RewardedVideo.h"
+#include "profile/BuyCurrencyButton.h"
 #include "profile/GameData.h"
 #include "rankings/AdManagerPlaylist.h"
 #include "startup/NetworkChecker.h"
@@ -169,6 +170,9 @@ void AdManager::onVideoAdCompleted(bool watched, const std::string& adNetwork) {
     if (SoundManager::Instance) SoundManager::Instance->Resume();
     if (carId.empty()) {
         GameData::VideoAdWatched("", nosReward, adNetwork, fuelReward, coinsReward);
+        // The balance labels follow the profile current when they were shown, maybe not this one.
+        if (coinsReward)
+            for (BuyCurrencyButton* balance : BuyCurrencyButton::Live()) balance->UpdateLabel();
         GuiManager::UpdateNose();
         GameData::Upload();
         return;

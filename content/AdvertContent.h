@@ -1,0 +1,15 @@
+#pragma once
+// The rewarded-video adverts on screen: the run's advert manager on the splash scene, the
+// garage's free-coins and free-NOS buttons.
+namespace engine {
+class GameObject;
+}
+
+namespace content {
+
+// Once a run: the video SDK started, the kept "AdManager" and "AdvertisingPlugins" listing it.
+void BuildAdvertManagers();
+// "FreeCoinsButton" in the "Coins" pill and "FreeNosButton" beside "NosShopButton" of top.
+void BuildGarageAdvertButtons(engine::GameObject* top);
+
+} // namespace content
