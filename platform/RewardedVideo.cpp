@@ -92,14 +92,14 @@ engine::Ref<AdvertPlaceholder>& Placeholder() {
     return placeholder;
 }
 
-void SetReady(bool ready) {
+void SetVideoReady(bool ready) {
     VideoState& v = V();
     if (v.ready == ready) return;
     v.ready = ready;
     RewardedVideo::RewardedVideoAvailabilityChangedEvent.Raise(ready);
 }
 
-void HoldCameras() {
+void HoldVideoCameras() {
     VideoState& v = V();
     for (engine::UICamera* camera : engine::UICamera::eventCameras()) {
         camera->SetEnabled(false);
@@ -107,7 +107,7 @@ void HoldCameras() {
     }
 }
 
-void RestoreCameras() {
+void RestoreVideoCameras() {
     VideoState& v = V();
     for (auto& camera : v.heldCameras)
         if (camera) camera->SetEnabled(true);
@@ -115,7 +115,7 @@ void RestoreCameras() {
     v.restoreCameras = false;
 }
 
-void FinishClose() {
+void FinishVideoClose() {
     VideoState& v = V();
     v.showing = false;
     v.closeRequested = false;
@@ -125,7 +125,7 @@ void FinishClose() {
     RewardedVideo::RewardedVideoAdClosedEvent.Raise();
 }
 
-void Reward() {
+void PayReward() {
     VideoState& v = V();
     v.rewarded = true;
     v.sinceReward = 0.0f;
@@ -133,15 +133,15 @@ void Reward() {
     RewardedVideo::RewardedVideoAdRewardedEvent.Raise(RewardedVideoPlacement{});
 }
 
-void Step() {
+void VideoStep() {
     VideoState& v = V();
-    if (v.restoreCameras && !v.showing) RestoreCameras();
+    if (v.restoreCameras && !v.showing) RestoreVideoCameras();
     if (v.paused) return;
     const float dt = engine::Time::unscaledDeltaTime();
     if (!v.showing) {
         if (!v.ready && !v.faults.noFill) {
             v.untilReady -= dt;
-            if (v.untilReady <= 0.0f) SetReady(true);
+            if (v.untilReady <= 0.0f) SetVideoReady(true);
         }
         return;
     }
@@ -149,7 +149,7 @@ void Step() {
         engine::Input::GetKeyDown(engine::KeyCode::JoystickButton0))
         v.closeRequested = true;
     if (v.closeRequested) {
-        FinishClose();
+        FinishVideoClose();
         return;
     }
     const bool wasBefore = v.watched < RewardedVideo::kRewardSeconds;
@@ -157,12 +157,12 @@ void Step() {
     if (wasBefore && v.watched >= RewardedVideo::kRewardSeconds) {
         RewardedVideo::RewardedVideoAdEndedEvent.Raise();
         if (v.faults.holdReward) v.rewardHeld = true;
-        else Reward();
+        else PayReward();
         return;
     }
     if (v.rewarded) {
         v.sinceReward += dt;
-        if (v.sinceReward >= RewardedVideo::kCloseAfterReward) FinishClose();
+        if (v.sinceReward >= RewardedVideo::kCloseAfterReward) FinishVideoClose();
     }
 }
 
@@ -170,7 +170,7 @@ void Step() {
 
 void RewardedVideo::Init(const std::string& appKey) {
     VideoState& v = V();
-    v.hook.Ensure(&Step);
+    v.hook.Ensure(&VideoStep);
     if (v.started) return;
     v.started = true;
     v.untilReady = kReadySeconds;
@@ -181,13 +181,13 @@ bool RewardedVideo::isRewardedVideoAvailable() { return V().ready && !V().showin
 
 void RewardedVideo::showRewardedVideo() {
     VideoState& v = V();
-    v.hook.Ensure(&Step);
+    v.hook.Ensure(&VideoStep);
     if (!isRewardedVideoAvailable() || v.faults.showFails) {
         Debug::Log("RewardedVideo : show failed");
         RewardedVideoAdShowFailedEvent.Raise(RewardedVideoError{509, "No ads to show"});
         return;
     }
-    SetReady(false);
+    SetVideoReady(false);
     v.showing = true;
     v.watched = 0.0f;
     v.rewarded = false;
@@ -199,8 +199,8 @@ void RewardedVideo::showRewardedVideo() {
         engine::DontDestroyOnLoad(object);
         Placeholder() = object->AddComponent<AdvertPlaceholder>();
     }
-    RestoreCameras();
-    HoldCameras();
+    RestoreVideoCameras();
+    HoldVideoCameras();
     Debug::Log("RewardedVideo : showing a video");
     RewardedVideoAdOpenedEvent.Raise();
     RewardedVideoAdStartedEvent.Raise();
@@ -227,12 +227,12 @@ void RewardedVideo::ReleaseReward() {
     VideoState& v = V();
     if (!v.rewardHeld || !v.showing) return;
     v.rewardHeld = false;
-    Reward();
+    PayReward();
 }
 
 void RewardedVideo::ReadyNow() {
     Init("tests");
-    if (!V().showing && !V().faults.noFill) SetReady(true);
+    if (!V().showing && !V().faults.noFill) SetVideoReady(true);
 }
 
 int RewardedVideo::shownVideos() { return V().shown; }

@@ -6,7 +6,11 @@
 #include "content/ui/Theme.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "engine/KeyCode.h"
+#include "core/Base64Bytes.h"
+#include "core/ConfigFile.h"
+#include "core/GameConfig.h"
 #include "platform/RewardedVideo.h"
+#include "platform/ShareSheet.h"
 #include "profile/GameData.h"
 #include "rankings/AdManager.h"
 #include "rankings/LoadAd.h"
@@ -81,6 +85,37 @@ TEST_F(AdvertsPlaythrough, CoinVideosPayUntilTheDaysLimitAndTheButtonStaysOff) {
     ASSERT_TRUE(Button("FreeCoinsButton"));
     EXPECT_TRUE(Button("FreeCoinsButton")->disable);
     EXPECT_EQ(GameData::Current()->CoinAdsCount, AdManager::MaxCoinAdsPerDay);
+}
+
+TEST_F(AdvertsPlaythrough, TheFreeNosDialogOffersAVideoAndSharesItsLinkThroughTheSheet) {
+    platform::ShareSheet::ResetForTests();
+    ASSERT_TRUE(Usable("FreeNosButton"));
+    ASSERT_TRUE(ClickObject("FreeNosButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("Messages/FreeNos(Clone)") || Live("ShareButton"); }, 5.0));
+    RunSeconds(0.5);
+    KeepFrame("free_nos");
+    ExpectGolden(Frame(), "tests/playthrough/golden/free_nos.png");
+    ASSERT_TRUE(ClickObject("ShareButton"));
+    ASSERT_TRUE(platform::ShareSheet::IsShown());
+    const std::string link = platform::ShareSheet::Current().url;
+    const std::string prefix = ConfigFile::invitationPage() + "?data=";
+    ASSERT_EQ(link.rfind(prefix, 0), 0u) << link;
+    const auto decoded = Base64Bytes::Decode(link.substr(prefix.size()));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(std::string(decoded->begin(), decoded->end()),
+              ConfigFile::UserId() + ";jqs_nos_5;" + GameConfig::bundleIdentifier());
+    RunSeconds(0.3);
+    KeepFrame("share_sheet");
+    platform::ShareSheet::Choose("Cancel");   // the sheet's own button, drawn by the platform
+    RunSeconds(0.3);
+    EXPECT_EQ(log.CountContaining("Share result: NotShared, selected app: "), 1);
+    GameData::ForceUpload();   // the share was recorded as the sheet opened, whatever its answer
+    ASSERT_TRUE(StepUntil([] { return GameData::Current()->share_clicked["jqs_nos_5"] == 1; }, 10.0));
+    EXPECT_FALSE(platform::ShareSheet::IsShown());
+    EXPECT_TRUE(Live("ShareButton"));   // the dialog stays
+    ASSERT_TRUE(ClickObject("WatchButton"));
+    EXPECT_TRUE(Video::IsShowing());
+    EXPECT_TRUE(AdManager::Instance->nosReward);
 }
 
 } // namespace
