@@ -3,14 +3,23 @@
 #include <string>
 
 #include "content/ui/Theme.h"
+#include "content/ui/ThemeText.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UILabel.h"
+#include "engine/Resources.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UITexture.h"
+#include "garage/CarButton.h"
 #include "platform/RewardedVideo.h"
+#include "race_view/hud/progressBarGUI.h"
 #include "rankings/AdManager.h"
+#include "rankings/AdManagerPlaylist.h"
 #include "rankings/LoadAd.h"
+#include "rankings/WatchCarAds.h"
+#include "ui/UITextureDynamic.h"
 
 namespace content {
 namespace {
@@ -42,7 +51,85 @@ LoadAd* VideoButton(GameObject* parent, const std::string& name, Vector2 pos, Lo
     return ad;
 }
 
+// A row of segments a progressBarGUI colours up to its progress.
+progressBarGUI* SegmentBar(GameObject* parent, const std::string& name, Vector2 pos, float width, int segments, int depth) {
+    auto* bar = theme::Node(parent, name, pos);
+    const float step = width / static_cast<float>(segments);
+    for (int i = 0; i < segments; ++i)
+        theme::Picture(bar, "segment " + std::to_string(i), theme::Sprites::kWhite,
+                       {-width / 2.0f + step * (static_cast<float>(i) + 0.5f), 0.0f}, {step - 3.0f, 10.0f},
+                       Colours::kAccent, depth);
+    auto* gui = bar->AddComponent<progressBarGUI>();
+    gui->colors = {Colours::kAccent};
+    gui->dcolors = {Colours::kPanelLight};
+    gui->smoothColoring = false;
+    return gui;
+}
+
+GameObject* SendingButton(GameObject* parent, const std::string& name, const std::string& key, Vector2 pos, Vector2 size,
+                          GameObject* target, const std::string& handler, theme::ButtonStyle style, const char* glyph) {
+    auto* button = theme::Button(parent, name, key, pos, size, 4, style, glyph);
+    auto* send = button->AddComponent<engine::UIButtonMessage>();
+    send->target = target;
+    send->functionName = handler;
+    return button;
+}
+
+// The between-videos countdown over the garage: the car, the seconds, the bar and a close button.
+GameObject* BuildAdsPlaylist() {
+    constexpr float kPlaylistDepth = 40.0f;
+    auto* root = theme::UiRoot("AdsPlaylist (UI)", kPlaylistDepth);
+    auto* playlist = root->AddComponent<AdsPlaylist>();
+    theme::Picture(root, "Dim", theme::Sprites::kWhite, {}, {static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight)},
+                   engine::Color(0.02f, 0.03f, 0.05f, 0.7f), 0)
+        ->gameObject()
+        ->AddComponent<engine::UIBoxCollider>()
+        ->size = {static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight), 0.0f};
+    theme::Panel(root, "Panel", {}, {520.0f, 400.0f}, 1);
+    theme::Text(root, "title", "adsplaylist_Title", {0.0f, 160.0f}, theme::TextSize::kTitle - 8, Colours::kAccent, 3);
+    auto* car = theme::Node(root, "car", {0.0f, 60.0f});
+    auto* picture = theme::Node(car, "Picture");
+    picture->transform()->SetLocalScale({200.0f, 100.0f, 1.0f});
+    picture->AddComponent<engine::UITexture>()->SetDepth(3);
+    auto* icon = picture->AddComponent<UITextureDynamic>();
+    icon->file = "CarIcons";
+    auto* carButton = car->AddComponent<CarButton>();
+    carButton->icon = icon;
+    playlist->carButton = carButton;
+    playlist->textLabel = theme::Literal(root, "seconds", "5", {0.0f, -40.0f}, theme::TextSize::kHuge, Colours::kText, 3);
+    playlist->progressBar = SegmentBar(root, "progressBarGUI", {0.0f, -95.0f}, 400.0f, 20, 3);
+    auto* close = SendingButton(root, "CloseButton", "freenos_Close", {0.0f, -150.0f}, {200.0f, 56.0f}, root, "Close",
+                                theme::ButtonStyle::Secondary, theme::Glyphs::kTimes);
+    close->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
+    return root;
+}
+
 } // namespace
+
+void RegisterAdvertTemplates() { engine::Resources::RegisterTemplate("AdsPlaylist (UI)", &BuildAdsPlaylist); }
+
+void BuildWatchCarAds(GameObject* node) {
+    auto* holder = theme::Node(node, "holder");
+    auto* button = SendingButton(holder, "WatchCarAdsButton", "", {}, {240.0f, 56.0f}, node, "onWatchClick",
+                                 theme::ButtonStyle::Primary, "");
+    theme::Icon(button, "icon", theme::Glyphs::kRepeat, {-92.0f, 0.0f}, theme::TextSize::kBody, Colours::kTextDark, 6);
+    auto* ads = node->AddComponent<WatchCarAds>();
+    ads->button = button;
+    ads->descriptionLabel = theme::Text(button, "description", "watchads_Description", {-66.0f, 11.0f}, theme::TextSize::kSmall,
+                                        Colours::kTextDark, 6, engine::UIWidget::Pivot::Left)
+                                ->gameObject()
+                                ->GetComponent<engine::UILabel>();
+    ads->adsNotLabel = theme::Text(button, "adsNot", "watchads_None", {-66.0f, 11.0f}, theme::TextSize::kSmall,
+                                   Colours::kTextDark, 6, engine::UIWidget::Pivot::Left)
+                           ->gameObject()
+                           ->GetComponent<engine::UILabel>();
+    ads->adsNotLabel->gameObject()->SetActive(false);
+    ads->buttonLabel = theme::Literal(button, "count", "0/0", {104.0f, -12.0f}, theme::TextSize::kSmall, Colours::kTextDark, 6,
+                                      engine::UIWidget::Pivot::Right);
+    ads->progressBar = SegmentBar(button, "progress", {-6.0f, -12.0f}, 120.0f, 10, 6);
+    ads->positionOffset = {0.0f, -94.0f, 0.0f};
+    button->SetActive(false);
+}
 
 void BuildAdvertManagers() {
     platform::RewardedVideo::Init(kVideoAppKey);

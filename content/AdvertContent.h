@@ -11,5 +11,9 @@ namespace content {
 void BuildAdvertManagers();
 // "FreeCoinsButton" in the "Coins" pill and "FreeNosButton" beside "NosShopButton" of top.
 void BuildGarageAdvertButtons(engine::GameObject* top);
+// The lock panel's watch-to-unlock button on its "watchCarAds" node.
+void BuildWatchCarAds(engine::GameObject* node);
+// The template "AdsPlaylist (UI)".
+void RegisterAdvertTemplates();
 
 } // namespace content

@@ -117,6 +117,7 @@ ToggleUnlockButton* BuildLockPanel(GameObject* content, CameraRotate* rig, GameO
                                       theme::ButtonStyle::Primary);
     panel->GiftButton->GetComponent<engine::UIKeyNavigation>()->order = kShopOrder;
     panel->watchCarAds = theme::Node(panelGo, "watchCarAds");
+    BuildWatchCarAds(panel->watchCarAds.get());
     panel->messageLabel = theme::Literal(panelGo, "messageLabel", "", {0, 70}, TextSize::kSmall, Colours::kTextDim, 4);
     auto hint = [&](const std::string& name, const std::string& key, const std::string& page) {
         auto* button = MessageButton(panelGo, name, key, {0, 0}, {240, 56}, panelGo, page);
@@ -478,6 +479,7 @@ void BuildGarageShop(GameObject* content, GameObject* top, CameraRotate* rig, UI
 }
 
 void RegisterGarageScreens() {
+    RegisterAdvertTemplates();
     engine::Resources::RegisterAsset(UITextureDynamic::PicturePath(kIconAtlas, false), [] { return IconAtlas(4, 8); });
     engine::Resources::RegisterAsset(UITextureDynamic::PicturePath(kIconAtlasLarge, false), [] { return IconAtlas(8, 16); });
     engine::Resources::RegisterTemplate("BuyNos", &BuildBuyNos);

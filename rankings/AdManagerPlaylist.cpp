@@ -51,11 +51,13 @@ void AdsPlaylist::ShowProgress() {
 }
 
 void AdsPlaylist::UpdateTimer() {
-    if (remainingTime <= 0.0f) {
+    // Summed frame times miss whole seconds by a little: 4.000001 s left reads "4".
+    constexpr float kSlack = 0.001f;
+    if (remainingTime <= kSlack) {
         FinishTimer();
         return;
     }
-    if (textLabel) textLabel->SetText(std::to_string(static_cast<int>(std::ceil(remainingTime))));
+    if (textLabel) textLabel->SetText(std::to_string(static_cast<int>(std::ceil(remainingTime - kSlack))));
 }
 
 void AdsPlaylist::FinishTimer() {
