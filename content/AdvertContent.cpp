@@ -13,6 +13,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UITexture.h"
 #include "garage/CarButton.h"
+#include "platform/AdvertFonts.h"
 #include "platform/RewardedVideo.h"
 #include "race_view/hud/progressBarGUI.h"
 #include "rankings/AdManager.h"
@@ -132,6 +133,7 @@ void BuildWatchCarAds(GameObject* node) {
 }
 
 void BuildAdvertManagers() {
+    platform::SetPlaceholderFonts([](int size) { return theme::FontOf(theme::LatinFontPath(), size); });
     platform::RewardedVideo::Init(kVideoAppKey);
     if (AdManager::Instance) return;
     auto* manager = GameObject::Create("AdManager");

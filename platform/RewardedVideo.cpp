@@ -13,6 +13,7 @@
 #include "engine/Time.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/UICamera.h"
+#include "platform/AdvertFonts.h"
 #include "platform/FrameHook.h"
 
 namespace platform {
@@ -69,18 +70,21 @@ public:
         const float y = (h - ph) / 2.0f;
         engine::GUIStyle panel = engine::GUI::activeSkin().box;
         panel.fontSize = 22;
+        panel.font = PlaceholderFont(22);
         panel.alignment = engine::TextAnchor::UpperCenter;
         panel.padding = engine::RectOffset{12, 12, 14, 12};
         panel.normal.backgroundColor = engine::Color(0.16f, 0.18f, 0.23f, 1.0f);
         engine::GUI::Box(engine::Rect(x, y, pw, ph), engine::GUIContent("Advert"), panel);
         engine::GUIStyle seconds = engine::GUI::activeSkin().label;
         seconds.fontSize = 64;
+        seconds.font = PlaceholderFont(64);
         seconds.alignment = engine::TextAnchor::MiddleCenter;
         const float left = RewardedVideo::SecondsLeft();
         engine::GUI::Label(engine::Rect(x, y + 70.0f, pw, 110.0f),
                            engine::GUIContent(std::to_string(static_cast<int>(left))), seconds);
         engine::GUIStyle button = engine::GUI::activeSkin().button;
         button.fontSize = 20;
+        button.font = PlaceholderFont(20);
         if (engine::GUI::Button(engine::Rect(x + (pw - 180.0f) / 2.0f, y + ph - 70.0f, 180.0f, 46.0f),
                                 engine::GUIContent("Close"), button))
             RewardedVideo::Close();

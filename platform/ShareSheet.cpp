@@ -9,6 +9,7 @@
 #include "engine/Screen.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/UICamera.h"
+#include "platform/AdvertFonts.h"
 #include "platform/FrameHook.h"
 
 namespace platform {
@@ -71,6 +72,7 @@ public:
         const float x = (w - pw) / 2.0f, y = h - ph - 20.0f;
         engine::GUIStyle panel = engine::GUI::activeSkin().box;
         panel.fontSize = 22;
+        panel.font = PlaceholderFont(22);
         panel.alignment = engine::TextAnchor::UpperCenter;
         panel.padding = engine::RectOffset{12, 12, 14, 12};
         panel.normal.backgroundColor = engine::Color(0.93f, 0.93f, 0.95f, 1.0f);
@@ -78,6 +80,7 @@ public:
         engine::GUI::Box(engine::Rect(x, y, pw, ph), engine::GUIContent("Share"), panel);
         engine::GUIStyle line = engine::GUI::activeSkin().label;
         line.fontSize = 16;
+        line.font = PlaceholderFont(16);
         line.wordWrap = true;
         line.normal.textColor = panel.normal.textColor;
         float rowY = y + 50.0f;
@@ -88,6 +91,7 @@ public:
         }
         engine::GUIStyle button = engine::GUI::activeSkin().button;
         button.fontSize = 18;
+        button.font = PlaceholderFont(18);
         const float bw = (pw - 40.0f - 30.0f) / 4.0f;
         float bx = x + 20.0f;
         for (const std::string& target : ShareSheet::Targets()) {
