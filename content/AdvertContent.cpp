@@ -18,6 +18,7 @@
 #include "race_view/hud/progressBarGUI.h"
 #include "rankings/AdManager.h"
 #include "rankings/AdManagerPlaylist.h"
+#include "rankings/AdSplash.h"
 #include "rankings/LoadAd.h"
 #include "rankings/WatchCarAds.h"
 #include "ui/UITextureDynamic.h"
@@ -130,6 +131,18 @@ void BuildWatchCarAds(GameObject* node) {
     ads->progressBar = SegmentBar(button, "progress", {-6.0f, -12.0f}, 120.0f, 10, 6);
     ads->positionOffset = {0.0f, -94.0f, 0.0f};
     button->SetActive(false);
+}
+
+void BuildSplashAdverts() {
+    constexpr float kBoardDepth = 12.0f;
+    auto* root = theme::UiRoot("AdBoardRoot", kBoardDepth);
+    auto* board = theme::Node(root, "AdBoard", {0.0f, -272.0f});
+    board->transform()->SetLocalScale({256.0f, 128.0f, 1.0f});
+    auto* picture = board->AddComponent<engine::UITexture>();
+    picture->SetDepth(2);
+    board->SetActive(false);
+    root->AddComponent<LoadSplash>()->board = picture;
+    BuildAdvertManagers();
 }
 
 void BuildAdvertManagers() {

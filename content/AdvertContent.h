@@ -7,6 +7,9 @@ class GameObject;
 
 namespace content {
 
+// Each splash load: the advert board "AdBoard" (shown with a saved advert picture), and once a
+// run the managers below.
+void BuildSplashAdverts();
 // Once a run: the video SDK started, the kept "AdManager" and "AdvertisingPlugins" listing it.
 void BuildAdvertManagers();
 // "FreeCoinsButton" in the "Coins" pill and "FreeNosButton" beside "NosShopButton" of top.

@@ -56,6 +56,7 @@ void BuildSplash() {
     PlaceSoundManager();
     Manager<AdjustAudioOnStart>("AdjustAudio");
     BuildSplashScreen();
+    BuildSplashAdverts();
     if (NetworkChecker::instance) return;   // the managers of an earlier load live on
     Manager<QualityManager>("QualityManager");
     auto* shaders = Manager<PreloadShaders>("PreloadShaders");
@@ -71,7 +72,6 @@ void BuildSplash() {
     Manager<NetworkLobby>("NetworkLobby");   // the online controller, kept for the whole run
     // Device services: crash reports, notifications, permissions, install tracking.
     BuildDeviceServiceManagers();
-    BuildAdvertManagers();
 }
 
 // The update prompt over everything: "CheckUpdateGUI" asks for the store's new version.

@@ -3,6 +3,7 @@
 #include "core/Debug.h"
 #include "core/DownloadedPicture.h"
 #include "core/RequestManager.h"
+#include "engine/AtomicFile.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITexture.h"
 #include "platform/UrlOpener.h"
+#include "startup/DownloadAdInfo.h"
 
 AdSplash::AdSplash() {
     RegisterMessage("OnClick", &AdSplash::OnClick);
@@ -74,3 +76,15 @@ void AdSplash::RemapReferences(const engine::ReferenceMap& map) {
     map.Remap(texture);
     map.Remap(label);
 }
+
+void LoadSplash::OnStart() {
+    if (!board) return;
+    std::shared_ptr<engine::Texture2D> picture = DownloadAdInfo::image;
+    std::string bytes;
+    if (!picture && engine::AtomicFile::ReadAll(DownloadAdInfo::ImagePath(), bytes)) picture = DecodeDownloadedPicture(bytes);
+    if (!picture) return;
+    board->SetMainTexture(picture);
+    board->gameObject()->SetActive(true);
+}
+
+void LoadSplash::RemapReferences(const engine::ReferenceMap& map) { map.Remap(board); }

@@ -1,5 +1,6 @@
 #pragma once
-// The splash advert popup: downloads the advert's picture (5 s at most), shows it for the
+// The splash advert: the popup AdSplash and the board LoadSplash.
+// The popup: downloads the advert's picture (5 s at most), shows it for the
 // advert's display time and opens its link when tapped. It closes itself once a scene other
 // than the splash is active.
 #include <memory>
@@ -36,4 +37,15 @@ protected:
 
 private:
     engine::Routine Download();
+};
+
+// Puts the saved advert picture on the splash scene's board and shows the board; without a
+// saved picture the board stays as the scene has it.
+class LoadSplash : public engine::Behaviour {
+public:
+    engine::Ref<engine::UITexture> board;
+    void RemapReferences(const engine::ReferenceMap& map) override;
+
+protected:
+    void OnStart() override;
 };

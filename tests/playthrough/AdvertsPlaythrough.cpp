@@ -184,4 +184,19 @@ TEST_F(AdvertsPlaythrough, CoinVideosPayUntilTheDaysLimitAndTheButtonStaysOff) {
     EXPECT_EQ(GameData::Current()->CoinAdsCount, AdManager::MaxCoinAdsPerDay);
 }
 
+TEST_F(AdvertsPlaythrough, OnTheNextStartTheSplashBoardShowsTheStandInsAdvertPicture) {
+    Restart();
+    const PixelRect board{512, 568, 256, 128};   // 256 x 128 at the foot of the 1280 x 720 splash
+    bool drawn = false;
+    ASSERT_TRUE(StepUntil([&] {
+        engine::GameObject* go = engine::GameObject::Find("AdBoardRoot/AdBoard");
+        if (!go || !go->activeInHierarchy()) return false;
+        const engine::Picture splash = Frame();
+        KeepShot(splash, "BRIMHALT_KEEP_ADVERT_SHOTS", "/tmp/splash_board.png");
+        drawn = RectHasInk(splash, board, Rgb{242, 140, 26}, 40, 50);   // the picture's road stripe
+        return true;
+    }, 10.0)) << ActiveScene();
+    EXPECT_TRUE(drawn);
+}
+
 } // namespace
