@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "content/AdvertFreeNos.h"
 #include "content/InterfaceRoot.h"
 #include "content/MessageBanners.h"
 #include "content/ui/Theme.h"
@@ -203,6 +204,7 @@ void AddComponentByName(engine::GameObject* root, Message* message, const std::s
     else if (name == "JQWeeklyCountryReward") root->AddComponent<JQWeeklyCountryReward>()->productId = "weekly_country";
     else if (name == "JQWeeklyOverallReward") root->AddComponent<JQWeeklyOverallReward>()->productId = "weekly_overall";
     else if (name == "DailyReward") AddDaySlots(root->AddComponent<DailyReward>(), root);
+    else if (name == "FreeNosMessage") AddFreeNosMessage(root);
     else if (name == "NoFuelMessage") {
         auto* countdown = root->AddComponent<NoFuelMessage>();
         countdown->timerLabel = StyleLabel(Label(Child(root, "timer", 10.0f), ""), theme::TextSize::kTitle, theme::Colours::kAccent, kDialogDepth + 3);

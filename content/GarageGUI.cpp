@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/AdvertContent.h"
 #include "content/InterfaceRoot.h"
 #include "content/PaintShopContent.h"
 #include "content/ui/Theme.h"
@@ -116,6 +117,7 @@ ToggleUnlockButton* BuildLockPanel(GameObject* content, CameraRotate* rig, GameO
                                       theme::ButtonStyle::Primary);
     panel->GiftButton->GetComponent<engine::UIKeyNavigation>()->order = kShopOrder;
     panel->watchCarAds = theme::Node(panelGo, "watchCarAds");
+    BuildWatchCarAds(panel->watchCarAds.get());
     panel->messageLabel = theme::Literal(panelGo, "messageLabel", "", {0, 70}, TextSize::kSmall, Colours::kTextDim, 4);
     auto hint = [&](const std::string& name, const std::string& key, const std::string& page) {
         auto* button = MessageButton(panelGo, name, key, {0, 0}, {240, 56}, panelGo, page);
@@ -209,6 +211,7 @@ void BuildShopButtons(GameObject* top, CameraRotate* rig) {
         currency->SetLocalPosition({306, kTopBarY, 0});
         theme::MakePressable(currency->gameObject(), {310, 46}, kShopOrder + 3);
     }
+    BuildGarageAdvertButtons(top);
 }
 
 // The car strip: an icon per line-up car, slid in and out by its toggle.
@@ -476,6 +479,7 @@ void BuildGarageShop(GameObject* content, GameObject* top, CameraRotate* rig, UI
 }
 
 void RegisterGarageScreens() {
+    RegisterAdvertTemplates();
     engine::Resources::RegisterAsset(UITextureDynamic::PicturePath(kIconAtlas, false), [] { return IconAtlas(4, 8); });
     engine::Resources::RegisterAsset(UITextureDynamic::PicturePath(kIconAtlasLarge, false), [] { return IconAtlas(8, 16); });
     engine::Resources::RegisterTemplate("BuyNos", &BuildBuyNos);

@@ -51,7 +51,7 @@ constexpr float kTileSpacing = 300.0f;
 constexpr Vector2 kTileSize{240.0f, 220.0f};
 constexpr Vector2 kFlagSize{144.0f, 96.0f};
 constexpr float kMarkerMargin = 10.0f;
-constexpr float kRowY = 20.0f;
+constexpr float kTileRowY = 20.0f;
 // The marker row: a small flag per tile under the tiles, the chosen one lit.
 constexpr float kMarkerRowY = -136.0f;
 constexpr float kMarkerSpacing = 64.0f;
@@ -123,7 +123,7 @@ GameObject* BuildChooser() {
     theme::Text(root, "Title", "ChooseLanguage", {0.0f, 230.0f}, theme::TextSize::kTitle, theme::Colours::kText, kDepth + 2);
     auto* gui = root->AddComponent<SelectLanguageGui>();
     // The carousel keeps its items around its own origin: the row node centres them.
-    auto* row = theme::Node(root, "row", {-kTileSpacing, kRowY});
+    auto* row = theme::Node(root, "row", {-kTileSpacing, kTileRowY});
     auto* list = theme::Node(row, "languages");
     list->AddComponent<engine::UIGrid>()->cellWidth = kTileSpacing;
     list->AddComponent<UIGridSelected>()->name = "language";

@@ -1,5 +1,6 @@
 #include "content/SplashScene.h"
 
+#include "content/AdvertContent.h"
 #include "content/AlertDialog.h"
 #include "content/DeviceServicesContent.h"
 #include "content/DialogTemplates.h"
@@ -55,6 +56,7 @@ void BuildSplash() {
     PlaceSoundManager();
     Manager<AdjustAudioOnStart>("AdjustAudio");
     BuildSplashScreen();
+    BuildSplashAdverts();
     if (NetworkChecker::instance) return;   // the managers of an earlier load live on
     Manager<QualityManager>("QualityManager");
     auto* shaders = Manager<PreloadShaders>("PreloadShaders");

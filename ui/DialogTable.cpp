@@ -142,7 +142,7 @@ std::vector<DialogRow> Build() {
         Row("ShowFuelRefill", Msg("FuelRefill")),
         Row("ShowFuelFull", Msg("FuelFull")),
         Row("ShowNoFuelMessage", Msg("NoFuel")).send(0, "NoFuelOk").component("NoFuelMessage"),
-        Row("ShowFreeNos", Msg("FreeNos")),
+        Row("ShowFreeNos", Msg("FreeNos")).component("FreeNosMessage"),
         Row("ShowItemClaimConfirmation", Msg("ClaimItemConfirmation")).caption(0, 0).send("OnYes", "OnNo"),
         Row("ShowWeeklyRules", "weekly_rules"),
         Row("ShowClaimFailed", Msg("ClaimFailed")).send(0, "OnOK"),

@@ -202,6 +202,29 @@ TEST_F(BrimhaltProgramTest, AScriptedGarageRunBuysAStoreCar) {
     EXPECT_FALSE(OneColour(*picture));
 }
 
+// A scripted garage run watches a coin video on the local advert placeholder.
+TEST_F(BrimhaltProgramTest, AScriptedGarageRunWatchesACoinVideo) {
+    SeedLanguageChoice();
+    const int status = Run({"--headless", "--data", dir.File("game"), "--servers", settings, "--input-script",
+                            SourceDir() + "/tests/app/adverts.script"});
+    ASSERT_EQ(status, 0) << Joined(game.Lines());
+    const auto shot = [&](const char* name) {
+        std::vector<std::uint8_t> bytes;
+        EXPECT_TRUE(engine::AtomicFile::ReadAll(dir.File(name), bytes)) << name;
+        return engine::ImageCodec::Decode(bytes, engine::ImageCodec::kDefaultMaxPixels);
+    };
+    // The video covers the whole garage in its dark placeholder; the paid coins' dialog follows.
+    const auto video = shot("adverts_video.png");
+    ASSERT_TRUE(video);
+    for (const auto& [x, y] : {std::pair{40, 40}, std::pair{1240, 680}, std::pair{100, 600}}) {
+        const std::uint8_t* p = &video->rgba[(static_cast<std::size_t>(y) * video->width + x) * 4];
+        EXPECT_LT(p[0] + p[1] + p[2], 90) << x << "," << y;
+    }
+    const auto paid = shot("adverts_paid.png");
+    ASSERT_TRUE(paid);
+    EXPECT_FALSE(OneColour(*paid));
+}
+
 // The same walk in a window drawn by the CPU rasteriser, on the real clock.
 TEST_F(BrimhaltProgramTest, AScriptedWindowRunWithTheCpuRendererWritesItsScreenshots) {
     SeedLanguageChoice();

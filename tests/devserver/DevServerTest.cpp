@@ -94,8 +94,11 @@ TEST_F(DevServerTest, TheConfigurationDefaultsAreTheGamesBuiltInValues) {
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->MultiVersion, 1.0);
     EXPECT_EQ(reply->Error, "");
-    EXPECT_TRUE(reply->ProductConfig.empty());
-    EXPECT_EQ(nlohmann::json::parse(request->text()).count("ProductConfig"), 0u);
+    // One car unlocks with videos: car_gt after three.
+    ASSERT_EQ(reply->ProductConfig.size(), 1u);
+    EXPECT_EQ(reply->ProductConfig[0].id, "car_gt");
+    EXPECT_EQ(reply->ProductConfig[0].maxAdCount, 3);
+    EXPECT_EQ(reply->ProductConfig[0].maxShareCount, 0);
     std::vector<std::string> keys;
     for (const auto& v : reply->Variables) keys.push_back(v.key);
     for (const char* absent : {"DebugVersion", "ShareURL", "AndroidVersion", "HideCars", "ShowRaded", "CrashUpload", "NewCameraSystem"})

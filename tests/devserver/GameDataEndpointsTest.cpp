@@ -8,6 +8,7 @@
 #include "tools/devserver/DevServer.h"
 #include "tools/devserver/MultipartForm.h"
 #include "tools/devserver/PlayerTables.h"
+#include "tools/devserver/PlayerVideoDays.h"
 
 namespace {
 
@@ -90,6 +91,40 @@ TEST(MultipartFormTest, TextPartsAreFieldsAndFilePartsBytes) {
     devserver::MultipartForm none;
     EXPECT_FALSE(devserver::DecodeMultipart("multipart/form-data; boundary=XyZ", body.substr(0, 40), none));
     EXPECT_FALSE(devserver::DecodeMultipart("application/x-www-form-urlencoded", body, none));
+}
+
+} // namespace
+
+namespace {
+
+class CoinVideoDaysTest : public GameDataEndpointsTest {
+protected:
+    void Restart() {
+        stand->Stop();
+        devserver::DevServerOptions options;
+        options.dataDir = InData("devserver").string();
+        options.settingsOut = InData("servers.json").string();
+        stand = std::make_unique<devserver::DevServer>(options);
+        std::string error;
+        ASSERT_TRUE(stand->Start(error)) << error;
+        std::string settings;
+        ASSERT_TRUE(engine::AtomicFile::ReadAll(options.settingsOut, settings));
+        ASSERT_TRUE(ConfigFile::LoadServerSettings(settings));
+    }
+};
+
+TEST_F(CoinVideoDaysTest, TheReplyCountsTodaysCoinVideosOnlyAndKeepsThemAcrossARestart) {
+    const long long today = devserver::UtcOleDay();
+    ASSERT_TRUE(Stored().Write([&] { return devserver::AddCoinVideos(Stored(), userId, today - 1, 2); }));
+    GameData::VideoAdWatched("", false, "net", false, true);    // a coin video
+    GameData::VideoAdWatched("", true, "net", false, false);    // a NOS video: not counted
+    EXPECT_EQ(Upload(), 1);
+    EXPECT_EQ(GameData::Current()->CoinAdsCount, 1);
+    EXPECT_EQ(devserver::CoinVideosOn(Stored(), userId, today - 1), 2);
+    Restart();
+    GameData::Current()->CoinAdsCount = 0;
+    EXPECT_EQ(Upload(), 1);   // an empty journal: the count comes from the stored day
+    EXPECT_EQ(GameData::Current()->CoinAdsCount, 1);
 }
 
 } // namespace

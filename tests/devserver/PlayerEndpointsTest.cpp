@@ -105,12 +105,19 @@ TEST_F(PlayerEndpointsTest, UnknownIdsAreGrantedAsTheyAreAndATokenIsRequired) {
     EXPECT_FALSE(NetworkChecker::VerifiedId(post({{"userID", "g1"}, {"bundle", "b"}}), error).has_value());
 }
 
-TEST_F(PlayerEndpointsTest, TheAdvertIsAnErrorUntilItsStateNamesOneWithAPicture) {
+TEST_F(PlayerEndpointsTest, TheDefaultAdvertHasItsPictureOnTheHostAskedAndAFoldersOwnAdvertIsServed) {
     StartStandIn();
     Make<DownloadAdInfo>("DownloadAdInfo");
     ASSERT_GE(SecondsUntil([] { return engine::GameObject::Find("DownloadAdInfo") == nullptr; }), 0.0);
-    EXPECT_TRUE(log.Has("Ad error no advert"));
-    EXPECT_FALSE(DownloadAdInfo::adInfo);
+    ASSERT_TRUE(DownloadAdInfo::adInfo);
+    EXPECT_EQ(DownloadAdInfo::adInfo->error, "");
+    EXPECT_EQ(DownloadAdInfo::adInfo->displayTime, 4);
+    EXPECT_FALSE(DownloadAdInfo::adInfo->url.empty());
+    EXPECT_EQ(DownloadAdInfo::adInfo->serverImageUrl, ConfigFile::SERVER_URL() + "advert_picture.jpg");
+    ASSERT_TRUE(DownloadAdInfo::image);   // answered as a JPEG and decoded
+    EXPECT_EQ(DownloadAdInfo::image->width(), 512);
+    EXPECT_EQ(DownloadAdInfo::image->height(), 256);
+    DownloadAdInfo::ResetForTests();
 
     engine::Texture2D picture(4, 2);
     auto jpeg = picture.EncodeToJPG();

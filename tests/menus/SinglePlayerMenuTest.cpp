@@ -13,6 +13,7 @@
 #include "paint/ProjectorNGUI.h"
 #include "profile/GameData.h"
 #include "rankings/AdManager.h"
+#include "support/AdvertStandIn.h"
 #include "replay/GameManager.h"
 #include "ui/GuiManager.h"
 #include "ui/PageInfo.h"
@@ -62,7 +63,8 @@ TEST_F(SinglePlayerMenuTest, TheEntryOpensTheModePageUnlessTheEditorEdits) {
 
     engine::DestroyImmediate(editorObject);
     ASSERT_FALSE(ProjectorNGUI::EditMode());
-    const int ads = AdManager::showPlayGameAdCalls;
+    StartAdverts();
+    const int ads = platform::RewardedVideo::shownVideos();
     NetworkLobby::FindingBestRegion = true;
     CameraRotate::instance->inputEnabled = true;   // the garage interface is shown
     Tap(FindNamed("SinglePlayerButton"));
@@ -76,7 +78,7 @@ TEST_F(SinglePlayerMenuTest, TheEntryOpensTheModePageUnlessTheEditorEdits) {
     EXPECT_TRUE(screen->parent.expired());
     ASSERT_EQ(screen->childs.size(), 1u);
     EXPECT_EQ(screen->childs[0]->name, "select_mode_gui");
-    EXPECT_EQ(AdManager::showPlayGameAdCalls, ads + 1);
+    EXPECT_EQ(platform::RewardedVideo::shownVideos(), ads + 1);
     EXPECT_FALSE(NetworkLobby::FindingBestRegion);
     EXPECT_GT(CameraRotate::instance->DisableRotating, 999.0f);   // held; the rig counts it down
     EXPECT_FALSE(CameraRotate::instance->inputEnabled);   // hidden before the page opened

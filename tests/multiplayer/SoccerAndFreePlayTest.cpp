@@ -11,6 +11,7 @@
 #include "multiplayer/MultiplayerSoccerPlay.h"
 #include "profile/GameData.h"
 #include "rankings/AdManager.h"
+#include "support/AdvertStandIn.h"
 #include "ui/GuiManager.h"
 
 namespace {
@@ -61,7 +62,8 @@ std::vector<std::string> Keys(const PropertyTable& table) {
 TEST_F(SoccerAndFreePlayTest, SoccerClearsTheTeamsAndWithoutFuelShowsOnlyTheRefill) {
     auto* soccer = Entry<MultiplayerSoccerPlay>();
     GameData::Current()->Fuel = 0.5f;
-    const int ads = AdManager::showPlayGameAdCalls;
+    StartAdverts();
+    const int ads = platform::RewardedVideo::shownVideos();
     SetTeams();
     soccer->OnClick();
     EXPECT_TRUE(TeamsCleared());
@@ -70,7 +72,7 @@ TEST_F(SoccerAndFreePlayTest, SoccerClearsTheTeamsAndWithoutFuelShowsOnlyTheRefi
     EXPECT_FALSE(Showing("warningonline"));
     EXPECT_TRUE(NetworkLobby::guiState.empty());
     EXPECT_FALSE(client->IsConnected());
-    EXPECT_EQ(AdManager::showPlayGameAdCalls, ads);
+    EXPECT_EQ(platform::RewardedVideo::shownVideos(), ads);
 }
 
 TEST_F(SoccerAndFreePlayTest, SoccerWithMultiplayerOffGoesThroughTheWarningThenSignInAndAdvert) {
@@ -80,7 +82,8 @@ TEST_F(SoccerAndFreePlayTest, SoccerWithMultiplayerOffGoesThroughTheWarningThenS
         SCOPED_TRACE(reviewed);
         ConfigFile::iOSUnderReview = reviewed;
         SetTeams();
-        const int ads = AdManager::showPlayGameAdCalls;
+        StartAdverts();
+        const int ads = platform::RewardedVideo::shownVideos();
         soccer->OnClick();
         EXPECT_TRUE(TeamsCleared());
         Step(30);
@@ -88,7 +91,7 @@ TEST_F(SoccerAndFreePlayTest, SoccerWithMultiplayerOffGoesThroughTheWarningThenS
         EXPECT_TRUE(Showing("warningonline")) << GuiManager::lastMsg->name();
         EXPECT_TRUE(NetworkLobby::guiState.empty());
         soccer->OnlineWarningOKPressed();
-        EXPECT_EQ(AdManager::showPlayGameAdCalls, ads + (reviewed ? 1 : 0));
+        EXPECT_EQ(platform::RewardedVideo::shownVideos(), ads + (reviewed ? 1 : 0));
         EXPECT_EQ(NetworkLobby::guiState, reviewed ? "MultiplayerSoccerPlay" : "");
     }
 }

@@ -8,6 +8,7 @@
 #include "race_view/cameras/WatcherGui.h"
 #include "engine/ui/UIAnchor.h"
 #include "rankings/AdManager.h"
+#include "support/AdvertStandIn.h"
 #include "social/ChatView.h"
 
 namespace {
@@ -208,9 +209,11 @@ TEST_F(HudPause, EscapeButtonsAdsAndChat) {
     EXPECT_FLOAT_EQ(anchor->relativeOffset.y, -0.1f);
     gui->OnAdClose();
     EXPECT_FLOAT_EQ(anchor->relativeOffset.y, 0.0f);
-    const int ads = AdManager::showNosRewardAdCalls;
+    StartAdverts();
+    const int ads = platform::RewardedVideo::shownVideos();
     gui->FreeNosAd();
-    EXPECT_EQ(AdManager::showNosRewardAdCalls, ads + 1);
+    EXPECT_EQ(platform::RewardedVideo::shownVideos(), ads + 1);
+    EXPECT_TRUE(AdManager::Instance->nosReward);
 }
 
 TEST_F(HudPause, InitChatWaitsForTheView) {

@@ -262,10 +262,12 @@ TEST_F(ServerConfigTest, WithoutANetworkNothingIsSentUntilItReturns) {
 }
 
 TEST_F(ServerConfigTest, AnOfflineStartStartsTheAdvertsOnTheNextGoodConfiguration) {
-    auto* ads = Make<AdManager>("AdManager");
+    Make<AdManager>("AdManager");
+    const auto inits = [this] { return log.CountContaining("AdManager Init start"); };
+    EXPECT_EQ(inits(), 1);
     NetworkChecker::StartedOffline = true;
     auto* checker = Fetch(ConfigReply({}));
-    EXPECT_EQ(ads->initCalls, 1);
+    EXPECT_EQ(inits(), 2);
     EXPECT_FALSE(NetworkChecker::StartedOffline);
     EXPECT_EQ(checker->signInRequests, 1);
 }

@@ -32,6 +32,7 @@
 #include "platform/FastForward.h"
 #include "platform/LocalNotificationService.h"
 #include "platform/PushService.h"
+#include "platform/RewardedVideo.h"
 #include "platform/RuntimePermissions.h"
 #include "platform/SocketPing.h"
 #include "profile/GameData.h"
@@ -59,6 +60,7 @@ void ResetGameStatics() {
     platform::PushService::ResetForTests();
     platform::AdvertisingId::ResetForTests();
     platform::RuntimePermissions::ResetForTests();
+    platform::RewardedVideo::ResetForTests();
 }
 
 } // namespace

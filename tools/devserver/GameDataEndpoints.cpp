@@ -1,6 +1,8 @@
 // The profile's endpoints: the journal upload "PostGameData", folding each player's records
 // into totals kept in the player's row, and the name post "update_name.jsp".
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <climits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -15,6 +17,8 @@
 #include "profile/JournalStuntRecords.h"
 #include "profile/JournalTypes.h"
 #include "profile/PostGameDataReturn.h"
+#include "tools/devserver/PlayerVideoDays.h"
+#include "tools/devserver/StoreTables.h"
 #include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/MultipartForm.h"
@@ -81,6 +85,31 @@ void Fold(const ActionV0& record, PostGameDataReturn& totals) {
     if (dynamic_cast<const ApplicationStartedV0*>(&record)) return Add(a.application_started, 1);
 }
 
+// The journal's coin videos (no car, the coins mark) by the UTC day of their record time.
+bool CountCoinVideos(Database& db, const std::string& user, const std::vector<std::unique_ptr<ActionV0>>& records) {
+    std::map<long long, int> perDay;
+    for (const auto& record : records) {
+        const auto* video = dynamic_cast<const VideoAdWatchedV3*>(record.get());
+        if (video && video->car.empty() && video->coinsReward && std::isfinite(video->Time))
+            ++perDay[static_cast<long long>(std::floor(video->Time))];
+    }
+    for (const auto& [day, count] : perDay)
+        if (!AddCoinVideos(db, user, day, count)) return false;
+    return true;
+}
+
+// Coins the game paid (videos, rewards) reach the store's purse, which the balance sync answers.
+bool CreditEarnedCoins(Database& db, const std::string& user, const std::vector<std::unique_ptr<ActionV0>>& records) {
+    long long earned = 0;
+    for (const auto& record : records)
+        if (const auto* coin = dynamic_cast<const AddCoinV0*>(record.get()); coin && coin->coinCount > 0)
+            earned += coin->coinCount;
+    if (earned == 0) return true;
+    Purse purse = FindPurse(db, user).value_or(Purse{});
+    purse.Coins = static_cast<int>(std::clamp<long long>(purse.Coins + earned, 0, INT_MAX));
+    return PutPurse(db, user, purse);
+}
+
 PostGameDataReturn TotalsOf(Database& db, const std::string& user) {
     PostGameDataReturn totals = NewPlayer();
     if (auto text = FindGameTotals(db, user)) {
@@ -106,6 +135,8 @@ DevResponse PostGameData(Database& db, const DevRequest& request) {
     const bool stored = db.Write([&] {
         totals = TotalsOf(db, user);
         for (const auto& record : records) Fold(*record, totals);
+        if (!CountCoinVideos(db, user, records) || !CreditEarnedCoins(db, user, records)) return false;
+        totals.coin_ads_count = CoinVideosOn(db, user, UtcOleDay());
         return PutGameTotals(db, user, nlohmann::json(totals).dump());
     });
     if (!stored) return ErrorReply("Error", "cannot store the totals");

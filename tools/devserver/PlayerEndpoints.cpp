@@ -1,10 +1,15 @@
 // The sign-in and player endpoints: id verification, ban information, the player's name,
 // the heartbeat, the weekly time event and the splash advert with its picture.
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <span>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/AtomicFile.h"
+#include "engine/ImageCodec.h"
 #include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/PlayerTables.h"
@@ -85,12 +90,61 @@ DevResponse TimeEvent(const DevRequest& request) {
     return DevResponse::Json(j.dump());
 }
 
+// The stand-in's own advert: its picture is the picture page of the host asked.
+std::string DefaultAdvert() {
+    nlohmann::ordered_json j;
+    j["name"] = "Brimhalt Rally Weekend";
+    j["release"] = true;
+    j["version"] = "1";
+    j["url"] = "https://example.com/brimhalt/rally-weekend";
+    j["text"] = "Double coins all weekend";
+    j["serverImageUrl"] = "";
+    j["width"] = 512;
+    j["height"] = 256;
+    j["displayTime"] = 4;
+    j["error"] = "";
+    return j.dump(2) + "\n";
+}
+
+// A generated 512 x 256 picture: dusk bands behind an orange road stripe, written once.
+void EnsureAdvertPicture(StateStore& state) {
+    const std::string path = state.PathOf(kAdvertPicture);
+    if (std::filesystem::exists(path)) return;
+    engine::Picture picture;
+    picture.width = 512;
+    picture.height = 256;
+    picture.rgba.resize(static_cast<std::size_t>(picture.width) * picture.height * 4);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+            const bool stripe = std::abs((y - 180) - (x - 256) / 6) < 14;
+            p[0] = stripe ? 242 : static_cast<std::uint8_t>(30 + y / 4);
+            p[1] = stripe ? 140 : static_cast<std::uint8_t>(40 + y / 6);
+            p[2] = stripe ? 26 : static_cast<std::uint8_t>(90 - y / 8);
+            p[3] = 255;
+        }
+    const auto jpeg = engine::ImageCodec::EncodeJPG(picture, 85);
+    engine::AtomicFile::Write(path, std::span<const std::uint8_t>(jpeg.data(), jpeg.size()));
+}
+
+DevResponse Advert(StateStore& state, const DevRequest& request) {
+    const std::string missing = MissingField(request.form, {"name", "version", "language", "bundle"});
+    if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
+    auto advert = nlohmann::json::parse(state.Load(kAdvertFile, "{\"error\": \"no advert\"}", &StateStore::IsJsonObject),
+                                        nullptr, false);
+    if (!advert.is_object()) return ErrorReply("error", "no advert");
+    if (advert.value("serverImageUrl", "").empty() && !request.host.empty())
+        advert["serverImageUrl"] = "http://" + request.host + kServerBase + kAdvertPicture;
+    return DevResponse::Json(advert.dump());
+}
+
 } // namespace
 
 void RegisterPlayerEndpoints(Router& router, ServerState& server) {
     StateStore& state = server.files;
     Database& db = server.db;
-    state.EnsureDefault(kAdvertFile, "{\n  \"error\": \"no advert\"\n}\n");
+    state.EnsureDefault(kAdvertFile, DefaultAdvert());
+    EnsureAdvertPicture(state);
     router.Add(kStoreVerificationBase + "verify_id.jsp", [&db](const DevRequest& r) { return VerifyId(db, r); });
     router.Add(kMessagingBase + "get_ban_info.jsp", [](const DevRequest& request) {
         const std::string missing = MissingField(request.form, {"userID", "bundle"});
@@ -102,9 +156,7 @@ void RegisterPlayerEndpoints(Router& router, ServerState& server) {
         return DevResponse::Json(R"({"refresh":60,"error":""})");
     });
     router.Add(kServerBase + "get_time_event.jsp", [](const DevRequest& r) { return TimeEvent(r); });
-    router.Add(kServerBase + "get_hybrid_info.jsp", [&state](const DevRequest&) {
-        return DevResponse::Json(state.Load(kAdvertFile, "{\"error\": \"no advert\"}", &StateStore::IsJsonObject));
-    });
+    router.Add(kServerBase + "get_hybrid_info.jsp", [&state](const DevRequest& r) { return Advert(state, r); });
     // The advert's picture; an advert names it as serverImageUrl.
     router.Add(kServerBase + kAdvertPicture, [&state](const DevRequest&) {
         std::string bytes;

@@ -141,10 +141,20 @@ CREATE TABLE push_pending (
 CREATE INDEX push_pending_by_token ON push_pending (token, id);
 )sql";
 
+// Coin videos per player and UTC day.
+const char* const kCoinVideoDays = R"sql(
+CREATE TABLE coin_video_days (
+    player TEXT NOT NULL,
+    day INTEGER NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY (player, day)
+);
+)sql";
+
 } // namespace
 
 const std::vector<const char*>& SchemaMigrations() {
-    static const std::vector<const char*> migrations = {kFirstSchema, kDeviceRecords};
+    static const std::vector<const char*> migrations = {kFirstSchema, kDeviceRecords, kCoinVideoDays};
     return migrations;
 }
 

@@ -34,6 +34,8 @@ std::string DefaultConfig() {
     };
     ordered j;
     j["MultiVersion"] = 1;
+    // The car a player may unlock with videos instead of coins.
+    j["ProductConfig"] = ordered::array({ordered{{"id", "car_gt"}, {"maxAdCount", 3}, {"maxShareCount", 0}}});
     j["Variables"] = ordered::array();
     for (const auto& [key, value] : variables) j["Variables"].push_back({{"key", key}, {"value", value}});
     j["Error"] = "";
