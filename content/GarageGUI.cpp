@@ -6,6 +6,7 @@
 
 #include "content/InterfaceRoot.h"
 #include "content/PaintShopContent.h"
+#include "content/RewardScreens.h"
 #include "content/ui/Theme.h"
 #include "engine/AnimationCurve.h"
 #include "engine/Asset.h"
@@ -473,6 +474,7 @@ void BuildGarageShop(GameObject* content, GameObject* top, CameraRotate* rig, UI
     BuildListButtons(content);
     BuildCarStrip(content, grid);
     BuildPaintShop(content, grid, kShopOrder + 8);
+    BuildGarageRewards(content, checker);
 }
 
 void RegisterGarageScreens() {

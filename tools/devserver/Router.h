@@ -16,6 +16,7 @@ struct DevRequest {
     std::string contentType;
     std::string body;
     Form form;                 // the URL-encoded body of a post, else the query
+    std::string host;          // the loopback address and port the request came in on
 };
 
 struct DevResponse {
