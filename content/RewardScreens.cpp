@@ -298,13 +298,13 @@ void BuildDailyRewardSlots(DailyReward* reward, GameObject* root) {
 }
 
 void BuildGarageRewards(GameObject* content, RewardsChecker* checker) {
-    auto* button = theme::Button(content, "CheckRewardsButton", "Rewards", {550, 170}, {170, 44}, 4,
+    auto* button = theme::Button(content, "CheckRewardsButton", "Rewards", {420, 210}, {170, 44}, 4,
                                  theme::ButtonStyle::Primary, theme::Glyphs::kTrophy);
     auto* check = button->AddComponent<engine::UIButtonMessage>();
     check->target = checker->gameObject();
     check->functionName = "CheckMyRewards";
     checker->checkRewardsButton = button;
-    auto* meterGo = theme::Button(content, "RewardMeter", "", {550, 112}, {170, 48}, 4, theme::ButtonStyle::Secondary);
+    auto* meterGo = theme::Button(content, "RewardMeter", "", {420, 155}, {170, 48}, 4, theme::ButtonStyle::Secondary);
     auto* label = theme::Literal(meterGo, "Days", "-", {0, 10}, TextSize::kSmall, Colours::kText, 8);
     // Ten segments, lit up to the share of reward days.
     auto* bar = theme::Node(meterGo, "Bar", {0, -12});

@@ -8,6 +8,8 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "platform/GamesPlatform.h"
+#include "profile/RewardMeter.h"
+#include "ui/ShowTutorial.h"
 #include "ui/UILabelDynamic.h"
 #include "ui/UITextureDynamic.h"
 
@@ -28,7 +30,22 @@ void DailyXPReward::OnCreate() {
 }
 
 void DailyXPReward::OnStart() {
-    if (platform::GamesPlatform::IsSignedIn()) StartRoutine(GetDailyXpReward());
+    if (!platform::GamesPlatform::IsSignedIn()) return;
+    busy_ = true;
+    StartRoutine(Ask());
+}
+
+engine::Routine DailyXPReward::Ask() {
+    co_await StartRoutine(GetDailyXpReward());
+    busy_ = false;
+}
+
+bool DailyXPReward::TutorialPending() { return engine::FindObjectOfType<ShowTutorial>(true) != nullptr; }
+
+bool DailyXPReward::AnyBusy() {
+    for (auto* overlay : engine::FindObjectsOfType<DailyXPReward>())
+        if (overlay->busy_ || overlay->waiting_ || (overlay->CameraObj && overlay->CameraObj->activeSelf())) return true;
+    return false;
 }
 
 engine::Routine DailyXPReward::GetDailyXpReward() {
@@ -64,9 +81,19 @@ engine::Routine DailyXPReward::GetDailyXpReward() {
 }
 
 void DailyXPReward::Apply(const DailyXpReply& reply) {
-    if (reply.RewardXP > 0) SetupDailyRewardXP(reply);
+    if (reply.RewardXP > 0) {
+        waiting_ = true;
+        StartRoutine(ShowAfterTutorial(reply));
+    }
     PlayerPrefsWrapper::SetInt("RewardDays", reply.RewardDays);
     PlayerPrefsWrapper::SetInt("ConsecutiveDays", reply.ConsecutiveDays);
+    if (RewardMeter* meter = RewardMeter::instance.get()) meter->Refresh();
+}
+
+engine::Routine DailyXPReward::ShowAfterTutorial(DailyXpReply reply) {
+    while (TutorialPending()) co_await engine::WaitForSeconds(0.5f);
+    SetupDailyRewardXP(reply);
+    waiting_ = false;
 }
 
 void DailyXPReward::SetupDailyRewardXP(const DailyXpReply& reply) {

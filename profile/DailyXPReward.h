@@ -24,6 +24,11 @@ public:
     // Stores the counters and shows the overlay when the day gives experience.
     void Apply(const DailyXpReply& reply);
 
+    // Whether an overlay of the scene is asking or shown: other garage popups wait for it.
+    static bool AnyBusy();
+    // Whether the garage's first-start tutorial is still to come or shown: the overlay waits.
+    static bool TutorialPending();
+
     void RemapReferences(const engine::ReferenceMap& map) override;
 
 protected:
@@ -32,4 +37,8 @@ protected:
 
 private:
     engine::Routine GetDailyXpReward();
+    engine::Routine Ask();
+    engine::Routine ShowAfterTutorial(DailyXpReply reply);
+    bool busy_ = false;      // asking
+    bool waiting_ = false;   // a reply to show once the tutorial is gone
 };

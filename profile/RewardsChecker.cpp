@@ -16,6 +16,7 @@
 #include "garage/CarInformations.h"
 #include "garage/ToggleUnlockButton.h"
 #include "profile/DailyReward.h"
+#include "profile/DailyXPReward.h"
 #include "profile/GameData.h"
 #include "profile/LevelUpPopup.h"
 #include "profile/RewardClaimGui.h"
@@ -260,6 +261,8 @@ engine::Routine RewardsChecker::getMyRewards(bool clickedByUser) {
         ShowCheckButton(false);
         co_return;
     }
+    // One popup at a time: after the first-start tutorial and the daily experience overlay.
+    while (DailyXPReward::TutorialPending() || DailyXPReward::AnyBusy()) co_await engine::WaitForSeconds(0.5f);
     Prune(reply->WinRewards);
     auto groups = GroupRewards(reply->WinRewards);
     fetchWeekly(groups);
