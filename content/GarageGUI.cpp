@@ -460,7 +460,8 @@ void EnsureLiveryManager() {
 
 void BuildGarageShop(GameObject* content, GameObject* top, CameraRotate* rig, UIGridSelected* grid) {
     EnsureLiveryManager();
-    auto* checker = content->AddComponent<RewardsChecker>();
+    // Its own object: the claims run while the garage interface is hidden under a popup.
+    auto* checker = GameObject::Create("RewardsChecker")->AddComponent<RewardsChecker>();
     checker->carsGrid = grid;
     GameObject* next = nullptr;
     for (auto* arrow : content->GetComponentsInChildren<scrollerNextButton>(true))
