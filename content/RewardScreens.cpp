@@ -63,21 +63,22 @@ std::shared_ptr<engine::Asset> Banner(Color from, Color to) {
     return texture;
 }
 
-// A round reward badge: a disc of the colour with a lighter ring, clear outside.
+// A round reward badge: a disc of the colour with a lighter ring, clear outside; as wide as
+// two car icons are high, like the icon cells it shows in.
 std::shared_ptr<engine::Asset> Badge(Color colour) {
-    const int n = 64;
-    std::vector<Color> pixels(static_cast<std::size_t>(n * n), Color(0, 0, 0, 0));
+    const int w = 128, n = 64;
+    std::vector<Color> pixels(static_cast<std::size_t>(w * n), Color(0, 0, 0, 0));
     for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const float dx = static_cast<float>(x) - 31.5f, dy = static_cast<float>(y) - 31.5f;
+        for (int x = 0; x < w; ++x) {
+            const float dx = static_cast<float>(x) - 63.5f, dy = static_cast<float>(y) - 31.5f;
             const float r = std::sqrt(dx * dx + dy * dy);
             if (r > 30.0f) continue;
             const bool ring = r > 24.0f;
             const bool mark = std::fabs(dx) < 5.0f || std::fabs(dy) < 5.0f;
-            pixels[static_cast<std::size_t>(y * n + x)] =
+            pixels[static_cast<std::size_t>(y * w + x)] =
                 ring ? Color(1, 1, 1, 1) : mark ? Color(colour.r * 0.6f, colour.g * 0.6f, colour.b * 0.6f, 1) : colour;
         }
-    auto texture = std::make_shared<engine::Texture2D>(n, n);
+    auto texture = std::make_shared<engine::Texture2D>(w, n);
     texture->SetPixels(pixels);
     return texture;
 }

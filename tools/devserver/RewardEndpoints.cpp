@@ -257,7 +257,7 @@ DevResponse Claim(ServerState& state, const DevRequest& request) {
             claims.emplace_back(id, offered);
         }
         Purse purse = FindPurse(state.db, player).value_or(Purse{});
-        bool ok = true;
+        bool ok = PutPurse(state.db, player, purse);   // owned items hang on the purse's row
         for (const auto& [id, product] : claims) {
             ok = ok && state.db.Prepare("DELETE FROM pending_rewards WHERE id = ? AND player = ?").With(id, player).Run();
             ok = ok && state.db.Prepare("INSERT INTO claimed_rewards (id, player, product) VALUES (?, ?, ?)").With(id, player, product).Run();
