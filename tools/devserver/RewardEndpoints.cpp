@@ -44,7 +44,7 @@ std::string DefaultRewards() {
         reward("JQLevelUpReward", "Level up", "2", {"gems_5"}),
         reward("ClubOwn", "Club reward", "Your club's reward", {"nos_5"}),
         reward("ClubMemberDaily", "Club reward", "Your club's reward", {"smoke_2"}),
-        reward("Weekly", "Weekly prize", "Last week's prize", {"smoke_3", "nos_10"}),
+        reward("Weekly", "Weekly prize", "Last week's prize", {"jqs_speedback", "smoke_3"}),
     });
     j["daily"] = true;
     j["dailyXP"] = {{"RewardXP", 50}, {"Text", "Daily experience"}, {"Image", ""}};
