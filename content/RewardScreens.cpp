@@ -130,8 +130,9 @@ public:
     void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(screen); }
 };
 
-GameObject* CloseButton(GameObject* parent, GameObject* screen, Vector2 pos, const std::string& key = "Close") {
-    auto* button = theme::Button(parent, "CloseButton", key, pos, {160, 44}, kDepth + 4, theme::ButtonStyle::Secondary);
+GameObject* CloseButton(GameObject* parent, const std::string& name, GameObject* screen, Vector2 pos,
+                        const std::string& key = "Close") {
+    auto* button = theme::Button(parent, name, key, pos, {160, 44}, kDepth + 4, theme::ButtonStyle::Secondary);
     button->AddComponent<CloseRewardScreen>()->screen = screen;
     return button;
 }
@@ -184,7 +185,7 @@ GameObject* BuildClaimScreen() {
         gui->cars.emplace_back(button);
         gui->cellParts.push_back(parts);
     }
-    CloseButton(panel, root, {0, -196})->GetComponent<engine::UIKeyNavigation>()->order = 3;
+    CloseButton(panel, "ClaimCloseButton", root, {0, -196})->GetComponent<engine::UIKeyNavigation>()->order = 3;
     return root;
 }
 
@@ -209,7 +210,7 @@ GameObject* BuildPrizeRules() {
         button->CarId = prizes[i];
         rules->cars.emplace_back(button);
     }
-    auto* ok = theme::Button(root, "OkButton", "Close", {0, -130}, {160, 44}, kDepth + 4, theme::ButtonStyle::Secondary);
+    auto* ok = theme::Button(root, "PrizeOkButton", "Close", {0, -130}, {160, 44}, kDepth + 4, theme::ButtonStyle::Secondary);
     auto* message = ok->AddComponent<engine::UIButtonMessage>();
     message->target = root;
     message->functionName = "OnOK";
@@ -236,8 +237,7 @@ GameObject* BuildProfileCars() {
         button->icon = icon;
         page->cars.emplace_back(button);
     }
-    auto* ok = theme::Button(root, "OkButton", "Close", {0, -130}, {160, 44}, kDepth + 4, theme::ButtonStyle::Secondary);
-    ok->AddComponent<CloseRewardScreen>()->screen = root;
+    CloseButton(root, "ReturnCarsOkButton", root, {0, -130});
     return root;
 }
 
@@ -247,8 +247,7 @@ GameObject* BuildProfileRewards() {
     theme::Panel(root, "Background", {}, {560, 260}, kDepth);
     theme::Text(root, "Title", "Weekly return reward", {0, 90}, TextSize::kTitle, Colours::kText, kDepth + 2);
     theme::Text(root, "Hint", "Come back every day this week to win", {0, 20}, TextSize::kSmall, Colours::kTextDim, kDepth + 2);
-    auto* ok = theme::Button(root, "OkButton", "Close", {0, -80}, {160, 44}, kDepth + 4, theme::ButtonStyle::Secondary);
-    ok->AddComponent<CloseRewardScreen>()->screen = root;
+    CloseButton(root, "ReturnRewardsOkButton", root, {0, -80});
     return root;
 }
 
@@ -266,7 +265,7 @@ void BuildDailyXpOverlay() {
     auto* text = theme::Literal(body, "Label", "", {0, -24}, TextSize::kBody, Colours::kText, 4);
     theme::FitLabel(*text, 420);
     overlay->Label = text->gameObject()->AddComponent<UILabelDynamic>();
-    auto* close = theme::Button(body, "CloseButton", "Close", {0, -88}, {160, 44}, 4, theme::ButtonStyle::Secondary);
+    auto* close = theme::Button(body, "DailyXPCloseButton", "Close", {0, -88}, {160, 44}, 4, theme::ButtonStyle::Secondary);
     auto* message = close->AddComponent<engine::UIButtonMessage>();
     message->target = root;
     message->functionName = "Close";
@@ -293,25 +292,30 @@ void BuildDailyRewardSlots(DailyReward* reward, GameObject* root) {
         theme::Picture(slot, "coin", theme::Sprites::kCoin, {0, 4}, {26, 26}, Color::white(), 304);
         auto* price = theme::Literal(slot, "price", "", {0, -28}, TextSize::kSmall, Colours::kText, 304);
         auto* dark = theme::Picture(slot, "dark", theme::Sprites::kWhite, {}, {80, 96}, Color(0, 0, 0, 0.55f), 306);
-        auto* tick = theme::Icon(slot, "tick", theme::Glyphs::kCheck, {0, 0}, TextSize::kTitle, Colours::kAccent, 308);
+        auto* tick = theme::Icon(slot, "tick", theme::Glyphs::kCheck, {26, 32}, TextSize::kSmall, Colours::kAccent, 308);
         reward->Dayes.push_back({dark->gameObject(), tick->gameObject(), price});
     }
 }
 
 void BuildGarageRewards(GameObject* content, RewardsChecker* checker) {
-    auto* button = theme::Button(content, "CheckRewardsButton", "Rewards", {420, 210}, {170, 44}, 4,
+    // Beside the competition box, clear of the top bar, the side columns and the paint panels;
+    // in the garage's own part of the keyboard order.
+    constexpr int kOrder = 7;
+    auto* button = theme::Button(content, "CheckRewardsButton", "Rewards", {-225, 263}, {140, 44}, 4,
                                  theme::ButtonStyle::Primary, theme::Glyphs::kTrophy);
+    button->GetComponent<engine::UIKeyNavigation>()->order = kOrder;
     auto* check = button->AddComponent<engine::UIButtonMessage>();
     check->target = checker->gameObject();
     check->functionName = "CheckMyRewards";
     checker->checkRewardsButton = button;
-    auto* meterGo = theme::Button(content, "RewardMeter", "", {420, 155}, {170, 48}, 4, theme::ButtonStyle::Secondary);
+    auto* meterGo = theme::Button(content, "RewardMeter", "", {-75, 263}, {140, 48}, 4, theme::ButtonStyle::Secondary);
+    meterGo->GetComponent<engine::UIKeyNavigation>()->order = kOrder;
     auto* label = theme::Literal(meterGo, "Days", "-", {0, 10}, TextSize::kSmall, Colours::kText, 8);
     // Ten segments, lit up to the share of reward days.
     auto* bar = theme::Node(meterGo, "Bar", {0, -12});
     for (int i = 0; i < 10; ++i)
-        theme::Picture(bar, "segment " + std::to_string(i), theme::Sprites::kWhite, {-63.0f + 14.0f * static_cast<float>(i), 0},
-                       {12, 8}, Color::white(), 7);
+        theme::Picture(bar, "segment " + std::to_string(i), theme::Sprites::kWhite, {-54.0f + 12.0f * static_cast<float>(i), 0},
+                       {10, 8}, Color::white(), 7);
     auto* meter = meterGo->AddComponent<RewardMeter>();
     meter->pbLabel_MonthlyReturn = label->gameObject()->AddComponent<UILabelDynamic>();
     auto* progress = bar->AddComponent<progressBarGUI>();

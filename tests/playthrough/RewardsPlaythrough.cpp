@@ -69,7 +69,7 @@ TEST_F(RewardsPlaythrough, PendingRewardsOpenOneAfterTheOtherAndAreClaimedByClic
     RunSeconds(0.5);
     EXPECT_TRUE(RectHasInk(Frame(), RectOf(overlay->Label->gameObject()), kTextInk));
     EXPECT_EQ(ClaimScreen(), nullptr) << "one popup at a time";
-    ClickOn(engine::GameObject::Find("DailyXPReward/Dialog Camera/Body/CloseButton"));
+    ClickOn(engine::GameObject::Find("DailyXPReward/Dialog Camera/Body/DailyXPCloseButton"));
     RunSeconds(0.5);
     EXPECT_FALSE(overlay->CameraObj->activeSelf());
 
@@ -123,7 +123,7 @@ TEST_F(RewardsPlaythrough, PendingRewardsOpenOneAfterTheOtherAndAreClaimedByClic
     EXPECT_GE(PlayerPrefsWrapper::GetInt("SMOKE", 0), 2);
 
     // The meter opens the return-reward page with the stand-in's products.
-    if (ClaimScreen()) ClickOn(engine::GameObject::Find("claim_reward/Panel/CloseButton"));
+    if (ClaimScreen()) ClickOn(engine::GameObject::Find("claim_reward/Panel/ClaimCloseButton"));
     RunSeconds(0.5);
     ASSERT_TRUE(ClickObject("RewardMeter"));
     GetMonthlyReturnCars* page = nullptr;
