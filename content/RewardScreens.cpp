@@ -284,15 +284,16 @@ void RegisterRewardScreens() {
 GameObject* BuildClaimRewardScreen() { return BuildClaimScreen(); }
 
 void BuildDailyRewardSlots(DailyReward* reward, GameObject* root) {
-    constexpr float kSlot = 88.0f;
+    // Between the dialog's title and its button.
+    constexpr float kSlot = 88.0f, kHeight = 62.0f, kY = 12.0f;
     for (int day = 0; day < 5; ++day) {
-        auto* slot = theme::Node(root, "day " + std::to_string(day + 1), {kSlot * static_cast<float>(day - 2), 20});
-        theme::Panel(slot, "Background", {}, {80, 96}, 302, Colours::kPanel);
-        theme::Literal(slot, "name", std::to_string(day + 1), {0, 32}, TextSize::kSmall, Colours::kTextDim, 304);
-        theme::Picture(slot, "coin", theme::Sprites::kCoin, {0, 4}, {26, 26}, Color::white(), 304);
-        auto* price = theme::Literal(slot, "price", "", {0, -28}, TextSize::kSmall, Colours::kText, 304);
-        auto* dark = theme::Picture(slot, "dark", theme::Sprites::kWhite, {}, {80, 96}, Color(0, 0, 0, 0.55f), 306);
-        auto* tick = theme::Icon(slot, "tick", theme::Glyphs::kCheck, {26, 32}, TextSize::kSmall, Colours::kAccent, 308);
+        auto* slot = theme::Node(root, "day " + std::to_string(day + 1), {kSlot * static_cast<float>(day - 2), kY});
+        theme::Panel(slot, "Background", {}, {80, kHeight}, 302, Colours::kPanel);
+        theme::Literal(slot, "name", std::to_string(day + 1), {0, 19}, TextSize::kSmall, Colours::kTextDim, 304);
+        theme::Picture(slot, "coin", theme::Sprites::kCoin, {0, 2}, {18, 18}, Color::white(), 304);
+        auto* price = theme::Literal(slot, "price", "", {0, -16}, TextSize::kSmall, Colours::kText, 304);
+        auto* dark = theme::Picture(slot, "dark", theme::Sprites::kWhite, {}, {80, kHeight}, Color(0, 0, 0, 0.55f), 306);
+        auto* tick = theme::Icon(slot, "tick", theme::Glyphs::kCheck, {27, 19}, TextSize::kSmall, Colours::kAccent, 308);
         reward->Dayes.push_back({dark->gameObject(), tick->gameObject(), price});
     }
 }
