@@ -27,6 +27,7 @@
 #include "profile/JQWeeklyRewards.h"
 #include "profile/LevelUpPopup.h"
 #include "profile/RewardClaimGui.h"
+#include "content/RewardScreens.h"
 #include "social/BuyGiftMessage.h"
 #include "ui/DialogTable.h"
 #include "ui/DontAskAgain.h"
@@ -191,19 +192,12 @@ void AddButtons(Message* message, engine::GameObject* root, const TemplateShape&
     }
 }
 
-void AddDaySlots(DailyReward* reward, engine::GameObject* root) {
-    for (int day = 0; day < 7; ++day) {
-        auto* slot = Child(root, "day " + std::to_string(day + 1));
-        reward->daySlots.push_back({Child(slot, "overlay"), Child(slot, "tick")});
-    }
-}
-
 void AddComponentByName(engine::GameObject* root, Message* message, const std::string& name) {
     if (name == "LevelUpPopup") root->AddComponent<LevelUpPopup>()->productId = "levelup_reward";
     else if (name == "JQWeeklyFriendReward") root->AddComponent<JQWeeklyFriendReward>()->productId = "weekly_friend";
     else if (name == "JQWeeklyCountryReward") root->AddComponent<JQWeeklyCountryReward>()->productId = "weekly_country";
     else if (name == "JQWeeklyOverallReward") root->AddComponent<JQWeeklyOverallReward>()->productId = "weekly_overall";
-    else if (name == "DailyReward") AddDaySlots(root->AddComponent<DailyReward>(), root);
+    else if (name == "DailyReward") BuildDailyRewardSlots(root->AddComponent<DailyReward>(), root);
     else if (name == "FreeNosMessage") AddFreeNosMessage(root);
     else if (name == "NoFuelMessage") {
         auto* countdown = root->AddComponent<NoFuelMessage>();
@@ -334,11 +328,8 @@ void RegisterDialogTemplates() {
         engine::Resources::RegisterTemplate("InGameAchievement/" + name, [name] { return BuildBanner(name, 2.0f); });
     engine::Resources::RegisterTemplate("Messages/CustomLabelMessage", [] { return BuildMessageBanner("", 3.0f); });
     engine::Resources::RegisterTemplate("Messages/BuyGiftMessage", [] { return BuildGiftDialog(); });
-    engine::Resources::RegisterTemplate("claim_reward", [] {
-        auto* root = BuildPage("claim_reward");
-        root->AddComponent<RewardClaimGui>();
-        return root;
-    });
+    engine::Resources::RegisterTemplate("claim_reward", &BuildClaimRewardScreen);
+    RegisterRewardScreens();
     engine::Resources::RegisterTemplate("SoccerArenaInfoPage", [] { return BuildPage("SoccerArenaInfoPage"); });
 }
 

@@ -7,6 +7,7 @@
 #include "content/AdvertContent.h"
 #include "content/InterfaceRoot.h"
 #include "content/PaintShopContent.h"
+#include "content/RewardScreens.h"
 #include "content/ui/Theme.h"
 #include "engine/AnimationCurve.h"
 #include "engine/Asset.h"
@@ -462,7 +463,8 @@ void EnsureLiveryManager() {
 
 void BuildGarageShop(GameObject* content, GameObject* top, CameraRotate* rig, UIGridSelected* grid) {
     EnsureLiveryManager();
-    auto* checker = content->AddComponent<RewardsChecker>();
+    // Its own object: the claims run while the garage interface is hidden under a popup.
+    auto* checker = GameObject::Create("RewardsChecker")->AddComponent<RewardsChecker>();
     checker->carsGrid = grid;
     GameObject* next = nullptr;
     for (auto* arrow : content->GetComponentsInChildren<scrollerNextButton>(true))
@@ -476,6 +478,7 @@ void BuildGarageShop(GameObject* content, GameObject* top, CameraRotate* rig, UI
     BuildListButtons(content);
     BuildCarStrip(content, grid);
     BuildPaintShop(content, grid, kShopOrder + 8);
+    BuildGarageRewards(content, checker);
 }
 
 void RegisterGarageScreens() {

@@ -34,6 +34,7 @@
 #include "profile/BuyCurrency.h"
 #include "profile/BuyCurrencyButton.h"
 #include "profile/InAppProducts.h"
+#include "profile/ReturnRewardPages.h"
 #include "race_view/hud/ButtonMessageParam.h"
 #include "social/InboxUIHandler.h"
 #include "ui/GuiManager.h"
@@ -191,7 +192,8 @@ bool CameraRotate::checkIfInterface(engine::Vector2 point) {
     if (!go) return false;
     return CarriesAny<engine::UIButtonMessage, ButtonMessageParam, engine::UIButtonScale, engine::UIButton,
                       engine::UIEventListener, UIRadioButton, engine::UIPanel, engine::UITexture, engine::UIWidget,
-                      engine::UIImageButton>(go);
+                      engine::UIImageButton, LoadWeeklyRewards, LoadMonthlyCars, GetWeeklyReturnRewards,
+                      GetMonthlyReturnCars>(go);
 }
 
 // Mouse button 0 is finger 0; touches are fingers by id.

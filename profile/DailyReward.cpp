@@ -2,35 +2,59 @@
 
 #include <algorithm>
 
+#include "core/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/ui/UILabel.h"
+#include "profile/RewardsChecker.h"
+#include "startup/ScoreConfig.h"
 
 DailyReward::DailyReward() { RegisterMessage("Claim", &DailyReward::Claim); }
 
-int DailyReward::RewardOf(int slotIndex) {
-    static constexpr int kFirstDays[] = {50, 100, 200, 400};
-    if (slotIndex < 0) return kFirstDays[0];
-    return slotIndex < 4 ? kFirstDays[slotIndex] : 600;
+int DailyReward::CoinsOfSlot(int slot) {
+    switch (slot) {
+    case 1: return ScoreConfig::daily_1_coins;
+    case 2: return ScoreConfig::daily_2_coins;
+    case 3: return ScoreConfig::daily_3_coins;
+    case 4: return ScoreConfig::daily_4_coins;
+    case 5: return ScoreConfig::daily_5_coins;
+    default: return 0;
+    }
 }
 
-int DailyReward::SetDay(int dayIndex) {
-    const int last = static_cast<int>(daySlots.size()) - 1;
-    const int index = std::clamp(dayIndex - 1, 0, std::max(last, 0));
+void DailyReward::OnStart() {
+    for (std::size_t i = 0; i < Dayes.size(); ++i)
+        if (auto* label = Dayes[i].price.get()) label->SetText(std::to_string(CoinsOfSlot(static_cast<int>(i) + 1)));
+}
+
+void DailyReward::SetDay(int day) {
+    const int last = static_cast<int>(Dayes.size()) - 1;
+    if (last < 0) return;
+    const int index = std::clamp(day - 1, 0, last);
     for (int i = 0; i <= last; ++i) {
-        if (auto* overlay = daySlots[static_cast<std::size_t>(i)].overlay.get()) overlay->SetActive(i != index);
-        if (auto* tick = daySlots[static_cast<std::size_t>(i)].tick.get()) tick->SetActive(i < index);
+        const DayGui& slot = Dayes[static_cast<std::size_t>(i)];
+        if (auto* dark = slot.dark.get()) dark->SetActive(i != index);
+        if (auto* tick = slot.tick.get()) tick->SetActive(i < index);
     }
-    reward = RewardOf(index);
-    return reward;
 }
 
 void DailyReward::Claim() {
-    claimed = true;
+    if (RewardsChecker* checker = RewardsChecker::instance.get()) checker->Claim(productId);
+    claimClicked = true;
     engine::Destroy(gameObject());
 }
 
+void DailyReward::OnDestroyed() {
+    if (claimClicked) return;
+    Debug::Log("Destroy  RewardClaimGui ");
+    RewardsChecker* checker = RewardsChecker::instance.get();
+    if (checker && !checker->claimSucceed)
+        if (auto* button = checker->checkRewardsButton.get()) button->SetActive(true);
+}
+
 void DailyReward::RemapReferences(const engine::ReferenceMap& map) {
-    for (auto& slot : daySlots) {
-        map.Remap(slot.overlay);
+    for (auto& slot : Dayes) {
+        map.Remap(slot.dark);
         map.Remap(slot.tick);
+        map.Remap(slot.price);
     }
 }

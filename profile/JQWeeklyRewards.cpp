@@ -1,10 +1,9 @@
 #include "profile/JQWeeklyRewards.h"
 
-#include "engine/GameObject.h"
+#include "profile/LevelUpPopup.h"
 
 JQWeeklyReward::JQWeeklyReward() { RegisterMessage("OnClaimReward", &JQWeeklyReward::OnClaimReward); }
 
-void JQWeeklyReward::OnClaimReward() {
-    claimed = true;
-    engine::Destroy(gameObject());
-}
+void JQWeeklyReward::OnClaimReward() { LevelUpPopup::ClaimAndClose(*this, productId, claimClicked); }
+
+void JQWeeklyReward::OnDestroyed() { LevelUpPopup::ClosedWithoutClaim(claimClicked); }

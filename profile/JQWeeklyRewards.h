@@ -1,6 +1,6 @@
 #pragma once
-// The weekly result popups (friends, country, overall). So far their reward and the claim,
-// which closes the popup.
+// The weekly result popups (friends, country, overall): their amount and the product they
+// claim through the rewards checker.
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -11,9 +11,12 @@ public:
     JQWeeklyReward(const JQWeeklyReward&) = default;
 
     std::string productId;
-    bool claimed = false;
+    bool claimClicked = false;
 
     void OnClaimReward();
+
+protected:
+    void OnDestroyed() override;
 };
 
 class JQWeeklyFriendReward : public JQWeeklyReward {

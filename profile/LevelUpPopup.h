@@ -1,6 +1,5 @@
 #pragma once
-// The level-up popup. So far its reward and the claim, which closes the popup (the rewards
-// checker's claim joins when the store subsystem has it).
+// The level-up popup: its gems and the product it claims through the rewards checker.
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -12,7 +11,14 @@ public:
 
     int gems = 0;
     std::string productId;
-    bool claimed = false;
+    bool claimClicked = false;
 
     void OnClaimReward();
+
+    // The claim of a single-product popup, and its closing without one.
+    static void ClaimAndClose(engine::Behaviour& popup, const std::string& productId, bool& claimClicked);
+    static void ClosedWithoutClaim(bool claimClicked);
+
+protected:
+    void OnDestroyed() override;
 };

@@ -5,14 +5,12 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "profile/RewardsChecker.h"
 
 class WeeklyCompetition : public engine::Behaviour {
 public:
-    // A reward waiting to be claimed: its kind and how many rewards were merged into it.
-    struct MergedReward {
-        std::string type;
-        int count = 0;
-    };
+    // A reward group waiting to be claimed, as the rewards checker groups it.
+    using MergedReward = RewardsChecker::MergedReward;
     static inline std::optional<MergedReward> lastWeekFriendsRewards;
     static inline std::optional<MergedReward> lastWeekOverallRewards;
     static inline std::optional<MergedReward> lastWeekCountryRewards;

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,6 +25,13 @@ std::string ChildProcess::BuiltTool(const std::string& name) {
 bool ChildProcess::StartRoomServer(const std::string& dataDir, const std::string& settingsFile) {
     const std::string devserver = BuiltTool("devserver");
     if (devserver.empty()) return false;
+    if (!rewardDefaults) {
+        std::filesystem::create_directories(dataDir);
+        for (const char* name : {"rewards_defaults.json", "offers.json"}) {
+            const std::filesystem::path file = std::filesystem::path(dataDir) / name;
+            if (!std::filesystem::exists(file)) std::ofstream(file) << "{}\n";
+        }
+    }
     if (!Start({devserver, "--port", "0", "--room-port", "0", "--data", dataDir, "--settings-out", settingsFile})) return false;
     return !WaitForLine("room service listening on 127.0.0.1:").empty();
 }

@@ -22,7 +22,10 @@ public:
 
     bool Start(const std::vector<std::string>& argv);
     // The built development server with its room service on free loopback ports, writing the
-    // settings the game reads to settingsFile; whether its room service came up.
+    // settings the game reads to settingsFile; whether its room service came up. Unless
+    // rewardDefaults is set, a new data folder gets empty reward and offer files, so no
+    // reward popup or offer opens over a test that does not ask for them.
+    bool rewardDefaults = false;
     bool StartRoomServer(const std::string& dataDir, const std::string& settingsFile);
     pid_t pid() const { return pid_; }
     // Waits until a line starting with prefix arrives; the whole line, or "" on timeout or end.

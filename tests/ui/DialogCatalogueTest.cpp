@@ -462,7 +462,7 @@ TEST_F(DialogCatalogue, RewardPopupsCarryTheirValue) {
     EXPECT_EQ(Caption(level->gameObject(), 1), "30");
     engine::Ref<engine::GameObject> popup(level->gameObject());
     Button(popup.get(), 0)->OnPress(true);
-    EXPECT_TRUE(level->claimed);
+    EXPECT_TRUE(level->claimClicked);
     RunFrames(1);
     EXPECT_FALSE(popup);
 }
@@ -471,13 +471,11 @@ TEST_F(DialogCatalogue, DailyRewardLightsItsDayAndHoldsTheSlot) {
     DailyReward* reward = GuiManager::ShowDailyReward(3);
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(GuiManager::dailyReward.get(), reward->gameObject());
-    EXPECT_EQ(reward->reward, 200);
-    for (std::size_t i = 0; i < reward->daySlots.size(); ++i) {
-        EXPECT_EQ(reward->daySlots[i].overlay->activeSelf(), i != 2) << i;
-        EXPECT_EQ(reward->daySlots[i].tick->activeSelf(), i < 2) << i;
+    ASSERT_EQ(reward->Dayes.size(), 5u);
+    for (std::size_t i = 0; i < reward->Dayes.size(); ++i) {
+        EXPECT_EQ(reward->Dayes[i].dark->activeSelf(), i != 2) << i;
+        EXPECT_EQ(reward->Dayes[i].tick->activeSelf(), i < 2) << i;
     }
-    EXPECT_EQ(reward->SetDay(40), 600);
-    EXPECT_EQ(reward->SetDay(0), 50);
 }
 
 TEST_F(DialogCatalogue, RewardClaimBecomesTheOnlyRootScreen) {

@@ -14,6 +14,7 @@ void RegisterEndpoints(Router& router, ServerState& state) {
     RegisterReplayEndpoints(router, state);
     RegisterReportEndpoints(router, state);
     RegisterPushEndpoints(router, state);
+    RegisterRewardEndpoints(router, state);
 }
 
 } // namespace devserver

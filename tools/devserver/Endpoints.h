@@ -44,5 +44,6 @@ void RegisterLeaderboardEndpoints(Router& router, ServerState& state);
 void RegisterReplayEndpoints(Router& router, ServerState& state);
 void RegisterReportEndpoints(Router& router, ServerState& state);
 void RegisterPushEndpoints(Router& router, ServerState& state);
+void RegisterRewardEndpoints(Router& router, ServerState& state);
 
 } // namespace devserver

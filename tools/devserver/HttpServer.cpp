@@ -66,6 +66,9 @@ private:
         if (ec) return Close();   // end of stream, timeout, broken request
         const auto& req = parser_->get();
         DevRequest request = ToDevRequest(req);
+        beast::error_code local;
+        const auto here = beast::get_lowest_layer(stream_).socket().local_endpoint(local);
+        if (!local) request.host = "127.0.0.1:" + std::to_string(here.port());
         DevResponse answer = router_.Handle(request);
         Log(request.method + " " + request.path + " " + std::to_string(answer.status) + " " +
             std::to_string(answer.body.size()) + " bytes");

@@ -17,6 +17,7 @@ struct DevRequest {
     std::string host;          // the Host header: the address the client asked
     std::string body;
     Form form;                 // the URL-encoded body of a post, else the query
+    std::string host;          // the loopback address and port the request came in on
 };
 
 struct DevResponse {

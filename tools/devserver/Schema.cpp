@@ -151,10 +151,43 @@ CREATE TABLE coin_video_days (
 );
 )sql";
 
+// Pending rewards (ids never reused, so a claimed id stays refused), the claims, the
+// days each player was seen with the day's daily reward and experience, and when each
+// offer was first served.
+const char* const kRewards = R"sql(
+CREATE TABLE reward_players (
+    player TEXT PRIMARY KEY
+);
+CREATE TABLE pending_rewards (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    player TEXT NOT NULL,
+    record TEXT NOT NULL
+);
+CREATE INDEX pending_rewards_by_player ON pending_rewards (player, id);
+CREATE TABLE claimed_rewards (
+    id INTEGER PRIMARY KEY,
+    player TEXT NOT NULL,
+    product TEXT NOT NULL
+);
+CREATE TABLE reward_days (
+    player TEXT NOT NULL,
+    day INTEGER NOT NULL,
+    month TEXT NOT NULL,
+    daily_given INTEGER NOT NULL DEFAULT 0,
+    xp_given INTEGER NOT NULL DEFAULT 0,
+    xp INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (player, day)
+);
+CREATE TABLE offer_starts (
+    offer_id TEXT PRIMARY KEY,
+    start_ms INTEGER NOT NULL
+);
+)sql";
+
 } // namespace
 
 const std::vector<const char*>& SchemaMigrations() {
-    static const std::vector<const char*> migrations = {kFirstSchema, kDeviceRecords, kCoinVideoDays};
+    static const std::vector<const char*> migrations = {kFirstSchema, kDeviceRecords, kCoinVideoDays, kRewards};
     return migrations;
 }
 

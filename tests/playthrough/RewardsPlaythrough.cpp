@@ -1,0 +1,148 @@
+// A new player's pending rewards in the garage, from the stand-in's defaults: the daily
+// experience overlay, then one claim popup after the other, each claimed by clicks; the meter
+// opens the return-reward page; a restart opens nothing already claimed.
+#include <string>
+
+#include "GarageStartFixture.h"
+#include "core/PlayerPrefsWrapper.h"
+#include "engine/Transform.h"
+#include "engine/ui/UILabel.h"
+#include "garage/CarButton.h"
+#include "garage/CarButton1.h"
+#include "garage/CarInformations.h"
+#include "profile/DailyReward.h"
+#include "profile/DailyXPReward.h"
+#include "profile/LevelUpPopup.h"
+#include "profile/ReturnRewardPages.h"
+#include "profile/RewardClaimGui.h"
+#include "profile/RewardsChecker.h"
+#include "ui/GuiManager.h"
+#include "ui/Message.h"
+#include "ui/MessageButton.h"
+#include "ui/UILabelDynamic.h"
+
+namespace {
+
+class RewardsPlaythrough : public GarageStartFixture {
+protected:
+    RewardsPlaythrough() { devserver.rewardDefaults = true; }
+
+    static RewardClaimGui* ClaimScreen() { return engine::FindObjectOfType<RewardClaimGui>(); }
+    // The claim screen of the next group, once it is drawn.
+    RewardClaimGui* NextClaimScreen(engine::GameObject* previous) {
+        RewardClaimGui* screen = nullptr;
+        EXPECT_TRUE(StepUntil([&] {
+            screen = ClaimScreen();
+            return screen && screen->gameObject() != previous && screen->cellParts[0].root->activeInHierarchy();
+        }, 20.0));
+        RunSeconds(0.5);
+        return screen;
+    }
+    // Clicks the cell, then the confirmation's first button.
+    void ClaimCell(RewardClaimGui& screen, int cell) {
+        ClickOn(screen.cellParts[static_cast<std::size_t>(cell)].root.get());
+        ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(screen.messageObject); }, 5.0));
+        RunSeconds(0.3);
+        auto* message = screen.messageObject->GetComponent<Message>();
+        ASSERT_TRUE(message && !message->Buttons.empty());
+        ClickOn(message->Buttons.front()->gameObject());
+    }
+    void ClickFirstButton(engine::GameObject* dialog) {
+        auto* message = dialog ? dialog->GetComponent<Message>() : nullptr;
+        ASSERT_TRUE(message && !message->Buttons.empty());
+        ClickOn(message->Buttons.front()->gameObject());
+    }
+    static bool Owned(const std::string& carId) {
+        for (auto* car : CarInformations::all)
+            if (car && car->carID == carId) return car->unlocked();
+        return false;
+    }
+};
+
+TEST_F(RewardsPlaythrough, PendingRewardsOpenOneAfterTheOtherAndAreClaimedByClicks) {
+    // The day's experience first, over the garage.
+    DailyXPReward* overlay = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        overlay = engine::FindObjectOfType<DailyXPReward>();
+        return overlay && overlay->CameraObj->activeSelf();
+    }, 20.0));
+    RunSeconds(0.5);
+    EXPECT_TRUE(RectHasInk(Frame(), RectOf(overlay->Label->gameObject()), kTextInk));
+    EXPECT_EQ(ClaimScreen(), nullptr) << "one popup at a time";
+    ClickOn(engine::GameObject::Find("DailyXPReward/Dialog Camera/Body/DailyXPCloseButton"));
+    RunSeconds(0.5);
+    EXPECT_FALSE(overlay->CameraObj->activeSelf());
+
+    // The daily prize: a car, coins and gems; the coins are taken.
+    RewardClaimGui* daily = NextClaimScreen(nullptr);
+    ASSERT_NE(daily, nullptr);
+    const engine::Picture claim = Frame();
+    for (int i = 0; i < 3; ++i) EXPECT_GT(CountContrast(claim, RectOf(daily->cellParts[static_cast<std::size_t>(i)].root.get())), 200) << i;
+    EXPECT_TRUE(RectHasInk(claim, RectOf(daily->CompetitionMessage->gameObject()), kTextInk));
+    ExpectGolden(claim, "tests/playthrough/golden/claim_reward.png", 24, 0.02);
+    ClaimCell(*daily, 1);
+    engine::GameObject* previous = daily->gameObject();
+
+    // The level-up gems, in their own popup; the coins arrived on the way.
+    LevelUpPopup* level = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return (level = engine::FindObjectOfType<LevelUpPopup>()) != nullptr; }, 20.0));
+    ASSERT_TRUE(StepUntil([] { return LabelText("CoinsCount") == "550"; }, 15.0)) << LabelText("CoinsCount");
+    RunSeconds(0.5);
+    ClickFirstButton(level->gameObject());
+
+    // The club's NOS and smoke, each alone; then last week's prize, a car.
+    for (const char* club : {"nos_5", "smoke_2"}) {
+        RewardClaimGui* screen = NextClaimScreen(previous);
+        ASSERT_NE(screen, nullptr) << club;
+        EXPECT_EQ(screen->cars[0]->CarId, club);
+        previous = screen->gameObject();
+        ClaimCell(*screen, 0);
+    }
+    RewardClaimGui* weekly = NextClaimScreen(previous);
+    ASSERT_NE(weekly, nullptr);
+    ASSERT_EQ(weekly->cars[0]->CarId, "jqs_speedback");
+    EXPECT_FALSE(Owned("jqs_speedback"));
+    ClaimCell(*weekly, 0);
+
+    // The day's login reward shows its day.
+    DailyReward* day = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return (day = engine::FindObjectOfType<DailyReward>()) != nullptr; }, 20.0));
+    RunSeconds(0.5);
+    EXPECT_FALSE(day->Dayes[0].dark->activeSelf()) << "day 1 is lit";
+    EXPECT_TRUE(day->Dayes[1].dark->activeSelf());
+    EXPECT_TRUE(RectHasInk(Frame(), RectOf(day->Dayes[0].price->gameObject()), kTextInk));
+    ClickFirstButton(day->gameObject());
+
+    // Nothing left: the refresh owns the car and the check button is gone.
+    ASSERT_TRUE(StepUntil([&] { return Owned("jqs_speedback"); }, 20.0));
+    RunSeconds(1.0);
+    RewardsChecker* checker = RewardsChecker::instance.get();
+    ASSERT_NE(checker, nullptr);
+    EXPECT_TRUE(checker->Rewards.empty());
+    EXPECT_TRUE(RectOf(checker->checkRewardsButton.get()).w == 0) << "the check-rewards button is gone from the frame";
+    EXPECT_GE(PlayerPrefsWrapper::GetInt("SMOKE", 0), 2);
+
+    // The meter opens the return-reward page with the stand-in's products.
+    if (ClaimScreen()) ClickOn(engine::GameObject::Find("claim_reward/Panel/ClaimCloseButton"));
+    RunSeconds(0.5);
+    ASSERT_TRUE(ClickObject("RewardMeter"));
+    GetMonthlyReturnCars* page = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        page = engine::FindObjectOfType<GetMonthlyReturnCars>();
+        return page && page->cars[1]->gameObject()->activeSelf();
+    }, 10.0));
+    EXPECT_EQ(page->cars[0]->CarId, "jqs_speedback");
+    EXPECT_EQ(page->cars[1]->CarId, "nos_99");
+    RunSeconds(0.5);
+    EXPECT_GT(CountContrast(Frame(), RectOf(page->cars[1]->gameObject())), 50);
+
+    // A restart on the same data opens nothing already claimed.
+    Restart();
+    ASSERT_TRUE(StepUntil([] { return ActiveScene() == "MainmenuGarage"; }, 30.0));
+    ASSERT_TRUE(StepUntil([] { return RewardsChecker::instance && RewardsChecker::instance->checkRewardsButton; }, 10.0));
+    RunSeconds(10.0);
+    EXPECT_EQ(ClaimScreen(), nullptr);
+    EXPECT_EQ(engine::FindObjectOfType<DailyReward>(), nullptr);
+}
+
+} // namespace
