@@ -94,7 +94,6 @@ void BuildCompetitionButton(GameObject* top, GarageOnlineClients* online) {
     online->competitionButton = button;
     online->rankLabel = rank->gameObject()->AddComponent<UILabelDynamic>();
     online->countdownLabel = countdown->gameObject()->AddComponent<UILabelDynamic>();
-    theme::SetButtonAvailable(button, false);   // the board is not on screen yet
 }
 
 void BuildTopBar(GameObject* top, GarageOnlineClients* online) {

@@ -58,6 +58,8 @@ constexpr int kBoardWidgets = 100, kPopupWidgets = 200;
 constexpr float kViewX = 90.0f, kViewY = -10.0f, kViewW = 820.0f, kRowH = 44.0f;
 constexpr float kViewH = kRowH * LeaderBoardView2::kRowsPerPage;
 constexpr float kFirstRowY = kViewH * 0.5f - kRowH * 0.5f;
+// The competition board's rows, right of its side column.
+constexpr float kCompRowsX = 150.0f, kCompRowsY = -90.0f, kCompRowsH = kRowH * 8.0f;
 constexpr float kTabX = -500.0f, kTabW = 210.0f, kTabH = 34.0f, kTabStep = 37.0f;
 
 const char* const kTypeNames[kLeaderboardTypes] = {
@@ -134,6 +136,9 @@ void RegisterPictures() {
         engine::Resources::RegisterAsset(kTheme + "flags/flag_" + code, [=] { return Picture(24, 16, top, bottom); });
         hue += 0.12f;
     }
+    engine::Resources::RegisterAsset(kTheme + "competition_default", [] {
+        return Picture(48, 24, Color(0.25f, 0.3f, 0.4f, 1.0f), Color(0.2f, 0.24f, 0.32f, 1.0f));
+    });
     engine::Resources::RegisterAsset(kTheme + "reward_credits", [] {
         return Picture(16, 16, Color(0.95f, 0.8f, 0.2f, 1.0f), Color(0.8f, 0.6f, 0.1f, 1.0f));
     });
@@ -365,9 +370,97 @@ GameObject* BuildProfilePopup() {
     return root;
 }
 
+// A button that sends its message to the board.
+GameObject* BoardButton(GameObject* parent, const std::string& name, const char* glyph, Vector2 pos, Vector2 size,
+                        GameObject* board, const char* message, int order) {
+    auto* go = theme::Button(parent, name, "", pos, size, 4, theme::ButtonStyle::Secondary, glyph);
+    go->GetComponent<engine::UIKeyNavigation>()->order = order;
+    auto* send = go->AddComponent<ButtonMessageParam>();
+    send->target = board;
+    send->functionName = message;
+    return go;
+}
+
+// Three winner slots: picture, flag and name; the group shows once a competition has ended.
+void BuildWinners(GameObject* root, CompetitionBoard* board) {
+    auto* group = theme::Node(root, "winners", {kCompRowsX, 214.0f});
+    const char* const captions[] = {"1", "2", "3"};
+    for (int i = 0; i < CompetitionBoard::kWinners; ++i) {
+        auto* slot = theme::Node(group, "winner" + std::to_string(i + 1), {-250.0f + 250.0f * static_cast<float>(i), 0.0f});
+        theme::Panel(slot, "Background", {}, {230.0f, 104.0f}, 2);
+        CompetitionBoard::Winner winner;
+        winner.image = PictureBox(slot, "image", {-70.0f, 0.0f}, {76.0f, 76.0f}, 4);
+        LeaderBoardItemIcon::ShowPicture(winner.image.get(), LeaderBoardItemIcon::DefaultFace());
+        auto* flag = PictureBox(slot, "flag", {5.0f, -34.0f}, {30.0f, 20.0f}, 6)->gameObject();
+        winner.flag = flag->AddComponent<UITextureDynamic>();
+        winner.flag->SetFile("flags/flag_ZD");
+        theme::Literal(slot, "place", captions[i], {-10.0f, 28.0f}, TextSize::kTitle, Colours::kAccent, 4, Pivot::Left);
+        winner.label = Value(slot, "label", "-", {-10.0f, -6.0f}, TextSize::kSmall, Colours::kText, 4, Pivot::Left);
+        board->winners.push_back(winner);
+    }
+    group->SetActive(false);
+}
+
+// The competition's pictures, countdown, the player's rank and score, paging.
+void BuildCompetitionSide(GameObject* root, CompetitionBoard* board, GameObject* target) {
+    auto* side = theme::Node(root, "side", {-480.0f, 0.0f});
+    theme::Panel(side, "Background", {0.0f, -20.0f}, {270.0f, 560.0f}, 2);
+    board->competetionImage = PictureBox(side, "competitionImage", {0.0f, 200.0f}, {240.0f, 120.0f}, 4);
+    LeaderBoardItemIcon::ShowPicture(board->competetionImage.get(), engine::Resources::Load<engine::Texture>(kTheme + "competition_default"));
+    theme::Icon(side, "clock", theme::Glyphs::kClock, {-110.0f, 112.0f - 0.3f * TextSize::kBody}, TextSize::kBody,
+                Colours::kAccent, 4);
+    board->infoLabel = Value(side, "infoLabel", "", {-86.0f, 112.0f}, TextSize::kBody, Colours::kText, 4, Pivot::Left);
+    theme::Text(side, "rankCaption", "lb_YourRank", {-110.0f, 70.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
+    board->rankLabel = Value(side, "rankLabel", "0", {110.0f, 70.0f}, TextSize::kBody, Colours::kGood, 4, Pivot::Right);
+    theme::Text(side, "xpCaption", "lb_YourScore", {-110.0f, 38.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
+    board->xpLabel = Value(side, "xpLabel", "0", {110.0f, 38.0f}, TextSize::kBody, Colours::kGood, 4, Pivot::Right);
+    // The large picture opens the competition's web page.
+    board->competetionBigImage = PictureBox(side, "bigImage", {0.0f, -90.0f}, {240.0f, 180.0f}, 4);
+    LeaderBoardItemIcon::ShowPicture(board->competetionBigImage.get(),
+                                     engine::Resources::Load<engine::Texture>(kTheme + "competition_default"));
+    auto* big = board->competetionBigImage->gameObject();
+    theme::MakePressable(big, {1.0f, 1.0f}, 3);
+    auto* open = big->AddComponent<ButtonMessageParam>();
+    open->target = target;
+    open->functionName = "onClickBigImage";
+    big->SetActive(false);
+    board->prevButton = BoardButton(side, "prevButton", theme::Glyphs::kChevronLeft, {-62.0f, -250.0f}, {110.0f, 48.0f},
+                                    target, "PrevButtonClicked", 1);
+    board->nextButton = BoardButton(side, "nextButton", theme::Glyphs::kChevronRight, {62.0f, -250.0f}, {110.0f, 48.0f},
+                                    target, "NextButtonClicked", 2);
+    board->prevButton->SetActive(false);
+    board->nextButton->SetActive(false);
+}
+
 GameObject* BuildCompetitionBoard() {
-    auto* root = theme::Node(nullptr, "CompetitionBoard");
-    root->AddComponent<CompetitionBoard>();
+    auto* root = theme::UiRoot("CompetitionBoard", kBoardDepth, true);
+    Backdrop(root, Colours::kBackground);
+    theme::Icon(root, "titleIcon", theme::Glyphs::kTrophy, {-600.0f, 312.0f}, TextSize::kTitle, Colours::kAccent, 4);
+    theme::Text(root, "title", "Competition", {-565.0f, 312.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
+    // The rows slide into their places inside a clipped viewport.
+    auto* viewport = theme::Node(root, "viewport", {kCompRowsX, kCompRowsY});
+    auto* clip = viewport->AddComponent<engine::UIPanel>();
+    clip->clipping = engine::UIPanel::Clipping::HardClip;
+    clip->clipRange = engine::Vector4(0.0f, 0.0f, kViewW, kCompRowsH);
+    auto* rows = theme::Node(viewport, "rows", {0.0f, kCompRowsH * 0.5f - kRowH * 0.5f});
+    auto* board = rows->AddComponent<CompetitionBoard>();
+    board->cellSize = Vector2(0.0f, kRowH);
+    auto* templates = theme::Node(root, "templates");
+    auto* row = Row(templates, 0);
+    row->SetName("rowTemplate");
+    row->transform()->SetLocalPosition(Vector3(0.0f, 0.0f, 0.0f));
+    templates->SetActive(false);
+    board->leaderBoardItemIcon = row;
+    BuildWinners(root, board);
+    BuildCompetitionSide(root, board, rows);
+    auto* close = theme::Button(root, "close", "", {590.0f, 312.0f}, {52.0f, 52.0f}, 4, theme::ButtonStyle::Plain);
+    theme::Icon(close, "Cross", theme::Glyphs::kTimes, {0.0f, 0.0f}, TextSize::kBody, Colours::kText, 6);
+    close->GetComponent<engine::UIKeyNavigation>()->order = 40;
+    close->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
+    auto* closeButton = close->AddComponent<ButtonMessageParam>();
+    closeButton->target = rows;
+    closeButton->functionName = "Close";
+    Lift(root, kBoardWidgets);
     return root;
 }
 

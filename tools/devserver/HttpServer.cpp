@@ -37,6 +37,7 @@ DevRequest ToDevRequest(const http::request<http::string_body>& req) {
     out.path = target.substr(0, q);
     out.query = q == std::string::npos ? "" : target.substr(q + 1);
     out.contentType = std::string(req[http::field::content_type]);
+    out.host = std::string(req[http::field::host]);
     out.body = req.body();
     const bool encoded = Lower(out.contentType).rfind("application/x-www-form-urlencoded", 0) == 0;
     out.form = DecodeForm(req.method() == http::verb::post && encoded ? out.body : out.query);

@@ -14,6 +14,7 @@ struct DevRequest {
     std::string path;          // without the query
     std::string query;
     std::string contentType;
+    std::string host;          // the Host header, as the client addressed the server
     std::string body;
     Form form;                 // the URL-encoded body of a post, else the query
 };

@@ -1,0 +1,96 @@
+// The leaderboard extras as a player reaches them from the garage: the competition button
+// opens the running competition with its countdown and rows, previous shows an ended one with
+// its three winners and their pictures, and back returns to the garage.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GarageStartFixture.h"
+#include "engine/GameObject.h"
+#include "engine/KeyCode.h"
+#include "engine/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/ui/UITexture.h"
+#include "rankings/CompetitionBoard.h"
+#include "rankings/LeaderBoardItemIcon.h"
+#include "ui/UILabelDynamic.h"
+
+namespace {
+
+class LeaderboardExtrasPlaythrough : public GarageStartFixture {
+protected:
+    CompetitionBoard* board = nullptr;
+
+    static CompetitionBoard* Board() {
+        auto* screen = Live("CompetitionBoard");
+        return screen ? screen->GetComponentInChildren<CompetitionBoard>(true) : nullptr;
+    }
+    engine::GameObject* Row(int index) {
+        auto* t = board ? board->transform()->Find("player_" + std::to_string(index)) : nullptr;
+        return t ? t->gameObject() : nullptr;
+    }
+    static engine::GameObject* Cell(engine::GameObject* row, const char* name) {
+        auto* t = row ? row->transform()->Find(name) : nullptr;
+        return t ? t->gameObject() : nullptr;
+    }
+    // The text is the expected one and drawn in the text colour.
+    void ExpectInk(engine::GameObject* label, int width) {
+        ASSERT_NE(label, nullptr);
+        const PixelRect r = RectOf(label);
+        ASSERT_GT(r.w, 0) << label->name() << " is not on screen";
+        EXPECT_TRUE(RectHasInk(Frame(), {r.x, r.y + r.h / 2 - 14, width, 28}, kTextInk)) << label->name() << " is not drawn";
+    }
+};
+
+TEST_F(LeaderboardExtrasPlaythrough, TheCompetitionButtonOpensTheRunningCompetitionAndPreviousAnEndedOne) {
+    // The competition button is available once the stand-in answered.
+    ASSERT_TRUE(StepUntil([] { return CompetitionManager::serverTimeFetched; }, 15.0));
+    ASSERT_TRUE(ClickObject("CompetitionButton"));
+    ASSERT_TRUE(StepUntil([this] { return (board = Board()) && board->Current; }, 10.0));
+    EXPECT_TRUE(CompetitionBoard::IsRunning(*board->Current));
+    EXPECT_EQ(board->Current->Detail.ID, 3);
+    RunSeconds(2.5);   // the rows slide into place, the countdown ticks
+    EXPECT_TRUE(DevserverRequested("get_competition_2.jsp"));
+    // The stand-in's ranking in rows, the countdown beside the picture.
+    engine::GameObject* first = Row(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(LabelText(Cell(first, "playerlabel")), "Yusuf");
+    EXPECT_EQ(LabelText(Cell(first, "idLabel")), "1");
+    ExpectInk(Cell(first, "playerlabel"), 80);
+    const std::string countdown = LabelText(board->infoLabel->gameObject());
+    EXPECT_NE(countdown.find("d "), std::string::npos) << countdown;
+    ExpectInk(board->infoLabel->gameObject(), 120);
+    EXPECT_FALSE(board->winners[0].image->gameObject()->activeInHierarchy()) << "winners of a running competition";
+    // The countdown's digits run on the wall clock.
+    KeepShot(Frame(), "BRIMHALT_KEEP_SHOTS", "competition_board_full.png");
+    ExpectGolden(Frame(), "tests/playthrough/golden/competition_board.png", 24, 0.03);
+
+    ASSERT_TRUE(ClickObject("prevButton"));
+    ASSERT_TRUE(StepUntil([this] { return board->Current && board->Current->Detail.ID == 2; }, 10.0));
+    ASSERT_TRUE(StepUntil([this] { return LabelText(board->winners[2].label->gameObject()) != "-"; }, 10.0));
+    RunSeconds(2.5);   // the winners' pictures arrive
+    EXPECT_FALSE(CompetitionBoard::IsRunning(*board->Current));
+    EXPECT_EQ(LabelText(board->infoLabel->gameObject()), "Finished");
+    const engine::Picture frame = Frame();
+    for (const auto& winner : board->winners) {
+        ASSERT_TRUE(winner.image->gameObject()->activeInHierarchy());
+        EXPECT_NE(winner.image->material()->mainTexture(), LeaderBoardItemIcon::DefaultFace()) << "the picture did not arrive";
+        const PixelRect r = RectOf(winner.image->gameObject());
+        ASSERT_GT(r.w, 0);
+        // The stand-in's pictures are a bright ring on a dark ground.
+        const Rgb centre = At(frame, r.x + r.w / 2, r.y + r.h * 2 / 5);
+        const Rgb corner = At(frame, r.x + 3, r.y + 3);
+        EXPECT_GT(centre.r + centre.g + centre.b, corner.r + corner.g + corner.b + 120) << "no picture drawn";
+        ExpectInk(winner.label->gameObject(), 60);
+    }
+    KeepShot(frame, "BRIMHALT_KEEP_SHOTS", "competition_board_ended_full.png");
+    ExpectGolden(frame, "tests/playthrough/golden/competition_board_ended.png", 24, 0.03);
+
+    // Back leaves the board for the garage.
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !Live("CompetitionBoard"); }, 5.0));
+    Step(2);
+    EXPECT_TRUE(Live("CompetitionButton")->activeInHierarchy());
+}
+
+} // namespace
