@@ -31,6 +31,7 @@
 #include "rankings/LeaderBoardItemIcon.h"
 #include "rankings/LeaderBoardOnSelect.h"
 #include "rankings/LeaderBoardView2.h"
+#include "rankings/MultiplayerLeaderboard2.h"
 #include "ui/GuiManager.h"
 #include "ui/UIGridSelected.h"
 #include "ui/UILabelDynamic.h"
@@ -146,13 +147,6 @@ void RegisterPictures() {
         return Picture(16, 16, Color(0.3f, 0.9f, 0.5f, 1.0f), Color(0.1f, 0.7f, 0.3f, 1.0f));
     });
 }
-
-// The garage's entry: opens the board.
-class LeaderboardEntry : public engine::Behaviour {
-public:
-    LeaderboardEntry() { RegisterMessage("OnClick", &LeaderboardEntry::OnClick); }
-    void OnClick() { GuiManager::SetGui("DriftKingBoard", ""); }
-};
 
 // A full-screen shade that also takes the clicks meant for what lies below.
 void Backdrop(GameObject* root, Color tint) {
@@ -275,10 +269,11 @@ void BuildTabsAndPages(GameObject* root, LeaderBoardView2* view) {
     }
 }
 
-GameObject* BuildLeaderboard() {
-    auto* root = theme::UiRoot("DriftKingBoard", kBoardDepth, true);
+GameObject* BuildLeaderboard(const std::string& name, bool ingame) {
+    auto* root = theme::UiRoot(name, kBoardDepth, true);
     Backdrop(root, Colours::kBackground);
     auto* view = root->AddComponent<LeaderBoardView2>();
+    view->ingame = ingame;
     theme::Icon(root, "titleIcon", theme::Glyphs::kTrophy, {-600.0f, 312.0f}, TextSize::kTitle,
                 Colours::kAccent, 4);
     theme::Text(root, "title", "Leaderboards", {-565.0f, 312.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
@@ -472,12 +467,13 @@ const std::vector<std::string>& LeaderboardFlagCodes() {
 }
 
 void WireLeaderboardEntry(engine::GameObject* entry) {
-    if (entry) entry->AddComponent<LeaderboardEntry>();
+    if (entry) entry->AddComponent<MultiplayerLeaderboard2>();
 }
 
 void RegisterLeaderboardContent() {
     RegisterPictures();
-    engine::Resources::RegisterTemplate("DriftKingBoard", &BuildLeaderboard);
+    engine::Resources::RegisterTemplate("DriftKingBoard", [] { return BuildLeaderboard("DriftKingBoard", false); });
+    engine::Resources::RegisterTemplate("DriftKingBoard_ingame", [] { return BuildLeaderboard("DriftKingBoard_ingame", true); });
     engine::Resources::RegisterTemplate("FriendsViewProfile", &BuildProfilePopup);
     engine::Resources::RegisterTemplate("CompetitionBoard", &BuildCompetitionBoard);
 }

@@ -9,7 +9,7 @@ namespace engine { class GameObject; }
 namespace content {
 
 void RegisterLeaderboardContent();
-// The garage's leaderboards entry: a click opens "DriftKingBoard" in place of any screen.
+// The leaderboards entry: a click opens the board of the scene (garage or race) once.
 void WireLeaderboardEntry(engine::GameObject* entry);
 
 // Flag codes that have a picture besides the default "ZD".
