@@ -97,4 +97,37 @@ TEST_F(LeaderboardPages, AnEditedCompetitionFileIsKeptAndAnOldFileOfOneCompetiti
     EXPECT_EQ(kept, edited);
 }
 
+TEST_F(LeaderboardPages, TheTimeEventGivesEveryPlayerTheStandInWeekAndAFileEntryReplacesItForOnePlayer) {
+    const Fields me = {{"userID", "me"}, {"accessToken", "t"}, {"bundle", "com.tavrosk.brimhalt"}};
+    const auto week = Post("get_time_event.jsp", me);
+    ASSERT_TRUE(week.is_object()) << week;
+    EXPECT_EQ(week["last_score"], 1250);
+    EXPECT_EQ(week["last_friend_rank"], 3);
+    EXPECT_EQ(week["last_country_rank"], 12);
+    EXPECT_EQ(week["last_overall_rank"], 40);
+    const long long nextWeek = std::stoll(week["nextWeek"].get<std::string>());
+    EXPECT_GT(nextWeek, 0);
+    EXPECT_LE(nextWeek, 7LL * 86400000);
+    for (const char* list : {"lastWeekOverall", "lastWeekCountry", "lastWeekFriends"}) {
+        ASSERT_EQ(week[list].size(), 10u) << list;
+        EXPECT_FALSE(week[list][0]["country"].get<std::string>().empty());
+        EXPECT_EQ(week[list][0]["avatar"], "");
+        EXPECT_EQ(week[list][9]["rank"], 10);
+    }
+
+    stand->Stop();
+    std::string text;
+    ASSERT_TRUE(engine::AtomicFile::ReadAll(dir.File("stand") + "/weekly_results.json", text));
+    auto file = nlohmann::json::parse(text);
+    file["players"]["rookie"] = {{"last_score", 0}, {"lastWeekFriends", nlohmann::json::array()}};
+    ASSERT_TRUE(engine::AtomicFile::Write(dir.File("stand") + "/weekly_results.json", file.dump()));
+    Start();
+    const auto rookie = Post("get_time_event.jsp", {{"userID", "rookie"}, {"accessToken", "t"}, {"bundle", "b"}});
+    EXPECT_EQ(rookie["last_score"], 0);
+    EXPECT_EQ(rookie["lastWeekFriends"].size(), 0u);
+    EXPECT_EQ(rookie["lastWeekOverall"].size(), 0u) << "the player's entry replaces the stand-in week whole";
+    EXPECT_EQ(Post("get_time_event.jsp", me)["last_score"], 1250) << "other players keep the stand-in week";
+    EXPECT_EQ(Post("get_time_event.jsp", {{"userID", "me"}})["error"], "missing field accessToken");
+}
+
 } // namespace

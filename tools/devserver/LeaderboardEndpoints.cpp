@@ -8,6 +8,7 @@
 #include "tools/devserver/InboxProfile.h"
 #include "tools/devserver/LeaderboardCompetitions.h"
 #include "tools/devserver/LeaderboardTables.h"
+#include "tools/devserver/LeaderboardWeekly.h"
 #include "tools/devserver/Replies.h"
 #include "tools/devserver/Router.h"
 #include "tools/devserver/StateStore.h"
@@ -91,6 +92,7 @@ DevResponse Profile(ServerState& state, const DevRequest& request) {
 
 void RegisterLeaderboardEndpoints(Router& router, ServerState& state) {
     state.files.EnsureDefault(kCompetitionFile, DefaultCompetitions());
+    state.files.EnsureDefault(kWeeklyResultsFile, DefaultWeeklyResults());
     // The sample boards, until a page is there (imported or made).
     state.defaults.push_back([](Database& db) {
         for (const auto& [game, prefix] : {std::pair{std::string(), ""}, std::pair{kSiblingBundle, "H-"}})
@@ -99,6 +101,8 @@ void RegisterLeaderboardEndpoints(Router& router, ServerState& state) {
     });
     router.Add(kServerBase + "GetScore5", [&state](const DevRequest& r) { return Scores(state.db, r); });
     router.Add(kServerBase + "get_competition_2.jsp", [&state](const DevRequest& r) { return CompetitionReply(state.files, r); });
+    // Registered after the player pages: this time event, with last week's results, is the one served.
+    router.Add(kServerBase + "get_time_event.jsp", [&state](const DevRequest& r) { return WeeklyTimeEvent(state.files, r); });
     router.Add(kServerBase + kCompetitionPicture, [](const DevRequest& r) { return CompetitionPicture(r); });
     router.Add(kServerBase + "profile_info_jq.jsp", [&state](const DevRequest& r) { return Profile(state, r); });
 }
