@@ -99,6 +99,7 @@ void BuildCompetitionButton(GameObject* top, GarageOnlineClients* online) {
 void BuildTopBar(GameObject* top, GarageOnlineClients* online) {
     BuildCounters(top);
     BuildCompetitionButton(top, online);
+    BuildWeeklyButton(top, {-170.0f, kTopY - 6.0f});
 }
 
 GameObject* Arrow(GameObject* parent, const std::string& name, const char* glyph, float x,

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Vector2.h"
+
 namespace engine { class GameObject; }
 
 namespace content {
@@ -11,6 +13,9 @@ namespace content {
 void RegisterLeaderboardContent();
 // The leaderboards entry: a click opens the board of the scene (garage or race) once.
 void WireLeaderboardEntry(engine::GameObject* entry);
+
+// The garage's weekly competition button (time left, badge) under top at pos.
+void BuildWeeklyButton(engine::GameObject* top, engine::Vector2 pos);
 
 // Flag codes that have a picture besides the default "ZD".
 const std::vector<std::string>& LeaderboardFlagCodes();

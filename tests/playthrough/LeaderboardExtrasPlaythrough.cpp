@@ -12,7 +12,11 @@
 #include "engine/render/Material.h"
 #include "engine/ui/UITexture.h"
 #include "rankings/CompetitionBoard.h"
+#include "rankings/LastWeekResultView.h"
+#include "rankings/WeeklyLeaderboard.h"
 #include "rankings/LeaderBoardItemIcon.h"
+#include "rankings/LeaderBoardView2.h"
+#include "rankings/WeeklyCompetition.h"
 #include "ui/UILabelDynamic.h"
 
 namespace {
@@ -91,6 +95,61 @@ TEST_F(LeaderboardExtrasPlaythrough, TheCompetitionButtonOpensTheRunningCompetit
     ASSERT_TRUE(StepUntil([] { return !Live("CompetitionBoard"); }, 5.0));
     Step(2);
     EXPECT_TRUE(Live("CompetitionButton")->activeInHierarchy());
+}
+
+TEST_F(LeaderboardExtrasPlaythrough, TheWeeklyButtonOpensTheWeeklyCompetitionAndLastWeeksResults) {
+    // The week's countdown from the stand-in's time event on the garage's button.
+    ASSERT_TRUE(StepUntil([] { return LabelText("TimeLeft").find("d ") != std::string::npos; }, 20.0)) << LabelText("TimeLeft");
+    KeepShot(Frame(), "BRIMHALT_KEEP_SHOTS", "weekly_garage_full.png");
+    ExpectInk(Live("TimeLeft"), 100);
+    ASSERT_TRUE(ClickObject("WeeklyButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("weekly_competition"); }, 10.0));
+    ASSERT_TRUE(StepUntil([] { return LeaderBoardView2::instance && LeaderBoardView2::instance->replay; }, 15.0));
+    RunSeconds(1.5);
+    auto* panel = Live("weekly_competition")->GetComponentInChildren<WeeklyCompetition>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(LabelText(panel->timeLeft->gameObject()), LabelText("TimeLeft"));
+    ExpectInk(panel->timeLeft->gameObject(), 100);
+    KeepShot(Frame(), "BRIMHALT_KEEP_SHOTS", "weekly_competition_full.png");
+
+    ASSERT_TRUE(ClickObject("lastWeekButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("last_week_result"); }, 5.0));
+    RunSeconds(1.0);
+    auto* view = Live("last_week_result")->GetComponent<LastWeekResultView>();
+    ASSERT_NE(view, nullptr);
+    const auto rows = view->offsetFriends->GetComponentsInChildren<WeeklyBoardItemIcon>();
+    ASSERT_EQ(rows.size(), 11u);
+    // The player's own row first, then the stand-in's ten friends of last week.
+    EXPECT_EQ(LabelText(rows[0]->transform()->Find("scoreLabel")->gameObject()), "1250");
+    EXPECT_EQ(LabelText(rows[0]->transform()->Find("idLabel")->gameObject()), "3");
+    EXPECT_EQ(LabelText(rows[1]->transform()->Find("playerlabel")->gameObject()), "Kasimir");
+    EXPECT_EQ(LabelText(rows[10]->transform()->Find("idLabel")->gameObject()), "10");
+    ExpectInk(rows[1]->transform()->Find("playerlabel")->gameObject(), 80);
+    EXPECT_EQ(LabelText(view->rewardLabel1->gameObject()), "200");
+    const engine::Picture friends = Frame();
+    KeepShot(friends, "BRIMHALT_KEEP_SHOTS", "last_week_full.png");
+    ExpectGolden(friends, "tests/playthrough/golden/last_week_result.png", 24, 0.02);
+
+    // The country tab slides its page in and shows the country prizes.
+    ASSERT_TRUE(ClickObject("lastWeekTabCountry"));
+    RunSeconds(1.0);
+    EXPECT_EQ(view->lType, LeaderboardType::WeeklyCountry);
+    EXPECT_EQ(LabelText(view->rewardLabel1->gameObject()), "25");
+    const auto country = view->offsetCountry->GetComponentsInChildren<WeeklyBoardItemIcon>();
+    EXPECT_EQ(LabelText(country[0]->transform()->Find("idLabel")->gameObject()), "12");
+    const PixelRect shown = RectOf(country[1]->transform()->Find("playerlabel")->gameObject());
+    const PixelRect gone = RectOf(rows[1]->transform()->Find("playerlabel")->gameObject());
+    EXPECT_GT(std::abs(shown.x - gone.x), 400) << "the country page did not slide in";
+    ExpectInk(country[1]->transform()->Find("playerlabel")->gameObject(), 80);
+
+    // Back twice: last week, then the weekly competition, to the garage.
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !Live("last_week_result"); }, 5.0));
+    EXPECT_NE(Live("weekly_competition"), nullptr);
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !Live("weekly_competition"); }, 5.0));
+    Step(2);
+    EXPECT_TRUE(Live("WeeklyButton")->activeInHierarchy());
 }
 
 } // namespace
