@@ -605,9 +605,10 @@ GameObject* BuildLastWeekResult() {
 
 } // namespace
 
-void BuildWeeklyButton(engine::GameObject* top, engine::Vector2 pos) {
+void BuildWeeklyButton(engine::GameObject* top, engine::Vector2 pos, int order) {
     auto* button = theme::Button(top, "WeeklyButton", "", pos, {250.0f, 72.0f}, 2, theme::ButtonStyle::Secondary,
                                  theme::Glyphs::kClock);
+    button->GetComponent<engine::UIKeyNavigation>()->order = order;
     theme::Text(button, "Caption", "lb_Weekly", {-56.0f, 12.0f}, TextSize::kSmall, Colours::kText, 4, Pivot::Left);
     auto* time = theme::Literal(button, "TimeLeft", "", {-56.0f, -16.0f}, TextSize::kSmall, Colours::kText, 4, Pivot::Left);
     auto* weekly = button->AddComponent<WeeklyLeaderboard>();

@@ -14,8 +14,8 @@ void RegisterLeaderboardContent();
 // The leaderboards entry: a click opens the board of the scene (garage or race) once.
 void WireLeaderboardEntry(engine::GameObject* entry);
 
-// The garage's weekly competition button (time left, badge) under top at pos.
-void BuildWeeklyButton(engine::GameObject* top, engine::Vector2 pos);
+// The garage's weekly competition button (time left, badge) under top at pos, in keyboard order.
+void BuildWeeklyButton(engine::GameObject* top, engine::Vector2 pos, int order);
 
 // Flag codes that have a picture besides the default "ZD".
 const std::vector<std::string>& LeaderboardFlagCodes();
