@@ -33,6 +33,9 @@
 #include "rankings/LeaderBoardView2.h"
 #include "rankings/MultiplayerLeaderboard2.h"
 #include "rankings/LastWeekResultView.h"
+#include "rankings/LeaderBoardDifficultyButton.h"
+#include "rankings/LeaderBoardView.h"
+#include "core/ZDUtiles.h"
 #include "rankings/WeeklyCompetition.h"
 #include "rankings/WeeklyLeaderboard.h"
 #include "ui/CountDownTimer.h"
@@ -155,6 +158,16 @@ void RegisterPictures() {
         return Picture(16, 16, Color(0.3f, 0.9f, 0.5f, 1.0f), Color(0.1f, 0.7f, 0.3f, 1.0f));
     });
 }
+
+// Pushes the cone challenge's board over the leaderboard screen it sits on.
+class ConeBoardButton : public engine::Behaviour {
+public:
+    ConeBoardButton() { RegisterMessage("OnClick", &ConeBoardButton::OnClick); }
+    void OnClick() {
+        if (engine::GameObject::Find("ConeChallengeBoard")) return;
+        GuiManager::PushGui("ConeChallengeBoard", ZDUtiles::getMainParent(gameObject())->name());
+    }
+};
 
 // A full-screen shade that also takes the clicks meant for what lies below.
 void Backdrop(GameObject* root, Color tint) {
@@ -287,6 +300,10 @@ GameObject* BuildLeaderboard(const std::string& name, bool ingame) {
                 Colours::kAccent, 4);
     theme::Text(root, "title", "Leaderboards", {-565.0f, 312.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
     BuildSources(root, view);
+    auto* cones = theme::Button(root, "ConeBoardButton", "lb_ConeBoard", {430.0f, 300.0f}, {190.0f, 44.0f}, 4,
+                                theme::ButtonStyle::Secondary, theme::Glyphs::kRoad);
+    cones->GetComponent<engine::UIKeyNavigation>()->order = 3;
+    cones->AddComponent<ConeBoardButton>();
     BuildHeadings(root, view);
     std::vector<int> types;
     for (int type = 0; type < kLeaderboardTypes; ++type) types.push_back(type);
@@ -477,6 +494,58 @@ GameObject* BuildCompetitionBoard() {
 }
 
 
+// ---- the cone challenge's board
+
+constexpr float kConeDepth = 25.0f;
+constexpr int kConeWidgets = 150;
+constexpr float kConeRowH = 44.0f, kConeViewY = -20.0f, kConeViewH = kConeRowH * 10.0f;
+
+GameObject* ConeRow(GameObject* parent) {
+    auto* row = theme::Node(parent, "rowTemplate");
+    theme::Picture(row, "Stripe", theme::Sprites::kPanel, {}, {kViewW - 8.0f, kConeRowH - 6.0f}, Colours::kPanelLight, 2);
+    Value(row, "idLabel", "-", {-370.0f, 0.0f}, TextSize::kBody, Colours::kText, 6);
+    auto* flag = PictureBox(row, "flag", {-310.0f, 0.0f}, {36.0f, 24.0f}, 6)->gameObject();
+    flag->AddComponent<UITextureDynamic>()->SetFile("flags/flag_ZD");
+    Value(row, "playerlabel", "-", {-270.0f, 0.0f}, TextSize::kBody, Colours::kText, 6, Pivot::Left);
+    Value(row, "scoreLabel", "-", {330.0f, 0.0f}, TextSize::kBody, Colours::kText, 6, Pivot::Right);
+    return row;
+}
+
+GameObject* BuildConeBoard() {
+    auto* root = theme::UiRoot("ConeChallengeBoard", kConeDepth, true);
+    Backdrop(root, Colours::kBackground);
+    theme::Icon(root, "titleIcon", theme::Glyphs::kRoad, {-600.0f, 312.0f}, TextSize::kTitle, Colours::kAccent, 4);
+    theme::Text(root, "title", "lb_ConeChallenge", {-565.0f, 312.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
+    auto* viewport = theme::Node(root, "viewport", {kViewX, kConeViewY});
+    auto* clip = viewport->AddComponent<engine::UIPanel>();
+    clip->clipping = engine::UIPanel::Clipping::HardClip;
+    clip->clipRange = engine::Vector4(0.0f, 0.0f, kViewW, kConeViewH);
+    auto* rows = theme::Node(viewport, "rows", {0.0f, kConeViewH * 0.5f - kConeRowH * 0.5f});
+    auto* view = rows->AddComponent<LeaderBoardView>();
+    view->cellSize = Vector2(0.0f, kConeRowH);
+    auto* templates = theme::Node(root, "templates");
+    view->leaderBoardItemIcon = ConeRow(templates);
+    templates->SetActive(false);
+    auto* bar = theme::Node(root, "status", {kViewX, -286.0f});
+    theme::Panel(bar, "Background", {}, {kViewW, 56.0f}, 2);
+    view->rankLabel = Value(bar, "rankLabel", "", {-390.0f, 0.0f}, TextSize::kBody, Colours::kGood, 4, Pivot::Left);
+    auto* tabs = theme::Node(root, "tabs", {kTabX, 40.0f});
+    const char* const difficulties[] = {"Easy", "Medium", "Hard"};
+    for (int i = 0; i < 3; ++i) {
+        auto* tabGo = theme::Node(tabs, difficulties[i], {0.0f, 44.0f - 44.0f * static_cast<float>(i)});
+        Looks(tabGo, "tab", std::string("lb_") + difficulties[i], {kTabW, 40.0f});
+        theme::MakePressable(tabGo, {kTabW, 40.0f}, 10 + i);
+        tabGo->AddComponent<leaderBoardDifficultyButton>()->leaderBoardView = view;
+    }
+    auto* close = theme::Button(root, "closeCone", "", {590.0f, 312.0f}, {52.0f, 52.0f}, 4, theme::ButtonStyle::Plain);
+    theme::Icon(close, "Cross", theme::Glyphs::kTimes, {0.0f, 0.0f}, TextSize::kBody, Colours::kText, 6);
+    close->GetComponent<engine::UIKeyNavigation>()->order = 40;
+    close->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
+    close->AddComponent<theme::BackAfterClick>();
+    Lift(root, kConeWidgets);
+    return root;
+}
+
 // ---- the weekly competition
 
 constexpr float kWeeklyDepth = 25.0f;
@@ -636,6 +705,7 @@ void RegisterLeaderboardContent() {
     engine::Resources::RegisterTemplate("FriendsViewProfile", &BuildProfilePopup);
     engine::Resources::RegisterTemplate("CompetitionBoard", &BuildCompetitionBoard);
     engine::Resources::RegisterTemplate("weekly_competition", &BuildWeeklyCompetition);
+    engine::Resources::RegisterTemplate("ConeChallengeBoard", &BuildConeBoard);
     engine::Resources::RegisterTemplate("last_week_result", &BuildLastWeekResult);
 }
 

@@ -39,6 +39,7 @@
 #include "ui/GuiManager.h"
 #include "ui/ShowTutorial.h"
 #include "ui/UIRadioButton.h"
+#include "rankings/LeaderBoardDifficultyButton.h"
 
 engine::Ref<CameraRotate> CameraRotate::instance;
 
@@ -191,7 +192,7 @@ bool CameraRotate::checkIfInterface(engine::Vector2 point) {
     if (!go) return false;
     return CarriesAny<engine::UIButtonMessage, ButtonMessageParam, engine::UIButtonScale, engine::UIButton,
                       engine::UIEventListener, UIRadioButton, engine::UIPanel, engine::UITexture, engine::UIWidget,
-                      engine::UIImageButton>(go);
+                      engine::UIImageButton, leaderBoardDifficultyButton>(go);
 }
 
 // Mouse button 0 is finger 0; touches are fingers by id.

@@ -97,6 +97,24 @@ TEST_F(LeaderboardPages, AnEditedCompetitionFileIsKeptAndAnOldFileOfOneCompetiti
     EXPECT_EQ(kept, edited);
 }
 
+TEST_F(LeaderboardPages, TheConeBoardsFormGetsEveryBoardCutToItsLimitAndABadLimitIsRefused) {
+    auto cones = [&](const std::string& limit) {
+        return Post("GetScore5", {{"app", "Tolmek"}, {"score", "4"}, {"easy_score", "7"}, {"medium_score", "12"},
+                                  {"hard_score", "4"}, {"multi_score", "3"}, {"limit", limit},
+                                  {"bundle", "com.tavrosk.brimhalt"}, {"version", "5"}});
+    };
+    const auto three = cones("3");
+    ASSERT_TRUE(three.is_object()) << three;
+    for (const char* board : {"easy_scores", "medium_scores", "hard_scores", "overall_scores"})
+        EXPECT_EQ(three[board].size(), 3u) << board;
+    EXPECT_NE(three["easy_scores"][0]["name"], three["hard_scores"][0]["name"]);
+    EXPECT_EQ(cones("100")["easy_scores"].size(), 8u) << "the stand-in's boards hold eight rows";
+    for (const char* bad : {"0", "101", "-3", "ten", ""})
+        EXPECT_EQ(cones(bad)["error"], "limit must be 1 to 100") << bad;
+    // The score boards' own form still needs the player.
+    EXPECT_EQ(Post("GetScore5", {{"bundle", "com.tavrosk.brimhalt"}, {"version", "5"}})["error"], "missing field userID");
+}
+
 TEST_F(LeaderboardPages, TheTimeEventGivesEveryPlayerTheStandInWeekAndAFileEntryReplacesItForOnePlayer) {
     const Fields me = {{"userID", "me"}, {"accessToken", "t"}, {"bundle", "com.tavrosk.brimhalt"}};
     const auto week = Post("get_time_event.jsp", me);

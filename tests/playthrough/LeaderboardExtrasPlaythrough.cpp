@@ -13,6 +13,7 @@
 #include "engine/ui/UITexture.h"
 #include "rankings/CompetitionBoard.h"
 #include "rankings/LastWeekResultView.h"
+#include "rankings/LeaderBoardView.h"
 #include "rankings/WeeklyLeaderboard.h"
 #include "rankings/LeaderBoardItemIcon.h"
 #include "rankings/LeaderBoardView2.h"
@@ -95,6 +96,38 @@ TEST_F(LeaderboardExtrasPlaythrough, TheCompetitionButtonOpensTheRunningCompetit
     ASSERT_TRUE(StepUntil([] { return !Live("CompetitionBoard"); }, 5.0));
     Step(2);
     EXPECT_TRUE(Live("CompetitionButton")->activeInHierarchy());
+}
+
+TEST_F(LeaderboardExtrasPlaythrough, TheConeBoardOpensFromTheLeaderboardsAndItsHardTabChangesTheRows) {
+    ASSERT_TRUE(ClickObject("LeaderboardButton"));
+    ASSERT_TRUE(StepUntil([] { return LeaderBoardView2::instance && LeaderBoardView2::instance->replay; }, 15.0));
+    RunSeconds(1.0);
+    ASSERT_TRUE(ClickObject("ConeBoardButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("ConeChallengeBoard"); }, 5.0));
+    auto* cones = Live("ConeChallengeBoard")->GetComponentInChildren<LeaderBoardView>();
+    ASSERT_NE(cones, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return cones->transform()->childCount() == 8; }, 10.0));
+    RunSeconds(2.5);   // the rows slide into their places
+    EXPECT_TRUE(DevserverRequested("GetScore5"));
+    auto cell = [&](int row, const char* name) { return cones->transform()->GetChild(row)->Find(name)->gameObject(); };
+    EXPECT_EQ(LabelText(cell(0, "playerlabel")), "Nadia");
+    ExpectInk(cell(0, "playerlabel"), 80);
+    ExpectInk(cell(7, "playerlabel"), 80);
+    EXPECT_TRUE(Live("Easy")->transform()->Find("tab_on")->gameObject()->activeSelf());
+    ExpectGolden(Frame(), "tests/playthrough/golden/cone_board.png", 24, 0.02);
+
+    ASSERT_TRUE(ClickObject("Hard"));
+    RunSeconds(0.5);
+    EXPECT_EQ(cones->Difficulty(), "Hard");
+    EXPECT_EQ(LabelText(cell(0, "playerlabel")), "Tamsin");
+    EXPECT_TRUE(Live("Hard")->transform()->Find("tab_on")->gameObject()->activeSelf());
+    ExpectInk(cell(0, "playerlabel"), 80);
+
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !Live("ConeChallengeBoard"); }, 5.0));
+    EXPECT_NE(Live("DriftKingBoard"), nullptr);
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !Live("DriftKingBoard"); }, 5.0));
 }
 
 TEST_F(LeaderboardExtrasPlaythrough, TheWeeklyButtonOpensTheWeeklyCompetitionAndLastWeeksResults) {

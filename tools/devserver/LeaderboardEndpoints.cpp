@@ -1,6 +1,7 @@
 // The leaderboard endpoints: every board in one "GetScore5" reply and the public player
 // profiles from the database, the competitions from a data file.
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "tools/devserver/Database.h"
@@ -54,11 +55,28 @@ std::string DefaultScores(const std::string& prefix) {
     return j.dump(2) + "\n";
 }
 
+// The cone challenge's form: "limit" rows per board, 1 to 100.
+std::optional<std::size_t> ConeLimit(const std::string& text) {
+    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const int limit = std::stoi(text);
+    if (limit < 1 || limit > 100) return std::nullopt;
+    return static_cast<std::size_t>(limit);
+}
+
 DevResponse Scores(Database& db, const DevRequest& request) {
-    const std::string missing = MissingField(request.form, {"userID", "bundle"});
+    // The cone challenge's board posts its counts and a row limit instead of the player's id.
+    const bool cones = request.form.Get("app") == "Tolmek";
+    const std::string missing =
+        cones ? MissingField(request.form, {"limit", "bundle"}) : MissingField(request.form, {"userID", "bundle"});
     if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
+    std::size_t rows = kBoardPageRows;
+    if (cones) {
+        const auto limit = ConeLimit(request.form.Get("limit"));
+        if (!limit) return ErrorReply("error", "limit must be 1 to 100");
+        rows = *limit;
+    }
     const bool sibling = request.form.Get("bundle") == kSiblingBundle;
-    const auto page = ScorePage(db, sibling ? kSiblingBundle : "");
+    const auto page = ScorePage(db, sibling ? kSiblingBundle : "", rows);
     // One line: the game reads the first.
     return DevResponse::Json(page ? *page : nlohmann::json::parse(DefaultScores(sibling ? "H-" : "")).dump());
 }
