@@ -173,8 +173,8 @@ void LeaderBoardView::OnFrame() {
     for (int i = 0; i < self->childCount(); ++i) {
         engine::Transform* child = self->GetChild(i);
         if (static_cast<std::size_t>(i) < scores.size()) {
-            ScoreRecord& record = scores[static_cast<std::size_t>(i)];
-            record.name = CutName(record.name, kMaxNameLength);
+            // The records' names were cut when the reply was rendered.
+            const ScoreRecord& record = scores[static_cast<std::size_t>(i)];
             SetConeCell(child->gameObject(), "scoreLabel", std::to_string(record.score), nullptr);
             SetConeCell(child->gameObject(), "playerlabel", record.name, nullptr);
             SetConeCell(child->gameObject(), "idLabel", std::to_string(i + 1), nullptr);
