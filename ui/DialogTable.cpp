@@ -145,7 +145,6 @@ std::vector<DialogRow> Build() {
         Row("ShowFreeNos", Msg("FreeNos")),
         Row("ShowItemClaimConfirmation", Msg("ClaimItemConfirmation")).caption(0, 0).send("OnYes", "OnNo"),
         Row("ShowWeeklyRules", "weekly_rules"),
-        Row("ShowWeeklyNotPlayed", Msg("Weekly_notplayed")),
         Row("ShowClaimFailed", Msg("ClaimFailed")).send(0, "OnOK"),
         Row("ShowFailedToGetRewards", Msg("FailedToGetRewards")),
         Row("ShowDontSkipVideoAd", Msg("DontSkipVideoAd")),
