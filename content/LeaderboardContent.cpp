@@ -14,6 +14,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/UIBoxCollider.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UILabel.h"
@@ -673,6 +674,27 @@ GameObject* BuildLastWeekResult() {
 }
 
 } // namespace
+
+void DressHudLeaderboardButton(engine::GameObject* hud) {
+    engine::Transform* menu = hud ? hud->transform()->Find("Anchor - HUD Menu/Leaderboard Menu") : nullptr;
+    engine::Transform* radio = hud ? hud->transform()->Find("Radio Button") : nullptr;
+    if (!menu || !radio) return;
+    GameObject* button = menu->gameObject();
+    // Left of the radio's button, as large as it.
+    const Vector3 at = radio->position() - Vector3(radio->lossyScale().x * 40.0f / std::max(1e-6f, radio->localScale().x), 0.0f, 0.0f);
+    button->transform()->SetPosition(at);
+    const Vector2 size{36.0f, 28.0f};
+    auto* background = theme::Picture(button, "Background", theme::Sprites::kButton, {}, size, Colours::kSecondary, 3);
+    theme::MakePressable(button, size);
+    auto* look = button->GetComponent<engine::UIButton>();
+    if (!look) look = button->AddComponent<engine::UIButton>();
+    look->tweenTarget = background->gameObject();
+    look->hover = Colours::kSecondaryHover;
+    look->pressed = Colours::kSecondaryPressed;
+    engine::UILabel* icon = theme::Icon(button, "Icon", theme::Glyphs::kTrophy, {0.0f, -4.0f}, 14, Colours::kText, 4);
+    icon->SetTrueTypeFont(theme::FontOf(theme::IconFontPath(), 28));
+    button->AddComponent<MultiplayerLeaderboard2>();
+}
 
 void BuildWeeklyButton(engine::GameObject* top, engine::Vector2 pos, int order) {
     auto* button = theme::Button(top, "WeeklyButton", "", pos, {250.0f, 72.0f}, 2, theme::ButtonStyle::Secondary,

@@ -12,9 +12,11 @@
 #include "engine/render/Material.h"
 #include "engine/ui/UITexture.h"
 #include "rankings/CompetitionBoard.h"
+#include "session/GameSession.h"
 #include "rankings/LastWeekResultView.h"
 #include "rankings/LeaderBoardView.h"
 #include "rankings/WeeklyLeaderboard.h"
+#include "rankings/LeaderBoardDifficultyButton2.h"
 #include "rankings/LeaderBoardItemIcon.h"
 #include "rankings/LeaderBoardView2.h"
 #include "rankings/WeeklyCompetition.h"
@@ -96,6 +98,30 @@ TEST_F(LeaderboardExtrasPlaythrough, TheCompetitionButtonOpensTheRunningCompetit
     ASSERT_TRUE(StepUntil([] { return !Live("CompetitionBoard"); }, 5.0));
     Step(2);
     EXPECT_TRUE(Live("CompetitionButton")->activeInHierarchy());
+}
+
+TEST_F(LeaderboardExtrasPlaythrough, InARaceTheHudsTrophyOpensTheInGameBoardOnce) {
+    OpenTheArenasIntro();
+    ASSERT_TRUE(ClickObject("SkipIntro"));
+    ASSERT_TRUE(StepUntil([] { return GameSession::Instance && GameSession::Instance->goCounterDone; }, 15.0));
+    RunSeconds(0.5);
+    // The trophy is drawn on the HUD, left of the radio's button.
+    const PixelRect trophy = RectOf(Live("Leaderboard Menu"));
+    ASSERT_GT(trophy.w, 0);
+    EXPECT_LT(trophy.x, RectOf(Live("Radio Button")).x);
+    EXPECT_TRUE(RectHasInk(Frame(), trophy, kTextInk)) << "no trophy drawn";
+    ASSERT_TRUE(ClickObject("Leaderboard Menu"));
+    ASSERT_TRUE(StepUntil([] { return Shown("DriftKingBoard_ingame"); }, 5.0));
+    ASSERT_TRUE(StepUntil([] { return LeaderBoardView2::instance && LeaderBoardView2::instance->replay; }, 15.0));
+    RunSeconds(1.5);
+    EXPECT_TRUE(LeaderBoardView2::instance->ingame);
+    EXPECT_EQ(Live("DriftKingBoard"), nullptr);
+    auto* page = LeaderBoardView2::instance->difficultyButtons[0]->offset.get();
+    auto* name = page->GetComponentsInChildren<LeaderBoardItemIcon>()[0]->transform()->Find("playerlabel")->gameObject();
+    EXPECT_EQ(LabelText(name), "Brannock");
+    ExpectInk(name, 100);
+    ASSERT_TRUE(ClickObject("close"));
+    ASSERT_TRUE(StepUntil([] { return !Live("DriftKingBoard_ingame"); }, 5.0));
 }
 
 TEST_F(LeaderboardExtrasPlaythrough, TheConeBoardOpensFromTheLeaderboardsAndItsHardTabChangesTheRows) {
