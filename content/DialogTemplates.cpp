@@ -308,7 +308,7 @@ const std::vector<std::string>& BannerNames() {
         "ServerStarted", "DriftClubIsNotAvailableInOffline", "FriendsAreNotAvailableInOffline",
         "DriftOnlineIsNotAvailableForOffline", "CannotFindRoom", "TimeLimitExceeded", "GameIsOldVersion",
         "UpdateToJoin", "RoomIsFull", "LessThanTwoMinutesLeft", "ProblemInConnectingServer", "FailedToJoinRoom",
-        "WaitingOtherPlayers", "HighDelay", "RestartGameToApplyChanges"};
+        "WaitingOtherPlayers", "HighDelay", "RestartGameToApplyChanges", "Weekly_notplayed"};
     return names;
 }
 

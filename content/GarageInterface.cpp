@@ -53,6 +53,7 @@ constexpr float kArrowX = 440.0f, kArrowY = 10.0f, kArrowSize = 84.0f;
 // Keyboard order: Single player first; the arrows last, the next-car arrow selected when the
 // garage opens, so one Tab reaches Single player.
 constexpr int kEntryOrder = 0, kPreviousOrder = 10, kNextOrder = 11;
+constexpr int kTopBarOrder = 9;
 // Icon glyphs sit high in their line: their centre is lowered by this share of their size.
 constexpr float kGlyphDrop = 0.0f;
 
@@ -94,12 +95,13 @@ void BuildCompetitionButton(GameObject* top, GarageOnlineClients* online) {
     online->competitionButton = button;
     online->rankLabel = rank->gameObject()->AddComponent<UILabelDynamic>();
     online->countdownLabel = countdown->gameObject()->AddComponent<UILabelDynamic>();
-    theme::SetButtonAvailable(button, false);   // the board is not on screen yet
+    button->GetComponent<engine::UIKeyNavigation>()->order = kTopBarOrder;   // after the top menu, before the arrows
 }
 
 void BuildTopBar(GameObject* top, GarageOnlineClients* online) {
     BuildCounters(top);
     BuildCompetitionButton(top, online);
+    BuildWeeklyButton(top, {-170.0f, kTopY - 6.0f}, kTopBarOrder);
 }
 
 GameObject* Arrow(GameObject* parent, const std::string& name, const char* glyph, float x,

@@ -1,4 +1,5 @@
 #include "content/HudContent.h"
+#include "content/LeaderboardContent.h"
 
 #include <string>
 #include <vector>
@@ -589,6 +590,7 @@ void DressRoadHud(GameObject* hud) {
     }
     DressPauseMenu(hud);
     DressRadio(hud);
+    DressHudLeaderboardButton(hud);
     DressTrialEnd(hud);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/UIBoxCollider.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UILabel.h"
@@ -31,6 +32,14 @@
 #include "rankings/LeaderBoardItemIcon.h"
 #include "rankings/LeaderBoardOnSelect.h"
 #include "rankings/LeaderBoardView2.h"
+#include "rankings/MultiplayerLeaderboard2.h"
+#include "rankings/LastWeekResultView.h"
+#include "rankings/LeaderBoardDifficultyButton.h"
+#include "rankings/LeaderBoardView.h"
+#include "core/ZDUtiles.h"
+#include "rankings/WeeklyCompetition.h"
+#include "rankings/WeeklyLeaderboard.h"
+#include "ui/CountDownTimer.h"
 #include "ui/GuiManager.h"
 #include "ui/UIGridSelected.h"
 #include "ui/UILabelDynamic.h"
@@ -58,6 +67,12 @@ constexpr int kBoardWidgets = 100, kPopupWidgets = 200;
 constexpr float kViewX = 90.0f, kViewY = -10.0f, kViewW = 820.0f, kRowH = 44.0f;
 constexpr float kViewH = kRowH * LeaderBoardView2::kRowsPerPage;
 constexpr float kFirstRowY = kViewH * 0.5f - kRowH * 0.5f;
+// The competition board's rows, right of its side column.
+constexpr float kCompRowsX = 150.0f, kCompRowsY = -90.0f, kCompRowsH = kRowH * 8.0f;
+// Last week's pages: eleven rows, the player's own first.
+constexpr int kWeekRows = 11;
+constexpr float kWeekRowH = 40.0f, kWeekViewY = -30.0f, kWeekViewH = kWeekRowH * kWeekRows;
+constexpr float kWeekFirstRowY = kWeekViewH * 0.5f - kWeekRowH * 0.5f;
 constexpr float kTabX = -500.0f, kTabW = 210.0f, kTabH = 34.0f, kTabStep = 37.0f;
 
 const char* const kTypeNames[kLeaderboardTypes] = {
@@ -134,6 +149,9 @@ void RegisterPictures() {
         engine::Resources::RegisterAsset(kTheme + "flags/flag_" + code, [=] { return Picture(24, 16, top, bottom); });
         hue += 0.12f;
     }
+    engine::Resources::RegisterAsset(kTheme + "competition_default", [] {
+        return Picture(48, 24, Color(0.25f, 0.3f, 0.4f, 1.0f), Color(0.2f, 0.24f, 0.32f, 1.0f));
+    });
     engine::Resources::RegisterAsset(kTheme + "reward_credits", [] {
         return Picture(16, 16, Color(0.95f, 0.8f, 0.2f, 1.0f), Color(0.8f, 0.6f, 0.1f, 1.0f));
     });
@@ -142,11 +160,14 @@ void RegisterPictures() {
     });
 }
 
-// The garage's entry: opens the board.
-class LeaderboardEntry : public engine::Behaviour {
+// Pushes the cone challenge's board over the leaderboard screen it sits on.
+class ConeBoardButton : public engine::Behaviour {
 public:
-    LeaderboardEntry() { RegisterMessage("OnClick", &LeaderboardEntry::OnClick); }
-    void OnClick() { GuiManager::SetGui("DriftKingBoard", ""); }
+    ConeBoardButton() { RegisterMessage("OnClick", &ConeBoardButton::OnClick); }
+    void OnClick() {
+        if (engine::GameObject::Find("ConeChallengeBoard")) return;
+        GuiManager::PushGui("ConeChallengeBoard", ZDUtiles::getMainParent(gameObject())->name());
+    }
 };
 
 // A full-screen shade that also takes the clicks meant for what lies below.
@@ -195,7 +216,7 @@ void BuildHeadings(GameObject* root, LeaderBoardView2* view) {
 }
 
 // The player's own rank and value, the competition's countdown and the weekly rewards.
-void BuildStatus(GameObject* root, LeaderBoardView2* view) {
+void BuildStatus(GameObject* root, LeaderBoardView2* view, bool competitionClock = true) {
     auto* bar = theme::Node(root, "status", {kViewX, -296.0f});
     theme::Panel(bar, "Background", {}, {kViewW, 56.0f}, 2);
     theme::Text(bar, "rankCaption", "lb_YourRank", {-390.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
@@ -204,8 +225,8 @@ void BuildStatus(GameObject* root, LeaderBoardView2* view) {
     view->xpLabel = Value(bar, "xpLabel", "0", {-30.0f, 0.0f}, TextSize::kBody, Colours::kText, 4, Pivot::Left);
     theme::Icon(bar, "clock", theme::Glyphs::kClock, {110.0f, -0.85f * TextSize::kBody}, TextSize::kBody,
                 Colours::kAccent, 4);
-    view->competitionTimeLabel =
-        Value(bar, "competitionTime", "", {135.0f, 0.0f}, TextSize::kBody, Colours::kText, 4, Pivot::Left);
+    auto* time = Value(bar, "competitionTime", "", {135.0f, 0.0f}, TextSize::kBody, Colours::kText, 4, Pivot::Left);
+    if (competitionClock) view->competitionTimeLabel = time;
 
     auto* reward = theme::Node(root, "weeklyReward", {560.0f, -296.0f});
     theme::Panel(reward, "Background", {}, {150.0f, 56.0f}, 2);
@@ -235,9 +256,9 @@ void BuildSources(GameObject* root, LeaderBoardView2* view) {
     }
 }
 
-void BuildTabsAndPages(GameObject* root, LeaderBoardView2* view) {
+void BuildTabsAndPages(GameObject* root, LeaderBoardView2* view, const std::vector<int>& types) {
     auto* tabs = theme::Node(root, "tabs", {kTabX, 0.0f});
-    const float firstTab = kTabStep * (static_cast<float>(kLeaderboardTypes) - 1.0f) * 0.5f - 20.0f;
+    const float firstTab = kTabStep * (static_cast<float>(types.size()) - 1.0f) * 0.5f - 20.0f;
     // Only the chosen page shows: the pages slide behind a clipped viewport.
     auto* viewport = theme::Node(root, "viewport", {kViewX, kViewY});
     auto* clip = viewport->AddComponent<engine::UIPanel>();
@@ -249,9 +270,10 @@ void BuildTabsAndPages(GameObject* root, LeaderBoardView2* view) {
     carousel->name = "leaderboard";
     carousel->forwardOnSelect.push_back(root);
     view->grid = carousel;
-    for (int type = 0; type < kLeaderboardTypes; ++type) {
+    for (std::size_t at = 0; at < types.size(); ++at) {
+        const int type = types[at];
         auto* tabGo = theme::Node(tabs, std::string("tab") + kTypeNames[type],
-                                  {0.0f, firstTab - kTabStep * static_cast<float>(type)});
+                                  {0.0f, firstTab - kTabStep * static_cast<float>(at)});
         Looks(tabGo, "tab", TabKey(type), {kTabW, kTabH});
         theme::MakePressable(tabGo, {kTabW, kTabH}, 10 + type);
         auto* tab = tabGo->AddComponent<leaderBoardDifficultyButton2>();
@@ -262,7 +284,7 @@ void BuildTabsAndPages(GameObject* root, LeaderBoardView2* view) {
                                TextSize::kSmall, Colours::kAccent, 6);
         tab->typeLabel->Label()->SetTrueTypeFont(theme::FontOf(theme::IconFontPath(), TextSize::kSmall));
         auto* page = theme::Node(pages, std::string("page") + kTypeNames[type],
-                                 {(kViewW + 40.0f) * static_cast<float>(type), 0.0f});
+                                 {(kViewW + 40.0f) * static_cast<float>(at), 0.0f});
         page->AddComponent<leaderBoardOnSelect>();
         for (int i = 0; i < LeaderBoardView2::kRowsPerPage; ++i) Row(page, i);
         tab->offset = page;
@@ -270,17 +292,30 @@ void BuildTabsAndPages(GameObject* root, LeaderBoardView2* view) {
     }
 }
 
-GameObject* BuildLeaderboard() {
-    auto* root = theme::UiRoot("DriftKingBoard", kBoardDepth, true);
+GameObject* BuildLeaderboard(const std::string& name, bool ingame) {
+    auto* root = theme::UiRoot(name, kBoardDepth, true);
     Backdrop(root, Colours::kBackground);
     auto* view = root->AddComponent<LeaderBoardView2>();
+    view->ingame = ingame;
     theme::Icon(root, "titleIcon", theme::Glyphs::kTrophy, {-600.0f, 312.0f}, TextSize::kTitle,
                 Colours::kAccent, 4);
     theme::Text(root, "title", "Leaderboards", {-565.0f, 312.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
     BuildSources(root, view);
+    auto* cones = theme::Button(root, "ConeBoardButton", "lb_ConeBoard", {430.0f, 300.0f}, {190.0f, 44.0f}, 4,
+                                theme::ButtonStyle::Secondary, theme::Glyphs::kRoad);
+    cones->GetComponent<engine::UIKeyNavigation>()->order = 3;
+    cones->AddComponent<ConeBoardButton>();
     BuildHeadings(root, view);
-    BuildTabsAndPages(root, view);
+    std::vector<int> types;
+    for (int type = 0; type < kLeaderboardTypes; ++type) types.push_back(type);
+    BuildTabsAndPages(root, view, types);
     BuildStatus(root, view);
+    // The weekly reward's claim goes through the weekly panel.
+    auto* claimer = theme::Node(root, "weeklyClaim");
+    claimer->AddComponent<WeeklyCompetition>();
+    auto* claim = view->claimButton->AddComponent<ButtonMessageParam>();
+    claim->target = claimer;
+    claim->functionName = "OnClaim";
     auto* close = theme::Button(root, "close", "", {590.0f, 312.0f}, {52.0f, 52.0f}, 4, theme::ButtonStyle::Plain);
     theme::Icon(close, "Cross", theme::Glyphs::kTimes, {0.0f, 0.0f}, TextSize::kBody, Colours::kText, 6);
     close->GetComponent<engine::UIKeyNavigation>()->order = 40;
@@ -365,13 +400,316 @@ GameObject* BuildProfilePopup() {
     return root;
 }
 
+// A button that sends its message to the board.
+GameObject* BoardButton(GameObject* parent, const std::string& name, const char* glyph, Vector2 pos, Vector2 size,
+                        GameObject* board, const char* message, int order) {
+    auto* go = theme::Button(parent, name, "", pos, size, 4, theme::ButtonStyle::Secondary, glyph);
+    go->GetComponent<engine::UIKeyNavigation>()->order = order;
+    auto* send = go->AddComponent<ButtonMessageParam>();
+    send->target = board;
+    send->functionName = message;
+    return go;
+}
+
+// Three winner slots: picture, flag and name; the group shows once a competition has ended.
+void BuildWinners(GameObject* root, CompetitionBoard* board) {
+    auto* group = theme::Node(root, "winners", {kCompRowsX, 214.0f});
+    const char* const captions[] = {"1", "2", "3"};
+    for (int i = 0; i < CompetitionBoard::kWinners; ++i) {
+        auto* slot = theme::Node(group, "winner" + std::to_string(i + 1), {-250.0f + 250.0f * static_cast<float>(i), 0.0f});
+        theme::Panel(slot, "Background", {}, {230.0f, 104.0f}, 2);
+        CompetitionBoard::Winner winner;
+        winner.image = PictureBox(slot, "image", {-70.0f, 0.0f}, {76.0f, 76.0f}, 4);
+        LeaderBoardItemIcon::ShowPicture(winner.image.get(), LeaderBoardItemIcon::DefaultFace());
+        auto* flag = PictureBox(slot, "flag", {5.0f, -34.0f}, {30.0f, 20.0f}, 6)->gameObject();
+        winner.flag = flag->AddComponent<UITextureDynamic>();
+        winner.flag->SetFile("flags/flag_ZD");
+        theme::Literal(slot, "place", captions[i], {-10.0f, 28.0f}, TextSize::kTitle, Colours::kAccent, 4, Pivot::Left);
+        winner.label = Value(slot, "label", "-", {-10.0f, -6.0f}, TextSize::kSmall, Colours::kText, 4, Pivot::Left);
+        board->winners.push_back(winner);
+    }
+    group->SetActive(false);
+}
+
+// The competition's pictures, countdown, the player's rank and score, paging.
+void BuildCompetitionSide(GameObject* root, CompetitionBoard* board, GameObject* target) {
+    auto* side = theme::Node(root, "side", {-480.0f, 0.0f});
+    theme::Panel(side, "Background", {0.0f, -20.0f}, {270.0f, 560.0f}, 2);
+    board->competetionImage = PictureBox(side, "competitionImage", {0.0f, 200.0f}, {240.0f, 120.0f}, 4);
+    LeaderBoardItemIcon::ShowPicture(board->competetionImage.get(), engine::Resources::Load<engine::Texture>(kTheme + "competition_default"));
+    theme::Icon(side, "clock", theme::Glyphs::kClock, {-110.0f, 112.0f - 0.3f * TextSize::kBody}, TextSize::kBody,
+                Colours::kAccent, 4);
+    board->infoLabel = Value(side, "infoLabel", "", {-86.0f, 112.0f}, TextSize::kBody, Colours::kText, 4, Pivot::Left);
+    theme::Text(side, "rankCaption", "lb_YourRank", {-110.0f, 70.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
+    board->rankLabel = Value(side, "rankLabel", "0", {110.0f, 70.0f}, TextSize::kBody, Colours::kGood, 4, Pivot::Right);
+    theme::Text(side, "xpCaption", "lb_YourScore", {-110.0f, 38.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
+    board->xpLabel = Value(side, "xpLabel", "0", {110.0f, 38.0f}, TextSize::kBody, Colours::kGood, 4, Pivot::Right);
+    // The large picture opens the competition's web page.
+    board->competetionBigImage = PictureBox(side, "bigImage", {0.0f, -90.0f}, {240.0f, 180.0f}, 4);
+    LeaderBoardItemIcon::ShowPicture(board->competetionBigImage.get(),
+                                     engine::Resources::Load<engine::Texture>(kTheme + "competition_default"));
+    auto* big = board->competetionBigImage->gameObject();
+    theme::MakePressable(big, {1.0f, 1.0f}, 3);
+    auto* open = big->AddComponent<ButtonMessageParam>();
+    open->target = target;
+    open->functionName = "onClickBigImage";
+    big->SetActive(false);
+    board->prevButton = BoardButton(side, "prevButton", theme::Glyphs::kChevronLeft, {-62.0f, -250.0f}, {110.0f, 48.0f},
+                                    target, "PrevButtonClicked", 1);
+    board->nextButton = BoardButton(side, "nextButton", theme::Glyphs::kChevronRight, {62.0f, -250.0f}, {110.0f, 48.0f},
+                                    target, "NextButtonClicked", 2);
+    board->prevButton->SetActive(false);
+    board->nextButton->SetActive(false);
+}
+
 GameObject* BuildCompetitionBoard() {
-    auto* root = theme::Node(nullptr, "CompetitionBoard");
-    root->AddComponent<CompetitionBoard>();
+    auto* root = theme::UiRoot("CompetitionBoard", kBoardDepth, true);
+    Backdrop(root, Colours::kBackground);
+    theme::Icon(root, "titleIcon", theme::Glyphs::kTrophy, {-600.0f, 312.0f}, TextSize::kTitle, Colours::kAccent, 4);
+    theme::Text(root, "title", "Competition", {-565.0f, 312.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
+    // The rows slide into their places inside a clipped viewport.
+    auto* viewport = theme::Node(root, "viewport", {kCompRowsX, kCompRowsY});
+    auto* clip = viewport->AddComponent<engine::UIPanel>();
+    clip->clipping = engine::UIPanel::Clipping::HardClip;
+    clip->clipRange = engine::Vector4(0.0f, 0.0f, kViewW, kCompRowsH);
+    auto* rows = theme::Node(viewport, "rows", {0.0f, kCompRowsH * 0.5f - kRowH * 0.5f});
+    auto* board = rows->AddComponent<CompetitionBoard>();
+    board->cellSize = Vector2(0.0f, kRowH);
+    auto* templates = theme::Node(root, "templates");
+    auto* row = Row(templates, 0);
+    row->SetName("rowTemplate");
+    row->transform()->SetLocalPosition(Vector3(0.0f, 0.0f, 0.0f));
+    templates->SetActive(false);
+    board->leaderBoardItemIcon = row;
+    BuildWinners(root, board);
+    BuildCompetitionSide(root, board, rows);
+    auto* close = theme::Button(root, "close", "", {590.0f, 312.0f}, {52.0f, 52.0f}, 4, theme::ButtonStyle::Plain);
+    theme::Icon(close, "Cross", theme::Glyphs::kTimes, {0.0f, 0.0f}, TextSize::kBody, Colours::kText, 6);
+    close->GetComponent<engine::UIKeyNavigation>()->order = 40;
+    close->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
+    auto* closeButton = close->AddComponent<ButtonMessageParam>();
+    closeButton->target = rows;
+    closeButton->functionName = "Close";
+    Lift(root, kBoardWidgets);
+    return root;
+}
+
+
+// ---- the cone challenge's board
+
+constexpr float kConeDepth = 25.0f;
+constexpr int kConeWidgets = 150;
+constexpr float kConeRowH = 44.0f, kConeViewY = -20.0f, kConeViewH = kConeRowH * 10.0f;
+
+GameObject* ConeRow(GameObject* parent) {
+    auto* row = theme::Node(parent, "rowTemplate");
+    theme::Picture(row, "Stripe", theme::Sprites::kPanel, {}, {kViewW - 8.0f, kConeRowH - 6.0f}, Colours::kPanelLight, 2);
+    Value(row, "idLabel", "-", {-370.0f, 0.0f}, TextSize::kBody, Colours::kText, 6);
+    auto* flag = PictureBox(row, "flag", {-310.0f, 0.0f}, {36.0f, 24.0f}, 6)->gameObject();
+    flag->AddComponent<UITextureDynamic>()->SetFile("flags/flag_ZD");
+    Value(row, "playerlabel", "-", {-270.0f, 0.0f}, TextSize::kBody, Colours::kText, 6, Pivot::Left);
+    Value(row, "scoreLabel", "-", {330.0f, 0.0f}, TextSize::kBody, Colours::kText, 6, Pivot::Right);
+    return row;
+}
+
+GameObject* BuildConeBoard() {
+    auto* root = theme::UiRoot("ConeChallengeBoard", kConeDepth, true);
+    Backdrop(root, Colours::kBackground);
+    theme::Icon(root, "titleIcon", theme::Glyphs::kRoad, {-600.0f, 312.0f}, TextSize::kTitle, Colours::kAccent, 4);
+    theme::Text(root, "title", "lb_ConeChallenge", {-565.0f, 312.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
+    auto* viewport = theme::Node(root, "viewport", {kViewX, kConeViewY});
+    auto* clip = viewport->AddComponent<engine::UIPanel>();
+    clip->clipping = engine::UIPanel::Clipping::HardClip;
+    clip->clipRange = engine::Vector4(0.0f, 0.0f, kViewW, kConeViewH);
+    auto* rows = theme::Node(viewport, "rows", {0.0f, kConeViewH * 0.5f - kConeRowH * 0.5f});
+    auto* view = rows->AddComponent<LeaderBoardView>();
+    view->cellSize = Vector2(0.0f, kConeRowH);
+    auto* templates = theme::Node(root, "templates");
+    view->leaderBoardItemIcon = ConeRow(templates);
+    templates->SetActive(false);
+    auto* bar = theme::Node(root, "status", {kViewX, -286.0f});
+    theme::Panel(bar, "Background", {}, {kViewW, 56.0f}, 2);
+    view->rankLabel = Value(bar, "rankLabel", "", {-390.0f, 0.0f}, TextSize::kBody, Colours::kGood, 4, Pivot::Left);
+    auto* tabs = theme::Node(root, "tabs", {kTabX, 40.0f});
+    const char* const difficulties[] = {"Easy", "Medium", "Hard"};
+    for (int i = 0; i < 3; ++i) {
+        auto* tabGo = theme::Node(tabs, difficulties[i], {0.0f, 44.0f - 44.0f * static_cast<float>(i)});
+        Looks(tabGo, "tab", std::string("lb_") + difficulties[i], {kTabW, 40.0f});
+        theme::MakePressable(tabGo, {kTabW, 40.0f}, 10 + i);
+        tabGo->AddComponent<leaderBoardDifficultyButton>()->leaderBoardView = view;
+    }
+    auto* close = theme::Button(root, "closeCone", "", {590.0f, 312.0f}, {52.0f, 52.0f}, 4, theme::ButtonStyle::Plain);
+    theme::Icon(close, "Cross", theme::Glyphs::kTimes, {0.0f, 0.0f}, TextSize::kBody, Colours::kText, 6);
+    close->GetComponent<engine::UIKeyNavigation>()->order = 40;
+    close->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
+    close->AddComponent<theme::BackAfterClick>();
+    Lift(root, kConeWidgets);
+    return root;
+}
+
+// ---- the weekly competition
+
+constexpr float kWeeklyDepth = 25.0f;
+constexpr int kWeeklyWidgets = 150;
+
+GameObject* BuildWeeklyCompetition() {
+    auto* root = theme::UiRoot("weekly_competition", kBoardDepth, true);
+    Backdrop(root, Colours::kBackground);
+    auto* view = root->AddComponent<LeaderBoardView2>();
+    view->lType = LeaderboardType::WeeklyFriends;
+    theme::Icon(root, "titleIcon", theme::Glyphs::kTrophy, {-600.0f, 312.0f}, TextSize::kTitle, Colours::kAccent, 4);
+    theme::Text(root, "title", "lb_WeeklyCompetition", {-565.0f, 312.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
+    BuildHeadings(root, view);
+    BuildTabsAndPages(root, view,
+                      {static_cast<int>(LeaderboardType::WeeklyFriends), static_cast<int>(LeaderboardType::WeeklyOverall),
+                       static_cast<int>(LeaderboardType::WeeklyCountry)});
+    BuildStatus(root, view, false);
+    // The panel: the week's time left in the status bar, the rules and last week's results.
+    auto* panel = theme::Node(root, "WeeklyPanel");
+    auto* weekly = panel->AddComponent<WeeklyCompetition>();
+    auto* time = root->transform()->Find("status/competitionTime");
+    weekly->timeLeft = time ? time->gameObject()->GetComponent<engine::UILabel>() : nullptr;
+    auto* claim = view->claimButton->AddComponent<ButtonMessageParam>();
+    claim->target = panel;
+    claim->functionName = "OnClaim";
+    const struct {
+        const char* name;
+        const char* key;
+        const char* glyph;
+        const char* message;
+        float x;
+        int order;
+    } buttons[] = {{"lastWeekButton", "lb_LastWeek", theme::Glyphs::kRepeat, "OnLastWeekResult", 150.0f, 30},
+                   {"rulesButton", "lb_Rules", theme::Glyphs::kFlag, "OnRules", 390.0f, 31}};
+    for (const auto& b : buttons) {
+        auto* go = theme::Button(root, b.name, b.key, {b.x, 300.0f}, {220.0f, 48.0f}, 4, theme::ButtonStyle::Secondary, b.glyph);
+        go->GetComponent<engine::UIKeyNavigation>()->order = b.order;
+        auto* send = go->AddComponent<ButtonMessageParam>();
+        send->target = panel;
+        send->functionName = b.message;
+    }
+    auto* close = theme::Button(root, "close", "", {590.0f, 312.0f}, {52.0f, 52.0f}, 4, theme::ButtonStyle::Plain);
+    theme::Icon(close, "Cross", theme::Glyphs::kTimes, {0.0f, 0.0f}, TextSize::kBody, Colours::kText, 6);
+    close->GetComponent<engine::UIKeyNavigation>()->order = 40;
+    auto* closeButton = close->AddComponent<ButtonMessageParam>();
+    closeButton->target = root;
+    closeButton->functionName = "Close";
+    Lift(root, kBoardWidgets);
+    return root;
+}
+
+// One row of last week's results: place, flag, avatar, name, score.
+GameObject* WeeklyRow(GameObject* page, int index) {
+    auto* row = theme::Node(page, "row_" + std::to_string(index), {0.0f, kWeekFirstRowY - kWeekRowH * static_cast<float>(index)});
+    auto* icon = row->AddComponent<WeeklyBoardItemIcon>();
+    theme::Picture(row, "Stripe", theme::Sprites::kPanel, {}, {kViewW - 8.0f, kWeekRowH - 6.0f},
+                   index == 0 ? Colours::kSecondary : (index % 2 == 0 ? Colours::kPanelLight : Colours::kPanel), 2);
+    Value(row, "idLabel", "-", {-370.0f, 0.0f}, TextSize::kSmall, Colours::kText, 6);
+    PictureBox(row, "flag", {-310.0f, 0.0f}, {30.0f, 20.0f}, 6);
+    icon->avatar = PictureBox(row, "avatar", {-262.0f, 0.0f}, {30.0f, 30.0f}, 6)->gameObject();
+    Value(row, "playerlabel", "-", {-230.0f, 0.0f}, TextSize::kSmall, Colours::kText, 6, Pivot::Left);
+    Value(row, "scoreLabel", "-", {330.0f, 0.0f}, TextSize::kSmall, Colours::kText, 6, Pivot::Right);
+    auto* fb = theme::Icon(row, "fb", theme::Glyphs::kUsers, {-286.0f, 6.0f}, TextSize::kSmall, Colours::kSecondary, 8);
+    fb->gameObject()->SetActive(false);
+    return row;
+}
+
+GameObject* BuildLastWeekResult() {
+    auto* root = theme::UiRoot("last_week_result", kWeeklyDepth, true);
+    Backdrop(root, Colours::kBackground);
+    auto* view = root->AddComponent<LastWeekResultView>();
+    theme::Icon(root, "titleIcon", theme::Glyphs::kTrophy, {-600.0f, 312.0f}, TextSize::kTitle, Colours::kAccent, 4);
+    theme::Text(root, "title", "lb_LastWeekResults", {-565.0f, 312.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
+    auto* viewport = theme::Node(root, "viewport", {kViewX, kWeekViewY});
+    auto* clip = viewport->AddComponent<engine::UIPanel>();
+    clip->clipping = engine::UIPanel::Clipping::HardClip;
+    clip->clipRange = engine::Vector4(0.0f, 0.0f, kViewW, kWeekViewH);
+    auto* pages = theme::Node(viewport, "pages");
+    pages->AddComponent<engine::UIGrid>()->cellWidth = kViewW + 40.0f;
+    auto* carousel = pages->AddComponent<UIGridSelected>();
+    carousel->name = "last_week";
+    carousel->forwardOnSelect.push_back(root);
+    view->grid = carousel;
+    const struct {
+        LeaderboardType type;
+        const char* name;
+        engine::Ref<GameObject> LastWeekResultView::*page;
+    } boards[] = {{LeaderboardType::WeeklyFriends, "Friends", &LastWeekResultView::offsetFriends},
+                  {LeaderboardType::WeeklyOverall, "Overall", &LastWeekResultView::offsetOverall},
+                  {LeaderboardType::WeeklyCountry, "Country", &LastWeekResultView::offsetCountry}};
+    auto* tabs = theme::Node(root, "tabs", {kTabX, 0.0f});
+    for (int i = 0; i < 3; ++i) {
+        const auto& board = boards[i];
+        auto* page = theme::Node(pages, std::string("page") + board.name, {(kViewW + 40.0f) * static_cast<float>(i), 0.0f});
+        for (int r = 0; r < kWeekRows; ++r) WeeklyRow(page, r);
+        view->*board.page = page;
+        auto* tabGo = theme::Node(tabs, std::string("lastWeekTab") + board.name, {0.0f, 40.0f - 44.0f * static_cast<float>(i)});
+        Looks(tabGo, "tab", std::string("lb_Last") + board.name, {kTabW, 40.0f});
+        theme::MakePressable(tabGo, {kTabW, 40.0f}, 10 + i);
+        auto* tab = tabGo->AddComponent<LastWeekResultTab>();
+        tab->lType = board.type;
+        tab->offset = page;
+        tab->lastWeekResultView = view;
+        view->tabs.push_back(tab);
+    }
+    // The prizes of places one to three of the board shown.
+    auto* strip = theme::Node(root, "rewards", {kTabX, -160.0f});
+    theme::Panel(strip, "Background", {}, {kTabW, 130.0f}, 2);
+    theme::Text(strip, "caption", "lb_Prizes", {0.0f, 44.0f}, TextSize::kSmall, Colours::kTextDim, 4);
+    auto* icon = PictureBox(strip, "rewardIcon", {-70.0f, -10.0f}, {28.0f, 28.0f}, 4)->gameObject();
+    view->rewardIcon = icon->AddComponent<UITextureDynamic>();
+    view->rewardIcon->SetFile("reward_credits");
+    view->rewardLabel1 = Value(strip, "reward1", "-", {-40.0f, 12.0f}, TextSize::kSmall, Colours::kCoin, 4, Pivot::Left);
+    view->rewardLabel2 = Value(strip, "reward2", "-", {-40.0f, -14.0f}, TextSize::kSmall, Colours::kText, 4, Pivot::Left);
+    view->rewardLabel3 = Value(strip, "reward3", "-", {-40.0f, -40.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
+    auto* close = theme::Button(root, "closeLastWeek", "", {590.0f, 312.0f}, {52.0f, 52.0f}, 4, theme::ButtonStyle::Plain);
+    theme::Icon(close, "Cross", theme::Glyphs::kTimes, {0.0f, 0.0f}, TextSize::kBody, Colours::kText, 6);
+    close->GetComponent<engine::UIKeyNavigation>()->order = 40;
+    close->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
+    auto* closeButton = close->AddComponent<ButtonMessageParam>();
+    closeButton->target = root;
+    closeButton->functionName = "Close";
+    Lift(root, kWeeklyWidgets);
     return root;
 }
 
 } // namespace
+
+void DressHudLeaderboardButton(engine::GameObject* hud) {
+    engine::Transform* menu = hud ? hud->transform()->Find("Anchor - HUD Menu/Leaderboard Menu") : nullptr;
+    engine::Transform* radio = hud ? hud->transform()->Find("Radio Button") : nullptr;
+    if (!menu || !radio) return;
+    GameObject* button = menu->gameObject();
+    // Left of the radio's button, as large as it.
+    const Vector3 at = radio->position() - Vector3(radio->lossyScale().x * 40.0f / std::max(1e-6f, radio->localScale().x), 0.0f, 0.0f);
+    button->transform()->SetPosition(at);
+    const Vector2 size{36.0f, 28.0f};
+    auto* background = theme::Picture(button, "Background", theme::Sprites::kButton, {}, size, Colours::kSecondary, 3);
+    theme::MakePressable(button, size);
+    auto* look = button->GetComponent<engine::UIButton>();
+    if (!look) look = button->AddComponent<engine::UIButton>();
+    look->tweenTarget = background->gameObject();
+    look->hover = Colours::kSecondaryHover;
+    look->pressed = Colours::kSecondaryPressed;
+    engine::UILabel* icon = theme::Icon(button, "Icon", theme::Glyphs::kTrophy, {0.0f, -4.0f}, 14, Colours::kText, 4);
+    icon->SetTrueTypeFont(theme::FontOf(theme::IconFontPath(), 28));
+    button->AddComponent<MultiplayerLeaderboard2>();
+}
+
+void BuildWeeklyButton(engine::GameObject* top, engine::Vector2 pos, int order) {
+    auto* button = theme::Button(top, "WeeklyButton", "", pos, {250.0f, 72.0f}, 2, theme::ButtonStyle::Secondary,
+                                 theme::Glyphs::kClock);
+    button->GetComponent<engine::UIKeyNavigation>()->order = order;
+    theme::Text(button, "Caption", "lb_Weekly", {-56.0f, 12.0f}, TextSize::kSmall, Colours::kText, 4, Pivot::Left);
+    auto* time = theme::Literal(button, "TimeLeft", "", {-56.0f, -16.0f}, TextSize::kSmall, Colours::kText, 4, Pivot::Left);
+    auto* weekly = button->AddComponent<WeeklyLeaderboard>();
+    weekly->timeLeft = time;
+    auto* badge = theme::Node(button, "Badge", {112.0f, 26.0f});
+    theme::Picture(badge, "Dot", theme::Sprites::kButton, {}, {26.0f, 26.0f}, Colours::kBad, 8);
+    weekly->notifyLabel = theme::Literal(badge, "Count", "0", {}, TextSize::kSmall, Colours::kText, 9);
+    weekly->notifyObject = badge;
+    badge->SetActive(false);
+}
 
 const std::vector<std::string>& LeaderboardFlagCodes() {
     static const std::vector<std::string> codes = {"US", "GB", "DE", "FR", "EG", "SA", "AE", "IR"};
@@ -379,14 +717,18 @@ const std::vector<std::string>& LeaderboardFlagCodes() {
 }
 
 void WireLeaderboardEntry(engine::GameObject* entry) {
-    if (entry) entry->AddComponent<LeaderboardEntry>();
+    if (entry) entry->AddComponent<MultiplayerLeaderboard2>();
 }
 
 void RegisterLeaderboardContent() {
     RegisterPictures();
-    engine::Resources::RegisterTemplate("DriftKingBoard", &BuildLeaderboard);
+    engine::Resources::RegisterTemplate("DriftKingBoard", [] { return BuildLeaderboard("DriftKingBoard", false); });
+    engine::Resources::RegisterTemplate("DriftKingBoard_ingame", [] { return BuildLeaderboard("DriftKingBoard_ingame", true); });
     engine::Resources::RegisterTemplate("FriendsViewProfile", &BuildProfilePopup);
     engine::Resources::RegisterTemplate("CompetitionBoard", &BuildCompetitionBoard);
+    engine::Resources::RegisterTemplate("weekly_competition", &BuildWeeklyCompetition);
+    engine::Resources::RegisterTemplate("ConeChallengeBoard", &BuildConeBoard);
+    engine::Resources::RegisterTemplate("last_week_result", &BuildLastWeekResult);
 }
 
 } // namespace content

@@ -40,6 +40,7 @@
 #include "ui/GuiManager.h"
 #include "ui/ShowTutorial.h"
 #include "ui/UIRadioButton.h"
+#include "rankings/LeaderBoardDifficultyButton.h"
 
 engine::Ref<CameraRotate> CameraRotate::instance;
 
@@ -193,7 +194,7 @@ bool CameraRotate::checkIfInterface(engine::Vector2 point) {
     return CarriesAny<engine::UIButtonMessage, ButtonMessageParam, engine::UIButtonScale, engine::UIButton,
                       engine::UIEventListener, UIRadioButton, engine::UIPanel, engine::UITexture, engine::UIWidget,
                       engine::UIImageButton, LoadWeeklyRewards, LoadMonthlyCars, GetWeeklyReturnRewards,
-                      GetMonthlyReturnCars>(go);
+                      GetMonthlyReturnCars, leaderBoardDifficultyButton>(go);
 }
 
 // Mouse button 0 is finger 0; touches are fingers by id.

@@ -225,6 +225,30 @@ TEST_F(BrimhaltProgramTest, AScriptedGarageRunWatchesACoinVideo) {
     EXPECT_FALSE(OneColour(*paid));
 }
 
+// A first start to the competition board, an ended competition with its winners' pictures and
+// last week's results, by a script.
+TEST_F(BrimhaltProgramTest, AScriptedFirstStartShowsTheCompetitionsAndLastWeeksResults) {
+    const int status = Run({"--headless", "--data", dir.File("game"), "--servers", settings, "--input-script",
+                            SourceDir() + "/tests/app/leaderboards.script"});
+    ASSERT_EQ(status, 0) << Joined(game.Lines());
+    std::vector<engine::Picture> shots;
+    for (const char* shot : {"leaderboards_competition.png", "leaderboards_previous.png", "leaderboards_last_week.png"}) {
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(engine::AtomicFile::ReadAll(dir.File(shot), bytes)) << shot;
+        const auto picture = engine::ImageCodec::Decode(bytes, engine::ImageCodec::kDefaultMaxPixels);
+        ASSERT_TRUE(picture) << shot;
+        EXPECT_FALSE(OneColour(*picture)) << shot << " is blank";
+        shots.push_back(*picture);
+    }
+    EXPECT_NE(shots[0].rgba, shots[1].rgba) << "previous showed the same competition";
+    const auto at = [](const engine::Picture& p, int x, int y) { return &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4]; };
+    // The first winner's picture (a bright ring) and the own row of last week (the secondary blue).
+    const std::uint8_t* winner = at(shots[1], 470, 140);
+    EXPECT_GT(winner[0] + winner[1] + winner[2], 300) << "no winner picture";
+    const std::uint8_t* own = at(shots[2], 700, 190);
+    EXPECT_GT(own[2], own[0] + 60) << "no own row of last week";
+}
+
 // The same walk in a window drawn by the CPU rasteriser, on the real clock.
 TEST_F(BrimhaltProgramTest, AScriptedWindowRunWithTheCpuRendererWritesItsScreenshots) {
     SeedLanguageChoice();

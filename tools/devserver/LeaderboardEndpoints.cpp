@@ -1,13 +1,15 @@
 // The leaderboard endpoints: every board in one "GetScore5" reply and the public player
-// profiles from the database, the current competition from a data file.
-#include <chrono>
+// profiles from the database, the competitions from a data file.
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/InboxProfile.h"
+#include "tools/devserver/LeaderboardCompetitions.h"
 #include "tools/devserver/LeaderboardTables.h"
+#include "tools/devserver/LeaderboardWeekly.h"
 #include "tools/devserver/Replies.h"
 #include "tools/devserver/Router.h"
 #include "tools/devserver/StateStore.h"
@@ -18,7 +20,6 @@ namespace {
 
 using ordered = nlohmann::ordered_json;
 
-const std::string kCompetitionFile = "competition.json";   // empty times: this week
 const std::string& kSiblingBundle = kSiblingScoresGame;
 const std::string kIdSeparator = "_#$_";
 
@@ -54,64 +55,30 @@ std::string DefaultScores(const std::string& prefix) {
     return j.dump(2) + "\n";
 }
 
-const std::string kDefaultCompetition = R"({
-  "Detail": {"ID": 1, "Name": "Weekly drift cup", "Start": "", "End": "", "ImageURL": "", "Type": "weekly",
-             "NumberOfWinners": 3, "Rewards": [], "Message": "You have won this on competition"},
-  "list": [1],
-  "Top": [],
-  "Rank": 0,
-  "Score": 0
-}
-)";
-
-long long NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-// This week's Monday 00:00 UTC, in epoch milliseconds.
-long long WeekStartMs() {
-    using namespace std::chrono;
-    const auto today = floor<days>(system_clock::now());
-    const weekday day{sys_days(today)};
-    const auto monday = sys_days(today) - days(day.iso_encoding() - 1);
-    return duration_cast<milliseconds>(monday.time_since_epoch()).count();
-}
-
-nlohmann::json LoadObject(const StateStore& state, const std::string& name, const std::string& defaults) {
-    auto j = nlohmann::json::parse(state.Load(name, defaults, &StateStore::IsJsonObject), nullptr, false);
-    return j.is_object() ? j : nlohmann::json::object();
+// The cone challenge's form: "limit" rows per board, 1 to 100.
+std::optional<std::size_t> ConeLimit(const std::string& text) {
+    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const int limit = std::stoi(text);
+    if (limit < 1 || limit > 100) return std::nullopt;
+    return static_cast<std::size_t>(limit);
 }
 
 DevResponse Scores(Database& db, const DevRequest& request) {
-    const std::string missing = MissingField(request.form, {"userID", "bundle"});
+    // The cone challenge's board posts its counts and a row limit instead of the player's id.
+    const bool cones = request.form.Get("app") == "Tolmek";
+    const std::string missing =
+        cones ? MissingField(request.form, {"limit", "bundle"}) : MissingField(request.form, {"userID", "bundle"});
     if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
+    std::size_t rows = kBoardPageRows;
+    if (cones) {
+        const auto limit = ConeLimit(request.form.Get("limit"));
+        if (!limit) return ErrorReply("error", "limit must be 1 to 100");
+        rows = *limit;
+    }
     const bool sibling = request.form.Get("bundle") == kSiblingBundle;
-    const auto page = ScorePage(db, sibling ? kSiblingBundle : "");
+    const auto page = ScorePage(db, sibling ? kSiblingBundle : "", rows);
     // One line: the game reads the first.
     return DevResponse::Json(page ? *page : nlohmann::json::parse(DefaultScores(sibling ? "H-" : "")).dump());
-}
-
-DevResponse Competition(const StateStore& state, const DevRequest& request) {
-    const std::string missing = MissingField(request.form, {"userID", "bundle"});
-    if (!missing.empty()) return ErrorReply("Error", "missing field " + missing);
-    auto j = LoadObject(state, kCompetitionFile, kDefaultCompetition);
-    auto& detail = j["Detail"];
-    if (!detail.is_object()) detail = nlohmann::json::object();
-    const long long start = WeekStartMs();
-    if (!detail.contains("Start") || detail["Start"] == "") detail["Start"] = std::to_string(start);
-    if (!detail.contains("End") || detail["End"] == "") detail["End"] = std::to_string(start + 7LL * 86400000);
-    if (request.form.Has("id")) {
-        const std::string id = request.form.Get("id");
-        try {
-            detail["ID"] = std::stoi(id);
-        } catch (const std::exception&) {
-            return ErrorReply("Error", "bad id");
-        }
-    }
-    j["Now"] = std::to_string(NowMs());
-    j["Error"] = "";
-    return DevResponse::Json(j.dump());
 }
 
 DevResponse Profile(ServerState& state, const DevRequest& request) {
@@ -142,7 +109,8 @@ DevResponse Profile(ServerState& state, const DevRequest& request) {
 } // namespace
 
 void RegisterLeaderboardEndpoints(Router& router, ServerState& state) {
-    state.files.EnsureDefault(kCompetitionFile, kDefaultCompetition);
+    state.files.EnsureDefault(kCompetitionFile, DefaultCompetitions());
+    state.files.EnsureDefault(kWeeklyResultsFile, DefaultWeeklyResults());
     // The sample boards, until a page is there (imported or made).
     state.defaults.push_back([](Database& db) {
         for (const auto& [game, prefix] : {std::pair{std::string(), ""}, std::pair{kSiblingBundle, "H-"}})
@@ -150,7 +118,10 @@ void RegisterLeaderboardEndpoints(Router& router, ServerState& state) {
         return true;
     });
     router.Add(kServerBase + "GetScore5", [&state](const DevRequest& r) { return Scores(state.db, r); });
-    router.Add(kServerBase + "get_competition_2.jsp", [&state](const DevRequest& r) { return Competition(state.files, r); });
+    router.Add(kServerBase + "get_competition_2.jsp", [&state](const DevRequest& r) { return CompetitionReply(state.files, r); });
+    // Registered after the player pages: this time event, with last week's results, is the one served.
+    router.Add(kServerBase + "get_time_event.jsp", [&state](const DevRequest& r) { return WeeklyTimeEvent(state.files, r); });
+    router.Add(kServerBase + kCompetitionPicture, [](const DevRequest& r) { return CompetitionPicture(r); });
     router.Add(kServerBase + "profile_info_jq.jsp", [&state](const DevRequest& r) { return Profile(state, r); });
 }
 

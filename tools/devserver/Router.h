@@ -14,10 +14,9 @@ struct DevRequest {
     std::string path;          // without the query
     std::string query;
     std::string contentType;
-    std::string host;          // the Host header: the address the client asked
     std::string body;
     Form form;                 // the URL-encoded body of a post, else the query
-    std::string host;          // the loopback address and port the request came in on
+    std::string host;          // the address and port the request came in on (else its Host header)
 };
 
 struct DevResponse {

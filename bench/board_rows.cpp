@@ -1,0 +1,140 @@
+// The leaderboard extras per frame and per reply: frames of the cone challenge's board with ten
+// rows and of the competition board with fifty rows after their warm-up (time and heap
+// allocations per frame, target 0), and rendering a cone reply of three lists of 100 records.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "content/Content.h"
+#include "core/ConfigFile.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "rankings/CompetitionBoard.h"
+#include "rankings/LeaderBoardView.h"
+#include "support/AllocationProbe.h"
+#include "ui/GuiManager.h"
+
+namespace {
+
+nlohmann::json ConeList(int n, int offset) {
+    auto list = nlohmann::json::array();
+    for (int i = 0; i < n; ++i)
+        list.push_back({{"name", "Cone driver " + std::to_string(i + offset)},
+                        {"score", 1000 - i},
+                        {"guid", "player-" + std::to_string(i + offset)},
+                        {"country_code", i % 2 ? "US" : "DE"}});
+    return list;
+}
+
+std::string ConeReply(int rows) {
+    return nlohmann::json{{"succeed", true},          {"easy_rank", 3},          {"medium_rank", 4},
+                          {"hard_rank", 5},            {"easy_scores", ConeList(rows, 0)},
+                          {"medium_scores", ConeList(rows, 1000)}, {"hard_scores", ConeList(rows, 2000)}}
+               .dump() +
+           "\n";
+}
+
+Get_competition_2Reply Competition(int rows) {
+    Get_competition_2Reply reply;
+    reply.Detail.ID = 1;
+    reply.Detail.Start = "1";
+    reply.Detail.End = "9999999999999";
+    reply.Now = "1767225600000";
+    for (int i = 0; i < rows; ++i)
+        reply.Top.push_back({"Racer " + std::to_string(i), 5000 - i, "racer-" + std::to_string(i), "US", "", ""});
+    return reply;
+}
+
+struct Stage {
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
+
+    Stage() {
+        engine::Screen::SetSize(1280, 720);
+        engine::Engine::Init(clock);
+        engine::RenderBackend::SetCurrent(nullptr);
+        engine::RenderSystem::SetEnabled(false);
+        // Every server on a loopback port nobody listens on: polls fail at once.
+        std::string hosts;
+        for (const auto& key : ConfigFile::ServerHostKeys()) hosts += (hosts.empty() ? "\"" : ",\"") + key + "\":\"127.0.0.1:9\"";
+        ConfigFile::LoadServerSettings("{\"scheme\":\"http\",\"hosts\":{" + hosts + "}}");
+        content::RegisterAll();
+    }
+    ~Stage() {
+        engine::Engine::Shutdown();
+        ConfigFile::ReloadServerSettings();
+    }
+    void Frame() {
+        clock->Advance(1.0 / 60.0);
+        engine::Engine::Step();
+    }
+};
+
+template <class Step>
+void CountFrames(benchmark::State& state, Step step) {
+    long long frames = 0, allocatingFrames = 0;
+    const long long before = AllocationProbe::TotalAllocations();
+    for (auto _ : state) {
+        const long long start = AllocationProbe::TotalAllocations();
+        step();
+        if (AllocationProbe::TotalAllocations() != start) ++allocatingFrames;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationProbe::TotalAllocations() - before) / static_cast<double>(frames ? frames : 1);
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+}
+
+void BM_ConeBoardFrame10Rows(benchmark::State& state) {
+    Stage stage;
+    auto* screen = GuiManager::SetGui("ConeChallengeBoard", "");
+    auto* view = screen->GetComponentInChildren<LeaderBoardView>();
+    for (int i = 0; i < 5; ++i) stage.Frame();
+    view->StopRoutine("DoFill");
+    view->downloadedScoresText = ConeReply(10);
+    view->DoFilling();
+    for (int i = 0; i < 600; ++i) stage.Frame();   // rows in place, glyphs cached
+    CountFrames(state, [&] { stage.Frame(); });
+}
+BENCHMARK(BM_ConeBoardFrame10Rows)->Unit(benchmark::kMicrosecond);
+
+void BM_CompetitionBoardFrame50Rows(benchmark::State& state) {
+    Stage stage;
+    auto* screen = GuiManager::SetGui("CompetitionBoard", "");
+    auto* board = screen->GetComponentInChildren<CompetitionBoard>(true);
+    board->Current = Competition(50);
+    board->AllCompetitionID = {1};
+    for (int i = 0; i < 5; ++i) stage.Frame();
+    board->StopAllRoutines();
+    board->CancelInvoke();
+    for (int i = 0; i < 1200; ++i) stage.Frame();   // fifty rows slid into place
+    CountFrames(state, [&] { stage.Frame(); });
+}
+BENCHMARK(BM_CompetitionBoardFrame50Rows)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderConeReply3x100(benchmark::State& state) {
+    Stage stage;
+    auto* screen = GuiManager::SetGui("ConeChallengeBoard", "");
+    auto* view = screen->GetComponentInChildren<LeaderBoardView>();
+    stage.Frame();
+    view->StopRoutine("DoFill");
+    view->downloadedScoresText = ConeReply(100);
+    const char* const difficulties[] = {"Easy", "Medium", "Hard"};
+    int d = 0;
+    view->DoFilling();
+    for (auto _ : state) {
+        // Each pass renders a list of 100 records onto the rows the last one left.
+        view->SetDifficulty(difficulties[d]);
+        d = (d + 1) % 3;
+    }
+}
+BENCHMARK(BM_RenderConeReply3x100)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+BENCHMARK_MAIN();
