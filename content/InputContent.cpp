@@ -14,7 +14,6 @@
 #include "engine/ui/UIAnchor.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISlider.h"
-#include "race_view/cameras/Director.h"
 #include "race_view/hud/progressBarGUI.h"
 #include "content/ui/Theme.h"
 #include "engine/Quaternion.h"
@@ -241,11 +240,6 @@ void BindPadButtons() { engine::Input::SetButtonKeys("PC_L1", {KeyCode::Joystick
 void RegisterInputContent() {
     engine::Resources::RegisterAsset("XInput", [] { return BindingTable(); });
     engine::Resources::RegisterTemplate("CarControls", [] { return BuildCarControls(); });
-    engine::Resources::RegisterTemplate("Director", [] {
-        GameObject* screen = GameObject::Create("Director");
-        screen->AddComponent<Director>();
-        return screen;
-    });
     BindPadButtons();
 }
 

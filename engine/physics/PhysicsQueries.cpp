@@ -444,3 +444,21 @@ Transform* RaycastHit::transform() const {
 }
 
 } // namespace engine
+
+namespace engine {
+
+bool Collider::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance) const {
+    if (!enabled_ || !gameObject() || !gameObject()->activeInHierarchy()) return false;
+    // Reused between calls (main thread only): the view tests run many rays a frame.
+    static std::vector<RaycastHit> hits;
+    hits.clear();
+    PhysicsWorld::Get().RaycastAll(origin, direction, maxDistance, 1 << gameObject()->layer(), true, hits);
+    for (const RaycastHit& h : hits) {
+        if (h.collider.get() != this) continue;
+        hit = h;
+        return true;
+    }
+    return false;
+}
+
+} // namespace engine
