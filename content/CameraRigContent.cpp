@@ -121,7 +121,10 @@ GameObject* MakeRig(bool hold) {
     cam->AddComponent<engine::LensFlare>();
     cam->AddComponent<CameraSafeArea>();
     AddCameraFilters(rig, cam);
-    cam->AddComponent<BoostCamera>();
+    // The boost's own shake, apart from the rig's collision shake.
+    GameObject* boostShake = Child(rig, "BoostShake");
+    boostShake->AddComponent<engine::Animator>()->runtimeAnimatorController = Controller("shaky");
+    cam->AddComponent<BoostCamera>()->thisAnimator = boostShake->GetComponent<engine::Animator>();
     // Off until the quality and the player's switch allow it (SettingsApply, on start).
     auto* blur = cam->AddComponent<engine::MotionBlur>();
     blur->SetEnabled(false);

@@ -13,8 +13,15 @@
 #include "startup/QualityManager.h"
 
 namespace {
+
 constexpr float kBlurRate = 0.05f;
+
+// The relay's rumble handlers, by name (a relay may stand in for them).
+void Rumble(const char* call) {
+    if (RelayGUIInput* relay = RelayGUIInput::instance.get()) relay->ReceiveMessage(call, engine::Value{});
 }
+
+} // namespace
 
 BoostCamera::BoostCamera() { RegisterMessage("StopShake", &BoostCamera::StopShake); }
 
@@ -51,13 +58,13 @@ void BoostCamera::_ShakeCam(bool ff) {
     if (thisAnimator) thisAnimator->SetBool("shaky", ff);
     CancelInvoke("StopShake");
     Invoke("StopShake", 1.0f);
-    if (RelayGUIInput* relay = RelayGUIInput::instance.get()) relay->FFB_StartRumble();
+    Rumble("FFB_StartRumble");
 }
 
 void BoostCamera::StopShake() {
     shouldCamShake = false;
     if (thisAnimator) thisAnimator->SetBool("shaky", false);
-    if (RelayGUIInput* relay = RelayGUIInput::instance.get()) relay->FFB_StopRumble();
+    Rumble("FFB_StopRumble");
 }
 
 bool BoostCamera::isDashCam() const { return cameraControl && cameraControl->Current() == CamType::DashCam; }
