@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "race_view/cameras/SoccerCamera.h"
 #include "session/GameSession.h"
 
 namespace {
@@ -25,7 +26,9 @@ void FadableOnBlockView::RemapReferences(const engine::ReferenceMap& map) {
 }
 
 void FadableOnBlockView::OnStart() {
+    // The driving scenes tag no main camera: the chase camera's drawing camera stands for it.
     if (engine::Camera* main = engine::Camera::main()) _camera = main->transform();
+    else if (SoccerCamera* chase = SoccerCamera::Instance.get(); chase && chase->cam) _camera = chase->cam->transform();
     _collider = GetComponent<engine::Collider>();
     _renderer = GetComponent<engine::Renderer>();
     if (!_renderer) {
