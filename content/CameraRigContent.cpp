@@ -20,6 +20,7 @@
 #include "race_view/cameras/CameraFadeAnimation.h"
 #include "race_view/cameras/CameraSafeArea.h"
 #include "race_view/cameras/EffectsManager.h"
+#include "race_view/cameras/SafeAreaBackgroundCamera.h"
 #include "race_view/cameras/CamFixTo.h"
 #include "race_view/cameras/CamSmoothFollow.h"
 #include "race_view/cameras/CamSmoothLookAt.h"
@@ -153,6 +154,17 @@ GameObject* MakeRig(bool hold) {
 } // namespace
 
 GameObject* BuildCameraRig() { return MakeRig(false); }
+
+GameObject* BuildBackgroundCamera() {
+    GameObject* go = GameObject::Create("SafeAreaBackgroundCamera");
+    auto* cam = go->AddComponent<engine::Camera>();
+    cam->depth = -100.0f;
+    cam->cullingMask = 0;
+    cam->clearFlags = engine::CameraClearFlags::SolidColor;
+    cam->backgroundColor = engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
+    go->AddComponent<SafeAreaBackgroundCamera>();
+    return go;
+}
 
 void AddCarCameras(GameObject* car) {
     car->AddComponent<CarCameras>();

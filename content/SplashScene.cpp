@@ -1,6 +1,7 @@
 #include "content/SplashScene.h"
 
 #include "content/AlertDialog.h"
+#include "content/CameraRigContent.h"
 #include "content/DeviceServicesContent.h"
 #include "content/DialogTemplates.h"
 #include "content/SoundContent.h"
@@ -56,6 +57,7 @@ void BuildSplash() {
     Manager<AdjustAudioOnStart>("AdjustAudio");
     BuildSplashScreen();
     if (NetworkChecker::instance) return;   // the managers of an earlier load live on
+    BuildBackgroundCamera();
     Manager<QualityManager>("QualityManager");
     auto* shaders = Manager<PreloadShaders>("PreloadShaders");
     shaders->shaders.assign(std::begin(kWarmUpShaders), std::end(kWarmUpShaders));
