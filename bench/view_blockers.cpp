@@ -96,6 +96,9 @@ void BM_BlockerRound(benchmark::State& state) {
     for (auto _ : state) {
         for (FadableOnBlockView* b : scene.blockers) b->CheckBlockView();
     }
+    const long long before = AllocationProbe::TotalAllocations();
+    for (FadableOnBlockView* b : scene.blockers) b->CheckBlockView();
+    state.counters["allocs_per_round"] = static_cast<double>(AllocationProbe::TotalAllocations() - before);
     int blocking = 0;
     for (FadableOnBlockView* b : scene.blockers) blocking += b->blockView();
     state.counters["blocking"] = blocking;
@@ -113,6 +116,9 @@ void BM_DirectorCameraStep(benchmark::State& state) {
         scene.director->CameraStep(0.02f);
         if (++n % 64 == 0) stick->SetPosition(home);   // keep the wall in reach
     }
+    const long long before = AllocationProbe::TotalAllocations();
+    for (int i = 0; i < 100; ++i) scene.director->CameraStep(0.02f);
+    state.counters["allocs_per_step"] = static_cast<double>(AllocationProbe::TotalAllocations() - before) / 100.0;
     state.SetLabel("a wall in reach");
 }
 BENCHMARK(BM_DirectorCameraStep)->Unit(benchmark::kNanosecond);

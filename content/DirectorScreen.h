@@ -9,13 +9,13 @@ namespace content {
 void RegisterDirectorScreen();
 // The screen as the template builds it.
 engine::GameObject* BuildDirectorScreen();
-// The HUD's "Director Button": a camera glyph in the top-right column, pressable by mouse and
+// The HUD's "Director Button": a camera glyph in the top-right row, left of the radio, pressable by mouse and
 // keys, opening and closing the photo mode.
 void DressDirectorButton(engine::GameObject* button);
 
 // Where the director's HUD button sits (HUD pixels of the 640 x 360 layout, from the bottom left).
 struct DirectorLayout {
-    static constexpr int kButtonX = 612, kButtonY = 264, kButtonW = 36, kButtonH = 28;
+    static constexpr int kButtonX = 532, kButtonY = 300, kButtonW = 36, kButtonH = 28;
 };
 
 } // namespace content
