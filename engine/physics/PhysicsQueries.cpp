@@ -290,7 +290,9 @@ void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistan
     const Vector3 dir = direction.normalized();
     if (IsZero(dir) || !(maxDistance > 0.0f)) return;
     const float length = std::min(maxDistance, kMaxQueryDistance);
-    std::vector<ShapeQuery::Found> hits;
+    // Reused between queries (physics runs on the main thread): a query a frame allocates nothing.
+    static std::vector<ShapeQuery::Found> hits;
+    hits.clear();
     ShapeQuery q(ToBt(origin), ToBt(dir), length, 0.0f, static_cast<unsigned>(layerMask), hitTriggers);
     q.all = &hits;
     q.Run(world_->getBroadphase());
