@@ -1,5 +1,6 @@
 #include "content/DrivingScene.h"
 
+#include "content/DirectorScreen.h"
 #include "content/MusicContent.h"
 #include "content/ContentObjects.h"
 #include "content/ReplayContent.h"
@@ -255,6 +256,7 @@ void BuildHud(GameObject* main, GameSession* session, GameObject* exit, GameObje
     gui->restoreObjects = {fps, director};
     gui->pausebutton = Child(hud, "Pause Button", false);
     gui->directorButton = Child(director, "Director Button", false);
+    DressDirectorButton(gui->directorButton.get());
     gui->everyplaybutton = Child(hud, "EveryPlay Button", false);
     gui->chatbutton = Child(hud, "Chat Button", false);
     gui->chatbutton->AddComponent<ChatButton>();

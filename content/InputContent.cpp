@@ -19,7 +19,6 @@
 #include "engine/ui/UIAnchor.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISlider.h"
-#include "race_view/cameras/Director.h"
 #include "race_view/hud/progressBarGUI.h"
 #include "content/ui/Theme.h"
 #include "engine/Quaternion.h"
@@ -311,11 +310,6 @@ void BindPadButtons() {
 void RegisterInputContent() {
     engine::Resources::RegisterAsset("XInput", [] { return BindingTable(); });
     engine::Resources::RegisterTemplate("CarControls", [] { return BuildCarControls(); });
-    engine::Resources::RegisterTemplate("Director", [] {
-        GameObject* screen = GameObject::Create("Director");
-        screen->AddComponent<Director>();
-        return screen;
-    });
     BindPadButtons();
     RegisterControlsLayoutScreen();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The key bindings asset "XInput", the desktop pad's named buttons, the photo-mode screen
-// "Director" and the on-screen control set template "CarControls".
+// The key bindings asset "XInput", the desktop pad's named buttons and the on-screen control
+// set template "CarControls".
 namespace engine { class GameObject; }
 
 namespace content {

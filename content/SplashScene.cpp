@@ -2,6 +2,7 @@
 
 #include "content/AdvertContent.h"
 #include "content/AlertDialog.h"
+#include "content/CameraRigContent.h"
 #include "content/DeviceServicesContent.h"
 #include "content/DialogTemplates.h"
 #include "content/SoundContent.h"
@@ -58,6 +59,7 @@ void BuildSplash() {
     BuildSplashScreen();
     BuildSplashAdverts();
     if (NetworkChecker::instance) return;   // the managers of an earlier load live on
+    BuildBackgroundCamera();
     Manager<QualityManager>("QualityManager");
     auto* shaders = Manager<PreloadShaders>("PreloadShaders");
     shaders->shaders.assign(std::begin(kWarmUpShaders), std::end(kWarmUpShaders));

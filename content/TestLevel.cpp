@@ -20,6 +20,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "race_view/cameras/FadableOnBlockView.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LensFlare.h"
@@ -149,6 +150,7 @@ void AddTriggers(GameObject* root) {
     obstacle->SetLayer(kLayerCameraObstacle);
     Box(obstacle, Vector3(4.0f, 4.0f, 1.0f), false);
     looks::Show(obstacle, looks::Box(Vector3(4.0f, 4.0f, 1.0f)), looks::Lit(Color(0.62f, 0.60f, 0.56f, 1.0f)));
+    obstacle->AddComponent<FadableOnBlockView>();
 }
 
 void AddCones(GameObject* root) {

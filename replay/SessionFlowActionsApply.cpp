@@ -15,6 +15,7 @@
 #include "menus/Settings.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "race_view/hud/HudGUIManager.h"
+#include "race_view/cameras/Director.h"
 #include "replay/GameManager.h"
 #include "replay/GameSessionPlayer.h"
 #include "session/arena/NetworkBall.h"
@@ -95,6 +96,10 @@ void ShowGameOverAction::Start(GameSession* session, bool forward) {
     if (forward) {
         Debug::Log("show game over of session " + session->gameObject()->name());
         session->isGameOver = true;
+        if (Director* director = Director::instance.get()) {
+            director->Close();
+            engine::DestroyImmediate(director->gameObject());
+        }
         session->StopWarning();
         if (engine::AudioSource* warning = session->audio()) warning->Stop();
         if (session->rInput) {
@@ -158,6 +163,8 @@ engine::Routine PauseGameAction::Apply(GameSession* session, bool invokedByUser)
 
 bool PauseGameAction::TogglePause(GameSession* session) {
     if (!session->isOnline() && session->preventPauseBeforeReplay) return false;
+    // Pausing leaves the photo mode.
+    if (Director::instance && RelayGUIInput::instance) RelayGUIInput::instance->ToggleDirectorMode();
     if (GameManager::IsFullReplay) GameManager::PauseReplay = !session->gamePaused;
     const bool standsStill = !session->isOnline() || GameManager::IsFullReplay;
     const bool resume = session->gamePaused;

@@ -155,7 +155,14 @@ engine::Routine GuiManager::AsyncSetGui(std::string resource, std::string parent
     asyncLoaded = SetGui(InstantiateNamed(request->templateObject, resource), parent);
 }
 
+namespace {
+int g_backKeyTakenFrame = -1000;
+}
+
+void GuiManager::TakeBackKey() { g_backKeyTakenFrame = engine::Time::frameCount(); }
+
 void GuiManager::OnEscape() {
+    if (engine::Time::frameCount() - g_backKeyTakenFrame <= 1) return;
     if (auto* teams = TeamSelection::Instance.get();
         teams && teams->gameObject()->activeInHierarchy() &&
         LocalPlayerHasTeam()) {

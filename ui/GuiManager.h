@@ -71,6 +71,9 @@ public:
     static engine::Routine AsyncSetGui(std::string resource, std::string parent);
     static Obj AsyncLoaded() { return asyncLoaded.get(); }
     static void OnEscape();
+    // A screen that answers the back key itself while it shows calls this each frame; the
+    // tree then leaves that frame's and the next frame's back key alone.
+    static void TakeBackKey();
 
     // Quit confirmation.
     static Obj ShowApplicationQuitConfirmation(Obj sender);

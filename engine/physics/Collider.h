@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Vector3.h"
+#include "engine/physics/RaycastHit.h"
 
 namespace engine {
 
@@ -31,6 +32,9 @@ public:
     // Null means the default surface (no material of its own).
     const std::shared_ptr<PhysicMaterial>& sharedMaterial() const { return material_; }
     void SetSharedMaterial(std::shared_ptr<PhysicMaterial> material);
+
+    // The ray against this collider alone (triggers included), within maxDistance.
+    bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance) const;
 
     // Engine side: the shape in the collider's own space, unscaled.
     virtual void Describe(ShapeDesc& out) const = 0;

@@ -290,7 +290,9 @@ void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistan
     const Vector3 dir = direction.normalized();
     if (IsZero(dir) || !(maxDistance > 0.0f)) return;
     const float length = std::min(maxDistance, kMaxQueryDistance);
-    std::vector<ShapeQuery::Found> hits;
+    // Reused between queries (physics runs on the main thread): a query a frame allocates nothing.
+    static std::vector<ShapeQuery::Found> hits;
+    hits.clear();
     ShapeQuery q(ToBt(origin), ToBt(dir), length, 0.0f, static_cast<unsigned>(layerMask), hitTriggers);
     q.all = &hits;
     q.Run(world_->getBroadphase());
@@ -441,6 +443,24 @@ Transform* RaycastHit::transform() const {
     if (!collider) return nullptr;
     if (Rigidbody* rb = collider->attachedRigidbody()) return rb->transform();
     return collider->transform();
+}
+
+} // namespace engine
+
+namespace engine {
+
+bool Collider::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance) const {
+    if (!enabled_ || !gameObject() || !gameObject()->activeInHierarchy()) return false;
+    // Reused between calls (main thread only): the view tests run many rays a frame.
+    static std::vector<RaycastHit> hits;
+    hits.clear();
+    PhysicsWorld::Get().RaycastAll(origin, direction, maxDistance, 1 << gameObject()->layer(), true, hits);
+    for (const RaycastHit& h : hits) {
+        if (h.collider.get() != this) continue;
+        hit = h;
+        return true;
+    }
+    return false;
 }
 
 } // namespace engine

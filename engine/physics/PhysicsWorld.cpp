@@ -842,6 +842,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& bp) {
     body.setSleepingThresholds(0.1f, 0.1f);
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     ApplyInertia(bp);
+    ApplySweep(bp);
     int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (bp.kinematic) {
         body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -868,6 +869,21 @@ void PhysicsWorld::RebuildBody(BodyProxy& bp) {
     bp.writtenRot = t->localRotation();
     bp.written = true;
     bp.interpolated = false;
+}
+
+void PhysicsWorld::ApplySweep(BodyProxy& bp) {
+    btRigidBody& body = *bp.body;
+    if (bp.rb->collisionDetection_ != CollisionDetectionMode::Continuous || !bp.compound) {
+        body.setCcdMotionThreshold(0.0f);
+        body.setCcdSweptSphereRadius(0.0f);
+        return;
+    }
+    // Swept when a step moves it farther than half its collider's reach.
+    btVector3 centre;
+    btScalar radius = 0.0f;
+    bp.compound->getBoundingSphere(centre, radius);
+    body.setCcdMotionThreshold(radius * 0.5f);
+    body.setCcdSweptSphereRadius(radius);
 }
 
 void PhysicsWorld::ApplyInertia(BodyProxy& bp) {
@@ -1100,6 +1116,10 @@ void PhysicsWorld::ShowInterpolated() {
         BodyProxy& bp = *entry.second;
         const RigidbodyInterpolation mode = bp.rb->interpolation();
         if (!bp.inWorld || bp.kinematic || mode == RigidbodyInterpolation::None) continue;
+        Transform* t = bp.rb->transform();
+        // Game code placed it since the last step wrote it: that pose stands until the next
+        // step takes it over (a frozen game runs no step to do so).
+        if (bp.written && (!Same(t->localPosition(), bp.writtenPos) || !Same(t->localRotation(), bp.writtenRot))) continue;
         Vector3 pos;
         Quaternion rot;
         if (mode == RigidbodyInterpolation::Interpolate) {
@@ -1109,7 +1129,6 @@ void PhysicsWorld::ShowInterpolated() {
             pos = bp.pos + FromBt(bp.body->getLinearVelocity()) * (alpha * step);
             rot = bp.rot;
         }
-        Transform* t = bp.rb->transform();
         t->SetPosition(pos);
         t->SetRotation(rot);
         bp.shownPos = t->localPosition();

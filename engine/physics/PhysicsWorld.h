@@ -167,6 +167,7 @@ public:
     void ApplyGravityToAll();
     void ApplyConstraints(BodyProxy& bp);
     void ApplyInertia(BodyProxy& bp);
+    void ApplySweep(BodyProxy& bp);
     Vector3 BodyPosition(const BodyProxy& bp) const;
     Quaternion BodyRotation(const BodyProxy& bp) const;
 

@@ -11,7 +11,7 @@ namespace engine {
 // A copy is a new body at rest: settings are copied, motion and pending pushes are not.
 Rigidbody::Rigidbody(const Rigidbody& o)
     : Component(o), mass_(o.mass_), drag_(o.drag_), angularDrag_(o.angularDrag_), useGravity_(o.useGravity_),
-      isKinematic_(o.isKinematic_), constraints_(o.constraints_), interpolation_(o.interpolation_),
+      isKinematic_(o.isKinematic_), constraints_(o.constraints_), interpolation_(o.interpolation_), collisionDetection_(o.collisionDetection_),
       maxAngularVelocity_(o.maxAngularVelocity_), comSet_(o.comSet_), com_(o.com_), inertiaSet_(o.inertiaSet_),
       inertia_(o.inertia_) {}
 
@@ -218,6 +218,16 @@ void Rigidbody::WakeUp() { Wake(); }
 bool Rigidbody::IsSleeping() const {
     BodyProxy* bp = live();
     return bp && bp->body->getActivationState() == ISLAND_SLEEPING;
+}
+
+} // namespace engine
+
+namespace engine {
+
+void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
+    if (mode == collisionDetection_) return;
+    collisionDetection_ = mode;
+    Changed();
 }
 
 } // namespace engine

@@ -37,6 +37,8 @@ inline RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstrain
 }
 
 enum class RigidbodyInterpolation { None, Interpolate, Extrapolate };
+// Continuous sweeps the body's collider between steps so a fast body does not pass through walls.
+enum class CollisionDetectionMode { Discrete, Continuous };
 
 class Rigidbody : public Component {
 public:
@@ -59,6 +61,8 @@ public:
     void SetConstraints(RigidbodyConstraints c);
     RigidbodyInterpolation interpolation() const { return interpolation_; }
     void SetInterpolation(RigidbodyInterpolation i) { interpolation_ = i; }
+    CollisionDetectionMode collisionDetectionMode() const { return collisionDetection_; }
+    void SetCollisionDetectionMode(CollisionDetectionMode mode);
     float maxAngularVelocity() const { return maxAngularVelocity_; }
     void SetMaxAngularVelocity(float w) { maxAngularVelocity_ = w < 0.0f ? 0.0f : w; }
 
@@ -119,6 +123,7 @@ private:
     bool isKinematic_ = false;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
+    CollisionDetectionMode collisionDetection_ = CollisionDetectionMode::Discrete;
     float maxAngularVelocity_ = 7.0f;
     bool comSet_ = false;
     Vector3 com_ = Vector3::zero();

@@ -170,4 +170,9 @@ void SunShafts::OnImageEffect(RenderTexture* source, RenderTexture* destination)
     Write(*destination, orig);
 }
 
+void DepthOfField::SetFocalLength(float length) {
+    focalLength = Mathf::Clamp(length, 0.0f, 30.0f);
+    focalPoint = 0.2f + 0.3f * focalLength / 30.0f;
+}
+
 } // namespace engine

@@ -56,6 +56,10 @@ public:
     float focalPoint = 0.5f;     // viewport height of the sharp band's centre
     float focalSize = 0.2f;
     float blurSize = 2.0f;       // pixels
+    // Distance to the sharp plane, 0..30. Without depth the band's height stands for it:
+    // setting it places focalPoint at 0.2 + 0.3 x focalLength / 30.
+    float focalLength = 10.0f;
+    void SetFocalLength(float length);
     void OnImageEffect(RenderTexture* source, RenderTexture* destination) override;
 };
 

@@ -10,6 +10,7 @@
 #include "car/input/RelayMoga.h"
 #include "car/input/XInput.h"
 #include "car/input/motionsStick.h"
+#include "content/DirectorScreen.h"
 #include "content/InputContent.h"
 #include "core/Debug.h"
 #include "engine/Application.h"
@@ -32,6 +33,7 @@ protected:
         Debug::Enable = true;
         ResetStatics();
         content::RegisterInputContent();
+        content::RegisterDirectorScreen();
         profile = GameData::Current();
         profile->SetLockWriting(true);   // records stay queued where the test reads them
         relay = RelayGUIInput::instance.get();

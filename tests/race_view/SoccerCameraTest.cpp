@@ -339,9 +339,9 @@ TEST_F(SoccerCameraTest, ShakeRumblesForOneSecondOfGameTimeAfterTheLastCall) {
 
 TEST_F(SoccerCameraTest, BoostReachesTheCameraEffect) {
     rig->BoostCamera(true);
-    EXPECT_TRUE(rig->cam->GetComponent<BoostCamera>()->boosting);
+    EXPECT_TRUE(rig->cam->GetComponent<BoostCamera>()->shouldCamBoost);
     rig->BoostCamera(false);
-    EXPECT_FALSE(rig->cam->GetComponent<BoostCamera>()->boosting);
+    EXPECT_FALSE(rig->cam->GetComponent<BoostCamera>()->shouldCamBoost);
 }
 
 TEST_F(SoccerCameraTest, ClampedAngles) {

@@ -46,7 +46,7 @@ protected:
         Step(30);   // settle on the wheels
     }
 
-    bool Boosting() const { return SoccerCamera::Instance->cam->GetComponent<BoostCamera>()->boosting; }
+    bool Boosting() const { return SoccerCamera::Instance->cam->GetComponent<BoostCamera>()->shouldCamBoost; }
 
     template <class T>
     std::shared_ptr<T> At(ActionList& list, float t) {
