@@ -2,6 +2,7 @@
 // experience standing, the return reward and the offers, on a clock the test sets.
 #include <atomic>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
