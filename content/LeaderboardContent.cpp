@@ -680,8 +680,8 @@ void DressHudLeaderboardButton(engine::GameObject* hud) {
     engine::Transform* radio = hud ? hud->transform()->Find("Radio Button") : nullptr;
     if (!menu || !radio) return;
     GameObject* button = menu->gameObject();
-    // Left of the radio's button, as large as it.
-    const Vector3 at = radio->position() - Vector3(radio->lossyScale().x * 40.0f / std::max(1e-6f, radio->localScale().x), 0.0f, 0.0f);
+    // Two places left of the radio's button (the director's button sits between), as large as it.
+    const Vector3 at = radio->position() - Vector3(radio->lossyScale().x * 80.0f / std::max(1e-6f, radio->localScale().x), 0.0f, 0.0f);
     button->transform()->SetPosition(at);
     const Vector2 size{36.0f, 28.0f};
     auto* background = theme::Picture(button, "Background", theme::Sprites::kButton, {}, size, Colours::kSecondary, 3);

@@ -299,17 +299,17 @@ void BuildDailyRewardSlots(DailyReward* reward, GameObject* root) {
 }
 
 void BuildGarageRewards(GameObject* content, RewardsChecker* checker) {
-    // Beside the competition box, clear of the top bar, the side columns and the paint panels;
+    // Under the competition and weekly boxes, clear of the top bar, the side columns and the paint panels;
     // in the garage's own part of the keyboard order.
     constexpr int kOrder = 7;
-    auto* button = theme::Button(content, "CheckRewardsButton", "Rewards", {-225, 263}, {140, 44}, 4,
+    auto* button = theme::Button(content, "CheckRewardsButton", "Rewards", {-225, 251}, {140, 44}, 4,
                                  theme::ButtonStyle::Primary, theme::Glyphs::kTrophy);
     button->GetComponent<engine::UIKeyNavigation>()->order = kOrder;
     auto* check = button->AddComponent<engine::UIButtonMessage>();
     check->target = checker->gameObject();
     check->functionName = "CheckMyRewards";
     checker->checkRewardsButton = button;
-    auto* meterGo = theme::Button(content, "RewardMeter", "", {-75, 263}, {140, 48}, 4, theme::ButtonStyle::Secondary);
+    auto* meterGo = theme::Button(content, "RewardMeter", "", {-75, 251}, {140, 48}, 4, theme::ButtonStyle::Secondary);
     meterGo->GetComponent<engine::UIKeyNavigation>()->order = kOrder;
     auto* label = theme::Literal(meterGo, "Days", "-", {0, 10}, TextSize::kSmall, Colours::kText, 8);
     // Ten segments, lit up to the share of reward days.
