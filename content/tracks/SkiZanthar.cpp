@@ -27,6 +27,8 @@ TrackSpec SkiZantharSpec() {
     spec.halfWidth = 6.0f;
     spec.wallDistance = 9.5f;    // snow banks
     spec.wallHeight = 1.2f;
+    spec.vergeSurface = "Snow";   // packed snow: the tyres keep 0.6 of their grip
+    spec.vergeFriction = 0.2f;
     // Up and down the slope in three hairpins, back along its foot.
     spec.centre = RoundedOutline({{0, -20, 18}, {0, 240, 16}, {34, 240, 16}, {34, 120, 16}, {68, 120, 16}, {68, 240, 16},
                                   {102, 240, 16}, {102, -20, 18}},
