@@ -1,5 +1,6 @@
 #include "content/tracks/CatalogueTracks.h"
 #include "content/tracks/MeshBatch.h"
+#include "content/tracks/Snowfall.h"
 
 #include "engine/GameObject.h"
 
@@ -63,6 +64,7 @@ void SkiZantharScenery(const TrackSpec&, engine::GameObject* root) {
     b.Prism(Vector3(-220.0f, 0.0f, 420.0f), 140.0f, 0.0f, 120.0f, 6, ski::kRock);
     b.Prism(Vector3(60.0f, 110.0f, 520.0f), 55.0f, 0.0f, 50.0f, 7, ski::kSnow);
     DrawnMesh(root, "Slope", b.Build(), true);
+    AddSnowfall(root);
 }
 
 } // namespace content::tracks
