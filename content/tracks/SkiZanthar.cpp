@@ -1,5 +1,6 @@
 #include "content/tracks/CatalogueTracks.h"
 #include "content/tracks/MeshBatch.h"
+#include "content/tracks/Snowfall.h"
 
 #include "engine/GameObject.h"
 
@@ -27,6 +28,8 @@ TrackSpec SkiZantharSpec() {
     spec.halfWidth = 6.0f;
     spec.wallDistance = 9.5f;    // snow banks
     spec.wallHeight = 1.2f;
+    spec.vergeSurface = "Snow";   // packed snow: the tyres keep 0.6 of their grip
+    spec.vergeFriction = 0.2f;
     // Up and down the slope in three hairpins, back along its foot.
     spec.centre = RoundedOutline({{0, -20, 18}, {0, 240, 16}, {34, 240, 16}, {34, 120, 16}, {68, 120, 16}, {68, 240, 16},
                                   {102, 240, 16}, {102, -20, 18}},
@@ -61,6 +64,7 @@ void SkiZantharScenery(const TrackSpec&, engine::GameObject* root) {
     b.Prism(Vector3(-220.0f, 0.0f, 420.0f), 140.0f, 0.0f, 120.0f, 6, ski::kRock);
     b.Prism(Vector3(60.0f, 110.0f, 520.0f), 55.0f, 0.0f, 50.0f, 7, ski::kSnow);
     DrawnMesh(root, "Slope", b.Build(), true);
+    AddSnowfall(root);
 }
 
 } // namespace content::tracks

@@ -17,6 +17,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
@@ -36,6 +38,7 @@ namespace builder {
 
 constexpr float kRoadTop = 0.02f;
 constexpr float kRunOffTop = 0.012f;
+constexpr float kVergeColliderTop = 0.005f;   // just above the ground, so the wheel rays meet it first
 constexpr float kKerbTop = 0.035f;
 constexpr float kLineTop = 0.04f;
 constexpr float kKerbWidth = 0.9f;
@@ -98,6 +101,14 @@ void Band(MeshBatch& batch, const std::vector<TrackFrame>& frames, std::size_t i
 }
 
 // A barrier segment's looks: its face towards the road, its top and stripe, its back.
+bool KerbCorner(const TrackSpec& spec, std::size_t i) {
+    const std::size_t n = spec.centre.size();
+    return spec.kerbs && std::min(Radius(spec, i), Radius(spec, (i + 1) % n)) < kKerbCornerRadius;
+}
+
+// The run-off's inner edge from the centre: the road's, or the kerb's on a corner.
+float VergeEdge(const TrackSpec& spec, std::size_t i) { return spec.halfWidth + (KerbCorner(spec, i) ? kKerbWidth : 0.0f); }
+
 void BarrierLooks(MeshBatch& batch, Vector3 a, Vector3 b, Vector3 outward, const TrackSpec& spec) {
     const TrackPalette& c = spec.palette;
     const float h = spec.wallHeight;
@@ -120,6 +131,38 @@ void WallCollider(engine::Transform* parent, Vector3 a, Vector3 b, Vector3 outwa
     g->AddComponent<engine::BoxCollider>()->SetSize(Vector3(kWallThickness, height, along.magnitude() + kWallThickness));
 }
 
+// The run-off's own surface: both verges between the road (or kerb) and the barriers as one
+// static triangle mesh with the spec's physics material.
+void VergeCollider(const TrackSpec& spec, RacingLine& line, engine::Transform* parent) {
+    const std::vector<TrackFrame> frames = TrackFrames(spec);
+    const std::vector<RacingLineNode>& nodes = line.nodes();
+    const std::size_t n = frames.size();
+    if (n == 0 || nodes.size() != n) return;
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;
+    const Vector3 lift(0.0f, kVergeColliderTop, 0.0f);
+    auto quad = [&](Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+        const int k = static_cast<int>(vertices.size());
+        for (const Vector3& v : {a, b, c, d}) vertices.push_back(Vector3(v.x, 0.0f, v.z) + lift);
+        triangles.insert(triangles.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const TrackFrame& f = frames[i];
+        const TrackFrame& g = frames[(i + 1) % n];
+        const RacingLineNode& a = nodes[i];
+        const RacingLineNode& b = nodes[(i + 1) % n];
+        const float edge = VergeEdge(spec, i);
+        quad(a.GetLeftWallPosition(), f.position - f.right * edge, g.position - g.right * edge, b.GetLeftWallPosition());
+        quad(f.position + f.right * edge, a.GetRightWallPosition(), b.GetRightWallPosition(), g.position + g.right * edge);
+    }
+    auto* verges = GameObject::Create("Verges");
+    verges->SetLayer(kLayerGround);
+    verges->transform()->SetParent(parent, false);
+    auto* collider = verges->AddComponent<engine::MeshCollider>();
+    collider->SetMesh(std::move(vertices), std::move(triangles));
+    collider->SetSharedMaterial(std::make_shared<engine::PhysicMaterial>(spec.vergeSurface, spec.vergeFriction, spec.vergeFriction));
+}
+
 } // namespace builder
 
 std::shared_ptr<engine::Mesh> BuildRoadsideMesh(const TrackSpec& spec, RacingLine& line) {
@@ -133,8 +176,8 @@ std::shared_ptr<engine::Mesh> BuildRoadsideMesh(const TrackSpec& spec, RacingLin
     const std::size_t n = frames.size();
     for (std::size_t i = 0; i < n; ++i) {
         const TrackFrame& f = frames[i];
-        const bool corner = spec.kerbs && std::min(Radius(spec, i), Radius(spec, (i + 1) % n)) < kKerbCornerRadius;
-        const float edge = spec.halfWidth + (corner ? kKerbWidth : 0.0f);
+        const bool corner = KerbCorner(spec, i);
+        const float edge = VergeEdge(spec, i);
         // The run-off reaches the barriers, which stand where the racing line puts its walls.
         const TrackFrame& g = frames[(i + 1) % n];
         const RacingLineNode& a = nodes[i];
@@ -343,6 +386,7 @@ BuiltTrack BuildTrack(const TrackSpec& spec) {
         builder::WallCollider(walls->transform(), n.GetRightWallPosition(), m.GetRightWallPosition(), n.rotation * Vector3::right(),
                               spec.wallHeight);
     }
+    if (!spec.vergeSurface.empty()) builder::VergeCollider(spec, *built.line, built.root->transform());
     auto* looks = GameObject::Create("TrackLooks");
     DrawnMesh(looks, "Road", BuildRoadMesh(spec), true);
     DrawnMesh(looks, "Roadside", BuildRoadsideMesh(spec, *built.line), true);

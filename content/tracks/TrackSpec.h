@@ -55,6 +55,10 @@ struct TrackSpec {
     int maxPlayers = 6;
     // The single-player car starts on the start line itself instead of the grid's first place.
     bool soloOnStartLine = false;
+    // The run-off's own surface (a physics material's name, e.g. "Snow") and its friction: the
+    // tyres keep (friction + 1) / 2 of their grip on it. Empty: the run-off is the bare ground.
+    std::string vergeSurface;
+    float vergeFriction = 0.6f;
     TrackPalette palette;
 };
 

@@ -194,6 +194,41 @@ TEST_F(VehicleTest, SurfaceDragOnlyWhereThereIsAMaterial) {
     EXPECT_LT(muddy, plain - 5.0f);
 }
 
+// Packed snow (friction 0.2) leaves the tyres 0.6 of their grip: from the same run-up on the
+// bare ground, the same full lock slides the car sideways where the bare ground holds it.
+TEST_F(VehicleTest, OnSnowTheSameSteeringSlidesWhereTheBareGroundHolds) {
+    auto* patch = engine::GameObject::Create("Snow");
+    patch->transform()->SetPosition(Vector3(60, -0.5f + 0.001f, 180));
+    auto* box = patch->AddComponent<engine::BoxCollider>();
+    box->SetSize(Vector3(80, 1, 300));
+    box->SetSharedMaterial(std::make_shared<engine::PhysicMaterial>("Snow", 0.2f, 0.2f));
+    Car bare = Spawn(Vector3(-60, 0.5f, 0));
+    Car snow = Spawn(Vector3(60, 0.5f, 0));
+    Steps(50);
+    for (Car* car : {&bare, &snow}) car->control->motorInput = 1.0f;
+    Steps(150);
+    for (Car* car : {&bare, &snow}) {
+        car->control->motorInput = 0.0f;
+        car->control->steerInput = 1.0f;
+    }
+    float bareSlide = 0.0f, snowSlide = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        Steps(1);
+        auto slide = [](const Car& car) {
+            return std::fabs(car.object->transform()->InverseTransformDirection(car.body->velocity()).x);
+        };
+        bareSlide += slide(bare) / 20.0f;   // the mean over the turn's first 0.4 s
+        snowSlide += slide(snow) / 20.0f;
+    }
+    EXPECT_EQ(snow.control->wheelsHitMaterial[0], "Snow");
+    EXPECT_EQ(bare.control->wheelsHitMaterial[0], "Default");
+    CarWheel* front = snow.wheel(0);
+    EXPECT_FLOAT_EQ(front->getWheelCollider()->sidewaysFriction()->stiffness, front->getDriftFactor() * 0.6f);
+    EXPECT_LT(bareSlide, 0.15f);
+    EXPECT_GT(snowSlide, 3.0f * bareSlide);
+    EXPECT_GT(snowSlide, 0.3f);
+}
+
 TEST_F(VehicleTest, InTheAirSpinningWheelsSlowDown) {
     Car car = Spawn(Vector3(0, 30, 0));
     car.body->SetUseGravity(false);

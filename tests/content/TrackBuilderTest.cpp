@@ -14,9 +14,15 @@
 #include "content/tracks/CatalogueTracks.h"
 #include "content/tracks/TrackCheck.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/Matrix4x4.h"
 #include "engine/Transform.h"
 #include "engine/TransformMatrix.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "support/EngineFixture.h"
@@ -179,6 +185,37 @@ TEST_F(TrackBuilderTest, TheAirportsStartStraightKeepsItsStripsClear) {
     EXPECT_GT(checked, 500);
     EXPECT_EQ(inside, 0);
     EXPECT_GE(spec.wallDistance, spec.halfWidth + 15.0f);   // the barrier stands beyond the strip
+}
+
+// A ray down the way a wheel looks: Ski Zanthar's verges are snow all round, its road the bare
+// ground; the other tracks have no surface of their own anywhere.
+TEST_F(TrackBuilderTest, OnlySkiZantharsVergesAreSnow) {
+    for (const TrackSpec& spec : BuiltTracks()) {
+        const content::tracks::BuiltTrack built = content::tracks::BuildTrack(spec);
+        ASSERT_NE(built.line, nullptr) << spec.name;
+        int verges = 0, snow = 0, bareRoad = 0;
+        const auto& nodes = built.line->nodes();
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const RacingLineNode& n = nodes[i];
+            const Vector3 right = n.rotation * Vector3::right();
+            const float verge = 0.5f * (spec.halfWidth + 1.0f + n.rightWallDistance);
+            for (const Vector3 at : {n.position, n.position + right * verge}) {
+                engine::RaycastHit hit;
+                ASSERT_TRUE(engine::Physics::Raycast(at + Vector3(0.0f, 1.0f, 0.0f), Vector3::down(), hit, 2.0f)) << spec.name << " " << i;
+                const engine::PhysicMaterial* material = hit.collider->sharedMaterial().get();
+                const bool isSnow = material && material->name() == "Snow";
+                if (at == n.position) bareRoad += material == nullptr;
+                else {
+                    ++verges;
+                    snow += isSnow;
+                }
+            }
+        }
+        EXPECT_EQ(bareRoad, static_cast<int>(nodes.size())) << spec.name;
+        EXPECT_EQ(snow, spec.name == "SkiZantharDrift" ? verges : 0) << spec.name;
+        for (auto* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) engine::DestroyImmediate(root);
+        engine::Physics::SyncTransforms();
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // keyboard without leaving the road; a time trial on one of them to its end screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <functional>
@@ -60,6 +61,24 @@ class CatalogueTracksPlaythrough : public GarageStartFixture, public ::testing::
 protected:
     // TRACK_SHOTS=1 keeps the frames the test reads in /tmp.
     static void Save(const engine::Picture& p, const std::string& name) { KeepShot(p, "TRACK_SHOTS", "/tmp/track-" + name + ".png"); }
+
+    // Snowflakes as drawn: small white dots, each pixel brighter than what lies 4 px away on
+    // all four sides; counted in the world's part of the frame, left of and above the HUD.
+    static int FlakeDots(const engine::Picture& p) {
+        constexpr int kRight = 1040, kBottom = 460;
+        const auto light = [](Rgb c) { return c.r + c.g + c.b; };
+        int n = 0;
+        for (int y = 4; y + 4 < std::min(p.height, kBottom); ++y)
+            for (int x = 4; x + 4 < std::min(p.width, kRight); ++x) {
+                const Rgb c = At(p, x, y);
+                if (std::min({c.r, c.g, c.b}) < 200) continue;
+                const int l = light(c) - 90;
+                if (light(At(p, x - 4, y)) < l && light(At(p, x + 4, y)) < l && light(At(p, x, y - 4)) < l &&
+                    light(At(p, x, y + 4)) < l)
+                    ++n;
+            }
+        return n;
+    }
 
     static engine::GameObject* PlayerCar() {
         GameSession* session = GameSession::Instance.get();
@@ -151,6 +170,9 @@ TEST_P(CatalogueTracksPlaythrough, FreeDriveLoadsTheTrackDrawsItAndTheCarStaysOn
     EXPECT_LT(CountNear(start, {0, 400, 1280, 140}, ToRgb(spec.palette.sky), 12), 1000) << "no ground below the horizon";
     EXPECT_GT(CountContrast(start, {0, 240, 1280, 300}), 2000) << "no road drawn";
     ExpectGolden(start, "tests/playthrough/golden/track_" + track + ".png", 24, 0.03);
+    const int flakes = FlakeDots(start);
+    if (track == "SkiZantharDrift") EXPECT_GT(flakes, 250) << "no snow falling";
+    else EXPECT_LT(flakes, 250) << "snow where none falls";
 
     float driven = 0.0f, farthest = 0.0f;
     DriveAlong(spec, 10.0, driven, farthest);
