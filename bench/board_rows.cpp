@@ -1,6 +1,7 @@
 // The leaderboard extras per frame and per reply: frames of the cone challenge's board with ten
 // rows and of the competition board with fifty rows after their warm-up (time and heap
-// allocations per frame, target 0), and rendering a cone reply of three lists of 100 records.
+// allocations per frame, target 0), rendering a cone reply of three lists of 100 records, and
+// one friend-list pass of the score board over nine lists of 100 records.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -18,6 +19,8 @@
 #include "engine/render/RenderSystem.h"
 #include "rankings/CompetitionBoard.h"
 #include "rankings/LeaderBoardView.h"
+#include "rankings/LeaderBoardView2.h"
+#include "social/ChatManager.h"
 #include "support/AllocationProbe.h"
 #include "ui/GuiManager.h"
 
@@ -135,6 +138,44 @@ void BM_RenderConeReply3x100(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderConeReply3x100)->Unit(benchmark::kMicrosecond);
+
+// Counts the friend-list calls without keeping them.
+class CountingChatClient : public ChatClient {
+public:
+    long long calls = 0;
+    void AddFriends(const std::vector<std::string>&) override { ++calls; }
+    void RemoveFriends(const std::vector<std::string>&) override { ++calls; }
+};
+
+void BM_CheckFriends9x100(benchmark::State& state) {
+    Stage stage;
+    auto* screen = GuiManager::SetGui("DriftKingBoard", "");
+    auto* view = screen->GetComponentInChildren<LeaderBoardView2>();
+    stage.Frame();
+    ChatManager chat;
+    auto client = std::make_shared<CountingChatClient>();
+    chat.chatClient = client;
+    ChatManager::Instance = &chat;
+    ScoreReplay replay;
+    int n = 0;
+    for (auto* list : {&replay.overall_scores, &replay.country_scores, &replay.day_scores, &replay.like_scores,
+                       &replay.month_scores, &replay.goal_scores, &replay.easy_scores, &replay.medium_scores,
+                       &replay.hard_scores})
+        for (int i = 0; i < 100; ++i, ++n) {
+            ScoreRecord record;
+            record.guid = "player-" + std::to_string(n % 450);   // half the ids on two boards
+            list->push_back(record);
+        }
+    view->replay = replay;
+    for (auto _ : state) {
+        // Every pass meets all of them as new.
+        view->friends.clear();
+        view->checkFriends();
+    }
+    ChatManager::Instance = nullptr;
+    state.counters["friends"] = static_cast<double>(view->friends.size());
+}
+BENCHMARK(BM_CheckFriends9x100)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 BENCHMARK_MAIN();

@@ -95,6 +95,7 @@ void BuildCompetitionButton(GameObject* top, GarageOnlineClients* online) {
     online->competitionButton = button;
     online->rankLabel = rank->gameObject()->AddComponent<UILabelDynamic>();
     online->countdownLabel = countdown->gameObject()->AddComponent<UILabelDynamic>();
+    online->competitionImage = BuildCompetitionPicture(button);
     button->GetComponent<engine::UIKeyNavigation>()->order = kTopBarOrder;   // after the top menu, before the arrows
 }
 

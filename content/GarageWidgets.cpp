@@ -13,6 +13,7 @@
 #include "rankings/CompetitionManager.h"
 #include "social/InboxManager.h"
 #include "ui/UILabelDynamic.h"
+#include "ui/UITextureDynamic.h"
 #include "startup/NetworkChecker.h"
 #include "ui/GuiManager.h"
 #include "ui/UIGridSelected.h"
@@ -98,6 +99,7 @@ void GarageOnlineClients::StartClients() {
         auto* competition = button->AddComponent<CompetitionManager>();
         competition->rankLabel = rankLabel;
         competition->infoLabel = countdownLabel;
+        competition->competetionImage = competitionImage;
         button->SetActive(active);
     }
 }
@@ -106,6 +108,7 @@ void GarageOnlineClients::RemapReferences(const engine::ReferenceMap& map) {
     map.Remap(competitionButton);
     map.Remap(rankLabel);
     map.Remap(countdownLabel);
+    map.Remap(competitionImage);
 }
 
 // ---- GarageBalanceSync

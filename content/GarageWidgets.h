@@ -15,6 +15,7 @@ class UIPanel;
 class GameData;
 class UIGridSelected;
 class UILabelDynamic;
+class UITextureDynamic;
 
 namespace content {
 
@@ -62,6 +63,7 @@ public:
     engine::Ref<engine::GameObject> competitionButton;
     engine::Ref<UILabelDynamic> rankLabel;
     engine::Ref<UILabelDynamic> countdownLabel;
+    engine::Ref<UITextureDynamic> competitionImage;
 
     bool started() const { return started_; }
     void RemapReferences(const engine::ReferenceMap& map) override;

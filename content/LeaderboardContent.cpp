@@ -1,5 +1,7 @@
 #include "content/LeaderboardContent.h"
 
+#include <cmath>
+#include <algorithm>
 #include <memory>
 
 #include "content/ui/BackAfterClick.h"
@@ -722,6 +724,7 @@ void WireLeaderboardEntry(engine::GameObject* entry) {
 
 void RegisterLeaderboardContent() {
     RegisterPictures();
+    RegisterCompetitionBadge();
     engine::Resources::RegisterTemplate("DriftKingBoard", [] { return BuildLeaderboard("DriftKingBoard", false); });
     engine::Resources::RegisterTemplate("DriftKingBoard_ingame", [] { return BuildLeaderboard("DriftKingBoard_ingame", true); });
     engine::Resources::RegisterTemplate("FriendsViewProfile", &BuildProfilePopup);
@@ -729,6 +732,88 @@ void RegisterLeaderboardContent() {
     engine::Resources::RegisterTemplate("weekly_competition", &BuildWeeklyCompetition);
     engine::Resources::RegisterTemplate("ConeChallengeBoard", &BuildConeBoard);
     engine::Resources::RegisterTemplate("last_week_result", &BuildLastWeekResult);
+}
+
+namespace {
+
+// The competition's picture on the garage's competition button: a white cup on an orange disc,
+// drawn at start-up and smoothed by sampling each pixel sixteen times.
+
+constexpr int kBadgePixels = 64;
+constexpr float kBadgeSize = 50.0f;
+
+// u, v in 0..1 with v up.
+bool InBadgeDisc(float u, float v) { return (u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f) <= 0.25f; }
+
+bool InBadgeCup(float u, float v) {
+    const float x = std::fabs(u - 0.5f);
+    const bool bowl = v >= 0.40f && v <= 0.76f && x <= 0.19f * std::sqrt((v - 0.40f) / 0.36f);
+    const float hx = x - 0.19f, hy = v - 0.64f;   // a handle's ring, outer side only
+    const float r2 = hx * hx + hy * hy;
+    const bool handle = x >= 0.17f && r2 <= 0.085f * 0.085f && r2 >= 0.045f * 0.045f;
+    const bool stem = x <= 0.035f && v >= 0.28f && v < 0.40f;
+    const bool base = x <= 0.14f && v >= 0.20f && v < 0.28f;
+    return bowl || handle || stem || base;
+}
+
+engine::Color BadgeMix(engine::Color a, engine::Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+std::shared_ptr<engine::Asset> CompetitionBadge() {
+    const int n = kBadgePixels;
+    auto picture = std::make_shared<engine::Texture2D>(n, n);
+    std::vector<engine::Color> pixels(static_cast<std::size_t>(n * n));
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            int disc = 0, cup = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4.0f) / static_cast<float>(n);
+                    const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.0f) / static_cast<float>(n);
+                    disc += InBadgeDisc(u, v);
+                    cup += InBadgeDisc(u, v) && InBadgeCup(u, v);
+                }
+            const float shade = static_cast<float>(y) / static_cast<float>(n - 1);
+            engine::Color colour = BadgeMix(Colours::kAccentPressed, Colours::kAccentHover, shade);
+            colour = BadgeMix(colour, Colours::kText, static_cast<float>(cup) / static_cast<float>(std::max(disc, 1)));
+            colour.a = static_cast<float>(disc) / 16.0f;
+            pixels[static_cast<std::size_t>(y * n + x)] = colour;
+        }
+    picture->SetPixels(pixels);
+    return picture;
+}
+
+// The competition's picture takes the place of the button's cup glyph while it is shown.
+class GlyphStandIn : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> glyph;
+    void OnActivated() override {
+        if (glyph) glyph->SetActive(false);
+    }
+    void OnDeactivated() override {
+        if (glyph) glyph->SetActive(true);
+    }
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(glyph); }
+};
+
+} // namespace
+
+void RegisterCompetitionBadge() {
+    engine::Resources::RegisterAsset("theme1/HD/competition_badge", [] { return CompetitionBadge(); });
+}
+
+UITextureDynamic* BuildCompetitionPicture(engine::GameObject* button) {
+    engine::Transform* icon = button->transform()->Find("Icon");
+    auto* go = theme::Node(button, "competitionImage", {icon ? icon->localPosition().x : 0.0f, 0.0f});
+    go->transform()->SetLocalScale(engine::Vector3(kBadgeSize, kBadgeSize, 1.0f));
+    go->AddComponent<engine::UITexture>()->SetDepth(4);
+    auto* picture = go->AddComponent<UITextureDynamic>();
+    picture->SetFile("competition_badge");
+    // Shown once the competition service answers; the cup glyph stands in until then.
+    go->SetActive(false);
+    if (icon) go->AddComponent<GlyphStandIn>()->glyph = icon->gameObject();
+    return picture;
 }
 
 } // namespace content

@@ -7,6 +7,7 @@
 #include "engine/Vector2.h"
 
 namespace engine { class GameObject; }
+class UITextureDynamic;
 
 namespace content {
 
@@ -16,6 +17,10 @@ void WireLeaderboardEntry(engine::GameObject* entry);
 
 // The garage's weekly competition button (time left, badge) under top at pos, in keyboard order.
 void BuildWeeklyButton(engine::GameObject* top, engine::Vector2 pos, int order);
+
+// The competition's picture over the competition button's cup, hidden until the service answers.
+UITextureDynamic* BuildCompetitionPicture(engine::GameObject* button);
+void RegisterCompetitionBadge();
 
 // The race HUD's leaderboards button ("Leaderboard Menu"), left of the radio's button: opens
 // "DriftKingBoard_ingame".

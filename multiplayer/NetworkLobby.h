@@ -118,6 +118,19 @@ public:
     // The game's client is connected to the room service.
     static bool IsMultiplayer();
 
+    // Room lists: the lobby's listings (one per name) and the game server's web rooms.
+    static inline std::vector<platform::RoomListing> LobbyRooms;
+    static inline std::vector<WebRoomInfo> WebRooms;
+    // Web-list listeners by owner, called in registration order after each list update.
+    static void DoFetchingWebRooms(const void* owner, std::function<void()> listener);
+    static void StopFetchingWebRooms(const void* owner);
+    static std::size_t WebRoomsListenerCount();
+    static void onUpdateTrigger();
+    // The rooms in list order, kept by a name filter (empty keeps all).
+    static void getSortedRoomsList(std::vector<platform::RoomListing>& out, const std::string& filter);
+    static void getSortedRoomsList(std::vector<WebRoomInfo>& out, const std::string& filter);
+    static void ResetRoomListsForTests();
+
     // --- per copy
     bool dontDestroy = false;
     int sendRate = 30;

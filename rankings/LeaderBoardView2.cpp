@@ -1,5 +1,9 @@
 #include "rankings/LeaderBoardView2.h"
 
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+
 #include "core/ConfigFile.h"
 #include "core/Debug.h"
 #include "core/GameConfig.h"
@@ -12,12 +16,15 @@
 #include "engine/WebRequest.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UITexture.h"
+#include "multiplayer/JoinWatchButton.h"
+#include "multiplayer/NetworkLobby.h"
 #include "profile/GameData.h"
 #include "rankings/CompetitionManager.h"
 #include "rankings/LeaderBoardChange.h"
 #include "rankings/LeaderBoardDifficultyButton2.h"
 #include "rankings/LeaderBoardItemIcon.h"
 #include "rankings/WeeklyCompetition.h"
+#include "social/ChatManager.h"
 #include "startup/ScoreConfig.h"
 #include "ui/GuiManager.h"
 #include "ui/UIGridSelected.h"
@@ -259,8 +266,88 @@ void LeaderBoardView2::loadScores(engine::GameObject* page, const std::vector<Sc
     }
 }
 
-void LeaderBoardView2::updateJoinWatchButton(LeaderBoardItemIcon* row, const ScoreRecord&) {
-    if (row) row->HideJoinWatchButton();
+void LeaderBoardView2::OnActivated() {
+    if (!NetworkLobby::UseWebRooms) return;
+    engine::Ref<LeaderBoardView2> self = this;
+    NetworkLobby::DoFetchingWebRooms(this, [self] {
+        if (self) self->checkChange();
+    });
+}
+
+void LeaderBoardView2::OnDeactivated() {
+    NetworkLobby::StopFetchingWebRooms(this);
+    ChatClient* client = ChatManager::Client();
+    if (friends.empty() || !client) return;
+    client->RemoveFriends(friends);
+    // Emptied too, so a board enabled again asks for their statuses again.
+    friends.clear();
+}
+
+void LeaderBoardView2::checkChange() {
+    if (NetworkLobby::UseWebRooms)
+        NetworkLobby::getSortedRoomsList(webRooms, "");
+    else
+        NetworkLobby::getSortedRoomsList(rooms, "");
+    checkFriends();
+    StopRoutine("loadAllScores");
+    StartRoutine("loadAllScores");
+}
+
+void LeaderBoardView2::checkFriends() {
+    if (!replay) return;
+    ChatClient* client = ChatManager::Client();
+    if (!client) {
+        Debug::LogError("chat is nut ready ");
+        return;
+    }
+    std::vector<std::string> added;
+    std::unordered_set<std::string_view> known(friends.begin(), friends.end());
+    for (const auto* list : {&replay->overall_scores, &replay->country_scores, &replay->day_scores,
+                             &replay->like_scores, &replay->month_scores, &replay->goal_scores,
+                             &replay->easy_scores, &replay->medium_scores, &replay->hard_scores}) {
+        for (const auto& record : *list) {
+            const std::string& id = record.getGuid();
+            if (known.insert(id).second) added.push_back(id);
+        }
+    }
+    if (added.empty()) return;
+    client->AddFriends(added);
+    friends.insert(friends.end(), added.begin(), added.end());
+}
+
+namespace {
+
+// A room a friend can be followed into: seats free and its game running.
+bool RoomOpenToJoin(int players, int maxPlayers, const PropertyTable& properties) {
+    return players < maxPlayers && PropertyOr<bool>(properties, "gameIsPlaying", false);
+}
+
+} // namespace
+
+void LeaderBoardView2::updateJoinWatchButton(LeaderBoardItemIcon* row, const ScoreRecord& record) {
+    if (!row || !row->joinWatchButton) return;
+    const ChatManager* chat = ChatManager::Instance;
+    const ChatStatus* status = nullptr;
+    if (chat && chat->chatClient) {
+        const auto it = chat->playingOnline.find(record.getGuid());
+        if (it != chat->playingOnline.end()) status = &it->second;
+    }
+    // Not Playing, an unlisted, full or finished room: hidden, never left as it was.
+    row->HideJoinWatchButton();
+    if (!status || status->status != ChatStatus::kPlaying || status->message.empty()) return;
+    const std::string& name = status->message;
+    if (NetworkLobby::UseWebRooms) {
+        const auto it = std::find_if(webRooms.begin(), webRooms.end(),
+                                     [&](const WebRoomInfo& r) { return r.GameId == name; });
+        if (it != webRooms.end() &&
+            RoomOpenToJoin(it->ActorNr, it->CreateOptions.MaxPlayers, it->CreateOptions.CustomProperties))
+            row->joinWatchButton->SetRoom(&*it);
+    } else {
+        const auto it = std::find_if(rooms.begin(), rooms.end(),
+                                     [&](const platform::RoomListing& r) { return r.name == name; });
+        if (it != rooms.end() && RoomOpenToJoin(it->playerCount, it->maxPlayers, it->customProperties))
+            row->joinWatchButton->SetRoom(&*it);
+    }
 }
 
 void LeaderBoardView2::clearAll() {

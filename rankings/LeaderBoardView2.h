@@ -10,6 +10,8 @@
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
 #include "engine/Ref.h"
+#include "multiplayer/WebRoomInfo.h"
+#include "platform/RoomTypes.h"
 #include "rankings/ScoreReplay.h"
 
 namespace engine {
@@ -73,6 +75,10 @@ public:
     std::string country;
     engine::Color myColor{0.0f, 1.0f, 0.0f, 1.0f};
     std::shared_ptr<engine::WebRequest> www;
+    // Room links: ids put on the chat service's friend list, and the rooms last listed.
+    std::vector<std::string> friends;
+    std::vector<platform::RoomListing> rooms;
+    std::vector<WebRoomInfo> webRooms;
 
     void ChangeToZD();
     void ChangeToZDG();
@@ -87,7 +93,12 @@ public:
     void SetRewards(LeaderboardType type);
     void OnSelectItem(engine::GameObject* item);
     void Close();
-    // The row's join-or-watch button; hidden until the screen follows online rooms.
+    // After a room list update: the rooms, the friends, then every page again.
+    void checkChange();
+    // Puts the listed players not yet added on the chat service's friend list, in one call.
+    void checkFriends();
+    // Shows the row's join-or-watch button only for a player Playing in a listed, not full,
+    // running room; hidden otherwise.
     void updateJoinWatchButton(LeaderBoardItemIcon* row, const ScoreRecord& record);
 
     // Routines by name.
@@ -97,6 +108,8 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
     void OnFrame() override;
     void OnDestroyed() override;
     void RemapReferences(const engine::ReferenceMap& map) override;

@@ -22,6 +22,7 @@ void ChatManager::ResetForTests() {
     JoinedChannels.clear();
     RequestedChannels.clear();
     clientExists = false;
+    Instance = nullptr;
     onlineStatus = 0;
     onlineStatusMessage.clear();
 }

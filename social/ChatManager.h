@@ -1,10 +1,29 @@
 #pragma once
 // The channel chat's client side: the country channel's name and the channels asked for.
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "social/ChatClient.h"
+
+// A user's last reported status; 6 (Playing) carries the room's name as its message.
+struct ChatStatus {
+    static constexpr int kPlaying = 6;
+    int status = 0;
+    std::string message;
+};
+
 class ChatManager {
 public:
+    // The running chat manager and its client; either may be missing.
+    static inline ChatManager* Instance = nullptr;
+    std::shared_ptr<ChatClient> chatClient;
+    // Last reported status per user id.
+    std::map<std::string, ChatStatus> playingOnline;
+    // The client of the running manager, or none.
+    static ChatClient* Client() { return Instance ? Instance->chatClient.get() : nullptr; }
+
     static std::string MyCountry;
     static std::vector<std::string> JoinedChannels;
     // Subscriptions asked of the chat service, in order.

@@ -52,6 +52,16 @@ protected:
 TEST_F(LeaderboardExtrasPlaythrough, TheCompetitionButtonOpensTheRunningCompetitionAndPreviousAnEndedOne) {
     // The competition button is available once the stand-in answered.
     ASSERT_TRUE(StepUntil([] { return CompetitionManager::serverTimeFetched; }, 15.0));
+    // Its picture, an orange disc with a white cup, replaces the cup glyph.
+    auto* button = Live("CompetitionButton");
+    auto* picture = button->transform()->Find("competitionImage")->gameObject();
+    ASSERT_TRUE(StepUntil([&] { return picture->activeInHierarchy(); }, 5.0));
+    EXPECT_FALSE(button->transform()->Find("Icon")->gameObject()->activeSelf());
+    Frame();
+    const PixelRect disc = RectOf(picture);
+    ASSERT_GT(disc.w, 0);
+    EXPECT_TRUE(RectHasInk(Frame(), disc, {242, 140, 26}, 50));
+    EXPECT_TRUE(RectHasInk(Frame(), disc, {245, 245, 240}, 30));
     ASSERT_TRUE(ClickObject("CompetitionButton"));
     ASSERT_TRUE(StepUntil([this] { return (board = Board()) && board->Current; }, 10.0));
     EXPECT_TRUE(CompetitionBoard::IsRunning(*board->Current));
