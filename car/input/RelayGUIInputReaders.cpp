@@ -267,6 +267,12 @@ void RelayGUIInput::AutoAccelerateCheck() {
 }
 
 void RelayGUIInput::KeyActions() {
+    // The nitro key works as the on-screen nitro button: down opens the tank, up lets go.
+    const engine::KeyCode nosKey = XInput::instance()->GetKeyFor("Nos");
+    if (nosKey != engine::KeyCode::None) {
+        if (engine::Input::GetKeyDown(nosKey)) NosOn();
+        else if (engine::Input::GetKeyUp(nosKey)) NosRelease();
+    }
     if (Released("Flag")) ToggleFlag();
     if (Released("Light")) ToggleLights();
     if (Released("Special"))

@@ -185,6 +185,20 @@ TEST_F(Relay, PadGivesHandbrakeReverseAndForward) {
     engine::Input::SetJoystickNames({});
 }
 
+TEST_F(Relay, TheNitroKeyOpensTheTankWhileHeldAndLetsGoOnRelease) {
+    controls->currentControl = ControlType::Keyboard;
+    relay->AddNos(1);
+    Key(KeyCode::LeftShift, true);
+    Steps(2);
+    EXPECT_EQ(Recorded<NosOnAction>(), 1);
+    EXPECT_TRUE(relay->someBoostBool);
+    Steps(5);
+    EXPECT_EQ(Recorded<NosOnAction>(), 1) << "a held key opens the tank once";
+    Key(KeyCode::LeftShift, false);
+    Steps(2);
+    EXPECT_FALSE(relay->someBoostBool);
+}
+
 TEST_F(Relay, WheelButtonsRunTheirOperationOnThePressEdgeOnly) {
     FakeWheelKit kit;
     auto& device = kit.Device();
