@@ -1,11 +1,25 @@
 // Reading and grouping a pending-rewards reply of 300 rewards, 60 of them single-product club
-// rewards to merge by kind, as the garage's checker does after each fetch.
+// rewards to merge by kind, as the garage's checker does after each fetch; building a 20-card
+// offers layout, and the small strip's frames while it steps on by itself.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "content/Content.h"
+#include "core/ConfigFile.h"
 #include "core/Debug.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "multiplayer/NetworkLobby.h"
+#include "profile/OfferGUI.h"
+#include "profile/OfferManager.h"
+#include "support/AllocationProbe.h"
 #include "profile/RewardsChecker.h"
 
 namespace {
@@ -43,6 +57,76 @@ void BM_ReadAndGroupRewards(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadAndGroupRewards)->Unit(benchmark::kMicrosecond);
+
+// An engine on a manual clock with the game's templates and 20 offers, half without end.
+struct OfferScene {
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
+    explicit OfferScene(bool drawn) {
+        Debug::Enable = false;
+        engine::Screen::SetSize(1280, 720);
+        engine::Engine::Init(clock);
+        engine::RenderBackend::SetCurrent(nullptr);
+        engine::RenderSystem::SetEnabled(drawn);
+        content::RegisterAll();
+        NetworkLobby::SetServerTime("1700000000000");
+        OfferManager::AllOffers.clear();
+        for (int i = 0; i < 20; ++i) {
+            Offer offer;
+            offer.offerId = "offer_" + std::to_string(i);
+            offer.offerTitle = "Offer number " + std::to_string(i);
+            offer.expiryTime = i % 2 ? "" : "1700086400000";
+            OfferManager::AllOffers.push_back(offer);
+        }
+    }
+    ~OfferScene() {
+        OfferManager::ResetForTests();
+        NetworkLobby::ResetServerTimeForTests();
+        engine::Engine::Shutdown();
+    }
+    static OfferGUI* Build(const char* layout, bool small) {
+        auto* root = engine::Instantiate(engine::Resources::LoadTemplate(layout));
+        auto* gui = root->GetComponent<OfferGUI>();
+        if (small) gui->SetupSmall(0);
+        else gui->SetupBig(0);
+        return gui;
+    }
+    void Frame() {
+        clock->Advance(1.0 / 60.0);
+        engine::Engine::Step();
+    }
+};
+
+void BM_BuildTwentyCardOfferLayout(benchmark::State& state) {
+    OfferScene scene(false);
+    for (auto _ : state) {
+        OfferGUI* gui = OfferScene::Build("OfferBig", false);
+        benchmark::DoNotOptimize(gui);
+        state.PauseTiming();
+        engine::DestroyImmediate(gui->gameObject());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildTwentyCardOfferLayout)->Unit(benchmark::kMicrosecond);
+
+// The small strip's frames after warm-up, stepping on every five seconds: heap allocations per frame.
+void BM_SmallOfferStripFrames(benchmark::State& state) {
+    OfferScene scene(true);
+    OfferScene::Build("OfferSmall", true);
+    for (int i = 0; i < 900; ++i) scene.Frame();   // laid out, glyphs cached, a few steps taken
+    long long frames = 0, allocatingFrames = 0;
+    const long long before = AllocationProbe::TotalAllocations();
+    for (auto _ : state) {
+        const long long start = AllocationProbe::TotalAllocations();
+        scene.Frame();
+        if (AllocationProbe::TotalAllocations() != start) ++allocatingFrames;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationProbe::TotalAllocations() - before) / static_cast<double>(frames ? frames : 1);
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+    state.counters["frames"] = static_cast<double>(frames);
+}
+BENCHMARK(BM_SmallOfferStripFrames)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/InterfaceRoot.h"
+#include "content/OfferScreens.h"
 #include "content/ui/Theme.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
@@ -276,6 +277,7 @@ void BuildDailyXpOverlay() {
 
 void RegisterRewardScreens() {
     RegisterPictures();
+    RegisterOfferScreens();
     engine::Resources::RegisterTemplate("Prize&RulesCompetition", &BuildPrizeRules);
     engine::Resources::RegisterTemplate("ProfileCarsGui", &BuildProfileCars);
     engine::Resources::RegisterTemplate("ProfileRewardsGui", &BuildProfileRewards);

@@ -20,6 +20,7 @@
 #include "menus/AdjustAudioOnStart.h"
 #include "multiplayer/NetworkLobby.h"
 #include "paint/ServerPrefs.h"
+#include "profile/OfferManager.h"
 #include "startup/AINamesConfig.h"
 #include "startup/DownloadAdInfo.h"
 #include "startup/GetToken.h"
@@ -72,6 +73,7 @@ void BuildSplash() {
     Manager<DownloadAdInfo>("DownloadAdInfo");
     Manager<ServerPrefs>("ServerPrefs");
     Manager<NetworkLobby>("NetworkLobby");   // the online controller, kept for the whole run
+    Manager<OfferManager>("OfferManager");   // offers, kept for the whole run
     // Device services: crash reports, notifications, permissions, install tracking.
     BuildDeviceServiceManagers();
 }

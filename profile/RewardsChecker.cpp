@@ -203,6 +203,12 @@ void RewardsChecker::CheckMyRewards() {
 
 void RewardsChecker::OnOK() { ShowCheckButton(true); }
 
+bool RewardsChecker::PopupsOpen() {
+    if (instance && instance->fetch_.IsRunning()) return true;
+    return engine::FindObjectOfType<RewardClaimGui>() || engine::FindObjectOfType<LevelUpPopup>() ||
+           engine::FindObjectOfType<DailyReward>() || DailyXPReward::AnyBusy();
+}
+
 engine::Routine RewardsChecker::requestVideoClaim() {
     GameData::Upload();
     while (GameData::Current() && GameData::Current()->Uploading) co_await engine::WaitForSeconds(1);

@@ -64,6 +64,8 @@ public:
     std::function<void(const std::string&)> onWeeklySuccess;
 
     void CheckMyRewards();
+    // Whether a fetch runs or a reward popup is open: the garage's other popups wait for it.
+    static bool PopupsOpen();
     void OnOK();
     void Claim(const std::string& selectedReward);
     void ClaimWeekly(const MergedReward& weeklyReward, const std::string& selectedReward,

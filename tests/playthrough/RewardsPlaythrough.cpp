@@ -6,6 +6,8 @@
 #include "GarageStartFixture.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "engine/Transform.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/UITexture.h"
 #include "engine/ui/UILabel.h"
 #include "garage/CarButton.h"
 #include "garage/CarButton1.h"
@@ -13,10 +15,14 @@
 #include "profile/DailyReward.h"
 #include "profile/DailyXPReward.h"
 #include "profile/LevelUpPopup.h"
+#include "profile/OfferGUI.h"
+#include "profile/OfferItem.h"
+#include "profile/OfferManager.h"
 #include "profile/ReturnRewardPages.h"
 #include "profile/RewardClaimGui.h"
 #include "profile/RewardsChecker.h"
 #include "ui/GuiManager.h"
+#include "ui/UIGridSelected.h"
 #include "ui/Message.h"
 #include "ui/MessageButton.h"
 #include "ui/UILabelDynamic.h"
@@ -51,6 +57,15 @@ protected:
         auto* message = dialog ? dialog->GetComponent<Message>() : nullptr;
         ASSERT_TRUE(message && !message->Buttons.empty());
         ClickOn(message->Buttons.front()->gameObject());
+    }
+    // The selected card of an open offers layout.
+    static OfferItem* OpenCard(const char* layout) {
+        auto* root = engine::GameObject::Find(layout);
+        auto* gui = root ? root->GetComponent<OfferGUI>() : nullptr;
+        if (!gui || !gui->offset) return nullptr;
+        auto* first = gui->offset->transform()->Find("Offer0");
+        if (gui->grid && gui->grid->Selected()) return gui->grid->Selected()->GetComponent<OfferItem>();
+        return first ? first->gameObject()->GetComponent<OfferItem>() : nullptr;
     }
     static bool Owned(const std::string& carId) {
         for (auto* car : CarInformations::all)
@@ -122,9 +137,42 @@ TEST_F(RewardsPlaythrough, PendingRewardsOpenOneAfterTheOtherAndAreClaimedByClic
     EXPECT_TRUE(RectOf(checker->checkRewardsButton.get()).w == 0) << "the check-rewards button is gone from the frame";
     EXPECT_GE(PlayerPrefsWrapper::GetInt("SMOKE", 0), 2);
 
-    // The meter opens the return-reward page with the stand-in's products.
+    // Then the starting offer over the garage: the big card with the stand-in's title and picture.
     if (ClaimScreen()) ClickOn(engine::GameObject::Find("claim_reward/Panel/ClaimCloseButton"));
+    OfferItem* card = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        card = OpenCard("OfferBig");
+        return card && OfferManager::AllOffers.size() == 2 && OfferManager::AllOffers[0].offerImage;
+    }, 40.0)) << OfferManager::AllOffers.size() << " offers";
     RunSeconds(0.5);
+    EXPECT_EQ(card->index, 0) << "with two offers the starting card is the first";
+    EXPECT_EQ(LabelText(card->offerTitle->gameObject()), "Starter pack");
+    EXPECT_EQ(card->offerImage->mainTexture().get(), static_cast<engine::Texture*>(OfferManager::AllOffers[0].offerImage.get())) << "the stand-in's picture";
+    const engine::Picture offer = Frame();
+    EXPECT_GT(CountContrast(offer, RectOf(card->offerImage->gameObject())), 200);
+    EXPECT_TRUE(RectHasInk(offer, RectOf(card->offerTitle->gameObject()), kTextInk));
+    ExpectGolden(offer, "tests/playthrough/golden/offer_big.png", 24, 0.02);
+    const std::string before = LabelText(card->timer->gameObject());
+    RunSeconds(2.0);
+    EXPECT_NE(LabelText(card->timer->gameObject()), before) << "the countdown runs";
+    EXPECT_FALSE(before.empty());
+    // The later button (the keyboard's first place) gives the small strip.
+    Press(engine::KeyCode::Return);
+    OfferItem* strip = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return (strip = OpenCard("OfferSmall")) != nullptr; }, 5.0));
+    RunSeconds(0.5);
+    EXPECT_EQ(engine::GameObject::Find("OfferBig"), nullptr);
+    EXPECT_TRUE(strip->preview);
+    EXPECT_TRUE(RectHasInk(Frame(), RectOf(strip->offerTitle->gameObject()), kTextInk));
+    // A preview card opens the big layout at its offer by the mouse; its later button closes it.
+    ClickOn(strip->gameObject());
+    ASSERT_TRUE(StepUntil([&] { return (card = OpenCard("OfferBig")) != nullptr; }, 5.0));
+    RunSeconds(0.5);
+    ClickOn(card->laterButton.get());
+    ASSERT_TRUE(StepUntil([&] { return OpenCard("OfferSmall") != nullptr; }, 5.0));
+    RunSeconds(0.5);
+
+    // The meter opens the return-reward page with the stand-in's products.
     ASSERT_TRUE(ClickObject("RewardMeter"));
     GetMonthlyReturnCars* page = nullptr;
     ASSERT_TRUE(StepUntil([&] {
