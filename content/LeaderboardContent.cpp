@@ -485,6 +485,13 @@ GameObject* BuildCompetitionBoard() {
     board->leaderBoardItemIcon = row;
     BuildWinners(root, board);
     BuildCompetitionSide(root, board, rows);
+    // The prize cars of the competition in view.
+    auto* prizes = theme::Button(root, "prizeButton", "Prizes", {440.0f, 312.0f}, {180.0f, 52.0f}, 4,
+                                 theme::ButtonStyle::Secondary, theme::Glyphs::kTrophy);
+    prizes->GetComponent<engine::UIKeyNavigation>()->order = 39;
+    auto* showPrize = prizes->AddComponent<ButtonMessageParam>();
+    showPrize->target = rows;
+    showPrize->functionName = "ShowPrize";
     auto* close = theme::Button(root, "close", "", {590.0f, 312.0f}, {52.0f, 52.0f}, 4, theme::ButtonStyle::Plain);
     theme::Icon(close, "Cross", theme::Glyphs::kTimes, {0.0f, 0.0f}, TextSize::kBody, Colours::kText, 6);
     close->GetComponent<engine::UIKeyNavigation>()->order = 40;

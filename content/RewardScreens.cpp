@@ -193,7 +193,8 @@ GameObject* BuildClaimScreen() {
 // ---- prize rules
 
 GameObject* BuildPrizeRules() {
-    auto* root = ScreenRoot("Prize&RulesCompetition");
+    // Its own camera: it opens over the competition board, which has one of its own.
+    auto* root = DialogRoot("Prize&RulesCompetition");
     auto* rules = root->AddComponent<PrizeRulesCompetition>();
     theme::Panel(root, "Background", {}, {640, 360}, kDepth);
     theme::Text(root, "Title", "Prizes", {0, 140}, TextSize::kTitle, Colours::kText, kDepth + 2);
@@ -206,7 +207,8 @@ GameObject* BuildPrizeRules() {
         iconGo->AddComponent<engine::UITexture>()->SetDepth(kDepth + 4);
         auto* icon = iconGo->AddComponent<UITextureDynamic>();
         icon->file = "CarIcons";
-        auto* button = iconGo->AddComponent<CarButton>();
+        // The button is the cell, so a hidden prize hides its box too.
+        auto* button = cell->AddComponent<CarButton>();
         button->icon = icon;
         button->CarId = prizes[i];
         rules->cars.emplace_back(button);
@@ -215,6 +217,7 @@ GameObject* BuildPrizeRules() {
     auto* message = ok->AddComponent<engine::UIButtonMessage>();
     message->target = root;
     message->functionName = "OnOK";
+    FinishDialog(root);
     return root;
 }
 

@@ -9,16 +9,18 @@
 #include "core/RequestManager.h"
 #include "core/ZDUtiles.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "engine/Resources.h"
 #include "engine/WebRequest.h"
-#include "engine/ui/UIDraggableCamera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/UIDraggableCamera.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UITexture.h"
+#include "garage/CarButton.h"
 #include "platform/UrlOpener.h"
+#include "profile/PrizeRulesCompetition.h"
 #include "rankings/CompetitionManager.h"
 #include "rankings/LeaderBoardDifficultyButton2.h"
 #include "rankings/LeaderBoardItemIcon.h"
@@ -350,7 +352,17 @@ void CompetitionBoard::ShowPrize() {
         Debug::LogError("CompetitionBoard : no prize popup");
         return;
     }
-    GuiManager::PushGui("Prize&RulesCompetition", "CompetitionBoard");
+    engine::GameObject* popup = GuiManager::PushGui("Prize&RulesCompetition", "CompetitionBoard");
+    auto* rules = popup ? popup->GetComponentInChildren<PrizeRulesCompetition>() : nullptr;
+    if (!rules) return;
+    // Cell i shows the competition's prize i; cells past its prizes are hidden.
+    const std::vector<std::string>& prizes = Current->Detail.Rewards;
+    for (std::size_t i = 0; i < rules->cars.size(); ++i) {
+        CarButton* cell = rules->cars[i].get();
+        if (!cell) continue;
+        if (i < prizes.size()) cell->CarId = prizes[i];
+        else cell->gameObject()->SetActive(false);
+    }
 }
 
 void CompetitionBoard::Close() { engine::Destroy(ZDUtiles::getMainParent(gameObject())); }

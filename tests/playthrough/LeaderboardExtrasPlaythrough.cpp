@@ -11,6 +11,8 @@
 #include "engine/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/ui/UITexture.h"
+#include "garage/CarButton.h"
+#include "profile/PrizeRulesCompetition.h"
 #include "rankings/CompetitionBoard.h"
 #include "session/GameSession.h"
 #include "rankings/LastWeekResultView.h"
@@ -81,6 +83,18 @@ TEST_F(LeaderboardExtrasPlaythrough, TheCompetitionButtonOpensTheRunningCompetit
     // The countdown's digits run on the wall clock.
     KeepShot(Frame(), "BRIMHALT_KEEP_SHOTS", "competition_board_full.png");
     ExpectGolden(Frame(), "tests/playthrough/golden/competition_board.png", 24, 0.03);
+
+    // The prize button shows the running competition's prize cars; Close returns to the board.
+    ASSERT_TRUE(ClickObject("prizeButton"));
+    ASSERT_TRUE(StepUntil([] { return engine::FindObjectOfType<PrizeRulesCompetition>() != nullptr; }, 5.0));
+    RunSeconds(0.5);
+    auto* rules = engine::FindObjectOfType<PrizeRulesCompetition>();
+    ASSERT_EQ(rules->cars.size(), 3u);
+    EXPECT_EQ(rules->cars[0]->CarId, "car_gt");
+    KeepShot(Frame(), "BRIMHALT_KEEP_SHOTS", "competition_prizes_full.png");
+    ASSERT_TRUE(ClickObject("PrizeOkButton"));
+    ASSERT_TRUE(StepUntil([] { return engine::FindObjectOfType<PrizeRulesCompetition>() == nullptr; }, 5.0));
+    Step(2);
 
     ASSERT_TRUE(ClickObject("prevButton"));
     ASSERT_TRUE(StepUntil([this] { return board->Current && board->Current->Detail.ID == 2; }, 10.0));

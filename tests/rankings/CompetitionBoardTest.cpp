@@ -4,6 +4,8 @@
 #include "core/ZDUtiles.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
+#include "garage/CarButton.h"
+#include "profile/PrizeRulesCompetition.h"
 #include "rankings/CompetitionBoard.h"
 
 namespace {
@@ -184,6 +186,25 @@ TEST_F(CompetitionBoardTest, PagingFetchesAnEndedCompetitionAndComesBackToTheRun
     Settle();
     Run(0.5);
     EXPECT_EQ(board->Current->Detail.ID, 12);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CompetitionBoardTest, ThePrizePopupShowsTheCompetitionsPrizeCarsAndHidesTheRestOfItsCells) {
+    auto current = BoardReply(12, kDeviceEpochMs + kHour, 3);
+    current.Detail.Rewards = {"nos_5", "smoke_2"};
+    Open({12}, current);
+    board->ShowPrize();
+    Frame();
+    auto* rules = engine::FindObjectOfType<PrizeRulesCompetition>();
+    ASSERT_NE(rules, nullptr);
+    ASSERT_EQ(rules->cars.size(), 3u);
+    EXPECT_EQ(rules->cars[0]->CarId, "nos_5");
+    EXPECT_EQ(rules->cars[1]->CarId, "smoke_2");
+    EXPECT_TRUE(rules->cars[1]->gameObject()->activeSelf());
+    EXPECT_FALSE(rules->cars[2]->gameObject()->activeSelf());
 }
 
 } // namespace
