@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "car/input/RelayGUIInput.h"
+#include "content/PlateContent.h"
 #include "car/vehicle/CarMain.h"
 #include "content/CameraRigContent.h"
 #include "content/HudContent.h"
@@ -343,6 +344,7 @@ GameObject* BuildDrivingScene(const DrivingSceneLayout& layout) {
     exit->AddComponent<GoToFirstScene>();
     GameObject* rig = BuildCameraRig();
     BuildDecalLabelRenderer();
+    AddPlateRegions();
     GameObject* main = BuildDrivingSessionObject();
     auto* session = main->GetComponent<GameSession>();
     BuildHud(main, session, exit, rig);

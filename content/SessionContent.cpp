@@ -1,6 +1,7 @@
 #include "content/SessionContent.h"
 
 #include "car/input/RelayGUIInput.h"
+#include "content/PlateContent.h"
 #include "content/CarBodyCollider.h"
 #include "content/CarEffects.h"
 #include "content/DialogTemplates.h"
@@ -61,6 +62,7 @@ GameObject* MakeSessionCar() {
     AddNosGroundProjector(car);
     AddCarEffects(car);
     AddPaintableBody(car);
+    AddPlateAnchors(car);
     AddPlayerNameDecal(car);
     AddNetworkCarParts(car);
     AddRaceCarDial(car);
