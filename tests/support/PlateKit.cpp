@@ -12,7 +12,6 @@ namespace {
 
 engine::GameObject* Plate(const std::string& name) {
     auto* plate = engine::GameObject::Create(name);
-    plate->SetActive(false);
     for (const char* label : {"label(code)", "label(number)"}) {
         auto* go = engine::GameObject::Create(label);
         go->transform()->SetParent(plate->transform(), false);
