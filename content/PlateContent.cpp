@@ -6,6 +6,7 @@
 
 #include "content/DecalPictures.h"
 #include "content/InterfaceRoot.h"
+#include "content/PlateShopContent.h"
 #include "content/ui/Theme.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
@@ -25,11 +26,13 @@
 #include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITable.h"
+#include "garage/AttachPlate.h"
 #include "garage/GarageFlag.h"
 #include "garage/NumberPlateClass.h"
 #include "garage/NumberPlateSelect.h"
 #include "garage/NumberPlateSetter.h"
 #include "garage/NumbersPlatesPrefabs.h"
+#include "ui/GuiManager.h"
 #include "ui/UILabelDynamic.h"
 #include "ui/UIRadioButton.h"
 
@@ -90,20 +93,51 @@ void SetLayerDeep(GameObject* go, int layer) {
     for (engine::Transform* child : go->transform()->children()) SetLayerDeep(child->gameObject(), layer);
 }
 
+// The camera that draws the plates: the lowest of those seeing their layer.
+engine::Camera* PlateCamera() {
+    engine::Camera* camera = nullptr;
+    for (engine::Camera* c : engine::Camera::allCameras())
+        if ((c->cullingMask & (1 << kLayerPlane)) != 0 && (!camera || c->depth < camera->depth)) camera = c;
+    return camera;
+}
+
 // Shows a plate's face only to a camera in front of it: the toolkit draws text over the
 // scene, so a plate on the far side of the car would show through the body.
 class PlateFacing : public engine::Behaviour {
 protected:
     void OnLateFrame() override {
-        engine::Camera* camera = nullptr;
-        for (engine::Camera* c : engine::Camera::allCameras())
-            if ((c->cullingMask & (1 << kLayerPlane)) != 0 && (!camera || c->depth < camera->depth)) camera = c;
+        engine::Camera* camera = PlateCamera();
         engine::Transform* text = transform()->Find("Text");
         if (!camera || !text) return;
         const Vector3 toCamera = camera->transform()->position() - transform()->position();
         // The face's text reads from its back (-z) side.
         const bool facing = Vector3::Dot(transform()->forward(), toCamera) < 0.0f;
         if (text->gameObject()->activeSelf() != facing) text->gameObject()->SetActive(facing);
+    }
+};
+
+// A car's holder of the shop plate: shows the marked plate when the car appears, keeps its
+// model on the plates' layer, facing the camera only, and hides the regional plate under it.
+class ShopPlateOnCar : public engine::Behaviour {
+public:
+    std::string regional;
+
+protected:
+    void OnStart() override {
+        if (auto* holder = GetComponent<AttachPlate>()) holder->LoadPlateNow();
+    }
+    void OnLateFrame() override {
+        auto* holder = GetComponent<AttachPlate>();
+        GameObject* model = holder ? holder->ModelChild() : nullptr;
+        if (model && model->layer() != kLayerPlane) SetLayerDeep(model, kLayerPlane);
+        if (engine::Transform* under = transform()->parent() ? transform()->parent()->Find(regional) : nullptr)
+            if (under->gameObject()->activeSelf() == (model != nullptr)) under->gameObject()->SetActive(model == nullptr);
+        if (!model) return;
+        engine::Camera* camera = PlateCamera();
+        if (!camera) return;
+        // The holder's text reads from its back (-z) side.
+        const bool facing = Vector3::Dot(transform()->forward(), camera->transform()->position() - transform()->position()) < 0.0f;
+        if (model->activeSelf() != facing) model->SetActive(facing);
     }
 };
 
@@ -199,6 +233,13 @@ protected:
     }
 };
 
+// Opens the plate shop over the plate screen.
+class OpenPlateShop : public engine::Behaviour {
+public:
+    OpenPlateShop() { RegisterMessage("OnClick", &OpenPlateShop::OnClick); }
+    void OnClick() { GuiManager::SetGui("PlateShop", kScreen); }
+};
+
 GameObject* BuildPlateScreen() {
     auto* root = ScreenRoot(kScreen);
     auto* panel = theme::Node(root, "Panel", {400, 10});
@@ -235,6 +276,9 @@ GameObject* BuildPlateScreen() {
     }
     regions->AddComponent<RegionMark>();
 
+    auto* shop = theme::Button(panel, "PlateShopButton", "Plate shop", {0, -176}, {200, 44}, 104, theme::ButtonStyle::Secondary);
+    shop->GetComponent<engine::UIKeyNavigation>()->order = 3;
+    shop->AddComponent<OpenPlateShop>();
     auto* confirm = theme::Button(panel, "ConfirmButton", "Ok", {0, -236}, {200, 48}, 104, theme::ButtonStyle::Primary);
     confirm->GetComponent<engine::UIKeyNavigation>()->order = 4;
     auto* message = confirm->AddComponent<engine::UIButtonMessage>();
@@ -264,6 +308,7 @@ void RegisterPlateContent() {
                                             [r] { return BuildPlate(PlateName(r, "Back"), r, {0.36f, 0.22f}, true); });
     }
     engine::Resources::RegisterTemplate(kScreen, &BuildPlateScreen);
+    RegisterPlateShopContent();
 }
 
 void AddPlateAnchors(GameObject* car) {
@@ -277,6 +322,16 @@ void AddPlateAnchors(GameObject* car) {
     };
     anchor("PlateAnchorFront", tall ? "NumplateFT" : "NumplateFW");
     anchor("PlateAnchor", tall ? "NumplateBT" : "NumplateBW");
+    // The plate the player bought and marked goes over the regional back plate.
+    if (engine::Transform* tail = car->transform()->Find("PlateAnchor")) {
+        auto* holder = GameObject::Create("ShopPlate");
+        holder->transform()->SetParent(tail, false);
+        holder->transform()->SetLocalPosition({0, 0, 0.012f});
+        holder->transform()->SetLocalRotation(engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
+        holder->transform()->SetLocalScale({0.0026f, 0.0026f, 1});
+        holder->AddComponent<AttachPlate>();
+        holder->AddComponent<ShopPlateOnCar>()->regional = tall ? "NumplateBT" : "NumplateBW";
+    }
 }
 
 GameObject* AddPlateRegions(GameObject* parent) {

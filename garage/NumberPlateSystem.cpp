@@ -138,7 +138,10 @@ std::string NumberPlateSystem::NumberText() const {
 
 PlateInformations* NumberPlateSystem::Selected() const {
     engine::GameObject* item = grid ? grid->Selected() : nullptr;
-    return item ? item->GetComponent<PlateInformations>() : nullptr;
+    if (!item) return nullptr;
+    // The item itself, or the shop item inside a carousel slot.
+    if (auto* own = item->GetComponent<PlateInformations>()) return own;
+    return item->GetComponentInChildren<PlateInformations>(true);
 }
 
 void NumberPlateSystem::LoadPurchased() {

@@ -12,6 +12,7 @@
 #include "garage/CarInformations.h"
 #include "garage/GarageFlag.h"
 #include "support/PlateKit.h"
+#include "core/PlayerPrefsWrapper.h"
 
 namespace {
 
@@ -95,6 +96,57 @@ TEST_F(PlatesDriverPlaythrough, APlateClickOpensThePlateScreenWhereTypingAndAReg
     EXPECT_TRUE(Shown("NextCarButton")) << "the arrows come back";
     KeepShot(Frame(), "BRIMHALT_KEEP_PLATE_SHOTS", "/tmp/plate_after.png");
     EXPECT_EQ(platekit::PlateText(GarageCar(), "NumplateFW", "number"), "DRIF7");
+}
+
+TEST_F(PlatesDriverPlaythrough, ThePlateShopSellsAPlateForMoneyAndUseShowsItOnTheCar) {
+    OpenPlateScreen();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ClickObject("PlateShopButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("PlateShop"); }, 5.0));
+    RunSeconds(0.5);
+    ASSERT_TRUE(ClickObject("PlateCodeInput"));
+    Type("QB");
+    ASSERT_TRUE(ClickObject("PlateNumberInput"));
+    Type("77");
+    Step(2);
+    EXPECT_EQ(LabelText("PlatePrice"), "10500");   // a two-digit mirror number and a two-letter code
+    EXPECT_EQ(LabelText("PlateMessage"), "Not Enough Money");
+    const engine::Picture poor = Frame();
+    KeepShot(poor, "BRIMHALT_KEEP_PLATE_SHOTS", "/tmp/plate_shop.png");
+    ASSERT_TRUE(Shown("PlateMessage"));
+    EXPECT_TRUE(RectHasInk(poor, RectOf(Live("PlateMessage")), {255, 0, 0}, 60)) << "the message is red";
+    EXPECT_FALSE(Shown("BuyPlateButton"));
+
+    ASSERT_TRUE(ClickObject("PlateShopClose"));
+    ASSERT_TRUE(StepUntil([] { return !Shown("PlateShop"); }, 5.0));
+    PlayerPrefsWrapper::SetInt("Money", 5000);
+    ASSERT_TRUE(ClickObject("PlateShopButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("PlateShop"); }, 5.0));
+    RunSeconds(0.5);
+    ASSERT_TRUE(ClickObject("PlateCodeInput"));
+    Type("QB");
+    ASSERT_TRUE(ClickObject("PlateNumberInput"));
+    Type("1234");
+    Step(2);
+    ASSERT_TRUE(StepUntil([] { return Shown("BuyPlateButton"); }, 2.0));
+    ASSERT_TRUE(ClickObject("BuyPlateButton"));
+    Step(2);
+    EXPECT_EQ(LabelText("PlateMessage"), "Purchased");
+    EXPECT_EQ(PlayerPrefsWrapper::GetInt("Money", 0), 5000 - 1000);
+    ASSERT_TRUE(StepUntil([] { return Shown("UseButton"); }, 2.0));
+    ASSERT_TRUE(ClickObject("UseButton"));
+    Step(2);
+    engine::GameObject* holder = Live("ShopPlate");
+    ASSERT_TRUE(holder);
+    ASSERT_GT(holder->transform()->childCount(), 0) << "the bought plate is on the garage car";
+    KeepShot(Frame(), "BRIMHALT_KEEP_PLATE_SHOTS", "/tmp/plate_used.png");
+    ASSERT_TRUE(ClickObject("PlateShopClose"));
+    ASSERT_TRUE(StepUntil([] { return !Shown("PlateShop"); }, 5.0));
+    ASSERT_TRUE(ClickObject("ConfirmButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("NextCarButton"); }, 5.0));
+    RunSeconds(0.5);
+    KeepShot(Frame(), "BRIMHALT_KEEP_PLATE_SHOTS", "/tmp/plate_garage.png");
+    EXPECT_EQ(holder->transform()->GetChild(0)->gameObject()->name(), "ShopPlate_Classic(Clone)");
 }
 
 } // namespace
