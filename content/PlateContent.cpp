@@ -12,6 +12,9 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/AnimationCurve.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -27,6 +30,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITable.h"
 #include "garage/AttachPlate.h"
+#include "garage/FlagAnimation.h"
 #include "garage/GarageFlag.h"
 #include "garage/NumberPlateClass.h"
 #include "garage/NumberPlateSelect.h"
@@ -332,6 +336,49 @@ void AddPlateAnchors(GameObject* car) {
         holder->AddComponent<AttachPlate>();
         holder->AddComponent<ShopPlateOnCar>()->regional = tall ? "NumplateBT" : "NumplateBW";
     }
+}
+
+void AddCarFlag(GameObject* car) {
+    if (!car) return;
+    RegisterPlateContent();
+    // A short pole on the tail's left and a cloth of the player's country that sways at rest
+    // and flutters as the car moves.
+    auto* pole = GameObject::Create("FlagPole");
+    pole->transform()->SetParent(car->transform(), false);
+    pole->transform()->SetLocalPosition({-0.6f, 1.4f, -1.75f});
+    auto poleMesh = std::make_shared<engine::Mesh>(engine::Mesh::Cube());
+    poleMesh->SetName("flagPole");
+    auto* stick = GameObject::Create("Stick");
+    stick->transform()->SetParent(pole->transform(), false);
+    stick->transform()->SetLocalScale({0.025f, 0.7f, 0.025f});
+    stick->AddComponent<engine::MeshFilter>()->sharedMesh = poleMesh;
+    stick->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(Flat({0.75f, 0.75f, 0.78f, 1}));
+    // The cloth hangs from the pole: its box reaches out to the side from its own origin, so
+    // the chase camera behind the car sees its face.
+    auto* flag = GameObject::Create("CarFlag");
+    flag->SetActive(false);
+    flag->transform()->SetParent(pole->transform(), false);
+    flag->transform()->SetLocalPosition({0, 0.2f, 0});
+    flag->transform()->SetLocalScale({0.45f, 0.3f, 0.01f});
+    auto clothMesh = std::make_shared<engine::Mesh>(engine::Mesh::Cube());
+    for (Vector3& v : clothMesh->vertices) v.x -= 0.5f;
+    clothMesh->RecalculateBounds();
+    clothMesh->SetName("flagCloth");
+    flag->AddComponent<engine::MeshFilter>()->sharedMesh = clothMesh;
+    flag->AddComponent<engine::MeshRenderer>();
+    auto* animation = flag->AddComponent<engine::Animation>();
+    animation->playAutomatically = false;
+    auto sway = [](const char* name, float degrees, float seconds) {
+        auto clip = std::make_shared<engine::AnimationClip>();
+        clip->SetName(name);
+        clip->wrapMode = engine::WrapMode::PingPong;
+        clip->SetCurve("", "localEulerAngles.y", engine::AnimationCurve::EaseInOut(0.0f, -degrees, seconds, degrees));
+        return clip;
+    };
+    animation->AddClip(sway("idle", 6.0f, 1.6f), "idle");
+    animation->AddClip(sway("wave2", 18.0f, 0.35f), "wave2");
+    flag->AddComponent<FlagAnimation>();
+    flag->SetActive(true);
 }
 
 GameObject* AddPlateRegions(GameObject* parent) {

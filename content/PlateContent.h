@@ -15,6 +15,8 @@ void RegisterPlateContent();
 // Gives a car its plate anchors under its "PlateAnchor" (back) and "PlateAnchorFront"
 // children: wide ones, or tall ones for the cars built that way.
 void AddPlateAnchors(engine::GameObject* car);
+// A waving flag of the player's country on a race car's tail.
+void AddCarFlag(engine::GameObject* car);
 // The scene's region list ("NumbersPlates"), under parent when given.
 engine::GameObject* AddPlateRegions(engine::GameObject* parent = nullptr);
 // Lets camera draw the plates and pass clicks on them.

@@ -63,6 +63,7 @@ GameObject* MakeSessionCar() {
     AddCarEffects(car);
     AddPaintableBody(car);
     AddPlateAnchors(car);
+    AddCarFlag(car);
     AddPlayerNameDecal(car);
     AddNetworkCarParts(car);
     AddRaceCarDial(car);

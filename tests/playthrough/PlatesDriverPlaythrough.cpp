@@ -12,6 +12,8 @@
 #include "garage/CarInformations.h"
 #include "garage/GarageFlag.h"
 #include "support/PlateKit.h"
+#include "garage/FlagAnimation.h"
+#include "multiplayer/NetworkRigidbody.h"
 #include "core/PlayerPrefsWrapper.h"
 
 namespace {
@@ -147,6 +149,37 @@ TEST_F(PlatesDriverPlaythrough, ThePlateShopSellsAPlateForMoneyAndUseShowsItOnTh
     RunSeconds(0.5);
     KeepShot(Frame(), "BRIMHALT_KEEP_PLATE_SHOTS", "/tmp/plate_garage.png");
     EXPECT_EQ(holder->transform()->GetChild(0)->gameObject()->name(), "ShopPlate_Classic(Clone)");
+}
+
+TEST_F(PlatesDriverPlaythrough, TheRaceCarWearsThePlayersPlateAndWavesTheFlag) {
+    OpenPlateScreen();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ClickObject("CodeInput"));
+    Type("RC");
+    ASSERT_TRUE(ClickObject("ConfirmButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("NextCarButton"); }, 5.0));
+    RunSeconds(0.5);
+    ASSERT_TRUE(ClickObject("SinglePlayerButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("free") && Shown("time"); }, 5.0));
+    RunSeconds(0.5);
+    ChooseItem("time", [] { return Shown("TestTrack"); });
+    RunSeconds(0.6);
+    ChooseItem("TestTrack", [] { return !Shown("TestTrack"); });
+    ASSERT_TRUE(StepUntil([] { return ActiveScene() == "TestTrack" && Shown("SkipIntro"); }, 30.0)) << ActiveScene();
+    RunSeconds(0.7);
+    ASSERT_TRUE(ClickObject("SkipIntro"));
+    RunSeconds(1.0);
+    int wearing = 0;
+    for (NetworkRigidbody* car : engine::FindObjectsOfType<NetworkRigidbody>()) {
+        if (platekit::PlateText(car->gameObject(), "NumplateBW", "code") == "RC" &&
+            platekit::PlateText(car->gameObject(), "NumplateFW", "number") == "DRIFT")
+            ++wearing;
+    }
+    EXPECT_EQ(wearing, 1) << "the player's race car wears the player's plate";
+    auto flags = engine::FindObjectsOfType<FlagAnimation>();
+    ASSERT_FALSE(flags.empty());
+    EXPECT_TRUE(flags.front()->enabled()) << "the car's flag animates";
+    KeepShot(Frame(), "BRIMHALT_KEEP_PLATE_SHOTS", "/tmp/plate_race.png");
 }
 
 } // namespace
