@@ -31,6 +31,7 @@
 #include "engine/ui/UITable.h"
 #include "garage/AttachPlate.h"
 #include "garage/FlagAnimation.h"
+#include "garage/FlagLists.h"
 #include "garage/GarageFlag.h"
 #include "garage/NumberPlateClass.h"
 #include "garage/NumberPlateSelect.h"
@@ -39,6 +40,8 @@
 #include "ui/GuiManager.h"
 #include "ui/UILabelDynamic.h"
 #include "ui/UIRadioButton.h"
+#include "ui/UITextureDynamic.h"
+#include "engine/ui/UITexture.h"
 
 namespace content {
 namespace {
@@ -244,6 +247,52 @@ public:
     void OnClick() { GuiManager::SetGui("PlateShop", kScreen); }
 };
 
+// The flag row: lays itself out once built, and lights the flag of the plate's country.
+class FlagRowMarks : public engine::Behaviour {
+protected:
+    void OnLateFrame() override {
+        auto* row = GetComponent<ObjectsPadding>();
+        if (!row) return;
+        if (!laidOut_) {
+            row->Reposition();
+            laidOut_ = true;
+        }
+        const std::string country = NumbersPlatesPrefabs::FlagCountry();
+        for (auto* flag : GetComponentsInChildren<flagInformation>(true)) {
+            const bool lit = flag->Code() == country;
+            if (lit == flag->selected && flag->transform()->childCount() > 0 && marked_) continue;
+            if (lit) flag->OnSelectItem();
+            else flag->OnUnSelectItem();
+        }
+        marked_ = true;
+    }
+
+private:
+    bool laidOut_ = false;
+    bool marked_ = false;
+};
+
+// The flag list's item template: a flag picture over its code (drawn clear; the items tint it).
+void BuildFlagRow(GameObject* panel, float y) {
+    auto* prefab = theme::Node(panel, "FlagPrefab", {0, -1000});
+    auto* flag = theme::Node(prefab, "Flag");
+    flag->transform()->SetLocalScale({36, 24, 1});
+    flag->AddComponent<engine::UITexture>()->SetDepth(106);
+    flag->GetComponent<engine::UITexture>()->SetColor(Color(1, 1, 1, 0));
+    flag->AddComponent<UITextureDynamic>();
+    auto* name = theme::Literal(prefab, "Country Name", "", {0, -20}, 14, Color(1, 1, 1, 0), 106);
+    name->gameObject()->AddComponent<UILabelDynamic>()->SetColor(Color(1, 1, 1, 0));
+    auto* row = theme::Node(panel, "Flags", {-156, y});
+    auto* padding = row->AddComponent<ObjectsPadding>();
+    padding->padding = {52, 0};
+    padding->colums = 7;
+    for (const PlateRegion& region : kRegions) {
+        auto* item = theme::Node(row, std::string("flag_") + region.country);
+        item->AddComponent<flagInformation>()->fileName = std::string("flag_") + region.country;
+    }
+    row->AddComponent<FlagRowMarks>();
+}
+
 GameObject* BuildPlateScreen() {
     auto* root = ScreenRoot(kScreen);
     auto* panel = theme::Node(root, "Panel", {400, 10});
@@ -262,7 +311,7 @@ GameObject* BuildPlateScreen() {
     table->columns = 2;
     table->padding = {5, 4};
     for (const PlateRegion& region : kRegions) {
-        auto* item = theme::Button(regions, region.city, region.city, {}, {180, 40}, 104, theme::ButtonStyle::Secondary);
+        auto* item = theme::Button(regions, region.city, region.city, {}, {180, 36}, 104, theme::ButtonStyle::Secondary);
         item->GetComponent<engine::UIKeyNavigation>()->order = 2;
         // The region's name as the item's text key (the button's caption shows it).
         auto* key = GameObject::Create("Region");
@@ -279,11 +328,12 @@ GameObject* BuildPlateScreen() {
         radio->orginalColor = Colours::kSecondary;
     }
     regions->AddComponent<RegionMark>();
+    BuildFlagRow(panel, -165);
 
-    auto* shop = theme::Button(panel, "PlateShopButton", "Plate shop", {0, -176}, {200, 44}, 104, theme::ButtonStyle::Secondary);
+    auto* shop = theme::Button(panel, "PlateShopButton", "Plate shop", {0, -220}, {200, 36}, 104, theme::ButtonStyle::Secondary);
     shop->GetComponent<engine::UIKeyNavigation>()->order = 3;
     shop->AddComponent<OpenPlateShop>();
-    auto* confirm = theme::Button(panel, "ConfirmButton", "Ok", {0, -236}, {200, 48}, 104, theme::ButtonStyle::Primary);
+    auto* confirm = theme::Button(panel, "ConfirmButton", "Ok", {0, -258}, {200, 36}, 104, theme::ButtonStyle::Primary);
     confirm->GetComponent<engine::UIKeyNavigation>()->order = 4;
     auto* message = confirm->AddComponent<engine::UIButtonMessage>();
     message->target = root;
@@ -298,9 +348,11 @@ void RegisterPlateContent() {
     if (engine::Resources::HasTemplate(kScreen)) return;
     for (const PlateRegion& region : kRegions) {
         const PlateRegion r = region;
-        engine::Resources::RegisterAsset(std::string("theme1/HD/flags/flag_") + region.country, [r] {
-            return BandFlagPicture(r.vertical, r.band[0], r.band[1], r.band[2], 96, 64);
-        });
+        // The flag list's items name their picture "flag_" + code, the chooser "flags/flag_" + code.
+        for (const char* folder : {"theme1/HD/flags/flag_", "theme1/HD/flag_"})
+            engine::Resources::RegisterAsset(std::string(folder) + region.country, [r] {
+                return BandFlagPicture(r.vertical, r.band[0], r.band[1], r.band[2], 96, 64);
+            });
         engine::Resources::RegisterTemplate(PlateName(region, "Wide"),
                                             [r] { return BuildPlate(PlateName(r, "Wide"), r, {0.52f, 0.12f}, false); });
         engine::Resources::RegisterTemplate(PlateName(region, "Tall"),
