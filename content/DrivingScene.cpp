@@ -344,7 +344,7 @@ GameObject* BuildDrivingScene(const DrivingSceneLayout& layout) {
     exit->AddComponent<GoToFirstScene>();
     GameObject* rig = BuildCameraRig();
     BuildDecalLabelRenderer();
-    AddPlateRegions();
+    AddPlateRegions(false);
     GameObject* main = BuildDrivingSessionObject();
     auto* session = main->GetComponent<GameSession>();
     BuildHud(main, session, exit, rig);

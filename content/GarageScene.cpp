@@ -294,7 +294,7 @@ UIGridSelected* BuildGarageScene() {
     Child(nullptr, "AdjustAudio", {})->AddComponent<AdjustAudioOnStart>();
     Box(nullptr, "GarageFloor", {0, -0.05f, 0}, {14, 0.1f, 14}, {0.25f, 0.25f, 0.28f, 1}, "floor");
     BuildLights();
-    AddPlateRegions();
+    AddPlateRegions(true);
     AddGarageFlags();
 
     auto* scene = Child(nullptr, "_Inst_GarageScene");

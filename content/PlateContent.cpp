@@ -100,11 +100,14 @@ void SetLayerDeep(GameObject* go, int layer) {
     for (engine::Transform* child : go->transform()->children()) SetLayerDeep(child->gameObject(), layer);
 }
 
-// The camera that draws the plates: the lowest of those seeing their layer.
-engine::Camera* PlateCamera() {
+// The camera that draws the plates: the lowest of those seeing their layer. Looked up again
+// only when the one kept is gone or off, so a frame allocates nothing.
+engine::Camera* PlateCamera(engine::Ref<engine::Camera>& kept) {
+    if (kept && kept->isActiveAndEnabled()) return kept.get();
     engine::Camera* camera = nullptr;
     for (engine::Camera* c : engine::Camera::allCameras())
         if ((c->cullingMask & (1 << kLayerPlane)) != 0 && (!camera || c->depth < camera->depth)) camera = c;
+    kept = camera;
     return camera;
 }
 
@@ -113,7 +116,7 @@ engine::Camera* PlateCamera() {
 class PlateFacing : public engine::Behaviour {
 protected:
     void OnLateFrame() override {
-        engine::Camera* camera = PlateCamera();
+        engine::Camera* camera = PlateCamera(camera_);
         engine::Transform* text = transform()->Find("Text");
         if (!camera || !text) return;
         const Vector3 toCamera = camera->transform()->position() - transform()->position();
@@ -121,6 +124,9 @@ protected:
         const bool facing = Vector3::Dot(transform()->forward(), toCamera) < 0.0f;
         if (text->gameObject()->activeSelf() != facing) text->gameObject()->SetActive(facing);
     }
+
+private:
+    engine::Ref<engine::Camera> camera_;
 };
 
 // A car's holder of the shop plate: shows the marked plate when the car appears, keeps its
@@ -140,16 +146,19 @@ protected:
         if (engine::Transform* under = transform()->parent() ? transform()->parent()->Find(regional) : nullptr)
             if (under->gameObject()->activeSelf() == (model != nullptr)) under->gameObject()->SetActive(model == nullptr);
         if (!model) return;
-        engine::Camera* camera = PlateCamera();
+        engine::Camera* camera = PlateCamera(camera_);
         if (!camera) return;
         // The holder's text reads from its back (-z) side.
         const bool facing = Vector3::Dot(transform()->forward(), camera->transform()->position() - transform()->position()) < 0.0f;
         if (model->activeSelf() != facing) model->SetActive(facing);
     }
+
+private:
+    engine::Ref<engine::Camera> camera_;
 };
 
 // A plate: a board with the code and the number, facing out of its anchor.
-GameObject* BuildPlate(const std::string& name, const PlateRegion& region, Vector2 size, bool stacked) {
+GameObject* BuildPlate(const std::string& name, const PlateRegion& region, Vector2 size, bool stacked, bool button) {
     auto* root = GameObject::Create(name);
     auto* face = GameObject::Create("Face");
     face->transform()->SetParent(root->transform(), false);
@@ -175,12 +184,17 @@ GameObject* BuildPlate(const std::string& name, const PlateRegion& region, Vecto
                    region.band[0], 1);
     face->AddComponent<PlateFacing>();
     SetLayerDeep(root, kLayerPlane);
+    if (!button) return root;
+    // The garage car's plates open the plate screen.
     root->AddComponent<engine::UIBoxCollider>()->size = {size.x, size.y, 0.0f};
     root->AddComponent<NumberPlateClass>();
     return root;
 }
 
-std::string PlateName(const PlateRegion& region, const char* kind) { return std::string("Plates/") + region.city + "_" + kind; }
+// The garage's plates are buttons; the race cars' ones are not.
+std::string PlateName(const PlateRegion& region, const char* kind, bool button) {
+    return std::string(button ? "Plates/" : "RacePlates/") + region.city + "_" + kind;
+}
 
 // ---- the plate screen
 
@@ -353,15 +367,19 @@ void RegisterPlateContent() {
             engine::Resources::RegisterAsset(std::string(folder) + region.country, [r] {
                 return BandFlagPicture(r.vertical, r.band[0], r.band[1], r.band[2], 96, 64);
             });
-        engine::Resources::RegisterTemplate(PlateName(region, "Wide"),
-                                            [r] { return BuildPlate(PlateName(r, "Wide"), r, {0.52f, 0.12f}, false); });
-        engine::Resources::RegisterTemplate(PlateName(region, "Tall"),
-                                            [r] { return BuildPlate(PlateName(r, "Tall"), r, {0.32f, 0.2f}, true); });
-        if (!region.frontAndBack) continue;
-        engine::Resources::RegisterTemplate(PlateName(region, "Front"),
-                                            [r] { return BuildPlate(PlateName(r, "Front"), r, {0.3f, 0.16f}, true); });
-        engine::Resources::RegisterTemplate(PlateName(region, "Back"),
-                                            [r] { return BuildPlate(PlateName(r, "Back"), r, {0.36f, 0.22f}, true); });
+        for (bool button : {true, false}) {
+            struct Kind {
+                const char* name;
+                Vector2 size;
+                bool stacked, own;
+            } kinds[] = {{"Wide", {0.52f, 0.12f}, false, false}, {"Tall", {0.32f, 0.2f}, true, false},
+                         {"Front", {0.3f, 0.16f}, true, true}, {"Back", {0.36f, 0.22f}, true, true}};
+            for (const Kind& k : kinds) {
+                if (k.own && !region.frontAndBack) continue;
+                const std::string name = PlateName(region, k.name, button);
+                engine::Resources::RegisterTemplate(name, [name, r, k, button] { return BuildPlate(name, r, k.size, k.stacked, button); });
+            }
+        }
     }
     engine::Resources::RegisterTemplate(kScreen, &BuildPlateScreen);
     RegisterPlateShopContent();
@@ -433,7 +451,7 @@ void AddCarFlag(GameObject* car) {
     flag->SetActive(true);
 }
 
-GameObject* AddPlateRegions(GameObject* parent) {
+GameObject* AddPlateRegions(bool buttons, GameObject* parent) {
     RegisterPlateContent();
     auto* go = GameObject::Create("NumbersPlates");
     if (parent) go->transform()->SetParent(parent->transform(), false);
@@ -442,11 +460,11 @@ GameObject* AddPlateRegions(GameObject* parent) {
         NumbersPlatesPrefabs::NPPrefab entry;
         entry.cityName = region.city;
         entry.countryCode = region.country;
-        entry.WideNP = engine::Resources::LoadTemplate(PlateName(region, "Wide"));
-        entry.TallNP = engine::Resources::LoadTemplate(PlateName(region, "Tall"));
+        entry.WideNP = engine::Resources::LoadTemplate(PlateName(region, "Wide", buttons));
+        entry.TallNP = engine::Resources::LoadTemplate(PlateName(region, "Tall", buttons));
         if (region.frontAndBack) {
-            entry.FrontPlate = engine::Resources::LoadTemplate(PlateName(region, "Front"));
-            entry.BackPlate = engine::Resources::LoadTemplate(PlateName(region, "Back"));
+            entry.FrontPlate = engine::Resources::LoadTemplate(PlateName(region, "Front", buttons));
+            entry.BackPlate = engine::Resources::LoadTemplate(PlateName(region, "Back", buttons));
         }
         plates->NumbersPlates.push_back(entry);
     }

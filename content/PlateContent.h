@@ -17,8 +17,9 @@ void RegisterPlateContent();
 void AddPlateAnchors(engine::GameObject* car);
 // A waving flag of the player's country on a race car's tail.
 void AddCarFlag(engine::GameObject* car);
-// The scene's region list ("NumbersPlates"), under parent when given.
-engine::GameObject* AddPlateRegions(engine::GameObject* parent = nullptr);
+// The scene's region list ("NumbersPlates"), under parent when given; with buttons its plates
+// open the plate screen when clicked (the garage's).
+engine::GameObject* AddPlateRegions(bool buttons, engine::GameObject* parent = nullptr);
 // Lets camera draw the plates and pass clicks on them.
 void AddPlateClicks(engine::Camera* camera);
 // The garage walls' flags, sharing one material.

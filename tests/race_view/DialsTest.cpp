@@ -312,7 +312,7 @@ TEST_F(Speedo, WithoutSoundRpmIsUntouchedAndWithoutDialItLogs) {
 }
 
 TEST_F(Speedo, AComputerCarGetsThePlateAndLosesTheComponent) {
-    platekit::MakeRegions({{"ZantharDrift", "ZD"}, {"Ostvale", "OV"}});
+    platekit::MakeRegions({{"ZantharDrift", "ZD"}, {"Ostvale", "OV"}}, false);
     engine::GameObject* car = MakeCar(true);
     platekit::AddAnchor(car, "NumplateFW");
     car->SetActive(true);

@@ -10,30 +10,30 @@
 namespace platekit {
 namespace {
 
-engine::GameObject* Plate(const std::string& name) {
+engine::GameObject* Plate(const std::string& name, bool button) {
     auto* plate = engine::GameObject::Create(name);
     for (const char* label : {"label(code)", "label(number)"}) {
         auto* go = engine::GameObject::Create(label);
         go->transform()->SetParent(plate->transform(), false);
         go->AddComponent<engine::UILabel>();
     }
-    plate->AddComponent<NumberPlateClass>();
+    if (button) plate->AddComponent<NumberPlateClass>();
     return plate;
 }
 
 } // namespace
 
-NumbersPlatesPrefabs* MakeRegions(const std::vector<RegionSpec>& regions) {
+NumbersPlatesPrefabs* MakeRegions(const std::vector<RegionSpec>& regions, bool buttons) {
     auto* plates = engine::GameObject::Create("Plates")->AddComponent<NumbersPlatesPrefabs>();
     for (const RegionSpec& spec : regions) {
         NumbersPlatesPrefabs::NPPrefab region;
         region.cityName = spec.city;
         region.countryCode = spec.country;
-        region.WideNP = Plate(spec.city + "_Wide");
-        region.TallNP = Plate(spec.city + "_Tall");
+        region.WideNP = Plate(spec.city + "_Wide", buttons);
+        region.TallNP = Plate(spec.city + "_Tall", buttons);
         if (spec.frontAndBack) {
-            region.FrontPlate = Plate(spec.city + "_Front");
-            region.BackPlate = Plate(spec.city + "_Back");
+            region.FrontPlate = Plate(spec.city + "_Front", buttons);
+            region.BackPlate = Plate(spec.city + "_Back", buttons);
         }
         plates->NumbersPlates.push_back(region);
     }

@@ -18,7 +18,8 @@ struct RegionSpec {
 
 // A "Plates" object with a NumbersPlatesPrefabs listing the regions. Templates are named
 // city + "_Wide", "_Tall", "_Front", "_Back".
-NumbersPlatesPrefabs* MakeRegions(const std::vector<RegionSpec>& regions);
+// With buttons the plates carry a NumberPlateClass (the garage car's plate buttons).
+NumbersPlatesPrefabs* MakeRegions(const std::vector<RegionSpec>& regions, bool buttons = true);
 // An empty anchor child of car.
 engine::GameObject* AddAnchor(engine::GameObject* car, const std::string& name);
 // The plate under the anchor: its name, or "" when none.
