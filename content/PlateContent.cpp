@@ -6,6 +6,7 @@
 
 #include "content/DecalPictures.h"
 #include "content/InterfaceRoot.h"
+#include "content/PlateCountryChooser.h"
 #include "content/PlateShopContent.h"
 #include "content/ui/Theme.h"
 #include "engine/Behaviour.h"
@@ -383,6 +384,7 @@ void RegisterPlateContent() {
     }
     engine::Resources::RegisterTemplate(kScreen, &BuildPlateScreen);
     RegisterPlateShopContent();
+    RegisterCountrySelection();
 }
 
 void AddPlateAnchors(GameObject* car) {
