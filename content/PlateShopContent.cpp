@@ -6,6 +6,7 @@
 
 #include "content/InterfaceRoot.h"
 #include "content/ui/Theme.h"
+#include "content/ui/ThemeText.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -120,6 +121,18 @@ UIInputDynamic* Field(GameObject* parent, GameObject* receiver, const std::strin
     mirror->shown = shown;
     return field;
 }
+
+// The shop's message in the current language: the dynamic label's key through the theme's text
+// (the dynamic label keeps the key and the colour).
+class TranslatedMessage : public engine::Behaviour {
+protected:
+    void OnLateFrame() override {
+        auto* dynamic = GetComponent<UILabelDynamic>();
+        auto* text = GetComponent<ThemeText>();
+        if (!dynamic || !text) return;
+        if (text->key != dynamic->TextKey()) text->SetKey(dynamic->TextKey());
+    }
+};
 
 // Passes the carousel's selection messages on to the slot's shop item.
 class SlotForward : public engine::Behaviour {
@@ -238,8 +251,9 @@ GameObject* BuildShop() {
     auto* price = theme::Literal(panel, "PlatePrice", "", {-20, 0}, TextSize::kBody, Colours::kText, 102,
                                  engine::UIWidget::Pivot::Left);
     shop->platePrice = price->gameObject()->AddComponent<UILabelDynamic>();
-    auto* message = theme::Literal(panel, "PlateMessage", "", {0, -44}, TextSize::kBody, Colours::kText, 102);
+    auto* message = theme::Text(panel, "PlateMessage", "", {0, -44}, TextSize::kBody, Colours::kText, 102);
     message->gameObject()->SetActive(false);
+    message->gameObject()->AddComponent<TranslatedMessage>();
     auto* dynamic = message->gameObject()->AddComponent<UILabelDynamic>();
     dynamic->type = UILabelDynamic::Type::Localization;
     shop->message = dynamic;
