@@ -7,6 +7,7 @@
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/ui/UIGrid.h"
+#include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
 #include "engine/ui/UIKeyNavigation.h"
 #include "garage/FlagLists.h"

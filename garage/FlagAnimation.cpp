@@ -10,6 +10,7 @@
 #include "engine/Transform.h"
 #include "engine/animation/Animation.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SkinnedMeshRenderer.h"
