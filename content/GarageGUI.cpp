@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/TrackOneScenes.h"
 #include "content/InterfaceRoot.h"
 #include "content/PaintShopContent.h"
 #include "content/ui/Theme.h"
@@ -473,9 +474,11 @@ void BuildGarageShop(GameObject* content, GameObject* top, CameraRotate* rig, UI
     BuildListButtons(content);
     BuildCarStrip(content, grid);
     BuildPaintShop(content, grid, kShopOrder + 8);
+    BuildClassicButton(content, kShopOrder + 9);
 }
 
 void RegisterGarageScreens() {
+    RegisterClassicScenes();
     engine::Resources::RegisterAsset(UITextureDynamic::PicturePath(kIconAtlas, false), [] { return IconAtlas(4, 8); });
     engine::Resources::RegisterAsset(UITextureDynamic::PicturePath(kIconAtlasLarge, false), [] { return IconAtlas(8, 16); });
     engine::Resources::RegisterTemplate("BuyNos", &BuildBuyNos);

@@ -70,7 +70,7 @@ void SelectedCar2::OnStart() {
     Ensure<CarSpeedFines>(made);
     if (engine::Transform* cone = made->transform()->Find("cone")) {
         const int layer = engine::LayerMask::NameToLayer("miniMap");
-        cone->gameObject()->SetLayer(layer);
+        if (layer >= 0) cone->gameObject()->SetLayer(layer);
         Debug::Log(" car " + made->name() + " cone is changed to layer " + std::to_string(layer));
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/render/Camera.h"
 #include "engine/Transform.h"
 #include "garage/ForwardOnCollision.h"
 
@@ -19,9 +20,11 @@ engine::GameObject* ShowCarModel(engine::GameObject* selector, engine::GameObjec
     engine::GameObject* car = engine::Instantiate(templ, at->position(), at->rotation());
     if (classic)
         if (engine::Transform* cone = car->transform()->Find("cone"))
-            cone->gameObject()->SetLayer(engine::LayerMask::NameToLayer("miniMap"));
+            if (const int layer = engine::LayerMask::NameToLayer("miniMap"); layer >= 0) cone->gameObject()->SetLayer(layer);
     PlayerPrefsWrapper::SetString("car_body_model", name);
     for (engine::Behaviour* behaviour : car->GetComponents<engine::Behaviour>()) behaviour->SetEnabled(false);
+    // A car on show draws no views of its own (its dial's corner camera).
+    for (engine::Camera* camera : car->GetComponentsInChildren<engine::Camera>(true)) camera->SetEnabled(false);
     car->AddComponent<ForwardOnMouseDown>()->to.emplace_back(selector);
     if (classic) {
         for (int i = 0; i < car->transform()->childCount(); ++i) {

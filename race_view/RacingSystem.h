@@ -33,6 +33,8 @@ public:
     void CarObject(engine::GameObject* car);
 
 protected:
+    // With a car: its speed (km/h) and the race clock.
+    void OnFrame() override;
     void RemapReferences(const engine::ReferenceMap& map) override;
 
 private:
