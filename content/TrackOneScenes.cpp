@@ -187,7 +187,7 @@ void BuildRaceScene() {
 } // namespace
 
 void BuildClassicButton(GameObject* content, int order) {
-    SceneButton(content, "ClassicButton", "Classic", {-500, 24}, kSelectionScene, order);
+    SceneButton(content, "ClassicButton", "Classic", {-500, -100}, kSelectionScene, order);
 }
 
 void RegisterClassicScenes() {

@@ -36,14 +36,14 @@ engine::Transform* SpawnPoint(engine::Transform* own, bool online, const platfor
 
 } // namespace
 
-void WireRaceCar(engine::GameObject* car) {
+void WireRaceCar(engine::GameObject* car, bool withHud) {
     if (engine::GameObject* main = engine::GameObject::Find("MAIN")) {
         if (main->GetComponent<CarMain>()) CarMain::SelectCar(car->GetComponent<CarControl>());
         if (auto* relay = main->GetComponent<RelayGUIInput>()) relay->SetCarObject(car);
     }
     if (engine::GameObject* system = engine::GameObject::Find("racingSystem"))
         if (auto* race = system->GetComponent<RacingSystem>()) race->CarObject(car);
-    if (engine::GameObject* hud = engine::GameObject::Find("racingHUD"))
+    if (engine::GameObject* hud = withHud ? engine::GameObject::Find("racingHUD") : nullptr)
         if (auto* racing = hud->GetComponent<RacingHUD>()) racing->Car(car);
 }
 

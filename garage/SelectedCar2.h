@@ -14,5 +14,6 @@ protected:
     void RemapReferences(const engine::ReferenceMap& map) override;
 };
 
-// Hands a race car to the objects "MAIN", "racingSystem" and "racingHUD" that exist.
-void WireRaceCar(engine::GameObject* car);
+// Hands a race car to the objects "MAIN", "racingSystem" and "racingHUD" that exist (the
+// HUD through its Car property when withHud).
+void WireRaceCar(engine::GameObject* car, bool withHud = true);

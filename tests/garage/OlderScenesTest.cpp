@@ -15,10 +15,17 @@
 #include "engine/physics/LayerMask.h"
 #include "content/PhysicsLayers.h"
 #include "engine/ui/UILabel.h"
+#include "garage/CarSelector.h"
 #include "garage/CarSelector2.h"
+#include "garage/AssetBundleManager.h"
+#include "engine/AssetBundle.h"
+#include "engine/Application.h"
+#include <filesystem>
+#include <fstream>
 #include "garage/ForwardOnCollision.h"
 #include "garage/OlderSceneRules.h"
 #include "garage/RacingHUD.h"
+#include "garage/SelectedCar.h"
 #include "garage/SelectedCar2.h"
 #include "race_view/RacingSystem.h"
 #include "race_view/challenges/CarSpeedFines.h"
@@ -30,7 +37,9 @@ using engine::GameObject;
 class OlderScenesTest : public GarageFixture {
 protected:
     void TearDown() override {
-        for (const char* name : {"ClassicA", "ClassicB", "Dodge_Challenger"}) engine::Resources::RegisterTemplate(name, {});
+        for (const char* name : {"ClassicA", "ClassicB", "Dodge_Challenger", "ClassicCatalogue", "EmptyCatalogue"})
+            engine::Resources::RegisterTemplate(name, {});
+        AssetBundleManager::bundles.clear();
         GarageFixture::TearDown();
     }
     static void Template(const std::string& name) {
@@ -42,6 +51,88 @@ protected:
         });
     }
 };
+
+// A bundle folder named for the file holding one template file naming a registered template.
+void Bundle(const std::string& file, const std::string& templateFile, const std::string& templ) {
+    std::string folder;
+    ASSERT_TRUE(engine::AssetBundle::LocalFolder(AssetBundleManager::GetPath(file), folder));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/" + templateFile + ".template") << templ << "\n";
+}
+
+TEST_F(OlderScenesTest, CarSelectorReadsTheCatalogueAndModelBundlesAndTellsEachStop) {
+    engine::Application::SetStreamingAssetsPath(data->File("StreamingAssets"));
+    engine::AssetBundle::ResetForTests();
+    Template("ClassicA");
+    Template("ClassicB");
+    for (const char* name : {"ClassicCatalogue", "EmptyCatalogue"}) {
+        const bool empty = std::string(name) == "EmptyCatalogue";
+        engine::Resources::RegisterTemplate(name, [empty] {
+            GameObject* go = GameObject::Create("Catalogue");
+            auto* models = go->AddComponent<CarBodyModels>();
+            if (!empty) models->cars = {"ClassicA", "ClassicB"};
+            return go;
+        });
+    }
+    Bundle("ClassicA", "A", "ClassicA");
+    Bundle("ClassicB", "B", "ClassicB");
+    struct Case { std::string catalogue, stored, label, shown; } cases[] = {
+        {"", "", "all cars is null", ""},
+        {"EmptyCatalogue", "", "no cars found", ""},
+        {"ClassicCatalogue", "", "loading done", "ClassicA"},
+        {"ClassicCatalogue", "ClassicB", "loading done", "ClassicB"},
+        {"ClassicCatalogue", "Gone", "loading done", "ClassicA"},
+    };
+    for (const Case& c : cases) {
+        AssetBundleManager::bundles.clear();
+        std::string folder;
+        ASSERT_TRUE(engine::AssetBundle::LocalFolder(AssetBundleManager::GetPath("allCars"), folder));
+        std::filesystem::remove_all(folder);
+        // The main asset is the first template file by name: "Main" before "Spare".
+        if (!c.catalogue.empty()) Bundle("allCars", "Main", c.catalogue);
+        Bundle("allCars", "Spare", "NoSuchTemplate");
+        PlayerPrefsWrapper::SetString("car_body_model", c.stored);
+        const int storedNull = debugLog->CountContaining("setting car body model Gone");
+        GameObject* go = GameObject::Create("Selector");
+        auto* selector = go->AddComponent<CarSelector>();
+        selector->loadingLabel = GameObject::Create("Label")->AddComponent<engine::UILabel>();
+        RunFrames(6);
+        EXPECT_EQ(selector->loadingLabel->text(), c.label) << c.catalogue << " " << c.stored;
+        EXPECT_EQ(selector->car ? selector->current_body_model : "", c.shown) << c.catalogue << " " << c.stored;
+        if (c.stored == "Gone") {
+            EXPECT_GT(debugLog->CountContaining("setting car body model Gone"), storedNull);
+        }
+        if (c.shown == "ClassicA" && c.stored.empty()) {
+            EXPECT_EQ(PlayerPrefsWrapper::GetString("car_body_model"), "ClassicA");
+            go->SendMessage("OnPress", engine::Value(true));
+            EXPECT_EQ(selector->current_body_model, "ClassicB");
+            selector->UnLoad();
+            EXPECT_TRUE(selector->loaded.empty());
+            EXPECT_TRUE(AssetBundleManager::bundles.empty());
+        }
+        if (selector->car) engine::Destroy(selector->car.get());
+        engine::Destroy(go);
+        RunFrames(1);
+    }
+}
+
+TEST_F(OlderScenesTest, SelectedCarMakesTheStoredModelFromItsBundleAndReleasesIt) {
+    engine::Application::SetStreamingAssetsPath(data->File("StreamingAssets"));
+    engine::AssetBundle::ResetForTests();
+    Template("ClassicA");
+    Bundle("ClassicA", "A", "ClassicA");
+    PlayerPrefsWrapper::SetString("car_body_model", "ClassicA");
+    auto* race = GameObject::Create("racingSystem")->AddComponent<RacingSystem>();
+    auto* hud = GameObject::Create("racingHUD")->AddComponent<RacingHUD>();
+    auto* spawner = GameObject::Create("SelectedCar")->AddComponent<SelectedCar>();
+    spawner->transform()->SetPosition({5, 0, 0});
+    RunFrames(4);
+    ASSERT_TRUE(spawner->car);
+    EXPECT_FLOAT_EQ(spawner->car->transform()->position().x, 5.0f);
+    EXPECT_EQ(race->Car(), spawner->car.get());
+    EXPECT_EQ(hud->car.get(), spawner->car.get());
+    EXPECT_TRUE(AssetBundleManager::bundles.empty());
+}
 
 TEST_F(OlderScenesTest, NextModelStepsRoundAndUnknownNamesGiveTheFirst) {
     const std::vector<std::string> names{"a", "b", "c"};

@@ -29,6 +29,7 @@ protected:
 };
 
 TEST_F(ClassicScenesPlaythrough, ClassicSelectsACarAndRacesItOnTheTestCircuitThenBackToTheGarage) {
+    Save(Frame(), "garage");
     ASSERT_TRUE(ClickObject("ClassicButton"));
     ASSERT_TRUE(StepUntil([] { return ActiveScene() == "CarSelection"; }, 15.0)) << ActiveScene();
     ASSERT_TRUE(StepUntil([] { return Selector() && Selector()->car; }, 5.0));
