@@ -183,4 +183,10 @@ void RegisterDecalPictures() {
     }
 }
 
+std::shared_ptr<engine::Asset> BandFlagPicture(bool vertical, engine::Color a, engine::Color b, engine::Color c,
+                                               int width, int height) {
+    using namespace decal_pictures;
+    return Paint(Flag(FlagSpec{"", vertical, a, b, c}), width, height);
+}
+
 } // namespace content

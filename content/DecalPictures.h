@@ -1,8 +1,12 @@
 #pragma once
 // The decal pictures of the garage editor: generated shapes, stripes, numbers, letters and
 // flags, each a texture "theme1/HD/" + its file, grouped in the editor's categories.
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/Asset.h"
+#include "engine/Color.h"
 
 namespace content {
 
@@ -17,5 +21,8 @@ struct DecalCategory {
 const std::vector<DecalCategory>& DecalCategories();
 // Registers every category's pictures. Once, with the garage's content.
 void RegisterDecalPictures();
+// A flag of three bands (across, or along when vertical), first band at the top or left.
+std::shared_ptr<engine::Asset> BandFlagPicture(bool vertical, engine::Color a, engine::Color b, engine::Color c,
+                                               int width, int height);
 
 } // namespace content

@@ -13,6 +13,7 @@
 
 #include "car/input/RelayGUIInput.h"
 #include "car/input/RelayMoga.h"
+#include "content/PlateContent.h"
 #include "car/vehicle/CarMain.h"
 #include "content/CameraRigContent.h"
 #include "content/HudContent.h"
@@ -348,6 +349,7 @@ GameObject* BuildDrivingScene(const DrivingSceneLayout& layout) {
     exit->AddComponent<GoToFirstScene>();
     GameObject* rig = BuildCameraRig();
     BuildDecalLabelRenderer();
+    AddPlateRegions(false);
     GameObject* main = BuildDrivingSessionObject();
     auto* session = main->GetComponent<GameSession>();
     BuildHud(main, session, exit, rig);

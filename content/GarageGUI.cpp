@@ -8,6 +8,7 @@
 #include "content/InterfaceRoot.h"
 #include "content/PaintShopContent.h"
 #include "content/RewardScreens.h"
+#include "content/TrackOneScenes.h"
 #include "content/ui/Theme.h"
 #include "engine/AnimationCurve.h"
 #include "engine/Asset.h"
@@ -479,10 +480,12 @@ void BuildGarageShop(GameObject* content, GameObject* top, CameraRotate* rig, UI
     BuildCarStrip(content, grid);
     BuildPaintShop(content, grid, kShopOrder + 8);
     BuildGarageRewards(content, checker);
+    BuildClassicButton(content, kShopOrder + 9);
 }
 
 void RegisterGarageScreens() {
     RegisterAdvertTemplates();
+    RegisterClassicScenes();
     engine::Resources::RegisterAsset(UITextureDynamic::PicturePath(kIconAtlas, false), [] { return IconAtlas(4, 8); });
     engine::Resources::RegisterAsset(UITextureDynamic::PicturePath(kIconAtlasLarge, false), [] { return IconAtlas(8, 16); });
     engine::Resources::RegisterTemplate("BuyNos", &BuildBuyNos);

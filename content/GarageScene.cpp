@@ -7,6 +7,7 @@
 #include "content/PaintEditorContent.h"
 #include "content/PaintableCar.h"
 #include "content/PhysicsLayers.h"
+#include "content/PlateContent.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
@@ -126,6 +127,7 @@ GameObject* BuildModel(const std::string& name) {
     if (engine::Transform* shell = root->transform()->Find("PaintableBody/BodyShell"))
         Child(shell->gameObject(), "Tap")->AddComponent<engine::UIButtonMessage>()->functionName = "OnCarTapped";
     AddEditorVolumes(root);
+    AddPlateAnchors(root);
     return root;
 }
 
@@ -282,6 +284,7 @@ static void BuildGarageRig() {
     mainCamera->transform()->LookAt(Vector3(0, 0.6f, 0));
     mainCamera->AddComponent<DrawFocuseArea>();
     mainCamera->AddComponent<LookAtPivot>();
+    AddPlateClicks(mainCamera->GetComponent<engine::Camera>());
     builtRig = rig->AddComponent<CameraRotate>();
 }
 
@@ -292,6 +295,8 @@ UIGridSelected* BuildGarageScene() {
     Child(nullptr, "AdjustAudio", {})->AddComponent<AdjustAudioOnStart>();
     Box(nullptr, "GarageFloor", {0, -0.05f, 0}, {14, 0.1f, 14}, {0.25f, 0.25f, 0.28f, 1}, "floor");
     BuildLights();
+    AddPlateRegions(true);
+    AddGarageFlags();
 
     auto* scene = Child(nullptr, "_Inst_GarageScene");
     auto* carouselGo = Child(Child(scene, "carView"), "camera");

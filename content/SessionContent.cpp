@@ -2,6 +2,7 @@
 
 #include "car/input/RelayGUIInput.h"
 #include "car/input/RelayMoga.h"
+#include "content/PlateContent.h"
 #include "content/CarBodyCollider.h"
 #include "content/CarEffects.h"
 #include "content/DialogTemplates.h"
@@ -63,6 +64,8 @@ GameObject* MakeSessionCar() {
     AddNosGroundProjector(car);
     AddCarEffects(car);
     AddPaintableBody(car);
+    AddPlateAnchors(car);
+    AddCarFlag(car);
     AddPlayerNameDecal(car);
     AddNetworkCarParts(car);
     AddRaceCarDial(car);

@@ -92,6 +92,13 @@ std::vector<std::string> Resources::TemplateNames(const std::string& prefix) {
     return out;
 }
 
+std::vector<std::string> Resources::AssetNames(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (auto& [n, f] : R().factories)
+        if (n.rfind(prefix, 0) == 0) out.push_back(n);
+    return out;
+}
+
 std::shared_ptr<Asset> Resources::LoadAsset(const std::string& name) {
     auto& s = R();
     if (auto it = s.cache.find(name); it != s.cache.end()) return it->second;

@@ -32,6 +32,8 @@ public:
     // The template's root (inactive lifecycle, never updated); null when unknown.
     static GameObject* LoadTemplate(const std::string& name);
     static std::vector<std::string> TemplateNames(const std::string& prefix = "");
+    // Names of the registered assets starting with prefix, in name order.
+    static std::vector<std::string> AssetNames(const std::string& prefix = "");
 
     template <class T>
     static std::shared_ptr<T> Load(const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
-// The number-plate regions of the scene: each region's city and country code. On the first
-// run the plate region follows the player's country.
+// The number-plate regions of the scene: each region's city, country code and plate templates.
+// Puts the player's (or a peer's) plate on a car's anchors; on the first run the plate region
+// follows the player's country.
 #include <string>
 #include <vector>
 
@@ -11,8 +12,12 @@
 class NumbersPlatesPrefabs : public engine::Behaviour {
 public:
     struct NPPrefab {
-        std::string cityName;
-        std::string countryCode;
+        std::string cityName{};
+        engine::Ref<engine::GameObject> TallNP{};
+        engine::Ref<engine::GameObject> WideNP{};
+        engine::Ref<engine::GameObject> FrontPlate{};   // may be absent
+        engine::Ref<engine::GameObject> BackPlate{};    // may be absent
+        std::string countryCode{};
     };
 
     static engine::Ref<NumbersPlatesPrefabs> Instance;
@@ -23,17 +28,27 @@ public:
     // the country is the default flag.
     static void SetDefaultPlate();
 
-    // Puts the plate on a car model; recorded until the plate models exist.
-    struct PlateLink {
-        engine::Ref<engine::GameObject> car;
-        std::string area, code, number;
-    };
-    void LinkToCar(engine::GameObject* car, const std::string& area, const std::string& code,
+    // The named region's plates (the first region when unknown); the display car (one without
+    // a network component) also stores the region's country. Does nothing with no regions.
+    bool LinkToCar(engine::GameObject* car, const std::string& cityName, const std::string& code,
                    const std::string& number);
-    std::vector<PlateLink> links;
+    bool LinkToCar(engine::GameObject* car, const NPPrefab& region, const std::string& code, const std::string& number);
+    void ShowFlagOnGarageDriver();
+
+    // The region of that name, else the first; null for an empty list.
+    const NPPrefab* Region(const std::string& cityName) const;
+    // Sets the text of the label of that name among root's descendants.
+    static void SetPlateLabel(engine::GameObject* root, const std::string& name, const std::string& text);
+    // The flag country: "car_CountryCode", else the protected "Country" (default flag).
+    static std::string FlagCountry();
 
 protected:
     void OnCreate() override;
     void OnStart() override;
     void OnDestroyed() override;
+    void RemapReferences(const engine::ReferenceMap& map) override;
+
+private:
+    static void PutPlate(engine::GameObject* car, const char* anchorName, engine::GameObject* plate,
+                         const std::string& code, const std::string& number);
 };

@@ -17,6 +17,7 @@
 #include "engine/render/Projector.h"
 #include "engine/ui/UIPanel.h"
 #include "garage/AttachPlate.h"
+#include "garage/NumberPlateSetter.h"
 #include "garage/NumbersPlatesPrefabs.h"
 #include "multiplayer/CallRules.h"
 #include "platform/RoomClient.h"
@@ -70,6 +71,10 @@ void NetworkRigidbody::OnCreate() {
         if (!gameObject()->GetComponent<CarSmoke>()) gameObject()->AddComponent<CarSmoke>();
         return;
     }
+    // Outside online sessions every race car is the player's: it wears the player's plate.
+    if (NumbersPlatesPrefabs* plates = NumbersPlatesPrefabs::Instance.get())
+        plates->LinkToCar(gameObject(), NumberPlateSetter::player_Area_plate(), NumberPlateSetter::player_code_plate(),
+                          NumberPlateSetter::player_number_plate());
     SetEnabled(false);
     SetIsMine(true);
 }

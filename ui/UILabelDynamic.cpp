@@ -70,6 +70,7 @@ void UILabelDynamic::Set() {
     if (!l) return;
     if (fontName.empty()) {
         l->SetText(textKey);
+        l->SetColor(_color);
         return;
     }
     l->SetFixArabic(fixArabic);

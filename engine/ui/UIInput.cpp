@@ -60,6 +60,11 @@ void UIInput::OnSelect(bool isSelected) {
     UpdateLabel();
 }
 
+void UIInput::RemapReferences(const ReferenceMap& map) {
+    map.Remap(label);
+    map.Remap(eventReceiver);
+}
+
 void UIInput::OnInput(std::string input) {
     if (!selected() || !enabled() || !gameObject()->activeInHierarchy()) return;
     Append(input);

@@ -46,6 +46,8 @@ public:
     bool selected() const;
     void SetSelected(bool selected);
 
+    void RemapReferences(const ReferenceMap& map) override;
+
     virtual void OnSelect(bool isSelected);
     virtual void OnInput(std::string input);
     void Submit();

@@ -12,6 +12,7 @@
 #include "garage/CarInformationSetter.h"
 #include "garage/CarInformations.h"
 #include "garage/NumbersPlatesPrefabs.h"
+#include "support/PlateKit.h"
 #include "garage/ToggleUnlockButton.h"
 #include "paint/TextureProjector.h"
 #include "race_view/hud/progressBarGUI.h"
@@ -145,7 +146,7 @@ TEST_F(CarInformationsTest, TheModelSitsAtTheOriginBesideTheLineUpAndReachesTheC
     Model("Car");
     auto* cam = GameObject::Create("GarageCamera");
     cam->AddComponent<CameraRotate>();
-    auto* plates = GameObject::Create("Plates")->AddComponent<NumbersPlatesPrefabs>();
+    platekit::MakeRegions({{"ZantharDrift", "ZD"}});
     PlayerPrefsWrapper::SetString("car_numberplate", "ABC");
     root->transform()->SetPosition({5, 0, 0});
     lineUp->transform()->SetLocalPosition({0, 2, 0});
@@ -160,9 +161,8 @@ TEST_F(CarInformationsTest, TheModelSitsAtTheOriginBesideTheLineUpAndReachesTheC
     EXPECT_FALSE(model->transform()->Find("Startupobjects")->gameObject()->activeSelf());
     EXPECT_EQ(car->bodyMesh.get(), model->transform()->Find("Body")->gameObject());
     EXPECT_EQ(model->GetComponentInChildren<engine::UIButtonMessage>()->target.get(), cam);
-    ASSERT_EQ(plates->links.size(), 1u);
-    EXPECT_EQ(plates->links[0].car.get(), model);
-    EXPECT_EQ(plates->links[0].number, "ABC");
+    EXPECT_EQ(platekit::PlateOn(model, "NumplateBW"), "ZantharDrift_Wide");
+    EXPECT_EQ(platekit::PlateText(model, "NumplateBW", "number"), "ABC");
 }
 
 TEST_F(CarInformationsTest, TheFirstSelectionShowsTheLockByTheFreeFlagOnly) {

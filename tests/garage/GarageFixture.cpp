@@ -76,6 +76,8 @@ void GarageFixture::Model(const std::string& name) {
         tap->AddComponent<engine::UIButtonMessage>();
         auto* startup = engine::GameObject::Create("Startupobjects");
         startup->transform()->SetParent(model->transform(), false);
+        auto* plate = engine::GameObject::Create("NumplateBW");
+        plate->transform()->SetParent(model->transform(), false);
         return model;
     });
 }

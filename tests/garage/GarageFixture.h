@@ -20,8 +20,8 @@ protected:
     // An entry "car:<id>" under root/lineUp, configured while inactive and then enabled.
     CarInformations* Entry(const std::string& id, const std::string& asset, bool unlockAtStart = false,
                            bool defaultHidden = false);
-    // A garage model resource "InGarage/<name>" with one mesh child "Body" (a tap button below it)
-    // and a "Startupobjects" child.
+    // A garage model resource "InGarage/<name>" with one mesh child "Body" (a tap button below it),
+    // a "Startupobjects" child and a back plate anchor "NumplateBW".
     void Model(const std::string& name);
     // The garage scene object and its line-up, made anew (a scene load destroys them).
     void MakeGarageRoot();

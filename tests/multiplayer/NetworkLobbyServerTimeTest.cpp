@@ -190,7 +190,7 @@ protected:
     void SetUp() override {
         ServerTimeTest::SetUp();
         auto* plates = engine::GameObject::Create("plates")->AddComponent<NumbersPlatesPrefabs>();
-        plates->NumbersPlates = {{"Paris", "FR"}, {"Berlin", "DE"}};
+        plates->NumbersPlates = {{.cityName = "Paris", .countryCode = "FR"}, {.cityName = "Berlin", .countryCode = "DE"}};
     }
 };
 

@@ -19,6 +19,7 @@
 #include "engine/ui/UISprite.h"
 #include "garage/AttachSpeedo.h"
 #include "garage/NumbersPlatesPrefabs.h"
+#include "support/PlateKit.h"
 #include "race_view/hud/DigitCounterGUI.h"
 #include "race_view/hud/NewsLoading.h"
 #include "race_view/hud/NosAnimation.h"
@@ -311,16 +312,15 @@ TEST_F(Speedo, WithoutSoundRpmIsUntouchedAndWithoutDialItLogs) {
 }
 
 TEST_F(Speedo, AComputerCarGetsThePlateAndLosesTheComponent) {
-    auto* plates = engine::GameObject::Create("Plates")->AddComponent<NumbersPlatesPrefabs>();
+    platekit::MakeRegions({{"ZantharDrift", "ZD"}, {"Ostvale", "OV"}}, false);
     engine::GameObject* car = MakeCar(true);
+    platekit::AddAnchor(car, "NumplateFW");
     car->SetActive(true);
     RunFrames(2);
     EXPECT_EQ(car->GetComponent<AttachSpeedo>(), nullptr);
-    ASSERT_EQ(plates->links.size(), 1u);
-    EXPECT_EQ(plates->links[0].car.get(), car);
-    EXPECT_EQ(plates->links[0].area, "Ostvale");
-    EXPECT_EQ(plates->links[0].code, "F");
-    EXPECT_EQ(plates->links[0].number, "21997");
+    EXPECT_EQ(platekit::PlateOn(car, "NumplateFW"), "Ostvale_Wide");
+    EXPECT_EQ(platekit::PlateText(car, "NumplateFW", "code"), "F");
+    EXPECT_EQ(platekit::PlateText(car, "NumplateFW", "number"), "21997");
 }
 
 } // namespace

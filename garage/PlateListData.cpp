@@ -1,0 +1,5 @@
+#include "garage/PlateListData.h"
+
+#include "engine/Resources.h"
+
+std::shared_ptr<PlateListData> PlateListData::Load() { return engine::Resources::Load<PlateListData>("platesList"); }
