@@ -36,6 +36,7 @@
 #include "platform/SocketPing.h"
 #include "profile/GameData.h"
 #include "profile/ProfileServices.h"
+#include "rankings/AdManager.h"
 #include "startup/QualityManager.h"
 #include "ui/GuiManager.h"
 #include "support/SourceDir.h"
@@ -59,6 +60,8 @@ void ResetGameStatics() {
     platform::AdvertisingId::ResetForTests();
     platform::RuntimePermissions::ResetForTests();
     platform::RewardedVideo::ResetForTests();
+    // Player tests leave their games without the first exit's video unless one asks for it.
+    platform::RewardedVideo::SetPlacementCapped(AdManager::kGameExitPlacement, true);
 }
 
 } // namespace
