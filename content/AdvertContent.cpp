@@ -129,6 +129,7 @@ GameObject* BuildAdPopup() {
     open->target = gui;
     open->functionName = "OnClick";
     splash->texture = texture;
+    picture->SetActive(false);   // shown once the picture arrives
     splash->label = theme::Text(gui, "label", "Loading", {}, theme::TextSize::kBody, Colours::kText, 4)
                         ->gameObject()
                         ->GetComponent<engine::UILabel>();
