@@ -106,9 +106,45 @@ GameObject* BuildAdsPlaylist() {
     return root;
 }
 
+// The splash advert popup: a panel with the advert's picture (tapped: its link), a
+// "Loading..." text while it downloads and a close button.
+GameObject* BuildAdPopup() {
+    constexpr float kPopupDepth = 45.0f;
+    constexpr Vector2 kPictureSize{512.0f, 256.0f};
+    auto* root = theme::UiRoot("Ad", kPopupDepth);
+    theme::Picture(root, "Dim", theme::Sprites::kWhite, {}, {static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight)},
+                   engine::Color(0.02f, 0.03f, 0.05f, 0.7f), 0)
+        ->gameObject()
+        ->AddComponent<engine::UIBoxCollider>()
+        ->size = {static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight), 0.0f};
+    auto* gui = theme::Node(root, "AdGui");
+    theme::Panel(gui, "Panel", {0.0f, -20.0f}, {kPictureSize.x + 32.0f, kPictureSize.y + 112.0f}, 1);
+    auto* splash = gui->AddComponent<AdSplash>();
+    auto* picture = theme::Node(gui, "texture");
+    picture->transform()->SetLocalScale({kPictureSize.x, kPictureSize.y, 1.0f});
+    auto* texture = picture->AddComponent<engine::UITexture>();
+    texture->SetDepth(3);
+    picture->AddComponent<engine::UIBoxCollider>()->size = {1.0f, 1.0f, 0.0f};
+    auto* open = picture->AddComponent<engine::UIButtonMessage>();
+    open->target = gui;
+    open->functionName = "OnClick";
+    splash->texture = texture;
+    picture->SetActive(false);   // shown once the picture arrives
+    splash->label = theme::Text(gui, "label", "Loading", {}, theme::TextSize::kBody, Colours::kText, 4)
+                        ->gameObject()
+                        ->GetComponent<engine::UILabel>();
+    auto* close = SendingButton(gui, "CloseButton", "freenos_Close", {0.0f, -kPictureSize.y / 2.0f - 40.0f}, {200.0f, 56.0f},
+                                gui, "CloseAd", theme::ButtonStyle::Secondary, theme::Glyphs::kTimes);
+    close->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
+    return root;
+}
+
 } // namespace
 
-void RegisterAdvertTemplates() { engine::Resources::RegisterTemplate("AdsPlaylist (UI)", &BuildAdsPlaylist); }
+void RegisterAdvertTemplates() {
+    engine::Resources::RegisterTemplate("AdsPlaylist (UI)", &BuildAdsPlaylist);
+    engine::Resources::RegisterTemplate("Ad", &BuildAdPopup);
+}
 
 void BuildWatchCarAds(GameObject* node) {
     auto* holder = theme::Node(node, "holder");

@@ -53,6 +53,7 @@
 #include "ui/UILabelAnimated.h"
 #include "ui/UILabelFade.h"
 #include "ui/UITextureDynamic.h"
+#include "rankings/LoadAd.h"
 
 namespace content {
 namespace {
@@ -183,7 +184,7 @@ void BuildPauseMenu(GameObject* hud, GUIManager* gui, GameObject* exit) {
         GameObject* menu = Child(pauseMenu, name, std::string(name) == "Solo");
         MessageButton(menu, "Resume Button", hud, "Resume", true)->AddComponent<activePause>()->pauseMenu = pauseMenu;
         MessageButton(menu, "Settings Button", hud, "ShowSettings", true);
-        MessageButton(menu, "Main Menu Button", exit, "OnExit", true);
+        MessageButton(menu, "Main Menu Button", exit, "OnExit", true)->AddComponent<LoadFullScreenAd>();
         (std::string(name) == "Solo" ? chooser->solo : chooser->multiplayer) = menu;
     }
     GameObject* pauseButton = gui->pausebutton.get();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "core/Debug.h"
@@ -43,6 +44,7 @@ struct VideoState {
     std::vector<engine::Ref<engine::UICamera>> heldCameras;
     bool restoreCameras = false;    // on the frame after a close, so its key press stays with the advert
     RewardedVideo::Faults faults;
+    std::set<std::string> cappedPlacements;
     std::string userId;
     int shown = 0;
     int rewardedCount = 0;
@@ -226,6 +228,15 @@ void RewardedVideo::Close() {
 }
 
 void RewardedVideo::SetFaults(const Faults& faults) { V().faults = faults; }
+
+bool RewardedVideo::isRewardedVideoPlacementCapped(const std::string& placementName) {
+    return V().cappedPlacements.count(placementName) != 0;
+}
+
+void RewardedVideo::SetPlacementCapped(const std::string& placementName, bool capped) {
+    if (capped) V().cappedPlacements.insert(placementName);
+    else V().cappedPlacements.erase(placementName);
+}
 
 void RewardedVideo::ReleaseReward() {
     VideoState& v = V();

@@ -43,6 +43,8 @@ public:
     static bool isRewardedVideoAvailable();
     // None ready: show failed only.
     static void showRewardedVideo();
+    // A capped placement shows no video until the cap is lifted.
+    static bool isRewardedVideoPlacementCapped(const std::string& placementName);
     static void setDynamicUserId(const std::string& id);
     static void onApplicationPause(bool paused);
 
@@ -58,6 +60,7 @@ public:
     };
     static void SetFaults(const Faults& faults);
     static void ReleaseReward();
+    static void SetPlacementCapped(const std::string& placementName, bool capped);
     static void ReadyNow();        // a video ready at once (unless no fill)
     static int shownVideos();      // videos opened since the last reset
     static int rewardedVideos();

@@ -144,6 +144,10 @@ void AdManager::ShowAdPlaylist() { ShowAdPlaylist(Instance ? Instance->carId : s
 
 void AdManager::ShowGameExitAd() {
     if (FirstTimeNoAdSet() || VideoAdCount > 0) return;
+    if (Video::isRewardedVideoPlacementCapped(kGameExitPlacement)) {
+        Debug::Log("ShowGameExitAd : placement capped");
+        return;
+    }
     if (!isVideoAdAvailable()) {
         Debug::LogError("ShowGameExitAd : No Ad showed");
         return;

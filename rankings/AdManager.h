@@ -21,6 +21,8 @@ public:
     static inline int VideoAdCount = 0;
     static inline int CoinsPerVideoAd = 25;
     static inline int MaxCoinAdsPerDay = 5;
+    // The placement of the video offered on the first way out of a game.
+    static constexpr const char* kGameExitPlacement = "GameExit";
 
     bool nosReward = false;
     bool fuelReward = false;

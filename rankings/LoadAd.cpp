@@ -2,8 +2,10 @@
 
 #include "core/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Routine.h"
 #include "engine/ui/UIBoxCollider.h"
+#include "platform/RewardedVideo.h"
 #include "profile/GameData.h"
 #include "rankings/AdManager.h"
 #include "ui/GuiManager.h"
@@ -85,10 +87,23 @@ void LoadAd::RemapReferences(const engine::ReferenceMap& map) {
     map.Remap(collider);
 }
 
-LoadFullScreenAd::LoadFullScreenAd() { RegisterMessage("OnPress", &LoadFullScreenAd::OnPress); }
+LoadFullScreenAd::LoadFullScreenAd() {
+    RegisterMessage("OnPress", &LoadFullScreenAd::OnPress);
+    RegisterMessage("OnClick", &LoadFullScreenAd::OnClick);
+}
 
 void LoadFullScreenAd::OnPress(bool isPressed) {
-    if (isPressed) AdManager::ShowGameExitAd();
+    if (!isPressed || platform::RewardedVideo::IsShowing()) return;
+    AdManager::ShowGameExitAd();
+    awaitingClick = platform::RewardedVideo::IsShowing();
+}
+
+void LoadFullScreenAd::OnClick() { awaitingClick = false; }
+
+void LoadFullScreenAd::OnFrame() {
+    if (!awaitingClick || platform::RewardedVideo::IsShowing()) return;
+    if (engine::Input::GetMouseButton(0) || engine::Input::touchCount() > 0) return;
+    gameObject()->SendMessage("OnClick", engine::SendMessageOptions::DontRequireReceiver);
 }
 
 void AdvertisingPlugins::Activate(bool flag) {

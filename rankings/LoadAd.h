@@ -41,10 +41,17 @@ private:
     void Apply(bool usable);
 };
 
+// The video covers the button's release: a press that opened it counts as the button's click
+// once the video closes with nothing held.
 class LoadFullScreenAd : public engine::Behaviour {
 public:
+    bool awaitingClick = false;
     LoadFullScreenAd();
     void OnPress(bool isPressed);
+    void OnClick();
+
+protected:
+    void OnFrame() override;
 };
 
 class AdvertisingPlugins : public engine::Behaviour {

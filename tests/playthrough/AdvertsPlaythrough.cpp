@@ -184,6 +184,43 @@ TEST_F(AdvertsPlaythrough, CoinVideosPayUntilTheDaysLimitAndTheButtonStaysOff) {
     EXPECT_EQ(GameData::Current()->CoinAdsCount, AdManager::MaxCoinAdsPerDay);
 }
 
+TEST_F(AdvertsPlaythrough, TheFirstWayOutOfARaceShowsTheExitVideoThenTheGarage) {
+    Video::SetPlacementCapped(AdManager::kGameExitPlacement, false);   // as the real game offers it
+    ASSERT_TRUE(ClickObject("SinglePlayerButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("free"); }, 5.0));
+    RunSeconds(0.5);
+    for (int i = 0; i < 4 && !Shown("TestTrack"); ++i) {
+        ASSERT_TRUE(ClickObject("free"));
+        RunSeconds(0.6);
+    }
+    for (int click = 0; click < 3 && Shown("TestTrack"); ++click) {
+        ASSERT_TRUE(ClickObject("TestTrack"));
+        RunSeconds(0.5);
+    }
+    ASSERT_TRUE(StepUntil([] { return ActiveScene() == "TestTrack" && Shown("SkipIntro"); }, 30.0)) << ActiveScene();
+    RunSeconds(0.7);
+    ASSERT_TRUE(ClickObject("SkipIntro"));
+    ASSERT_TRUE(StepUntil([] { return Shown("Pause Button"); }, 10.0));
+    ASSERT_TRUE(ClickObject("Pause Button"));
+    ASSERT_TRUE(StepUntil([] { return Shown("Main Menu Button"); }, 2.0));
+    ASSERT_TRUE(StepUntil([] { return Video::isRewardedVideoAvailable(); }, 5.0));
+    const auto resume = ObjectRect("Resume Button");
+    ASSERT_TRUE(resume);
+    ASSERT_TRUE(RectHasInk(Frame(), *resume, ToRgb(content::theme::Colours::kAccent), 30, 2000));
+    ASSERT_TRUE(ClickObject("Main Menu Button"));
+    ASSERT_TRUE(Video::IsShowing());
+    RunSeconds(0.5);
+    KeepFrame("exit_video");
+    EXPECT_EQ(ActiveScene(), "TestTrack");
+    EXPECT_FALSE(RectHasInk(Frame(), *resume, ToRgb(content::theme::Colours::kAccent), 30, 2000)) << "the menu is covered";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("FirstTimeNoAd"), 1);
+    Press(engine::KeyCode::Return);   // the advert's close
+    ASSERT_TRUE(StepUntil([] { return !Video::IsShowing(); }, 2.0));
+    ASSERT_TRUE(StepUntil([] { return ActiveScene() == "MainmenuGarage" && Shown("SinglePlayerButton"); }, 20.0))
+        << ActiveScene();
+    EXPECT_EQ(Video::shownVideos(), 1);
+}
+
 TEST_F(AdvertsPlaythrough, OnTheNextStartTheSplashBoardShowsTheStandInsAdvertPicture) {
     Restart();
     const PixelRect board{512, 568, 256, 128};   // 256 x 128 at the foot of the 1280 x 720 splash

@@ -104,6 +104,11 @@ TEST_F(AdvertButtonsTest, TheExitVideoButtonActsOnPressAndThePluginSwitchLogsEac
     auto* exit = engine::GameObject::Create("Main Menu Button")->AddComponent<LoadFullScreenAd>();
     exit->OnPress(false);
     EXPECT_EQ(Video::shownVideos(), 0);
+    Video::SetPlacementCapped(AdManager::kGameExitPlacement, true);
+    exit->OnPress(true);   // capped: nothing, the first exit is still to come
+    EXPECT_EQ(Video::shownVideos(), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("FirstTimeNoAd"), 0);
+    Video::SetPlacementCapped(AdManager::kGameExitPlacement, false);
     exit->OnPress(true);   // the first exit of a fresh install
     EXPECT_EQ(Video::shownVideos(), 1);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("FirstTimeNoAd"), 1);

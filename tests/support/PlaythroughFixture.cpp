@@ -37,6 +37,7 @@
 #include "platform/SocketPing.h"
 #include "profile/GameData.h"
 #include "profile/ProfileServices.h"
+#include "rankings/AdManager.h"
 #include "startup/QualityManager.h"
 #include "ui/GuiManager.h"
 #include "ui/UIGridSelected.h"
@@ -61,6 +62,8 @@ void ResetGameStatics() {
     platform::AdvertisingId::ResetForTests();
     platform::RuntimePermissions::ResetForTests();
     platform::RewardedVideo::ResetForTests();
+    // Player tests leave their games without the first exit's video unless one asks for it.
+    platform::RewardedVideo::SetPlacementCapped(AdManager::kGameExitPlacement, true);
 }
 
 } // namespace
