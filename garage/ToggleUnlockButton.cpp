@@ -27,6 +27,7 @@
 #include "profile/GameData.h"
 #include "profile/InAppProducts.h"
 #include "profile/InAppRecieptManager.h"
+#include "rankings/WatchCarAds.h"
 #include "startup/NetworkChecker.h"
 #include "ui/GuiManager.h"
 #include "ui/UIButtonSendMessageToGridSelected.h"
@@ -197,6 +198,7 @@ void ToggleUnlockButton::ShowLock(bool locked) {
     }
     if (!si) si = UIButtonSendMessageToGridSelected::Instance;
     if (si && currentCar) si->OnSelectItem(currentCar->gameObject());
+    if (WatchCarAds* watch = WatchCarAds::Instance()) watch->OnSelectCarItem(currentCar.get());
 }
 
 void ToggleUnlockButton::ShowGiftButton() {
