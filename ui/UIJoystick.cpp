@@ -12,20 +12,7 @@ void UIJoystick::OnPress(bool pressed) {
         return;
     }
     mPressed = true;
-    StopAllRoutines();
-    CountTap();
-    if (centerOnPress) {
-        engine::Vector3 touch;
-        if (!TouchPoint(touch) || !Finite(touch)) return;
-        touch.z = 0.0f;
-        userInitTouchPos = touch;
-        FadeIn();
-        for (auto& t : widgetsToCenter)
-            if (t) t->SetPosition(userInitTouchPos);
-        return;
-    }
-    userInitTouchPos = target->position();
-    FadeIn();
+    if (StartPress() != PressStart::AtTarget) return;
     const engine::Vector3 knob = target->position();
     OnDrag(engine::Vector2(knob.x, knob.y));
 }

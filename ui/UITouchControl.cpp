@@ -16,6 +16,24 @@ constexpr float kFadeInSeconds = 0.1f;
 constexpr float kFadeOutSeconds = 0.5f;
 } // namespace
 
+UITouchControl::PressStart UITouchControl::StartPress() {
+    StopAllRoutines();
+    CountTap();
+    if (centerOnPress) {
+        engine::Vector3 touch;
+        if (!TouchPoint(touch) || !Finite(touch)) return PressStart::Lost;
+        touch.z = 0.0f;
+        userInitTouchPos = touch;
+        FadeIn();
+        for (auto& t : widgetsToCenter)
+            if (t) t->SetPosition(userInitTouchPos);
+        return PressStart::Centred;
+    }
+    userInitTouchPos = target->position();
+    FadeIn();
+    return PressStart::AtTarget;
+}
+
 bool UITouchControl::Finite(engine::Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 void UITouchControl::FlattenWorldZ(engine::Transform* t) {

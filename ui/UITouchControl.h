@@ -57,6 +57,10 @@ protected:
 
     // Counts the press into the double-tap series and sends the message on a double tap.
     void CountTap();
+    // A press begins: the tap is counted and the control fades in; with centerOnPress it
+    // moves under the finger. Centred, AtTarget (it stays where it is) or Lost (no finger point).
+    enum class PressStart { Centred, AtTarget, Lost };
+    PressStart StartPress();
     void FadeIn();
     void StartFadeOut();
     // Tweens every widget of widgetsToFade to its own colour at fadeOutAlpha, now.

@@ -38,20 +38,7 @@ void WidgetControls::OnPress(bool pressed) {
         return;
     }
     mPressed = true;
-    StopAllRoutines();
-    CountTap();
-    if (centerOnPress) {
-        engine::Vector3 touch;
-        if (!TouchPoint(touch) || !Finite(touch)) return;
-        touch.z = 0.0f;
-        userInitTouchPos = touch;
-        FadeIn();
-        for (auto& t : widgetsToCenter)
-            if (t) t->SetPosition(userInitTouchPos);
-        return;
-    }
-    userInitTouchPos = target->position();
-    FadeIn();
+    StartPress();
 }
 
 void WidgetControls::ResetJoystick() {
