@@ -464,17 +464,27 @@ void BuildCompetitionSide(GameObject* root, CompetitionBoard* board, GameObject*
     board->nextButton->SetActive(false);
 }
 
-GameObject* BuildCompetitionBoard() {
-    auto* root = theme::UiRoot("CompetitionBoard", kBoardDepth, true);
+// A full-screen board: its backdrop, the title with its icon and the rows' clipped viewport
+// (viewH high at viewAt, the first row of rowH at its top).
+GameObject* BoardFrame(const std::string& name, float depth, const char* glyph, const char* title, Vector2 viewAt,
+                       float viewH, float rowH, GameObject*& rows) {
+    auto* root = theme::UiRoot(name, depth, true);
     Backdrop(root, Colours::kBackground);
-    theme::Icon(root, "titleIcon", theme::Glyphs::kTrophy, {-600.0f, 312.0f}, TextSize::kTitle, Colours::kAccent, 4);
-    theme::Text(root, "title", "Competition", {-565.0f, 312.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
-    // The rows slide into their places inside a clipped viewport.
-    auto* viewport = theme::Node(root, "viewport", {kCompRowsX, kCompRowsY});
+    theme::Icon(root, "titleIcon", glyph, {-600.0f, 312.0f}, TextSize::kTitle, Colours::kAccent, 4);
+    theme::Text(root, "title", title, {-565.0f, 312.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
+    auto* viewport = theme::Node(root, "viewport", viewAt);
     auto* clip = viewport->AddComponent<engine::UIPanel>();
     clip->clipping = engine::UIPanel::Clipping::HardClip;
-    clip->clipRange = engine::Vector4(0.0f, 0.0f, kViewW, kCompRowsH);
-    auto* rows = theme::Node(viewport, "rows", {0.0f, kCompRowsH * 0.5f - kRowH * 0.5f});
+    clip->clipRange = engine::Vector4(0.0f, 0.0f, kViewW, viewH);
+    rows = theme::Node(viewport, "rows", {0.0f, viewH * 0.5f - rowH * 0.5f});
+    return root;
+}
+
+GameObject* BuildCompetitionBoard() {
+    // The rows slide into their places inside a clipped viewport.
+    GameObject* rows = nullptr;
+    auto* root = BoardFrame("CompetitionBoard", kBoardDepth, theme::Glyphs::kTrophy, "Competition", {kCompRowsX, kCompRowsY},
+                            kCompRowsH, kRowH, rows);
     auto* board = rows->AddComponent<CompetitionBoard>();
     board->cellSize = Vector2(0.0f, kRowH);
     auto* templates = theme::Node(root, "templates");
@@ -522,15 +532,9 @@ GameObject* ConeRow(GameObject* parent) {
 }
 
 GameObject* BuildConeBoard() {
-    auto* root = theme::UiRoot("ConeChallengeBoard", kConeDepth, true);
-    Backdrop(root, Colours::kBackground);
-    theme::Icon(root, "titleIcon", theme::Glyphs::kRoad, {-600.0f, 312.0f}, TextSize::kTitle, Colours::kAccent, 4);
-    theme::Text(root, "title", "lb_ConeChallenge", {-565.0f, 312.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
-    auto* viewport = theme::Node(root, "viewport", {kViewX, kConeViewY});
-    auto* clip = viewport->AddComponent<engine::UIPanel>();
-    clip->clipping = engine::UIPanel::Clipping::HardClip;
-    clip->clipRange = engine::Vector4(0.0f, 0.0f, kViewW, kConeViewH);
-    auto* rows = theme::Node(viewport, "rows", {0.0f, kConeViewH * 0.5f - kConeRowH * 0.5f});
+    GameObject* rows = nullptr;
+    auto* root = BoardFrame("ConeChallengeBoard", kConeDepth, theme::Glyphs::kRoad, "lb_ConeChallenge", {kViewX, kConeViewY},
+                            kConeViewH, kConeRowH, rows);
     auto* view = rows->AddComponent<LeaderBoardView>();
     view->cellSize = Vector2(0.0f, kConeRowH);
     auto* templates = theme::Node(root, "templates");
