@@ -378,6 +378,9 @@ void Reset() {
     for (auto& s : list) {
         s->stopped = true;
         DestroyFrames(*s);
+        // A routine awaiting another holds it, and is held back as its waiter: let both go.
+        s->wait = Wait{};
+        s->waiters.clear();
     }
 }
 

@@ -1,6 +1,8 @@
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/AsyncOperation.h"
 #include "engine/Behaviour.h"
 #include "support/EngineFixture.h"
 
@@ -36,6 +38,10 @@ public:
     engine::Routine Parent() {
         co_await Child();
         trace.push_back("parent resumed@" + std::to_string(engine::Time::frameCount()));
+    }
+    engine::Routine AwaitOperation(std::shared_ptr<engine::AsyncOperation> operation) { co_await engine::WaitFor(operation); }
+    engine::Routine AwaitChild(std::shared_ptr<engine::AsyncOperation> operation) {
+        co_await StartRoutine(AwaitOperation(std::move(operation)));
     }
     engine::Routine WithCleanup(bool* cleaned) {
         struct Guard {
@@ -120,6 +126,16 @@ TEST_F(RoutineTest, StoppedByNameOrDeactivatedNeverResumes) {
     runner->gameObject()->SetActive(true);
     RunFrames(3);
     EXPECT_EQ(runner->steps, running);
+}
+
+TEST_F(RoutineTest, AShutDownLetsGoOfAParentAwaitingAChildThatAwaitsAnOperation) {
+    auto operation = std::make_shared<engine::AsyncOperation>();
+    std::weak_ptr<engine::AsyncOperation> watched = operation;
+    runner->StartRoutine(runner->AwaitChild(std::move(operation)));
+    RunFrames(2);
+    ASSERT_FALSE(watched.expired());
+    engine::Routines::Reset();
+    EXPECT_TRUE(watched.expired()) << "the two routines hold each other and the operation";
 }
 
 TEST_F(RoutineTest, DisablingTheBehaviourKeepsItsRoutines) {
