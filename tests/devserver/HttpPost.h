@@ -17,6 +17,7 @@
 struct HttpReply {
     int status = 0;
     std::string body;
+    std::string contentType;   // the reply's Content-Type header, "" without one
 };
 
 inline std::string FormEncode(const std::vector<std::pair<std::string, std::string>>& fields) {
@@ -69,7 +70,12 @@ inline std::optional<HttpReply> HttpPost(int port, const std::string& path, cons
         const std::size_t length = text.find("Content-Length: ");
         if (text.rfind("HTTP/1.1 ", 0) == 0 && head != std::string::npos && length != std::string::npos && length < head) {
             const std::size_t size = std::stoul(text.substr(length + 16));
-            if (text.size() - head - 4 == size) reply = HttpReply{std::stoi(text.substr(9, 3)), text.substr(head + 4)};
+            if (text.size() - head - 4 == size) {
+                reply = HttpReply{std::stoi(text.substr(9, 3)), text.substr(head + 4), ""};
+                const std::size_t type = text.find("Content-Type: ");
+                if (type != std::string::npos && type < head)
+                    reply->contentType = text.substr(type + 14, text.find("\r\n", type) - type - 14);
+            }
         }
     }
     ::close(fd);

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "HttpPost.h"
+
 #include "engine/AtomicFile.h"
 #include "engine/render/Texture2D.h"
 #include "rankings/AdInfo.h"
@@ -130,6 +134,21 @@ TEST_F(PlayerEndpointsTest, TheDefaultAdvertHasItsPictureOnTheHostAskedAndAFolde
     EXPECT_EQ(DownloadAdInfo::adInfo->name, "local");
     ASSERT_TRUE(DownloadAdInfo::image);
     EXPECT_EQ(DownloadAdInfo::image->width(), 4);
+}
+
+TEST_F(PlayerEndpointsTest, TheAdvertPageWantsItsFieldsAndThePictureIsAJpeg) {
+    StartStandIn();
+    const int port = stand->port();
+    const auto refused = HttpPost(port, "/Brimhalt/get_hybrid_info.jsp", FormEncode({{"name", "a"}, {"version", "1"}, {"bundle", "b"}}));
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->body.find("missing field language"), std::string::npos) << refused->body;
+    const auto picture = HttpPost(port, "/Brimhalt/advert_picture.jpg", "");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->status, 200);
+    EXPECT_EQ(picture->contentType, "image/jpeg");
+    ASSERT_GE(picture->body.size(), 3u);
+    EXPECT_EQ(static_cast<unsigned char>(picture->body[0]), 0xFF);   // a JPEG's start-of-image mark
+    EXPECT_EQ(static_cast<unsigned char>(picture->body[1]), 0xD8);
 }
 
 } // namespace

@@ -219,6 +219,11 @@ TEST_F(AdvertsPlaythrough, TheFirstWayOutOfARaceShowsTheExitVideoThenTheGarage) 
     ASSERT_TRUE(StepUntil([] { return ActiveScene() == "MainmenuGarage" && Shown("SinglePlayerButton"); }, 20.0))
         << ActiveScene();
     EXPECT_EQ(Video::shownVideos(), 1);
+    // The garage runs and takes clicks again.
+    RunSeconds(1.0);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    ASSERT_TRUE(ClickObject("SinglePlayerButton"));
+    EXPECT_TRUE(StepUntil([] { return Shown("free"); }, 5.0)) << "the garage ignores clicks after the exit video";
 }
 
 TEST_F(AdvertsPlaythrough, OnTheNextStartTheSplashBoardShowsTheStandInsAdvertPicture) {

@@ -16,7 +16,9 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageEffects.h"
 #include "platform/Gallery.h"
+#include "race_view/cameras/BoostCamera.h"
 #include "race_view/cameras/Director.h"
 #include "race_view/cameras/EffectsManager.h"
 #include "race_view/cameras/SoccerCamera.h"
@@ -191,6 +193,19 @@ TEST_F(DirectorPlaythrough, FromFreeDriveThePhotoModeFreezesFiltersHidesAndSnaps
     EXPECT_LT(local.z, -3.0f) << "the camera is not behind the car";
     EXPECT_LT(local.magnitude(), 15.0f);
     EXPECT_FLOAT_EQ(chase->fieldOfView, 50.0f);
+
+    // With the nitro key the view widens and the radial blur comes on; both go back after it.
+    BoostCamera* boost = engine::FindObjectOfType<BoostCamera>();
+    ASSERT_NE(boost, nullptr);
+    ASSERT_GT(boost->deviceQuality, 50) << "the blur needs a device score above 50";
+    Hold(KeyCode::UpArrow);
+    Hold(KeyCode::LeftShift);
+    EXPECT_TRUE(StepUntil([&] { return chase->fieldOfView > 50.5f && boost->blur && boost->blur->enabled(); }, 3.0))
+        << chase->fieldOfView;
+    Release(KeyCode::LeftShift);
+    Release(KeyCode::UpArrow);
+    EXPECT_TRUE(StepUntil([&] { return chase->fieldOfView <= 50.01f && !boost->blur->enabled(); }, 15.0))
+        << chase->fieldOfView;
 }
 
 } // namespace

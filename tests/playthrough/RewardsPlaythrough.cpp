@@ -5,6 +5,7 @@
 
 #include "GarageStartFixture.h"
 #include "core/PlayerPrefsWrapper.h"
+#include "engine/Ref.h"
 #include "engine/Transform.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/UITexture.h"
@@ -35,11 +36,12 @@ protected:
 
     static RewardClaimGui* ClaimScreen() { return engine::FindObjectOfType<RewardClaimGui>(); }
     // The claim screen of the next group, once it is drawn.
-    RewardClaimGui* NextClaimScreen(engine::GameObject* previous) {
+    // The next claim popup other than previous, which is gone or still open.
+    RewardClaimGui* NextClaimScreen(const engine::Ref<engine::GameObject>& previous) {
         RewardClaimGui* screen = nullptr;
         EXPECT_TRUE(StepUntil([&] {
             screen = ClaimScreen();
-            return screen && screen->gameObject() != previous && screen->cellParts[0].root->activeInHierarchy();
+            return screen && screen->gameObject() != previous.get() && screen->cellParts[0].root->activeInHierarchy();
         }, 20.0));
         RunSeconds(0.5);
         return screen;
@@ -95,8 +97,8 @@ TEST_F(RewardsPlaythrough, PendingRewardsOpenOneAfterTheOtherAndAreClaimedByClic
     for (int i = 0; i < 3; ++i) EXPECT_GT(CountContrast(claim, RectOf(daily->cellParts[static_cast<std::size_t>(i)].root.get())), 200) << i;
     EXPECT_TRUE(RectHasInk(claim, RectOf(daily->CompetitionMessage->gameObject()), kTextInk));
     ExpectGolden(claim, "tests/playthrough/golden/claim_reward.png", 24, 0.02);
+    engine::Ref<engine::GameObject> previous = daily->gameObject();
     ClaimCell(*daily, 1);
-    engine::GameObject* previous = daily->gameObject();
 
     // The level-up gems, in their own popup; the coins arrived on the way.
     LevelUpPopup* level = nullptr;
