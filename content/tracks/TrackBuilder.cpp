@@ -132,7 +132,7 @@ void WallCollider(engine::Transform* parent, Vector3 a, Vector3 b, Vector3 outwa
 }
 
 // The run-off's own surface: both verges between the road (or kerb) and the barriers as one
-// static triangle mesh with the spec's physics material.
+// static triangle mesh carrying the track's verge material.
 void VergeCollider(const TrackSpec& spec, RacingLine& line, engine::Transform* parent) {
     const std::vector<TrackFrame> frames = TrackFrames(spec);
     const std::vector<RacingLineNode>& nodes = line.nodes();
