@@ -180,6 +180,21 @@ void Backdrop(GameObject* root, Color tint) {
     Tappable(shade->gameObject(), {static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight)});
 }
 
+// A board screen's title: its icon, then its text, in the top left corner.
+void BoardTitle(GameObject* root, const char* glyph, const char* title) {
+    theme::Icon(root, "titleIcon", glyph, {-600.0f, 312.0f}, TextSize::kTitle, Colours::kAccent, 4);
+    theme::Text(root, "title", title, {-565.0f, 312.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
+}
+
+// A "viewport" node at at that clips what it holds to kViewW x height.
+GameObject* ClippedViewport(GameObject* root, Vector2 at, float height) {
+    auto* viewport = theme::Node(root, "viewport", at);
+    auto* clip = viewport->AddComponent<engine::UIPanel>();
+    clip->clipping = engine::UIPanel::Clipping::HardClip;
+    clip->clipRange = engine::Vector4(0.0f, 0.0f, kViewW, height);
+    return viewport;
+}
+
 // One row: rank, flag, avatar (the tap that opens the profile), name, score.
 GameObject* Row(GameObject* page, int index) {
     auto* row = theme::Node(page, "player_" + std::to_string(index), {0.0f, kFirstRowY - kRowH * static_cast<float>(index)});
@@ -262,10 +277,7 @@ void BuildTabsAndPages(GameObject* root, LeaderBoardView2* view, const std::vect
     auto* tabs = theme::Node(root, "tabs", {kTabX, 0.0f});
     const float firstTab = kTabStep * (static_cast<float>(types.size()) - 1.0f) * 0.5f - 20.0f;
     // Only the chosen page shows: the pages slide behind a clipped viewport.
-    auto* viewport = theme::Node(root, "viewport", {kViewX, kViewY});
-    auto* clip = viewport->AddComponent<engine::UIPanel>();
-    clip->clipping = engine::UIPanel::Clipping::HardClip;
-    clip->clipRange = engine::Vector4(0.0f, 0.0f, kViewW, kViewH);
+    auto* viewport = ClippedViewport(root, {kViewX, kViewY}, kViewH);
     auto* pages = theme::Node(viewport, "pages");
     pages->AddComponent<engine::UIGrid>()->cellWidth = kViewW + 40.0f;
     auto* carousel = pages->AddComponent<UIGridSelected>();
@@ -299,9 +311,7 @@ GameObject* BuildLeaderboard(const std::string& name, bool ingame) {
     Backdrop(root, Colours::kBackground);
     auto* view = root->AddComponent<LeaderBoardView2>();
     view->ingame = ingame;
-    theme::Icon(root, "titleIcon", theme::Glyphs::kTrophy, {-600.0f, 312.0f}, TextSize::kTitle,
-                Colours::kAccent, 4);
-    theme::Text(root, "title", "Leaderboards", {-565.0f, 312.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
+    BoardTitle(root, theme::Glyphs::kTrophy, "Leaderboards");
     BuildSources(root, view);
     auto* cones = theme::Button(root, "ConeBoardButton", "lb_ConeBoard", {430.0f, 300.0f}, {190.0f, 44.0f}, 4,
                                 theme::ButtonStyle::Secondary, theme::Glyphs::kRoad);
@@ -470,13 +480,8 @@ GameObject* BoardFrame(const std::string& name, float depth, const char* glyph, 
                        float viewH, float rowH, GameObject*& rows) {
     auto* root = theme::UiRoot(name, depth, true);
     Backdrop(root, Colours::kBackground);
-    theme::Icon(root, "titleIcon", glyph, {-600.0f, 312.0f}, TextSize::kTitle, Colours::kAccent, 4);
-    theme::Text(root, "title", title, {-565.0f, 312.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
-    auto* viewport = theme::Node(root, "viewport", viewAt);
-    auto* clip = viewport->AddComponent<engine::UIPanel>();
-    clip->clipping = engine::UIPanel::Clipping::HardClip;
-    clip->clipRange = engine::Vector4(0.0f, 0.0f, kViewW, viewH);
-    rows = theme::Node(viewport, "rows", {0.0f, viewH * 0.5f - rowH * 0.5f});
+    BoardTitle(root, glyph, title);
+    rows = theme::Node(ClippedViewport(root, viewAt, viewH), "rows", {0.0f, viewH * 0.5f - rowH * 0.5f});
     return root;
 }
 
@@ -570,8 +575,7 @@ GameObject* BuildWeeklyCompetition() {
     Backdrop(root, Colours::kBackground);
     auto* view = root->AddComponent<LeaderBoardView2>();
     view->lType = LeaderboardType::WeeklyFriends;
-    theme::Icon(root, "titleIcon", theme::Glyphs::kTrophy, {-600.0f, 312.0f}, TextSize::kTitle, Colours::kAccent, 4);
-    theme::Text(root, "title", "lb_WeeklyCompetition", {-565.0f, 312.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
+    BoardTitle(root, theme::Glyphs::kTrophy, "lb_WeeklyCompetition");
     BuildHeadings(root, view);
     BuildTabsAndPages(root, view,
                       {static_cast<int>(LeaderboardType::WeeklyFriends), static_cast<int>(LeaderboardType::WeeklyOverall),
@@ -631,12 +635,8 @@ GameObject* BuildLastWeekResult() {
     auto* root = theme::UiRoot("last_week_result", kWeeklyDepth, true);
     Backdrop(root, Colours::kBackground);
     auto* view = root->AddComponent<LastWeekResultView>();
-    theme::Icon(root, "titleIcon", theme::Glyphs::kTrophy, {-600.0f, 312.0f}, TextSize::kTitle, Colours::kAccent, 4);
-    theme::Text(root, "title", "lb_LastWeekResults", {-565.0f, 312.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
-    auto* viewport = theme::Node(root, "viewport", {kViewX, kWeekViewY});
-    auto* clip = viewport->AddComponent<engine::UIPanel>();
-    clip->clipping = engine::UIPanel::Clipping::HardClip;
-    clip->clipRange = engine::Vector4(0.0f, 0.0f, kViewW, kWeekViewH);
+    BoardTitle(root, theme::Glyphs::kTrophy, "lb_LastWeekResults");
+    auto* viewport = ClippedViewport(root, {kViewX, kWeekViewY}, kWeekViewH);
     auto* pages = theme::Node(viewport, "pages");
     pages->AddComponent<engine::UIGrid>()->cellWidth = kViewW + 40.0f;
     auto* carousel = pages->AddComponent<UIGridSelected>();
