@@ -2,7 +2,6 @@
 
 #include "core/ConfigFile.h"
 #include "core/Debug.h"
-#include "core/GameConfig.h"
 #include "core/RequestManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -26,12 +25,7 @@ void GetMonthlyReturnCars::OnCreate() {
 void GetMonthlyReturnCars::OnStart() { StartRoutine(LoadCars()); }
 
 engine::Routine GetMonthlyReturnCars::LoadCars() {
-    engine::WebForm form;
-    form.AddField("userID", ConfigFile::UserId());
-    form.AddField("accessToken", ConfigFile::UserToken());
-    form.AddField("bundleVersion", GameConfig::bundleVersion());
-    form.AddField("bundleVersionCode", GameConfig::androidBundleVersionCode());
-    form.AddField("bundle", GameConfig::bundleIdentifier());
+    const engine::WebForm form = RewardsChecker::PlayerBuildForm();
     auto request = RequestManager::Get(ConfigFile::InAppVerificationServer() + "get_daily_rewards.jsp", form);
     co_await request->Send();
     if (!request->error().empty()) {

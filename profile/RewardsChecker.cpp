@@ -238,17 +238,22 @@ engine::Routine RewardsChecker::DailyXpStanding() {
     if (RewardMeter* meter = RewardMeter::instance.get()) meter->Refresh();
 }
 
-engine::Routine RewardsChecker::getMyRewards(bool clickedByUser) {
-    while (!ConfigFile::HasProperId()) co_await engine::WaitForSeconds(3);
-    while (GuiManager::profileReloaded) co_await engine::WaitForSeconds(1);
-    co_await StartRoutine(DailyXpStanding());
-    co_await engine::WaitForSeconds(2);
+engine::WebForm RewardsChecker::PlayerBuildForm() {
     engine::WebForm form;
     form.AddField("userID", ConfigFile::UserId());
     form.AddField("accessToken", ConfigFile::UserToken());
     form.AddField("bundleVersion", GameConfig::bundleVersion());
     form.AddField("bundleVersionCode", GameConfig::androidBundleVersionCode());
     form.AddField("bundle", GameConfig::bundleIdentifier());
+    return form;
+}
+
+engine::Routine RewardsChecker::getMyRewards(bool clickedByUser) {
+    while (!ConfigFile::HasProperId()) co_await engine::WaitForSeconds(3);
+    while (GuiManager::profileReloaded) co_await engine::WaitForSeconds(1);
+    co_await StartRoutine(DailyXpStanding());
+    co_await engine::WaitForSeconds(2);
+    const engine::WebForm form = PlayerBuildForm();
     auto request = RequestManager::Get(ConfigFile::InAppVerificationServer() + "get_rewards.jsp", form);
     co_await request->Send();
     if (!request->error().empty()) {

@@ -92,6 +92,9 @@ public:
     // The form fields "competitionIDs" and "products" of a claim of group with the chosen
     // product.
     static std::pair<std::string, std::string> ClaimLists(const MergedReward& group, const std::string& selectedReward);
+    // The player and build fields the store server's reward pages read: "userID", "accessToken",
+    // "bundleVersion", "bundleVersionCode", "bundle".
+    static engine::WebForm PlayerBuildForm();
     // The device's share of a good claim (counters and the purse).
     static void GrantLocally(const MergedReward& group, const std::string& product);
 
