@@ -7,7 +7,6 @@
 
 #include "content/InterfaceRoot.h"
 #include "content/ui/Theme.h"
-#include "content/ui/ThemeText.h"
 #include "engine/AnimationCurve.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
@@ -35,7 +34,6 @@
 #include "garage/HelmetButton.h"
 #include "ui/RotateObject.h"
 #include "ui/UIGridSelected.h"
-#include "ui/UILabelDynamic.h"
 #include "world/GhutraAnimation.h"
 
 namespace content::driver_stand {
@@ -209,6 +207,7 @@ void AddClips(engine::Animation* animation, bool soccer) {
         animation->AddClip(play, "BallPlay");
     }
     animation->clip = idle;
+    animation->playAutomatically = false;   // the stand chooses the clip when it starts
 }
 
 // A standing figure: a bone tree under Hips with a skinned body, a helmet anchor on the head.
@@ -299,7 +298,7 @@ GameObject* BuildHelmet(const Helmet& h) {
     }
     Part(root, "Shell", {}, Sphere({0.32f, 0.34f, 0.34f}, h.shell));
     Part(root, "Stripe", {0, 0.005f, 0}, Sphere({0.07f, 0.345f, 0.345f}, h.stripe));
-    Part(root, "Visor", {0, -0.015f, 0.135f}, ColouredBox({0.25f, 0.085f, 0.08f}, {0.08f, 0.1f, 0.14f, 1}));
+    Part(root, "Visor", {0, -0.015f, 0.16f}, ColouredBox({0.22f, 0.085f, 0.05f}, {0.08f, 0.1f, 0.14f, 1}));
     return root;
 }
 
@@ -347,6 +346,23 @@ public:
     }
 };
 
+// Hides its children while any of the panels is shown.
+class YieldToPanels : public engine::Behaviour {
+public:
+    std::vector<engine::Ref<GameObject>> panels;
+    void RemapReferences(const engine::ReferenceMap& map) override {
+        for (auto& p : panels) map.Remap(p);
+    }
+
+protected:
+    void OnLateFrame() override {
+        bool covered = false;
+        for (auto& p : panels) covered = covered || (p && p->activeSelf());
+        for (engine::Transform* child : transform()->children())
+            if (child->gameObject()->activeSelf() == covered) child->gameObject()->SetActive(!covered);
+    }
+};
+
 // Sends its message to the garage rig when clicked.
 class MarketRigMessage : public engine::Behaviour {
 public:
@@ -375,22 +391,6 @@ public:
             engine::UIKeyNavigation::Select(gameObject());
     }
     void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(grid); }
-};
-
-// Shows the market's helmet key in the themed caption (in the current language's font).
-class HelmetCaption : public engine::Behaviour {
-public:
-    engine::Ref<UILabelDynamic> key;
-    engine::Ref<ThemeText> text;
-    void RemapReferences(const engine::ReferenceMap& map) override {
-        map.Remap(key);
-        map.Remap(text);
-    }
-
-protected:
-    void OnLateFrame() override {
-        if (key && text && key->TextKey() != text->key) text->SetKey(key->TextKey());
-    }
 };
 
 // The row glides the selected helmet to the middle: only the helmets within the panel are
@@ -475,17 +475,18 @@ GameObject* BuildMarket() {
         theme::MakePressable(item, kItemSize, index);
         item->AddComponent<HelmetClick>()->grid = carousel;
         // The helmet itself, turned a little towards the player and spinning while selected.
-        auto* model = engine::Instantiate(engine::Resources::LoadTemplate(h.name), item->transform());
+        auto* turntable = Part(item, "Turntable", {0, 14, -40}, nullptr);
+        auto* model = engine::Instantiate(engine::Resources::LoadTemplate(h.name), turntable->transform());
         model->SetName("Model");
-        model->transform()->SetLocalPosition({0, 8, -40});
         model->transform()->SetLocalScale({260, 260, 260});
-        model->transform()->SetLocalRotation(engine::Quaternion::Euler(10.0f, 200.0f, 0.0f));
-        SetLayerBelow(model, kHelmetLayer);
-        auto* button = item->AddComponent<HelmetButton>();
-        button->helmetName = h.caption;
-        auto* spin = item->AddComponent<RotateObject>();
+        model->transform()->SetLocalRotation(engine::Quaternion::Euler(8.0f, 205.0f, 0.0f));
+        SetLayerBelow(turntable, kHelmetLayer);
+        theme::Text(item, "Name", h.caption, {0, -56}, theme::TextSize::kSmall, theme::Colours::kText, 104);
+        auto* spin = turntable->AddComponent<RotateObject>();
         spin->speed = 90.0f;
         spin->SetEnabled(false);
+        auto* button = item->AddComponent<HelmetButton>();
+        button->helmetName = h.caption;
         if (previous) {
             previous->Right = button;
             button->Left = previous;
@@ -493,13 +494,6 @@ GameObject* BuildMarket() {
         previous = button;
         ++index;
     }
-    auto* caption = theme::Text(panel, "HelmetName", "Standard helmet", {0, -110}, theme::TextSize::kBody, theme::Colours::kText, 104);
-    auto* keyGo = theme::Node(panel, "HelmetKey");
-    keyGo->SetActive(false);
-    market->helmetLabel = keyGo->AddComponent<UILabelDynamic>();
-    auto* mirror = panel->AddComponent<HelmetCaption>();
-    mirror->key = market->helmetLabel;
-    mirror->text = caption;
     auto* close = theme::Button(panel, "CloseButton", "Close", {0, -170}, {160, 44}, 104, theme::ButtonStyle::Secondary);
     close->GetComponent<engine::UIKeyNavigation>()->order = 20;
     close->AddComponent<MarketRigMessage>()->message = "EnableGUI";
@@ -534,15 +528,20 @@ engine::GameObject* AddDriverStand() {
 
 void BuildDriverButtons(engine::GameObject* content, int order) {
     using namespace driver_stand;
-    // At the right, under the settings button and clear of the arrow and the lock panel.
-    auto* outfit = theme::Button(content, "OutfitButton", "Outfit", {500, 135}, {180, 44}, 4, theme::ButtonStyle::Secondary,
+    // At the right, under the settings button and clear of the arrow and the lock panel; the
+    // paint shop's colour panels take that place while they are open.
+    auto* holder = theme::Node(content, "DriverButtons");
+    auto* outfit = theme::Button(holder, "OutfitButton", "Outfit", {500, 135}, {180, 44}, 4, theme::ButtonStyle::Secondary,
                                  theme::Glyphs::kUser);
     outfit->GetComponent<engine::UIKeyNavigation>()->order = order;
     outfit->AddComponent<DriverStandMessage>()->message = "Change";
-    auto* helmets = theme::Button(content, "HelmetShopButton", "Helmet", {500, 83}, {180, 44}, 4, theme::ButtonStyle::Secondary,
+    auto* helmets = theme::Button(holder, "HelmetShopButton", "Helmet", {500, 83}, {180, 44}, 4, theme::ButtonStyle::Secondary,
                                   theme::Glyphs::kUser);
     helmets->GetComponent<engine::UIKeyNavigation>()->order = order;
     helmets->AddComponent<MarketRigMessage>()->message = "ShowBuyAvatarGUI";
+    auto* yield = holder->AddComponent<YieldToPanels>();
+    for (const char* panel : {"PrimaryPaint", "SecondaryPaint"})
+        if (engine::Transform* t = content->transform()->Find(panel)) yield->panels.emplace_back(t->gameObject());
 }
 
 const std::vector<std::string>& HelmetNames() {

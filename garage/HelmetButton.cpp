@@ -15,16 +15,24 @@ HelmetButton::HelmetButton() {
     RegisterMessage("OnDrag", &HelmetButton::OnDrag);
 }
 
+// Its own spinning component, else the first below it (a turntable under the item).
+engine::GameObject* HelmetButton::Spinner() const {
+    auto* spin = GetComponent<RotateObject>();
+    if (!spin) spin = GetComponentInChildren<RotateObject>(true);
+    return spin ? spin->gameObject() : gameObject();
+}
+
 void HelmetButton::OnCreate() {
     if (helmetName.empty()) helmetName = gameObject()->name();
     defaultRotationAngle = transform()->localEulerAngles();
 }
 
-void HelmetButton::OnSelectItem() { QVStandardExt::UTILES::SetCompnentEnable<RotateObject>(gameObject(), true); }
+void HelmetButton::OnSelectItem() { QVStandardExt::UTILES::SetCompnentEnable<RotateObject>(Spinner(), true); }
 
 void HelmetButton::OnUnSelectItem() {
-    QVStandardExt::UTILES::SetCompnentEnable<RotateObject>(gameObject(), false);
-    transform()->SetLocalEulerAngles(defaultRotationAngle);
+    engine::GameObject* spinner = Spinner();
+    QVStandardExt::UTILES::SetCompnentEnable<RotateObject>(spinner, false);
+    spinner->transform()->SetLocalEulerAngles(defaultRotationAngle);
 }
 
 void HelmetButton::Hold(float seconds) {

@@ -1,9 +1,12 @@
 #pragma once
 // One helmet of the helmet market's carousel (its object is named after the helmet's
-// resource): spins while selected, holds the garage camera while pressed or dragged.
+// resource): its spinning component (its own, else a turntable below it posed like the item)
+// turns while it is selected and comes back to the item's first pose after; a press or drag
+// holds the garage camera.
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
@@ -31,4 +34,5 @@ protected:
 
 private:
     void Hold(float seconds);
+    engine::GameObject* Spinner() const;
 };
