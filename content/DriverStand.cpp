@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/PopupCarousel.h"
 #include "content/InterfaceRoot.h"
 #include "content/ui/Theme.h"
 #include "engine/AnimationCurve.h"
@@ -22,7 +23,6 @@
 #include "engine/render/Shader.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture2D.h"
-#include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UIKeyNavigation.h"
@@ -373,45 +373,6 @@ public:
     }
 };
 
-// A click on a helmet that is not the selection selects it; the keyboard's focus ring
-// follows the selection along the row.
-class HelmetClick : public engine::Behaviour {
-public:
-    HelmetClick() {
-        RegisterMessage("OnClick", &HelmetClick::OnClick);
-        RegisterMessage("OnSelectItem", &HelmetClick::OnSelectItem);
-    }
-    engine::Ref<UIGridSelected> grid;
-    void OnClick() {
-        if (grid && grid->Selected() != gameObject()) grid->SetSelected(gameObject());
-    }
-    void OnSelectItem() {
-        GameObject* focus = engine::UIKeyNavigation::selected();
-        if (focus && focus != gameObject() && focus->transform()->parent() == transform()->parent())
-            engine::UIKeyNavigation::Select(gameObject());
-    }
-    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(grid); }
-};
-
-// The row glides the selected helmet to the middle: only the helmets within the panel are
-// drawn and take clicks.
-class HelmetRowWindow : public engine::Behaviour {
-public:
-    float halfWidth = 380.0f;
-
-protected:
-    void OnLateFrame() override {
-        const float rowX = transform()->localPosition().x;
-        for (engine::Transform* item : transform()->children()) {
-            const bool inside = std::abs(rowX + item->localPosition().x) <= halfWidth;
-            GameObject* go = item->gameObject();
-            for (auto* widget : go->GetComponentsInChildren<engine::UIWidget>(true)) widget->SetEnabled(inside);
-            for (auto* renderer : go->GetComponentsInChildren<engine::Renderer>(true)) renderer->SetEnabled(inside);
-            for (auto* collider : go->GetComponentsInChildren<engine::UIBoxCollider>(true)) collider->SetEnabled(inside);
-        }
-    }
-};
-
 // The market's helmets are drawn by a lens of their own above the screen's pictures (the
 // interface is drawn after a camera's meshes), posed like the scene's interface camera.
 constexpr int kHelmetLayer = 29;
@@ -466,14 +427,14 @@ GameObject* BuildMarket() {
     carousel->saveSelected = true;
     carousel->forwardOnSelect.emplace_back(root);
     market->helmets = carousel;
-    row->AddComponent<HelmetRowWindow>();
+    row->AddComponent<CarouselWindow>();
     HelmetButton* previous = nullptr;
     int index = 0;
     for (const Helmet& h : kHelmets) {
         auto* item = theme::Node(row, h.name, {kItemWidth * static_cast<float>(index), 0});
         theme::Panel(item, "Background", {}, kItemSize, 102, theme::Colours::kPanelLight);
         theme::MakePressable(item, kItemSize, index);
-        item->AddComponent<HelmetClick>()->grid = carousel;
+        item->AddComponent<CarouselClick>()->grid = carousel;
         // The helmet itself, turned a little towards the player and spinning while selected.
         auto* turntable = Part(item, "Turntable", {0, 14, -40}, nullptr);
         auto* model = engine::Instantiate(engine::Resources::LoadTemplate(h.name), turntable->transform());

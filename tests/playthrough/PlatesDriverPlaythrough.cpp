@@ -12,6 +12,7 @@
 #include "engine/KeyCode.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UIBoxCollider.h"
 #include "garage/CarInformations.h"
 #include "garage/GarageFlag.h"
 #include "support/PlateKit.h"
@@ -69,6 +70,22 @@ protected:
         return n;
     }
 
+    // The region carousel shows the chosen region between its neighbours: its arrow brings a
+    // region in, a click chooses it.
+    void ChooseRegion(const std::string& name) {
+        for (int step = 0; step < 8; ++step) {
+            engine::GameObject* item = Live(name);
+            ASSERT_TRUE(item) << "no region " << name;
+            auto* collider = item->GetComponent<engine::UIBoxCollider>();
+            if (collider && collider->enabled()) break;
+            ASSERT_TRUE(ClickObject("RegionNext"));
+            RunSeconds(0.6);
+        }
+        ASSERT_TRUE(ClickObject(name));
+        RunSeconds(0.6);
+        EXPECT_EQ(PlayerPrefsWrapper::GetString("car_areaplate"), name);
+    }
+
     void OpenPlateScreen() {
         engine::GameObject* plate = FrontPlate();
         ASSERT_TRUE(plate) << "the garage car wears no front plate";
@@ -103,8 +120,8 @@ TEST_F(PlatesDriverPlaythrough, APlateClickOpensThePlateScreenWhereTypingAndAReg
     const std::vector<Rgb> flagsBefore = FlagPixels(Frame());
     ASSERT_FALSE(flagsBefore.empty()) << "no garage flag on screen";
     const std::string other = region == "Berlin_Wide" ? "Roma" : "Berlin";
-    ASSERT_TRUE(ClickObject(other));
-    Step(2);
+    ChooseRegion(other);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(platekit::PlateOn(GarageCar(), "NumplateFW"), other + "_Wide");
     EXPECT_EQ(platekit::PlateText(GarageCar(), "NumplateFW", "code"), "ZX");
     const engine::Picture after = Frame();
