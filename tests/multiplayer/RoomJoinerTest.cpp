@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "QuickPlayFixture.h"
+#include "content/DialogTemplates.h"
+#include "core/ConfigFile.h"
+#include "engine/SceneManager.h"
+#include "multiplayer/RoomJoiner.h"
+#include "ui/GuiManager.h"
+
+namespace {
+
+PropertyTable Room(double version = 1.0) {
+    return {{std::string("version"), version}, {std::string("sessionIsBlocked"), false},
+            {std::string("room_password"), std::string()}};
+}
+
+} // namespace
+
+class RoomJoinerTest : public QuickPlayFixture {
+protected:
+    void SetUp() override {
+        QuickPlayFixture::SetUp();
+        NetworkLobby::ResetRoomListsForTests();
+        engine::SceneRegistry::Add("MainmenuGarage", [] { content::BuildSceneGuiManager(); });
+        LoadNow("MainmenuGarage");
+        ConfigFile::SetHasProperId(true);
+    }
+    void TearDown() override {
+        NetworkLobby::ResetRoomListsForTests();
+        QuickPlayFixture::TearDown();
+    }
+    bool DialogIs(const std::string& name) const {
+        return GuiManager::lastMsg && GuiManager::lastMsg->name().find(name) != std::string::npos;
+    }
+    // The player of this nickname as the host sees it.
+    const platform::RoomPlayer* Seen(platform::RoomClient& host) {
+        for (auto* p : host.Players())
+            if (!p->isLocal) return p;
+        return nullptr;
+    }
+};
+
+// Without the web list, an invitation joins the lobby's listing of that name.
+TEST_F(RoomJoinerTest, AnInvitationJoinsTheLobbyListingAndTheHostSeesThePlayer) {
+    NetworkLobby::UseWebRooms = false;
+    NetworkLobby::PlayerTeam = "stale";
+    auto props = Room();
+    props.Set(std::string("room_password"), std::string("4321"));
+    auto& host = HostRoom("invited", 4, props);
+    RoomJoiner::Join("invited", "4321");
+    ASSERT_TRUE(StepUntil([&] { return client->InRoom(); }));
+    EXPECT_EQ(client->RoomName(), "invited");
+    EXPECT_FALSE(RoomJoiner::Current());
+    EXPECT_EQ(NetworkLobby::PlayerTeam, "");
+    Step(3);
+    const platform::RoomPlayer* seen = Seen(host);
+    ASSERT_TRUE(seen);
+    for (const char* key : {"ID", "rank", "bundle", "version"}) EXPECT_TRUE(seen->customProperties.Contains(key)) << key;
+    EXPECT_FALSE(seen->customProperties.Contains("watcher"));
+}
+
+TEST_F(RoomJoinerTest, RefusalsByCause) {
+    NetworkLobby::UseWebRooms = false;
+    struct Case {
+        const char* room;
+        PropertyTable props;
+        std::int32_t capacity;
+        const char* banner;
+    };
+    auto blocked = Room();
+    blocked.Set(std::string("sessionIsBlocked"), true);
+    const Case cases[] = {
+        {"older", Room(0.5), 4, "GameIsOldVersion"},
+        {"newer", Room(2.0), 4, "UpdateToJoin"},
+        {"full", Room(), 1, "RoomIsFull"},
+        {"ending", blocked, 4, "LessThanTwoMinutesLeft"},
+    };
+    for (const auto& c : cases) {
+        HostRoom(c.room, c.capacity, c.props);
+        GuiManager::lastLabel = nullptr;
+        RoomJoiner::Join(c.room, "");
+        EXPECT_TRUE(StepUntil([&] { return BannerIs(c.banner); }, 10.0)) << c.room;
+        Step(2);
+        EXPECT_FALSE(RoomJoiner::Current()) << c.room;
+        EXPECT_FALSE(client->InRoom()) << c.room;
+    }
+    RoomJoiner::Join("nowhere", "");
+    EXPECT_TRUE(StepUntil([&] { return log.HasPrefix("No room found with id nowhere"); }, 10.0));
+    Step(2);
+    EXPECT_FALSE(RoomJoiner::Current());
+}
+
+TEST_F(RoomJoinerTest, AProtectedRoomAsksAndTheServiceDecides) {
+    NetworkLobby::UseWebRooms = false;
+    auto props = Room();
+    props.Set(std::string("room_password"), std::string("right"));
+    HostRoom("locked", 4, props);
+
+    RoomJoiner::Join("locked", "");
+    ASSERT_TRUE(StepUntil([&] { return DialogIs("EnterPassword"); }, 10.0));
+    ASSERT_TRUE(RoomJoiner::Current());
+    RoomJoiner::Current()->OnPasswordCancel("");
+    Step(2);
+    EXPECT_FALSE(RoomJoiner::Current());
+
+    RoomJoiner::Join("locked", "");
+    ASSERT_TRUE(StepUntil([&] { return DialogIs("EnterPassword"); }, 10.0));
+    GuiManager::DestroyLastMessage();
+    RoomJoiner::Current()->OnPasswordSubmit("wrong");
+    ASSERT_TRUE(StepUntil([&] { return DialogIs("WrongPassMessage"); }, 10.0));
+    EXPECT_FALSE(client->InRoom());
+    GuiManager::DestroyLastMessage();
+
+    RoomJoiner::Join("locked", "");
+    ASSERT_TRUE(StepUntil([&] { return DialogIs("EnterPassword"); }, 10.0));
+    GuiManager::DestroyLastMessage();
+    RoomJoiner::Current()->OnPasswordSubmit("right");
+    ASSERT_TRUE(StepUntil([&] { return client->InRoom(); }, 10.0));
+    EXPECT_FALSE(DialogIs("WrongPassMessage"));
+}
+
+TEST_F(RoomJoinerTest, AWebRoomOfAnotherRegionIsJoinedThere) {
+    NetworkLobby::UseWebRooms = true;
+    HostRoom("far", 4, Room());
+    client->appVersion = NetworkLobby::photonVersion();
+    client->ConnectToRegion("eu");
+    ASSERT_TRUE(StepUntil([&] { return client->State() == platform::ClientState::ConnectedToMasterServer; }));
+    auto record = std::make_shared<WebRoomInfo>();
+    record->GameId = "far";
+    record->Region = "us";
+    record->ActorNr = 1;
+    record->CreateOptions.MaxPlayers = 4;
+    record->CreateOptions.CustomProperties = Room();
+    auto* joiner = engine::GameObject::Create("RoomJoiner")->AddComponent<RoomJoiner>();
+    joiner->join(nullptr, record, false);
+    ASSERT_TRUE(StepUntil([&] { return client->InRoom(); }));
+    EXPECT_EQ(client->CurrentRegion(), "us");
+    EXPECT_EQ(NetworkLobby::WebRoom, record);
+}
+
+TEST_F(RoomJoinerTest, TeamRulesAndJoinableLists) {
+    struct Case {
+        const char* red;
+        const char* blue;
+        const char* player;
+        std::int32_t redCount, blueCount;
+        bool joinable;
+    };
+    const Case cases[] = {
+        {"7", "12", "12", 0, 0, true},  {"7", "12", "12", 0, 2, false}, {"7", "12", "9", 0, 0, false},
+        {"7", "", "9", 2, 0, true},     {"7", "", "7", 0, 0, true},     {"7", "", "7", 2, 0, false},
+        {"", "", "", 2, 1, true},       {"", "", "", 2, 2, false},
+    };
+    NetworkLobby::version = 1.0;
+    for (const auto& c : cases) {
+        platform::RoomListing listing{"r", 1, 4, true, true, Room(), false};
+        auto& p = listing.customProperties;
+        p.Set(std::string("PlayersCount"), std::int32_t{1});
+        p.Set(std::string("MaxPlayers"), std::int32_t{4});
+        p.Set(std::string("RedTeamName"), std::string(c.red));
+        p.Set(std::string("BlueTeamName"), std::string(c.blue));
+        p.Set(std::string("RedPlayersCount"), c.redCount);
+        p.Set(std::string("BluePlayersCount"), c.blueCount);
+        EXPECT_EQ(RoomJoiner::RoomIsJoinable(&listing, c.player), c.joinable)
+            << c.red << "/" << c.blue << " as " << c.player << " " << c.redCount << ":" << c.blueCount;
+    }
+    // A room without "sessionIsBlocked" is open and carries it afterwards; a negative capacity never is.
+    platform::RoomListing open{"o", 1, 4, true, true, {{std::string("version"), 1.0}}, false};
+    EXPECT_TRUE(RoomJoiner::RoomIsJoinable(&open, ""));
+    EXPECT_TRUE(open.customProperties.Contains("sessionIsBlocked"));
+    platform::RoomListing negative{"n", 0, -2, true, true, {{std::string("version"), 1.0}}, false};
+    EXPECT_FALSE(RoomJoiner::RoomIsJoinable(&negative, ""));
+    WebRoomInfo web;
+    web.ActorNr = 0;
+    web.CreateOptions.MaxPlayers = -1;
+    web.CreateOptions.CustomProperties = Room();
+    EXPECT_FALSE(RoomJoiner::WebRoomIsJoinable(&web, ""));
+    // A web record without "MaxPlayers" has no team seats.
+    web.CreateOptions.MaxPlayers = 4;
+    EXPECT_FALSE(RoomJoiner::WebRoomIsJoinable(&web, ""));
+    web.CreateOptions.CustomProperties.Set(std::string("MaxPlayers"), std::int32_t{4});
+    EXPECT_TRUE(RoomJoiner::WebRoomIsJoinable(&web, ""));
+    EXPECT_FALSE(RoomJoiner::IsTeamJoinable("", 1));
+    EXPECT_TRUE(log.Has("Room is null"));
+}
