@@ -239,6 +239,21 @@ public:
     // --- teams: players by heartbeat, a player by nickname
     static std::vector<platform::RoomPlayer*> GetPlayersSortedByServersTimes();
     static platform::RoomPlayer* GetPlayer(std::int32_t actor, const std::string& name);
+    // Asks the master for the local player's team (1 red, 2 blue); the master applies its own.
+    static void SetMyTeam(std::int32_t team);
+    // The master's write of a player's team, when the side has room and suits the player's club.
+    static void SetTeam(const platform::RoomPlayer& player, std::int32_t team);
+    // Another player asks for its team: the master sets it, the others ignore it.
+    void setPlayerTeamForOthersRPC(std::int32_t actor, std::int32_t team);
+    // May the local player switch the red (1) or blue (2) team's computer drivers?
+    static bool CanEditEnableTeam1AI();
+    static bool CanEditEnableTeam2AI();
+    static void EnableRedTeamAI(bool on);
+    static void EnableBlueTeamAI(bool on);
+    // A player of the room has the profile id (the player's "ID" and this game's suffix).
+    static bool CheckJoinedPlayer(const std::string& profileId);
+    // Players with a "rallytime": the timed ones fastest first, then the others, all reversed.
+    static std::vector<platform::RoomPlayer*> GetRallyRanking();
 
     // --- level flow: named states, the start handshake, level load and restart
     std::string state;             // the lobby's named state
