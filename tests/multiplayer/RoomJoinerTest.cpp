@@ -4,6 +4,9 @@
 #include "content/DialogTemplates.h"
 #include "core/ConfigFile.h"
 #include "engine/SceneManager.h"
+#include "engine/Ping.h"
+#include "multiplayer/PhotonRoomGui.h"
+#include "multiplayer/PhysicalServerInformation.h"
 #include "multiplayer/RoomJoiner.h"
 #include "ui/GuiManager.h"
 
@@ -182,4 +185,71 @@ TEST_F(RoomJoinerTest, TeamRulesAndJoinableLists) {
     EXPECT_TRUE(RoomJoiner::WebRoomIsJoinable(&web, ""));
     EXPECT_FALSE(RoomJoiner::IsTeamJoinable("", 1));
     EXPECT_TRUE(log.Has("Room is null"));
+}
+
+TEST_F(RoomJoinerTest, ARoomCellShowsItsJoinLabelOnlyWhenOpen) {
+    NetworkLobby::UseWebRooms = true;
+    struct Case {
+        const char* type;
+        std::int32_t players, seats;
+        int full;   // -1 absent
+        bool open;
+    };
+    const Case cases[] = {
+        {"", 2, 4, -1, true}, {"", 4, 4, -1, false}, {"", 4, 4, 0, true},
+        {"", 1, 4, 1, false}, {"Free", 4, 4, 0, false}, {"Soccer", 1, 4, 1, true},
+    };
+    for (const auto& c : cases) {
+        auto* go = engine::GameObject::Create("cell");
+        auto* cell = go->AddComponent<PhotonRoomGui>();
+        cell->joinMe = engine::GameObject::Create("join");
+        cell->watchMe = engine::GameObject::Create("watch");
+        cell->WebRoom = std::make_shared<WebRoomInfo>();
+        if (c.full >= 0) cell->WebRoom->CreateOptions.CustomProperties.Set(std::string("Full"), c.full == 1);
+        cell->isHangout = std::string(c.type) == "Free";
+        cell->isSoccer = std::string(c.type) == "Soccer";
+        cell->playerCount = c.players;
+        cell->maxPlayers = c.seats;
+        cell->fixLabel();
+        EXPECT_EQ(cell->enableInteraction, c.open) << c.type << c.players << "/" << c.seats << " " << c.full;
+        EXPECT_EQ(cell->joinMe->activeSelf(), c.open);
+        EXPECT_FALSE(cell->watchMe->activeSelf());
+        if (!c.open) {
+            cell->OnClick();
+            EXPECT_TRUE(log.Has("Room is not joinable"));
+            EXPECT_FALSE(RoomJoiner::Current());
+        }
+    }
+}
+
+TEST_F(RoomJoinerTest, AServerEntryOffersItsJoinButtonOnceItsMasterAnswers) {
+    auto reply = std::make_shared<engine::Ping::Reply>();
+    std::string asked;
+    engine::Ping::SetProvider([&](const std::string& address) {
+        asked = address;
+        return reply;
+    });
+    auto* go = engine::GameObject::Create("server");
+    auto* entry = go->AddComponent<PhysicalServerInformation>();
+    entry->masterServerIP = "10.0.0.7";
+    entry->joinButton = engine::GameObject::Create("join");
+    Step();
+    entry->OnClick();
+    EXPECT_FALSE(entry->joinButton->activeSelf());
+    RunGameSeconds(2.0);
+    EXPECT_EQ(asked, "10.0.0.7");
+    reply->time = 20;
+    reply->isDone = true;
+    RunGameSeconds(1.5);
+    EXPECT_TRUE(entry->joinButton->activeSelf());
+
+    // A master that never answers: after 10 s of real time the test gives up.
+    reply = std::make_shared<engine::Ping::Reply>();
+    entry->OnClick();
+    RunGameSeconds(9.0);
+    EXPECT_FALSE(log.Has("ping failed"));
+    RunGameSeconds(3.0);
+    EXPECT_TRUE(log.Has("ping failed"));
+    EXPECT_FALSE(entry->joinButton->activeSelf());
+    engine::Ping::SetProvider(nullptr);
 }
