@@ -1,7 +1,9 @@
 // The room lists screens read: the lobby's listings and the game server's web rooms, their
 // polling and listeners, and the filter and sort shared by both.
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "core/ConfigFile.h"
@@ -85,19 +87,27 @@ PropertyTable& PropsOf(WebRoomInfo& room) { return room.CreateOptions.CustomProp
 const std::string& NameOf(const platform::RoomListing& room) { return room.name; }
 const std::string& NameOf(const WebRoomInfo& room) { return room.GameId; }
 
-void AddWhenAbsent(PropertyTable& props, const char* key, PropertyValue value) {
-    if (!props.Contains(key)) props.Append(std::string(key), std::move(value));
+template <class Value>
+void AddWhenAbsent(PropertyTable& props, const char* key, const Value& value) {
+    if (!props.Contains(key)) props.Append(std::string(key), PropertyValue(value));
+}
+
+bool TextIs(const PropertyTable& props, std::string_view key, std::string_view wanted) {
+    const PropertyValue* v = props.Find(key);
+    const auto* text = v ? std::get_if<std::string>(v) : nullptr;
+    return text && *text == wanted;
 }
 
 // Rooms of builds that predate a key read as the original platform and bundle.
-bool SameGame(PropertyTable& props) {
-    AddWhenAbsent(props, "platform", std::string("ANDROID"));
-    AddWhenAbsent(props, "bundle", std::string("com.tavrosk.brimhalt"));
+bool SameGame(PropertyTable& props, std::optional<std::string>& bundle) {
+    AddWhenAbsent(props, "platform", "ANDROID");
+    AddWhenAbsent(props, "bundle", "com.tavrosk.brimhalt");
     const PropertyValue* v = props.Find("version");
     const double* version = v ? std::get_if<double>(v) : nullptr;
     if (version && *version == NetworkLobby::version) return true;
-    return PropertyOr<std::string>(props, "platform", "") == "ANDROID" &&
-           PropertyOr<std::string>(props, "bundle", "") == GameConfig::bundleIdentifier();
+    if (!TextIs(props, "platform", "ANDROID")) return false;
+    if (!bundle) bundle = GameConfig::bundleIdentifier();   // only rooms of another version need it
+    return TextIs(props, "bundle", *bundle);
 }
 
 bool ContainsLower(const std::string& text, const std::string& lowerFilter) {
@@ -115,10 +125,11 @@ void Filtered(const std::vector<std::shared_ptr<Room>>& rooms, std::vector<std::
     std::string lower = filter;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    std::optional<std::string> bundle;
     for (const auto& room : rooms) {
         if (!room) continue;
         PropertyTable& props = PropsOf(*room);
-        if (!SameGame(props)) continue;
+        if (!SameGame(props, bundle)) continue;
         AddWhenAbsent(props, "sessionIsBlocked", false);
         if (!lower.empty()) {
             const auto* name = props.Find("playerName");
@@ -130,19 +141,41 @@ void Filtered(const std::vector<std::shared_ptr<Room>>& rooms, std::vector<std::
     NetworkLobby::SortRooms(out);
 }
 
+// A number that orders: NaN reads as the default.
+double OrderKey(const PropertyTable& props, std::string_view key, double fallback) {
+    const double v = NumberOr(props, key, fallback);
+    return std::isnan(v) ? fallback : v;
+}
+
+struct SortKey {
+    double version, time;
+    std::size_t index;
+};
+
 template <class Room>
 void Sorted(std::vector<std::shared_ptr<Room>>& rooms) {
     std::erase(rooms, nullptr);
     std::reverse(rooms.begin(), rooms.end());
-    for (auto& room : rooms) {
-        AddWhenAbsent(PropsOf(*room), "version", 0.01);
-        AddWhenAbsent(PropsOf(*room), "sessionTime", 0.1);
+    // Kept from call to call: a sort allocates nothing once warm.
+    static std::vector<SortKey> keys;
+    static std::vector<std::shared_ptr<Room>> order;
+    keys.clear();
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        PropertyTable& props = PropsOf(*rooms[i]);
+        AddWhenAbsent(props, "version", 0.01);
+        AddWhenAbsent(props, "sessionTime", 0.1);
+        keys.push_back({OrderKey(props, "version", 0.01), OrderKey(props, "sessionTime", 0.1), i});
     }
-    std::stable_sort(rooms.begin(), rooms.end(), [](const auto& a, const auto& b) {
-        const double va = NumberOr(PropsOf(*a), "version", 0.01), vb = NumberOr(PropsOf(*b), "version", 0.01);
-        if (va != vb) return va > vb;
-        return NumberOr(PropsOf(*a), "sessionTime", 0.1) > NumberOr(PropsOf(*b), "sessionTime", 0.1);
+    // Newer version first, then the newer session; equal rooms keep their order.
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.version != b.version) return a.version > b.version;
+        if (a.time != b.time) return a.time > b.time;
+        return a.index < b.index;
     });
+    order.clear();
+    for (const SortKey& k : keys) order.push_back(std::move(rooms[k.index]));
+    for (std::size_t i = 0; i < order.size(); ++i) rooms[i] = std::move(order[i]);
+    order.clear();
     // Local-network rooms to the front, each swapped with the first other room before it.
     std::size_t firstOther = 0;
     for (std::size_t i = 0; i < rooms.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -165,6 +166,11 @@ TEST_F(RoomLists, FilterKeepsTheVersionOrThisBuildsRoomsAndSortsNewestFirst) {
                                                          Web("z", Versioned(23, 30))};
     NetworkLobby::SortRooms(sorting);
     EXPECT_EQ(Names(sorting), (std::vector<std::string>{"y", "z", "x"}));
+    // A version that is not a number, as a peer may write it, sorts as a missing one.
+    sorting.push_back(Web("nan", Versioned(std::nan(""), 99)));
+    sorting.push_back(Web("none", {}));
+    NetworkLobby::SortRooms(sorting);
+    EXPECT_EQ(Names(sorting), (std::vector<std::string>{"y", "z", "x", "nan", "none"}));
 }
 
 TEST_F(RoomLists, AFilterInCapitalsMatchesTheCreatorInAnyCaseAndNamesInLowerCase) {
