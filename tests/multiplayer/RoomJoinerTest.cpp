@@ -99,6 +99,12 @@ TEST_F(RoomJoinerTest, AProtectedRoomAsksAndTheServiceDecides) {
     props.Set(std::string("room_password"), std::string("right"));
     HostRoom("locked", 4, props);
 
+    // A random join never enters it.
+    auto& stranger = Peer("stranger");
+    stranger.JoinRandomRoom({}, 0);
+    Step(3);
+    EXPECT_FALSE(stranger.InRoom());
+
     RoomJoiner::Join("locked", "");
     ASSERT_TRUE(StepUntil([&] { return DialogIs("EnterPassword"); }, 10.0));
     ASSERT_TRUE(RoomJoiner::Current());

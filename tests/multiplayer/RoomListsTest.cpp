@@ -276,3 +276,11 @@ TEST_F(RoomLists, WebPollingReplacesTheListAndKeepsItThroughFailures) {
     EXPECT_EQ(NetworkLobby::WebRooms.size(), 1u);
     NetworkLobby::StopFetchingWebRooms(this);
 }
+
+TEST_F(RoomLists, AReplyOverTheSizeLimitIsATransportError) {
+    server.On(kList, LoopbackReply::Ok("[\"" + std::string(WebRoomsParse::kMaxReplyBytes, 'a') + "\"]"));
+    NetworkLobby::DoFetchingWebRooms(this, [] {});
+    ASSERT_TRUE(Until([&] { return log.Contains("error in get_game_list : "); }));
+    EXPECT_TRUE(log.Contains("larger than"));
+    NetworkLobby::StopFetchingWebRooms(this);
+}
