@@ -8,6 +8,7 @@
 #include "multiplayer/PhotonRoomGui.h"
 #include "multiplayer/PhysicalServerInformation.h"
 #include "multiplayer/RoomJoiner.h"
+#include "social/DriftClubManager.h"
 #include "ui/GuiManager.h"
 
 namespace {
@@ -258,4 +259,21 @@ TEST_F(RoomJoinerTest, AServerEntryOffersItsJoinButtonOnceItsMasterAnswers) {
     EXPECT_TRUE(log.Has("ping failed"));
     EXPECT_FALSE(entry->joinButton->activeSelf());
     engine::Ping::SetProvider(nullptr);
+}
+
+TEST_F(RoomJoinerTest, AClubRoomJoinedByIdPlaysForThePlayersClub) {
+    NetworkLobby::UseWebRooms = false;
+    auto* clubs = engine::GameObject::Create("DriftClubManager")->AddComponent<DriftClubManager>();
+    clubs->joinedClub = std::make_shared<DriftClubInfo>();
+    clubs->joinedClub->club_info.ID = 12;
+    auto props = Room();
+    props.Set(std::string("BlueTeamName"), std::string("12"));
+    props.Set(std::string("MaxPlayers"), std::int32_t{4});
+    HostRoom("club", 4, props);
+    EXPECT_FALSE(RoomJoiner::IsJoinable("elsewhere", ""));
+    EXPECT_TRUE(log.Has("null room"));
+    RoomJoiner::Join("club", "");
+    ASSERT_TRUE(StepUntil([&] { return client->InRoom(); }));
+    EXPECT_EQ(NetworkLobby::PlayerTeam, "12");
+    EXPECT_EQ(PropertyOr<std::string>(client->LocalPlayer().customProperties, "TeamName", ""), "12");
 }
