@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class RoomServer;
+}
+
 namespace devserver {
 
 class Database;
@@ -22,6 +26,8 @@ struct ServerState {
     // Run once the database is open and the old files are imported, each in one
     // transaction: a group's default rows where it has none yet.
     std::vector<std::function<bool(Database&)>> defaults;
+    // The stand-in's room service (not running without a room port).
+    platform::RoomServer* rooms = nullptr;
 };
 
 // The web services' base paths (each host serves all of them).
@@ -45,5 +51,6 @@ void RegisterReplayEndpoints(Router& router, ServerState& state);
 void RegisterReportEndpoints(Router& router, ServerState& state);
 void RegisterPushEndpoints(Router& router, ServerState& state);
 void RegisterRewardEndpoints(Router& router, ServerState& state);
+void RegisterWebRoomListEndpoints(Router& router, ServerState& state);
 
 } // namespace devserver
