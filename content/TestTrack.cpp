@@ -90,7 +90,7 @@ RacingLine* BuildTestTrackLine(engine::GameObject* holder) { return tracks::Buil
 engine::GameObject* BuildTestTrack() { return tracks::BuildTrack(TestTrackSpec()).root; }
 
 void RegisterTestTrackScene() {
-    tracks::RegisterTrackScene(TestTrackSpec(), [](const tracks::TrackSpec&, engine::GameObject* root) { AddTestTrackLapTiming(root); });
+    tracks::RegisterTrackScene(TestTrackSpec(), [](const tracks::TrackSpec&, engine::GameObject*) { AddTestTrackLapTiming(); });
 }
 
 Vector3 TestTrackStartPosition() {

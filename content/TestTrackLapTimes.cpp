@@ -22,7 +22,6 @@ namespace {
 
 constexpr float kBoxHeight = 4.0f;
 constexpr float kBoxDepth = 0.5f;
-constexpr float kStartDepth = 2.0f;
 // Under the trial's clock, centred: the HUD's 640 x 360 units.
 constexpr float kLabelY = 306.0f;
 constexpr int kLabelSize = 12;
@@ -34,7 +33,7 @@ engine::BoxCollider* StartVolume(GameObject* parent) {
     go->transform()->SetPosition(start.position + start.forward * kTestTrackStartAhead + Vector3(0.0f, kBoxHeight * 0.5f, 0.0f));
     go->transform()->SetRotation(engine::Quaternion::LookRotation(start.forward));
     auto* box = go->AddComponent<engine::BoxCollider>();
-    box->SetSize(Vector3(start.leftWall + start.rightWall, kBoxHeight, kStartDepth));
+    box->SetSize(Vector3(start.leftWall + start.rightWall, kBoxHeight, kBoxDepth));
     box->SetCenter(Vector3((start.rightWall - start.leftWall) * 0.5f, 0.0f, 0.0f));
     return box;
 }
@@ -62,9 +61,14 @@ GameObject* AddTrackBox(GameObject* parent, BaseRacingLine& line, float t, const
     return go;
 }
 
-void AddTestTrackLapTiming(GameObject* root) {
-    auto* line = root ? root->GetComponentInChildren<RacingLine>(true) : nullptr;
-    if (!line) return;
+void AddTestTrackLapTiming() {
+    // The scene's own line is not found while its builder runs: the same line, on a scratch object.
+    GameObject* scratch = GameObject::Create("LapTimingLine");
+    RacingLine* line = BuildTestTrackLine(scratch);
+    if (!line) {
+        engine::DestroyImmediate(scratch);
+        return;
+    }
     GameObject* go = GameObject::Create(BaseCheckpointManager::goName);
     auto* manager = go->AddComponent<CheckpointManager>();
     manager->laps = kTestTrackLaps;
@@ -74,6 +78,7 @@ void AddTestTrackLapTiming(GameObject* root) {
         const std::string name = "Checkpoint" + std::to_string(index++);
         manager->checkpoints.emplace_back(AddTrackBox(go, *line, t, name.c_str())->GetComponent<engine::Collider>());
     }
+    engine::DestroyImmediate(scratch);
     AddLabel();
 }
 
