@@ -25,7 +25,7 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-class CheckpointTimingTest : public EngineFixture {
+class CheckpointTiming : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -94,7 +94,7 @@ struct CrossingCase {
     Times lap0, lap1, total;
 };
 
-TEST_F(CheckpointTimingTest, CrossingsAtSetTimesGiveTheLapsAndTotals) {
+TEST_F(CheckpointTiming, CrossingsAtSetTimesGiveTheLapsAndTotals) {
     const Times none;
     const std::vector<CrossingCase> cases = {
         {"checkpoint 1 before checkpoint 0 opens no lap", 3, 3, false, {{1.0f, 1}}, 2.0f, 0.0f, -1, -1, none, none, 2.0f},
@@ -137,7 +137,7 @@ TEST_F(CheckpointTimingTest, CrossingsAtSetTimesGiveTheLapsAndTotals) {
 }
 
 // Queries on a hand-made record: three checkpoints, three laps.
-TEST_F(CheckpointTimingTest, QueriesAnswerFromTheRecordAndNoneWhereItHasNothing) {
+TEST_F(CheckpointTiming, QueriesAnswerFromTheRecordAndNoneWhereItHasNothing) {
     BaseCheckpointManager* m = Manager(3, 3);
     engine::Rigidbody* stranger = Crate("Stranger", Vector3(0, 1, 50))->GetComponent<engine::Rigidbody>();
     auto& record = m->info[body->GetInstanceID()];
@@ -179,7 +179,7 @@ TEST_F(CheckpointTimingTest, QueriesAnswerFromTheRecordAndNoneWhereItHasNothing)
     EXPECT_FALSE(m->GetLapTime(body, 0));
 }
 
-TEST_F(CheckpointTimingTest, TriggerCrossingsOfTimedBodiesRegisterThroughTheVolumes) {
+TEST_F(CheckpointTiming, TriggerCrossingsOfTimedBodiesRegisterThroughTheVolumes) {
     GameObject* car = GameObject::Create("Car");
     car->transform()->SetPosition(Vector3(0, 1, -100));
     auto* carBody = car->AddComponent<engine::Rigidbody>();
