@@ -22,10 +22,19 @@ void SetLayerOfTree(engine::GameObject* go, int layer) {
 
 } // namespace
 
-std::string FormatLapClock(float seconds) {
+namespace {
+
+// m:ss.cc into out (at least 24 bytes).
+void WriteClock(float seconds, char* out, std::size_t size) {
     const long hundredths = std::isfinite(seconds) ? static_cast<long>(std::max(0.0f, seconds) * 100.0f) : 0L;
+    std::snprintf(out, size, "%ld:%02ld.%02ld", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
+}
+
+} // namespace
+
+std::string FormatLapClock(float seconds) {
     char text[32];
-    std::snprintf(text, sizeof text, "%ld:%02ld.%02ld", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
+    WriteClock(seconds, text, sizeof text);
     return text;
 }
 
@@ -41,16 +50,25 @@ std::optional<float> RunningLapTime(const BaseCheckpointManager& manager, const 
     return engine::Time::fixedTime() - from;
 }
 
-std::string LapTimesText(const BaseCheckpointManager& manager, const engine::Rigidbody* vehicle) {
+void WriteLapTimes(const BaseCheckpointManager& manager, const engine::Rigidbody* vehicle, char* out, std::size_t size) {
     const int laps = std::max(1, manager.laps);
     const int current = manager.GetCurrentLap(vehicle);
+    char clock[32];
     if (current >= laps) {
-        const std::optional<float> total = manager.GetTotalTime(vehicle);
-        return "Finished " + FormatLapClock(total.value_or(0.0f));
+        WriteClock(manager.GetTotalTime(vehicle).value_or(0.0f), clock, sizeof clock);
+        std::snprintf(out, size, "Finished %s", clock);
+        return;
     }
-    const std::optional<float> best = manager.GetBestLapTime(vehicle);
-    return "Lap " + std::to_string(current + 1) + "/" + std::to_string(laps) + "  " +
-           FormatLapClock(RunningLapTime(manager, vehicle).value_or(0.0f)) + "  Best " + (best ? FormatLapClock(*best) : "-");
+    char best[32] = "-";
+    if (const std::optional<float> b = manager.GetBestLapTime(vehicle)) WriteClock(*b, best, sizeof best);
+    WriteClock(RunningLapTime(manager, vehicle).value_or(0.0f), clock, sizeof clock);
+    std::snprintf(out, size, "Lap %d/%d  %s  Best %s", current + 1, laps, clock, best);
+}
+
+std::string LapTimesText(const BaseCheckpointManager& manager, const engine::Rigidbody* vehicle) {
+    char text[kLapTimesTextSize];
+    WriteLapTimes(manager, vehicle, text, sizeof text);
+    return text;
 }
 
 void LapTimesLabel::OnStart() {
@@ -76,6 +94,8 @@ void LapTimesLabel::TimeThePlayer() {
 void LapTimesLabel::OnFrame() {
     TimeThePlayer();
     if (!label || !manager) return;
-    const std::string text = LapTimesText(*manager, timed.get());
+    // Written into a buffer: a frame whose text is unchanged allocates nothing.
+    char text[kLapTimesTextSize];
+    WriteLapTimes(*manager, timed.get(), text, sizeof text);
     if (label->text() != text) label->SetText(text);
 }

@@ -2,6 +2,7 @@
 // The player's lap timing on the HUD: "Lap 2/3  0:41.27  Best 0:58.90", then
 // "Finished 2:57.10". At its first frame it moves under the HUD's menu anchor and finds the
 // scene's checkpoint manager; the player's car is timed once the session has it.
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,9 @@ class UILabel;
 // m:ss.cc, the hundredths truncated; negative times read as 0.
 std::string FormatLapClock(float seconds);
 // The label's text for one timed vehicle at the present physics time.
+constexpr std::size_t kLapTimesTextSize = 96;
 std::string LapTimesText(const BaseCheckpointManager& manager, const engine::Rigidbody* vehicle);
+void WriteLapTimes(const BaseCheckpointManager& manager, const engine::Rigidbody* vehicle, char* out, std::size_t size);
 // The time since the start of the lap in progress; none before the start.
 std::optional<float> RunningLapTime(const BaseCheckpointManager& manager, const engine::Rigidbody* vehicle);
 
