@@ -353,6 +353,14 @@ engine::Routine BaseMachineLearning::ExecuteBaseMachineLearning() {
 
 void BaseMachineLearning::OnDevPanel() {
     using engine::GUI;
+    engine::GUISkin* previous = GUI::skin;
+    if (skin) GUI::skin = skin;
+    DrawPanel();
+    GUI::skin = previous;
+}
+
+void BaseMachineLearning::DrawPanel() {
+    using engine::GUI;
     using engine::Rect;
     auto left = [](float y) { return Rect(40.0f, y, 170.0f, 30.0f); };
     auto right = [](float y) { return Rect(210.0f, y, 170.0f, 30.0f); };

@@ -14,7 +14,10 @@
 class BaseRacingLine;
 class ProRacingAI;
 struct TrackSector;
-namespace engine { class Rigidbody; }
+namespace engine {
+class GUISkin;
+class Rigidbody;
+}
 
 struct MachineLearningConstraints {
     bool maxRacingLineDistance = true;
@@ -45,6 +48,7 @@ public:
     engine::Quaternion originalRotation;
     int iterationCounter = 0;
     int currentSector = -1;   // -1 while the reference run lasts
+    engine::GUISkin* skin = nullptr;   // the panel's look; null: the default skin
 
     static const std::string goName;
     static bool isShuttingDown;
@@ -90,6 +94,7 @@ private:
     void AddCheckpointsIfFew();
     bool TrialFailed() const;
     void EndRun();
+    void DrawPanel();
     engine::Routine FinishTuning();
 
     bool running_ = false;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/SectorTuningScene.h"
 #include "content/TestTrackLapTimes.h"
 #include "content/tracks/TrackBuilder.h"
 
@@ -91,6 +92,7 @@ engine::GameObject* BuildTestTrack() { return tracks::BuildTrack(TestTrackSpec()
 
 void RegisterTestTrackScene() {
     tracks::RegisterTrackScene(TestTrackSpec(), [](const tracks::TrackSpec&, engine::GameObject*) { AddTestTrackLapTiming(); });
+    RegisterSectorTuningScene();   // the developers' tuning of the circuit's sectors
 }
 
 Vector3 TestTrackStartPosition() {
