@@ -41,9 +41,14 @@ float MaxTimeScale() { return std::nextafter(100.0f, 0.0f); }
 std::string Text(float v) { return engine::NumberText::Format(v); }
 std::string Text(int v) { return engine::NumberText::Format(v); }
 
-void FloatField(const engine::Rect& r, float& value, float low, float high) {
+// A field over its own text, kept while it is edited: a text that parses stores the value
+// (clamped), any other leaves it unchanged.
+void FloatField(const engine::Rect& r, std::string& text, float& value, float low, float high) {
+    const std::string edited = engine::GUI::TextField(r, text);
+    if (edited == text) return;
+    text = edited;
     float parsed = 0.0f;
-    if (engine::NumberText::TryParse(engine::GUI::TextField(r, Text(value)), parsed)) value = std::clamp(parsed, low, high);
+    if (engine::NumberText::TryParse(text, parsed)) value = std::clamp(parsed, low, high);
 }
 
 } // namespace
@@ -367,18 +372,20 @@ void BaseMachineLearning::DrawPanel() {
     GUI::Box(Rect(10.0f, 100.0f, 400.0f, 330.0f), engine::GUIContent());
     BaseCheckpointManager* manager = BaseCheckpointManager::instance();
     if (!running_) {
+        if (fieldTexts_.empty()) fieldTexts_ = {Text(manager ? manager->laps : 0), Text(simulationSpeedMultiplier), Text(stepValue),
+                                                Text(constraints.maxDistance), Text(constraints.maxTime)};
         GUI::Label(left(130.0f), "Number of Laps: ");
-        int laps = 0;
-        if (manager && engine::NumberText::TryParse(GUI::TextField(right(130.0f), Text(manager->laps)), laps)) manager->laps = laps;
+        const std::string laps = GUI::TextField(right(130.0f), fieldTexts_[0]);
+        int lapCount = 0;
+        if (laps != fieldTexts_[0] && engine::NumberText::TryParse(fieldTexts_[0] = laps, lapCount) && manager) manager->laps = lapCount;
         GUI::Label(left(160.0f), "Simulation Speed: ");
-        FloatField(right(160.0f), simulationSpeedMultiplier, 1.0f, MaxTimeScale());
+        FloatField(right(160.0f), fieldTexts_[1], simulationSpeedMultiplier, 1.0f, MaxTimeScale());
         GUI::Label(left(190.0f), "Step Value: ");
-        float step = 0.0f;
-        if (engine::NumberText::TryParse(GUI::TextField(right(190.0f), Text(stepValue)), step)) stepValue = step;
+        FloatField(right(190.0f), fieldTexts_[2], stepValue, -kInfinity, kInfinity);
         constraints.maxRacingLineDistance = GUI::Toggle(left(220.0f), constraints.maxRacingLineDistance, "Max Racing Line Distance: ");
-        FloatField(right(220.0f), constraints.maxDistance, 1.0f, 100.0f);
+        FloatField(right(220.0f), fieldTexts_[3], constraints.maxDistance, 1.0f, 100.0f);
         constraints.maxDriftingTime = GUI::Toggle(left(250.0f), constraints.maxDriftingTime, "Max Drifting Time: ");
-        FloatField(right(250.0f), constraints.maxTime, 1.0f, 100.0f);
+        FloatField(right(250.0f), fieldTexts_[4], constraints.maxTime, 1.0f, 100.0f);
         constraints.allowRespawn = GUI::Toggle(left(280.0f), constraints.allowRespawn, "Allow Respawn");
         constraints.allowOutOfTrack = GUI::Toggle(right(280.0f), constraints.allowOutOfTrack, "Allow Out of Track");
         GUI::Label(left(310.0f), "Track Information File: ");

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/Quaternion.h"
@@ -99,6 +100,7 @@ private:
 
     bool running_ = false;
     bool ended_ = false;
+    std::vector<std::string> fieldTexts_;   // the panel's number fields as typed
 };
 
 class MachineLearning : public BaseMachineLearning {};
