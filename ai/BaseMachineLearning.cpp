@@ -395,26 +395,35 @@ void BaseMachineLearning::DrawPanel() {
         if (!openFile.empty() && !saveFile.empty() && GUI::Button(right(370.0f), "Start Trial")) StartTrial();
         return;
     }
+    // Fixed captions built once: the running panel draws every frame.
+    static const engine::GUIContent kReferenceLap("Reference Lap");
+    static const engine::GUIContent kIterations("Iterations: ");
+    static const engine::GUIContent kCurrentSector("Current Sector: ");
+    static const engine::GUIContent kSectorGrip("Sector Grip: ");
+    static const engine::GUIContent kSectorDeceleration("Sector Deceleration: ");
+    static const engine::GUIContent kSectorLookAhead("Sector Look Ahead: ");
+    static const engine::GUIContent kBestTimeSeconds("Best Time (seconds): ");
+    static const engine::GUIContent kCurrentTime("Current Time: ");
     if (currentSector < 0) {
-        GUI::Label(left(130.0f), "Reference Lap");
+        GUI::Label(left(130.0f), kReferenceLap);
     } else {
         const int count = racingLine ? static_cast<int>(racingLine->sectors().size()) : 0;
-        GUI::Label(left(130.0f), "Iterations: ");
+        GUI::Label(left(130.0f), kIterations);
         GUI::Label(right(130.0f), Text(iterationCounter));
-        GUI::Label(left(160.0f), "Current Sector: ");
+        GUI::Label(left(160.0f), kCurrentSector);
         GUI::Label(right(160.0f), Text(currentSector + 1) + " / " + Text(count));
         if (racingLine && currentSector < count) {
             const TrackSector& s = racingLine->sectors()[static_cast<std::size_t>(currentSector)];
-            GUI::Label(left(190.0f), "Sector Grip: ");
+            GUI::Label(left(190.0f), kSectorGrip);
             GUI::Label(right(190.0f), Text(s.gripModifier));
-            GUI::Label(left(220.0f), "Sector Deceleration: ");
+            GUI::Label(left(220.0f), kSectorDeceleration);
             GUI::Label(right(220.0f), Text(s.decelerationModifier));
-            GUI::Label(left(250.0f), "Sector Look Ahead: ");
+            GUI::Label(left(250.0f), kSectorLookAhead);
             GUI::Label(right(250.0f), Text(s.lookAheadDistance));
         }
     }
-    GUI::Label(left(310.0f), "Best Time (seconds): ");
+    GUI::Label(left(310.0f), kBestTimeSeconds);
     GUI::Label(right(310.0f), Text(previousTime));
-    GUI::Label(left(340.0f), "Current Time: ");
+    GUI::Label(left(340.0f), kCurrentTime);
     GUI::Label(right(340.0f), Text(currentTime));
 }
