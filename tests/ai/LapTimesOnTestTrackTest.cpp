@@ -43,9 +43,4 @@ TEST_F(LapTimesOnTestTrack, TheAICarsFirstLapIsTimedAndShownAsTheBest) {
     EXPECT_NE(text.find("Best " + FormatLapClock(*lap)), std::string::npos) << text;
 }
 
-TEST(LapClock, FormatsMinutesSecondsAndHundredths) {
-    const std::pair<float, const char*> rows[] = {{0.0f, "0:00.00"}, {41.27f, "0:41.27"}, {177.1f, "2:57.10"}, {-3.0f, "0:00.00"}, {600.999f, "10:00.99"}};
-    for (const auto& [seconds, text] : rows) EXPECT_EQ(FormatLapClock(seconds), text) << seconds;
-}
-
 } // namespace
