@@ -13,6 +13,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/UILabel.h"
 #include "race_view/hud/LapTimesLabel.h"
+#include "ui/LanguageCode.h"
+#include "ui/Translations.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -39,11 +41,20 @@ engine::BoxCollider* StartVolume(GameObject* parent) {
 }
 
 void AddLabel() {
+    LapTimesWords words;
+    words.lap = Translations::Get("Lap times lap");
+    words.best = Translations::Get("Lap times best");
+    words.finished = Translations::Get("Lap times finished");
+    const bool arabic = Translations::CurrentLanguage() == LanguageCode::AR;
+    words.rightToLeft = arabic;
     GameObject* holder = GameObject::Create("LapTimes");
     auto* label = theme::Literal(holder, "LapTimesLabel", "", {0.0f, kLabelY - static_cast<float>(HudLayout::kHeight) * 0.5f},
                                  kLabelSize, engine::Color::white(), 3);
-    label->SetTrueTypeFont(theme::FontOf(theme::LatinFontPath(), kLabelSize * 2));
-    holder->AddComponent<LapTimesLabel>()->label = label;
+    const int px = theme::ScriptSize(kLabelSize, arabic) * 2;   // the HUD draws at twice its units
+    label->SetTrueTypeFont(theme::FontOf(arabic ? theme::ArabicFontPath() : theme::LatinFontPath(), px));
+    auto* times = holder->AddComponent<LapTimesLabel>();
+    times->label = label;
+    times->words = words;
 }
 
 } // namespace

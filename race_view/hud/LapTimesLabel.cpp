@@ -50,24 +50,29 @@ std::optional<float> RunningLapTime(const BaseCheckpointManager& manager, const 
     return engine::Time::fixedTime() - from;
 }
 
-void WriteLapTimes(const BaseCheckpointManager& manager, const engine::Rigidbody* vehicle, char* out, std::size_t size) {
+void WriteLapTimes(const BaseCheckpointManager& manager, const engine::Rigidbody* vehicle, const LapTimesWords& words, char* out,
+                   std::size_t size) {
     const int laps = std::max(1, manager.laps);
     const int current = manager.GetCurrentLap(vehicle);
     char clock[32];
     if (current >= laps) {
         WriteClock(manager.GetTotalTime(vehicle).value_or(0.0f), clock, sizeof clock);
-        std::snprintf(out, size, "Finished %s", clock);
+        if (words.rightToLeft) std::snprintf(out, size, "%s %s", clock, words.finished.c_str());
+        else std::snprintf(out, size, "%s %s", words.finished.c_str(), clock);
         return;
     }
     char best[32] = "-";
     if (const std::optional<float> b = manager.GetBestLapTime(vehicle)) WriteClock(*b, best, sizeof best);
     WriteClock(RunningLapTime(manager, vehicle).value_or(0.0f), clock, sizeof clock);
-    std::snprintf(out, size, "Lap %d/%d  %s  Best %s", current + 1, laps, clock, best);
+    if (words.rightToLeft)
+        std::snprintf(out, size, "%s %s  %s  %d/%d %s", best, words.best.c_str(), clock, current + 1, laps, words.lap.c_str());
+    else
+        std::snprintf(out, size, "%s %d/%d  %s  %s %s", words.lap.c_str(), current + 1, laps, clock, words.best.c_str(), best);
 }
 
-std::string LapTimesText(const BaseCheckpointManager& manager, const engine::Rigidbody* vehicle) {
+std::string LapTimesText(const BaseCheckpointManager& manager, const engine::Rigidbody* vehicle, const LapTimesWords& words) {
     char text[kLapTimesTextSize];
-    WriteLapTimes(manager, vehicle, text, sizeof text);
+    WriteLapTimes(manager, vehicle, words, text, sizeof text);
     return text;
 }
 
@@ -96,6 +101,6 @@ void LapTimesLabel::OnFrame() {
     if (!label || !manager) return;
     // Written into a buffer: a frame whose text is unchanged allocates nothing.
     char text[kLapTimesTextSize];
-    WriteLapTimes(*manager, timed.get(), text, sizeof text);
+    WriteLapTimes(*manager, timed.get(), words, text, sizeof text);
     if (label->text() != text) label->SetText(text);
 }

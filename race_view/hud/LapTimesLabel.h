@@ -17,10 +17,18 @@ class UILabel;
 
 // m:ss.cc, the hundredths truncated; negative times read as 0.
 std::string FormatLapClock(float seconds);
+// The label's words, in the player's language.
+struct LapTimesWords {
+    std::string lap = "Lap", best = "Best", finished = "Finished";
+    // The label lays its runs out left to right: a right-to-left language gets them in reverse
+    // so that they read in order from the right.
+    bool rightToLeft = false;
+};
 // The label's text for one timed vehicle at the present physics time.
-constexpr std::size_t kLapTimesTextSize = 96;
-std::string LapTimesText(const BaseCheckpointManager& manager, const engine::Rigidbody* vehicle);
-void WriteLapTimes(const BaseCheckpointManager& manager, const engine::Rigidbody* vehicle, char* out, std::size_t size);
+constexpr std::size_t kLapTimesTextSize = 160;
+std::string LapTimesText(const BaseCheckpointManager& manager, const engine::Rigidbody* vehicle, const LapTimesWords& words = {});
+void WriteLapTimes(const BaseCheckpointManager& manager, const engine::Rigidbody* vehicle, const LapTimesWords& words, char* out,
+                   std::size_t size);
 // The time since the start of the lap in progress; none before the start.
 std::optional<float> RunningLapTime(const BaseCheckpointManager& manager, const engine::Rigidbody* vehicle);
 
@@ -30,6 +38,7 @@ public:
     std::string anchorName = "Anchor - HUD Menu";
     engine::Ref<BaseCheckpointManager> manager;
     engine::Ref<engine::Rigidbody> timed;   // the player's car once it is timed
+    LapTimesWords words;
 
 protected:
     void OnStart() override;

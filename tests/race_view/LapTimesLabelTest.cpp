@@ -42,6 +42,13 @@ TEST_F(LapTimesLabelText, ShowsTheLapItsRunningTimeTheBestAndTheFinish) {
         if (row.start) m->info[car->GetInstanceID()] = {car, row.start, row.laps};
         EXPECT_EQ(LapTimesText(*m, car), row.text);
     }
+    // In another language the words change; right to left the runs come in reverse.
+    m->info.clear();
+    m->info[car->GetInstanceID()] = {car, rows[2].start, rows[2].laps};
+    LapTimesWords words{"Vuelta", "Mejor", "Terminado", false};
+    EXPECT_EQ(LapTimesText(*m, car, words), "Vuelta 2/3  0:41.10  Mejor 0:58.90");
+    words.rightToLeft = true;
+    EXPECT_EQ(LapTimesText(*m, car, words), "0:58.90 Mejor  0:41.10  2/3 Vuelta");
 }
 
 TEST(LapClock, FormatsMinutesSecondsAndHundredths) {
