@@ -50,6 +50,7 @@ struct DevServer::Impl {
 
 DevServer::DevServer(DevServerOptions options) : options_(std::move(options)), impl_(std::make_unique<Impl>(options_)) {
     RegisterEndpoints(impl_->router, impl_->state);
+    impl_->inbox.SetNotices(impl_->state.notices);
 }
 
 DevServer::~DevServer() { Stop(); }
