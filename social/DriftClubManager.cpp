@@ -516,24 +516,27 @@ engine::Routine DriftClubManager::wwwGetClubInfo() {
     co_await request->Send();
     if (!request->error().empty()) {
         Debug::LogError("club_info " + request->error());
-        co_return;
+    } else if (const auto reply = ReadClubReply<InfoClubReply>(request->text(), ClubBody::Whole); !reply) {
+        Debug::LogError(std::string("club_info ") + kUnreadableReply);
+    } else if (!reply->error.empty()) {
+        Debug::LogError("club_info " + reply->error);
+    } else {
+        joinedClub = reply->club_join ? reply->club_join->Copy() : nullptr;
+        ownedClub = reply->club_own ? reply->club_own->Copy() : nullptr;
+        OnGetClubInfo.Raise();
+        ShowClubInfo();
     }
-    const auto reply = ReadClubReply<InfoClubReply>(request->text(), ClubBody::Whole);
-    if (!reply || !reply->error.empty()) {
-        Debug::LogError("club_info " + (reply ? reply->error : std::string(kUnreadableReply)));
-        co_return;
-    }
-    joinedClub = reply->club_join ? reply->club_join->Copy() : nullptr;
-    ownedClub = reply->club_own ? reply->club_own->Copy() : nullptr;
-    OnGetClubInfo.Raise();
-    AfterClubInfo();
+    ScheduleClubCheck();
 }
 
-void DriftClubManager::AfterClubInfo() {
+void DriftClubManager::ShowClubInfo() {
     if (auto* host = DriftClubUIHandler::instance(); host && host->AllPagesHidden()) host->Refresh();
+    if (auto* page = MyClub::instance(); page && page->IsShown() && !page->stopRefresh) page->ReloadLeaderboard();
+}
+
+void DriftClubManager::ScheduleClubCheck() {
     auto* page = MyClub::instance();
     if (!page || !page->IsShown()) return;
-    if (!page->stopRefresh) page->ReloadLeaderboard();
     CancelInvoke("ClubCheckUpdate");
     Invoke("ClubCheckUpdate", static_cast<float>(club_refreshInterval / 1000));
 }
@@ -563,7 +566,7 @@ engine::Routine DriftClubManager::wwwClubCheckUpdate() {
         changed = true;
     }
     if (changed) GetClubInfo();
-    else Invoke("ClubCheckUpdate", static_cast<float>(club_refreshInterval / 1000));
+    else ScheduleClubCheck();
 }
 
 engine::Routine DriftClubManager::ReachabilityProbe() {

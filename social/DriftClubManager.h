@@ -110,7 +110,10 @@ private:
     void OnSceneLoaded(const engine::Scene& scene);
     // The posted request, with the manager's limits; recorded in www when asked.
     std::shared_ptr<engine::WebRequest> Post(const std::string& url, const engine::WebForm& form, bool record);
-    void AfterClubInfo();
+    // The screens that show the club take the new answer.
+    void ShowClubInfo();
+    // The next update check, while the my-club page is shown.
+    void ScheduleClubCheck();
     // Takes a time or interval text, else logs it and keeps the old value.
     static void TakeMillis(const std::string& what, const std::string& text, std::int64_t& value, std::int64_t least);
 
