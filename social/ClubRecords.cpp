@@ -1,5 +1,7 @@
 #include "social/ClubRecords.h"
 
+#include <unordered_map>
+
 #include "core/ConfigFile.h"
 #include "core/ZDUtiles.h"
 
@@ -24,6 +26,30 @@ std::vector<std::string> DriftClubInfo::GetMemberInfo() const {
 std::string ClubReplyText(const std::string& body, ClubBody part) {
     if (part == ClubBody::Whole) return body;
     return body.substr(0, body.find('\n'));
+}
+
+std::vector<std::shared_ptr<DriftClub>> MergeSearchResult(const std::vector<std::shared_ptr<DriftClub>>& known,
+                                                          const std::vector<DriftClub2>& entries) {
+    std::unordered_map<int, const DriftClub*> byId;
+    byId.reserve(known.size());
+    for (const auto& old : known)
+        if (old) byId[old->ID] = old.get();   // the last of an id wins, as a scan in order would
+    std::vector<std::shared_ptr<DriftClub>> clubs;
+    clubs.reserve(entries.size());
+    for (const auto& entry : entries) {
+        auto club = std::make_shared<DriftClub>(entry.club ? entry.club->Copy() : DriftClub{});
+        if (auto it = byId.find(club->ID); it != byId.end()) {
+            club->image = it->second->image;
+            club->country = it->second->country;
+            club->infoDownloaded = it->second->infoDownloaded;
+            club->infoDownloading = it->second->infoDownloading;
+        }
+        club->memberCount = entry.count;
+        club->requestPending = entry.requestPending;
+        club->ownerName = entry.ownerName;
+        clubs.push_back(std::move(club));
+    }
+    return clubs;
 }
 
 namespace club_rules {

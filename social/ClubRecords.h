@@ -259,6 +259,12 @@ std::optional<R> ReadClubReply(const std::string& body, ClubBody part) {
     return ReadIMRecord<R>(ClubReplyText(body, part));
 }
 
+// The clubs of a search answer in its order, each a copy with the entry's member count,
+// owner name and request flag; a club known from the last search keeps its picture, country
+// and download state.
+std::vector<std::shared_ptr<DriftClub>> MergeSearchResult(const std::vector<std::shared_ptr<DriftClub>>& known,
+                                                          const std::vector<DriftClub2>& entries);
+
 namespace club_rules {
 
 // The player owns the club: its owner id, bundle suffix removed, is the player's id.

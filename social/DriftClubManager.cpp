@@ -448,25 +448,9 @@ engine::Routine DriftClubManager::SearchRoutine(std::string searchText, Callback
     std::int64_t updateTime = search_updateTime, interval = search_refreshInterval;
     TakeMillis("lastUpdateTime", reply->lastUpdateTime, updateTime, std::numeric_limits<std::int64_t>::min());
     TakeMillis("refreshInterval", reply->refreshInterval, interval, 1000);
-    std::vector<std::shared_ptr<DriftClub>> clubs;
-    clubs.reserve(reply->driftClubs.size());
-    for (const auto& entry : reply->driftClubs) {
-        auto club = std::make_shared<DriftClub>(entry.club ? entry.club->Copy() : DriftClub{});
-        for (const auto& old : availableDriftClubs) {
-            if (!old || old->ID != club->ID) continue;
-            club->image = old->image;
-            club->country = old->country;
-            club->infoDownloaded = old->infoDownloaded;
-            club->infoDownloading = old->infoDownloading;
-        }
-        club->memberCount = entry.count;
-        club->requestPending = entry.requestPending;
-        club->ownerName = entry.ownerName;
-        clubs.push_back(std::move(club));
-    }
     search_updateTime = updateTime;
     search_refreshInterval = interval;
-    availableDriftClubs = std::move(clubs);
+    availableDriftClubs = MergeSearchResult(availableDriftClubs, reply->driftClubs);
     Call(onSuccess);
 }
 

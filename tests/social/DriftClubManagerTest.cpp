@@ -324,6 +324,7 @@ TEST_F(DriftClubManagerTest, ItLivesAcrossScenesAndAskedOnceForEachGarageAndSign
 
 TEST_F(DriftClubManagerTest, EventUpgradeReplacesBothEventsAndTellsTheEventPage) {
     Started();
+    http.On(Store("club_info.jsp"), LoopbackReply::Ok(R"({"error": "busy"})"));
     Joined();
     manager->ownedClub = manager->joinedClub->Copy();
     std::vector<std::string> results;
