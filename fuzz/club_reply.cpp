@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "social/ClubEventResults.h"
 #include "social/ClubRecords.h"
 
 namespace {

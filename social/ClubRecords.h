@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "rankings/CompetitionRecords.h"   // GetScorePlayer3, one row of the event results
 #include "social/IMJson.h"
 
 namespace engine {
@@ -204,13 +203,6 @@ struct EventUpgradeReply {
     void Visit(V& v) { v("club_event", club_event); v("error", error); }
 };
 struct EventCreateReply : EventUpgradeReply {};
-
-struct GetScoreResult {
-    std::vector<GetScorePlayer3> scores;
-    std::string error;
-    template <class V>
-    void Visit(V& v) { v("scores", scores); v("error", error); }
-};
 
 struct DriftClubUpdateReply {
     std::string eventImageTime, updateTime, refreshInterval, error;

@@ -14,6 +14,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
+#include "social/ClubEventResults.h"
 #include "social/ClubRecords.h"
 
 namespace engine {
