@@ -48,8 +48,8 @@ std::string PlayerName() {
 // The club of the player, as the team name of club rooms.
 std::string JoinedClubId() {
     DriftClubManager* clubs = DriftClubManager::instance();
-    if (!clubs || !clubs->joinedClub) return "";
-    return std::to_string(clubs->joinedClub->club_info.ID);
+    if (!clubs || !clubs->joinedClub || !clubs->joinedClub->club_info) return "";
+    return std::to_string(clubs->joinedClub->club_info->ID);
 }
 
 RoomJoiner* NewJoiner() {

@@ -265,7 +265,8 @@ TEST_F(RoomJoinerTest, AClubRoomJoinedByIdPlaysForThePlayersClub) {
     NetworkLobby::UseWebRooms = false;
     auto* clubs = engine::GameObject::Create("DriftClubManager")->AddComponent<DriftClubManager>();
     clubs->joinedClub = std::make_shared<DriftClubInfo>();
-    clubs->joinedClub->club_info.ID = 12;
+    clubs->joinedClub->club_info = std::make_shared<DriftClub>();
+    clubs->joinedClub->club_info->ID = 12;
     auto props = Room();
     props.Set(std::string("BlueTeamName"), std::string("12"));
     props.Set(std::string("MaxPlayers"), std::int32_t{4});

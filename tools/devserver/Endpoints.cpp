@@ -16,6 +16,7 @@ void RegisterEndpoints(Router& router, ServerState& state) {
     RegisterPushEndpoints(router, state);
     RegisterRewardEndpoints(router, state);
     RegisterWebRoomListEndpoints(router, state);
+    RegisterClubEndpoints(router, state);
 }
 
 } // namespace devserver

@@ -4,8 +4,11 @@
 // rows); adding a group is that file plus one line in RegisterEndpoints. Registration runs
 // once, as the server is made.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tools/devserver/InboxNotices.h"
 
 namespace platform {
 class RoomServer;
@@ -28,6 +31,8 @@ struct ServerState {
     std::vector<std::function<bool(Database&)>> defaults;
     // The stand-in's room service (not running without a room port).
     platform::RoomServer* rooms = nullptr;
+    // Frames for the inbox's players, queued by the pages after their commit.
+    std::shared_ptr<InboxNotices> notices = std::make_shared<InboxNotices>();
 };
 
 // The web services' base paths (each host serves all of them).
@@ -52,5 +57,6 @@ void RegisterReportEndpoints(Router& router, ServerState& state);
 void RegisterPushEndpoints(Router& router, ServerState& state);
 void RegisterRewardEndpoints(Router& router, ServerState& state);
 void RegisterWebRoomListEndpoints(Router& router, ServerState& state);
+void RegisterClubEndpoints(Router& router, ServerState& state);
 
 } // namespace devserver
