@@ -1,0 +1,96 @@
+// The single-player challenges from the garage: Single player, Free Drive, then the lap race,
+// the follow-the-line path or the driving school at the end of the track carousel.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GarageStartFixture.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "car/vehicle/CarControl.h"
+#include "race_view/challenges/CarSpeedFines.h"
+#include "race_view/challenges/RacingSystem.h"
+
+namespace {
+
+using engine::Vector3;
+
+class ChallengesPlaythrough : public GarageStartFixture {
+protected:
+    // CHALLENGE_SHOTS=1 keeps the frames the test reads in /tmp.
+    static void Save(const engine::Picture& p, const std::string& name) {
+        KeepShot(p, "CHALLENGE_SHOTS", "/tmp/challenge-" + name + ".png");
+    }
+
+    // The world point's pixel on the camera's frame, from the top-left; a box around it.
+    static PixelRect Around(engine::Camera* camera, Vector3 world, int half) {
+        if (!camera) return {};
+        const Vector3 p = camera->WorldToScreenPoint(world);
+        if (p.z <= 0.0f) return {};
+        const int x = static_cast<int>(p.x), y = kHeight - static_cast<int>(p.y);
+        return {x - half, y - half, 2 * half, 2 * half};
+    }
+
+    static RacingSystem* Race() {
+        engine::GameObject* go = Live("racingSystem");
+        return go ? go->GetComponent<RacingSystem>() : nullptr;
+    }
+    static engine::Camera* ChaseLens() {
+        engine::GameObject* go = engine::GameObject::Find("ClassicCamera/Camera");
+        return go ? go->GetComponent<engine::Camera>() : nullptr;
+    }
+
+    // Single player, Free Drive and the challenge's item at the carousel's end.
+    void OpenChallenge(const std::string& track) {
+        ASSERT_TRUE(ClickObject("SinglePlayerButton"));
+        ASSERT_TRUE(StepUntil([] { return Shown("free"); }, 5.0));
+        RunSeconds(0.5);
+        ChooseItem("free", [&] { return Shown(track); });
+        RunSeconds(0.6);
+        ChooseItem(track, [&] { return !Shown(track) || ActiveScene() == track; });
+        ASSERT_TRUE(StepUntil([&] { return ActiveScene() == track; }, 30.0)) << ActiveScene();
+    }
+};
+
+TEST_F(ChallengesPlaythrough, TheLapRaceHoldsTheGridThenFinesTheCarAtTheFirstCamera) {
+    OpenChallenge("track1");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([] { return Race() && Race()->Car() && Race()->aiCars.size() == 3; }, 10.0));
+    RunSeconds(0.5);
+    const engine::Picture waiting = Frame();
+    Save(waiting, "race-waiting");
+    RacingSystem* race = Race();
+    EXPECT_FALSE(race->raceStarted);
+    // "Be ready " in the race's message colour, below the board.
+    EXPECT_TRUE(RectHasInk(waiting, {340, 100, 600, 60}, {255, 219, 51}, 40, 40)) << "no countdown text";
+    std::vector<Vector3> grid;
+    for (const auto& car : race->aiCars) {
+        ASSERT_TRUE(car);
+        grid.push_back(car->transform()->position());
+        EXPECT_GT(CountContrast(waiting, Around(ChaseLens(), grid.back(), 30)), 20) << "computer car not drawn";
+    }
+    RunSeconds(1.0);
+    for (std::size_t i = 0; i < grid.size(); ++i)
+        EXPECT_LT((race->aiCars[i]->transform()->position() - grid[i]).magnitude(), 0.5f) << "held at the grid";
+
+    Hold(engine::KeyCode::UpArrow);
+    ASSERT_TRUE(StepUntil([&] { return race->raceStarted; }, 3.0));
+    auto* fines = race->Car()->GetComponent<CarSpeedFines>();
+    ASSERT_TRUE(fines);
+    RunSeconds(2.0);
+    ADD_FAILURE() << "DEBUG enabled " << race->carControl->enabled() << " motor " << race->carControl->motorInput << " ground " << race->carControl->isOnGround << " gear " << race->carControl->gearInput << " pos " << race->Car()->transform()->position().y;
+    ASSERT_TRUE(StepUntil([&] { return !fines->fines.empty(); }, 15.0)) << "speed " << race->carSpeed;
+    Release(engine::KeyCode::UpArrow);
+    RunSeconds(0.5);
+    const engine::Picture fined = Frame();
+    Save(fined, "race-fined");
+    EXPECT_EQ(LabelText("SpeedFines"), "1");
+    for (std::size_t i = 0; i < grid.size(); ++i)
+        EXPECT_GT((race->aiCars[i]->transform()->position() - grid[i]).magnitude(), 3.0f) << "computer car " << i << " drives";
+
+    ASSERT_TRUE(ClickObject("BackButton"));
+    ASSERT_TRUE(StepUntil([] { return ActiveScene() == "MainmenuGarage"; }, 15.0)) << ActiveScene();
+}
+
+} // namespace
