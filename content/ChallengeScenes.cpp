@@ -6,6 +6,7 @@
 #include "content/TestTrack.h"
 #include "content/ui/Theme.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/physics/BoxCollider.h"
@@ -61,38 +62,51 @@ SpeedCamera* BuildSpeedCamera(const std::string& name, Vector3 roadCentre, Quate
     return camera;
 }
 
-// The speed fines beside the race board.
-void AddFinesCounter(RacingHUD* hud, GameObject* live) {
-    if (!hud) return;
+// A computer racer: the racing-line test car with a painted body and cabin.
+GameObject* BuildLapRacer(Color paint) {
+    const GameObject* driver = engine::Resources::LoadTemplate("AICars/TestCar");
+    GameObject* car = driver ? engine::Instantiate(driver) : nullptr;
+    if (!car) return nullptr;
+    car->SetName("LapRacer");
+    looks::Shape(car, "Paint", Vector3(0.0f, 0.5f, 0.0f), looks::Box(Vector3(1.8f, 0.6f, 4.2f)), looks::Lit(paint));
+    looks::Shape(car, "Cabin", Vector3(0.0f, 1.05f, -0.3f), looks::Box(Vector3(1.5f, 0.5f, 2.0f)), looks::Lit(Color(0.12f, 0.13f, 0.16f, 1.0f)));
+    return car;
+}
+
+constexpr const char* kRacers[] = {"LapRacerRed", "LapRacerBlue", "LapRacerGreen"};
+
+} // namespace
+
+// The speed fines beside the race board; the board is hidden at the finish.
+void AddLapRaceHud(RacingSystem* race, GameObject* hudRoot) {
+    engine::Transform* board = hudRoot ? hudRoot->transform()->Find("UI Root (3D)") : nullptr;
+    auto* hud = hudRoot ? hudRoot->GetComponent<RacingHUD>() : nullptr;
+    if (!board || !hud) return;
+    GameObject* live = board->gameObject();
+    race->disableAtFinish.emplace_back(live);
     theme::Panel(live, "FinesBoard", {470, 318}, {140, 72}, 1);
     theme::Text(live, "SpeedFinesCaption", "Speed fines", {470, 338}, theme::TextSize::kSmall, theme::Colours::kTextDim, 2);
     hud->speedFinesLabel = theme::Literal(live, "SpeedFines", "0", {470, 308}, theme::TextSize::kBody, theme::Colours::kText, 2);
 }
 
-} // namespace
-
-void AddLapRaceContent(RacingSystem* race) {
+void AddLapRaceContent(RacingSystem* race, GameObject* spawnPoint, GameObject* spawner, GameObject* mapCamera) {
     race->racingAudio = engine::AudioClip::Create("RaceMusic", 44100 * 4, 2, 44100);
     race->MessageStyle.fontSize = 36;
     race->MessageStyle.alignment = engine::TextAnchor::UpperCenter;
     race->MessageStyle.normal.textColor = Color(1.0f, 0.86f, 0.2f, 1.0f);
     race->MessageStyle.padding = {0, 0, 110, 0};   // below the HUD's board
-    if (GameObject* hud = GameObject::Find("racingHUD")) {
-        if (engine::Transform* live = hud->transform()->Find("UI Root (3D)")) {
-            race->disableAtFinish.emplace_back(live->gameObject());
-            AddFinesCounter(hud->GetComponent<RacingHUD>(), live->gameObject());
-        }
-    }
 
     const Vector3 start = TestTrackStartPosition();
     const Quaternion heading = TestTrackStartRotation();
     const Vector3 forward = heading * Vector3::forward();
     const Vector3 right = heading * Vector3::right();
-    // Three computer cars on the grid behind the line.
+    // The grid behind the line: three computer cars ahead of the player, who starts last.
+    if (spawnPoint) spawnPoint->transform()->SetPosition(start - forward * 20.0f);
+    if (spawner) spawner->transform()->SetPosition(start - forward * 20.0f);
     GameObject* grid = GameObject::Create("InstantiateAI");
     grid->transform()->SetPosition(start);
     grid->transform()->SetRotation(heading);
-    const Vector3 slots[] = {right * -3.5f - forward * 8.0f, right * 3.5f - forward * 8.0f, -forward * 16.0f};
+    const Vector3 slots[] = {right * -4.5f - forward * 5.0f, right * 4.5f - forward * 5.0f, right * 4.5f - forward * 12.0f};
     for (int i = 0; i < 3; ++i) {
         GameObject* slot = GameObject::Create("start" + std::to_string(i));
         slot->transform()->SetParent(grid->transform(), false);
@@ -100,7 +114,8 @@ void AddLapRaceContent(RacingSystem* race) {
         slot->transform()->SetRotation(heading);
     }
     auto* cars = grid->AddComponent<InstantiateAI>();
-    cars->Levels = {{{"TestCar", "TestCar", "TestCar"}}, {{"TestCar", "TestCar", "TestCar"}}, {{"TestCar", "TestCar", "TestCar"}}};
+    const InstantiateAI::CarsInluded field{{kRacers[0], kRacers[1], kRacers[2]}};
+    cars->Levels = {field, field, field};
 
     // The first camera on the start straight, the second on the far straight with its photo.
     BuildSpeedCamera("SpeedCamera1", start + forward * 45.0f, heading, 40.0f, false);
@@ -109,12 +124,15 @@ void AddLapRaceContent(RacingSystem* race) {
 
     auto* wiring = race->gameObject()->AddComponent<LapRaceWiring>();
     wiring->race = race;
-    if (GameObject* map = GameObject::Find("miniMap/Camera")) {
-        auto* follow = map->AddComponent<MiniMap>();
-        wiring->miniMap = follow;
-    }
+    if (mapCamera) wiring->miniMap = mapCamera->AddComponent<MiniMap>();
 }
 
-void RegisterChallengeScenes() {}
+void RegisterChallengeScenes() {
+    const Color paints[] = {{0.85f, 0.15f, 0.12f, 1.0f}, {0.15f, 0.35f, 0.85f, 1.0f}, {0.2f, 0.7f, 0.25f, 1.0f}};
+    for (int i = 0; i < 3; ++i) {
+        const Color paint = paints[i];
+        engine::Resources::RegisterTemplate(std::string("AICars/") + kRacers[i], [paint] { return BuildLapRacer(paint); });
+    }
+}
 
 } // namespace content

@@ -141,6 +141,7 @@ void BuildRaceHud(RacingSystem* race, GameObject* cameraChild) {
     SceneButton(result, "ResultGarage", "Garage", {0, -120}, kGarageScene, 2, theme::ButtonStyle::Primary);
     result->SetActive(false);
     hud->finalResultHud = result;
+    AddLapRaceHud(race, root);
 }
 
 void BuildRaceScene() {
@@ -183,7 +184,7 @@ void BuildRaceScene() {
     auto* spawner = GameObject::Create("SelectedCar");
     spawner->transform()->SetPosition(TestTrackStartPosition());
     spawner->AddComponent<SelectedCar2>();
-    AddLapRaceContent(race);
+    AddLapRaceContent(race, first, spawner, mapLens);
 }
 
 } // namespace
