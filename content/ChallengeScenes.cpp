@@ -2,11 +2,19 @@
 
 #include <string>
 
+#include "content/DialogTemplates.h"
+#include "content/DrivingScene.h"
+#include "content/TestArena.h"
 #include "content/TestLevelLooks.h"
 #include "content/TestTrack.h"
 #include "content/ui/Theme.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/render/RenderSettings.h"
+#include "race_view/challenges/ConeSpreeManager.h"
+#include "race_view/challenges/TutorialChecker.h"
+#include "replay/GameManager.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/physics/BoxCollider.h"
@@ -74,6 +82,85 @@ GameObject* BuildLapRacer(Color paint) {
 }
 
 constexpr const char* kRacers[] = {"LapRacerRed", "LapRacerBlue", "LapRacerGreen"};
+constexpr Color kArrowColour{1.0f, 0.85f, 0.1f, 1.0f};
+constexpr Color kGateColour{0.95f, 0.35f, 0.1f, 1.0f};
+
+// Open ground with a sun: the challenges' arena.
+void BuildChallengeGround() {
+    GameManager::SetMode("free");   // the challenges play as free drive, whatever mode was chosen
+    BuildTestArena();
+    BuildSceneGuiManager();
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(50.0f, -30.0f, 0.0f));
+    auto* light = sun->AddComponent<engine::Light>();
+    light->type = engine::LightType::Directional;
+    light->color = Color(1.0f, 0.97f, 0.9f, 1.0f);
+    engine::RenderSettings::ambientLight = Color(0.45f, 0.48f, 0.55f, 1.0f);
+    GameObject* lot = GameObject::Create("ChallengeLot");
+    looks::Shape(lot, "Lot", Vector3(0.0f, -0.04f, 80.0f), looks::Box(Vector3(400.0f, 0.08f, 400.0f)), looks::Lit(looks::Colours::kGround));
+    looks::Shape(lot, "Road", Vector3(0.0f, 0.005f, 80.0f), looks::Box(Vector3(30.0f, 0.01f, 220.0f)), looks::Lit(looks::Colours::kRoad));
+}
+
+// The challenge's HUD: its title, a hint and the cone-spree announcement.
+GameObject* BuildChallengeHud(const std::string& title, const std::string& hint) {
+    GameObject* root = theme::UiRoot("ChallengeHud");
+    theme::Panel(root, "Board", {0, 300}, {560, 90}, 1);
+    theme::Text(root, "Title", title, {0, 318}, theme::TextSize::kBody, theme::Colours::kAccent, 2);
+    theme::Text(root, "Hint", hint, {0, 284}, theme::TextSize::kSmall, theme::Colours::kText, 2);
+    auto* spree = root->AddComponent<ConeSpreeManager>();
+    spree->coneSpreeLabel = theme::Literal(root, "ConeSpree", "", {0, 200}, theme::TextSize::kTitle, theme::Colours::kAccent, 3);
+    return root;
+}
+
+// An arrow hovering over the ground, pointing from `from` toward `to`.
+GameObject* BuildArrow(const std::string& name, Vector3 from, Vector3 to) {
+    GameObject* arrow = GameObject::Create(name);
+    Vector3 along = to - from;
+    along.y = 0.0f;
+    arrow->transform()->SetPosition(from + Vector3(0.0f, 1.6f, 0.0f));
+    arrow->transform()->SetRotation(Quaternion::LookRotation(along.magnitude() > 0.0f ? along : Vector3::forward()));
+    looks::Shape(arrow, "Shaft", Vector3(0.0f, 0.0f, -0.6f), looks::Box(Vector3(0.5f, 0.25f, 2.2f)), looks::Glow(kArrowColour));
+    GameObject* head = looks::Shape(arrow, "Head", Vector3(0.0f, 0.0f, 0.9f), looks::Cone(0.9f, 1.4f), looks::Glow(kArrowColour));
+    head->transform()->SetLocalRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    return arrow;
+}
+
+// The driving school: five gates in a slalom, each counting after the one before it.
+void BuildDrivingTutorial() {
+    BuildChallengeGround();
+    DrivingSceneLayout layout;
+    layout.carSpawn = Vector3(0.0f, 0.5f, 0.0f);
+    layout.centreSpawn = Vector3(-25.0f, 1.5f, 0.0f);   // the ball waits off the course
+    layout.arenaMin = Vector3(-300.0f, 0.0f, -300.0f);
+    layout.arenaMax = Vector3(300.0f, 60.0f, 300.0f);
+    BuildDrivingScene(layout);
+    BuildChallengeHud("Driving School", "Drive through the gates in order");
+
+    GameObject* root = GameObject::Create("DrivingTutorial");
+    auto* checker = root->AddComponent<TutorialChecker>();
+    const Vector3 gates[] = {{0.0f, 0.0f, 30.0f}, {7.0f, 0.0f, 60.0f}, {-7.0f, 0.0f, 90.0f}, {7.0f, 0.0f, 120.0f}, {-7.0f, 0.0f, 150.0f}};
+    constexpr int kGates = 5;
+    for (int i = 0; i < kGates; ++i) {
+        GameObject* zone = GameObject::Create("CheckPoint" + std::to_string(i + 1));
+        zone->SetActive(false);   // its reward is hidden as it is created
+        zone->transform()->SetParent(root->transform(), false);
+        zone->transform()->SetPosition(gates[i]);
+        for (float side : {-4.0f, 4.0f})
+            looks::Shape(zone, "Post", Vector3(side, 1.25f, 0.0f), looks::Box(Vector3(0.4f, 2.5f, 0.4f)), looks::Lit(kGateColour));
+        looks::Shape(zone, "Pad", Vector3(0.0f, 0.02f, 0.0f), looks::Box(Vector3(8.0f, 0.03f, 2.0f)), looks::Lit(Color(0.95f, 0.95f, 0.9f, 1.0f)));
+        auto* box = zone->AddComponent<engine::BoxCollider>();
+        box->SetCenter(Vector3(0.0f, 1.5f, 0.0f));
+        box->SetSize(Vector3(8.0f, 3.0f, 3.0f));
+        box->SetIsTrigger(true);
+        auto* trigger = zone->AddComponent<TutorialCheckPointTrigger>();
+        const Vector3 next = i + 1 < kGates ? gates[i + 1] : gates[i] + Vector3(0.0f, 0.0f, 30.0f);
+        GameObject* arrow = BuildArrow("Arrow" + std::to_string(i + 1), gates[i] + Vector3(0.0f, 0.0f, 6.0f), next);
+        arrow->transform()->SetParent(root->transform(), true);
+        trigger->enableObject = arrow;
+        zone->SetActive(true);
+        checker->checkpoints.emplace_back(trigger);
+    }
+}
 
 } // namespace
 
@@ -128,6 +215,7 @@ void AddLapRaceContent(RacingSystem* race, GameObject* spawnPoint, GameObject* s
 }
 
 void RegisterChallengeScenes() {
+    engine::SceneRegistry::Add("DrivingTutorial", &BuildDrivingTutorial);
     const Color paints[] = {{0.85f, 0.15f, 0.12f, 1.0f}, {0.15f, 0.35f, 0.85f, 1.0f}, {0.2f, 0.7f, 0.25f, 1.0f}};
     for (int i = 0; i < 3; ++i) {
         const Color paint = paints[i];

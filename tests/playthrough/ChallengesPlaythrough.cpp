@@ -10,6 +10,7 @@
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "race_view/challenges/RacingSystem.h"
+#include "race_view/challenges/TutorialChecker.h"
 
 namespace {
 
@@ -35,12 +36,18 @@ protected:
         engine::GameObject* go = Live("racingSystem");
         return go ? go->GetComponent<RacingSystem>() : nullptr;
     }
+    // The session's chase camera.
+    static engine::Camera* RigLens() {
+        engine::GameObject* go = engine::GameObject::Find("CameraRig");
+        return go ? go->GetComponent<engine::Camera>() : nullptr;
+    }
     static engine::Camera* ChaseLens() {
         engine::GameObject* go = engine::GameObject::Find("ClassicCamera/Camera");
         return go ? go->GetComponent<engine::Camera>() : nullptr;
     }
 
-    // Single player, Free Drive and the challenge's item at the carousel's end.
+    // Single player, Free Drive and the challenge's item at the carousel's end (the click
+    // brings it in with the arrow keys).
     void OpenChallenge(const std::string& track) {
         ASSERT_TRUE(ClickObject("SinglePlayerButton"));
         ASSERT_TRUE(StepUntil([] { return Shown("free"); }, 5.0));
@@ -48,7 +55,16 @@ protected:
         ChooseItem("free", [&] { return Shown(track); });
         RunSeconds(0.6);
         ChooseItem(track, [&] { return !Shown(track) || ActiveScene() == track; });
-        ASSERT_TRUE(StepUntil([&] { return ActiveScene() == track; }, 30.0)) << ActiveScene();
+        ASSERT_TRUE(StepUntil([&] { return ActiveScene() == track; }, 30.0)) << ActiveScene() << " shown " << Shown(track);
+    }
+    // The same into a session scene, through its intro, until the car takes input.
+    void DriveIntoChallenge(const std::string& track) {
+        OpenChallenge(track);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(StepUntil([] { return Shown("SkipIntro"); }, 30.0)) << ActiveScene() << " pause " << Shown("Pause Button");
+        RunSeconds(0.7);   // the shutter opens
+        ASSERT_TRUE(ClickObject("SkipIntro"));
+        ASSERT_TRUE(StepUntil([] { return Shown("Pause Button"); }, 10.0));
     }
 };
 
@@ -57,6 +73,7 @@ TEST_F(ChallengesPlaythrough, TheLapRaceHoldsTheGridForThreeSecondsThenTheComput
     if (HasFatalFailure()) return;
     ASSERT_TRUE(StepUntil([] { return Race() && Race()->Car() && Race()->aiCars.size() == 3; }, 10.0));
     RunSeconds(0.5);
+    ASSERT_LT(Race()->elapsed, 1.5f);
     const engine::Picture waiting = Frame();
     Save(waiting, "race-waiting");
     RacingSystem* race = Race();
@@ -70,7 +87,7 @@ TEST_F(ChallengesPlaythrough, TheLapRaceHoldsTheGridForThreeSecondsThenTheComput
         grid.push_back(car->transform()->position());
         EXPECT_GT(CountContrast(waiting, Around(ChaseLens(), grid.back(), 30)), 20) << "computer car not drawn";
     }
-    RunSeconds(1.5);
+    ASSERT_TRUE(StepUntil([&] { return race->elapsed > 2.8f; }, 3.0));
     for (std::size_t i = 0; i < grid.size(); ++i)
         EXPECT_LT((race->aiCars[i]->transform()->position() - grid[i]).magnitude(), 0.5f) << "held at the grid";
 
@@ -87,6 +104,29 @@ TEST_F(ChallengesPlaythrough, TheLapRaceHoldsTheGridForThreeSecondsThenTheComput
 
     ASSERT_TRUE(ClickObject("BackButton"));
     ASSERT_TRUE(StepUntil([] { return ActiveScene() == "MainmenuGarage"; }, 15.0)) << ActiveScene();
+}
+
+TEST_F(ChallengesPlaythrough, TheDrivingSchoolsFirstGateShowsTheArrowToTheNext) {
+    DriveIntoChallenge("DrivingTutorial");
+    if (HasFatalFailure()) return;
+    engine::GameObject* first = engine::GameObject::Find("DrivingTutorial/CheckPoint1");
+    ASSERT_TRUE(first);
+    auto* zone = first->GetComponent<TutorialCheckPointTrigger>();
+    const engine::Picture start = Frame();
+    Save(start, "school-start");
+    EXPECT_FALSE(Shown("Arrow1"));
+    Hold(engine::KeyCode::UpArrow);
+    ASSERT_TRUE(StepUntil([&] { return zone->hasReached; }, 15.0));
+    RunSeconds(0.2);
+    Release(engine::KeyCode::UpArrow);
+    const engine::Picture reached = Frame();
+    Save(reached, "school-reached");
+    engine::GameObject* arrow = Live("Arrow1");
+    ASSERT_TRUE(arrow && arrow->activeInHierarchy());
+    EXPECT_TRUE(RectHasInk(reached, Around(RigLens(), arrow->transform()->position(), 60), {255, 217, 26}, 50, 20))
+        << "the arrow to the next gate";
+    EXPECT_TRUE(RectHasInk(reached, {0, 200, kWidth, 300}, {242, 89, 25}, 60, 200)) << "the gates' posts";
+    EXPECT_FALSE(Live("Arrow2") && Live("Arrow2")->activeInHierarchy());
 }
 
 } // namespace
