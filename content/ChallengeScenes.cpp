@@ -1,6 +1,8 @@
 #include "content/ChallengeScenes.h"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/DialogTemplates.h"
 #include "content/DrivingScene.h"
@@ -13,6 +15,13 @@
 #include "engine/SceneManager.h"
 #include "engine/render/RenderSettings.h"
 #include "race_view/challenges/ConeSpreeManager.h"
+#include "race_view/challenges/PlayerFollowPath.h"
+#include "race_view/challenges/WayPointsPath.h"
+#include "race_view/challenges/WayPointsPathMesh.h"
+#include "session/GameSession.h"
+#include "session/modes/InitializeSystem.h"
+#include "engine/Behaviour.h"
+#include "engine/Ref.h"
 #include "race_view/challenges/TutorialChecker.h"
 #include "replay/GameManager.h"
 #include "engine/Transform.h"
@@ -125,6 +134,99 @@ GameObject* BuildArrow(const std::string& name, Vector3 from, Vector3 to) {
     return arrow;
 }
 
+// Hands the session's car to the path follower and its arrow.
+class PathChallengeLink : public engine::Behaviour {
+public:
+    engine::Ref<playerFollowPath> follow;
+    engine::Ref<aimAtPathStart> arrow;
+
+protected:
+    void OnFrame() override {
+        GameSession* session = GameSession::Instance.get();
+        GameObject* car = session ? session->PlayerCar() : nullptr;
+        if (!car || !follow) return;
+        follow->setPlayerTransform(car);
+        if (arrow) arrow->car = car;
+    }
+    void RemapReferences(const engine::ReferenceMap& map) override {
+        map.Remap(follow);
+        map.Remap(arrow);
+    }
+};
+
+// A path object with its way points, drawn as a ribbon on the ground.
+GameObject* BuildPath(GameObject* parent, const std::string& name, const std::vector<Vector3>& points, Color colour) {
+    GameObject* path = GameObject::Create(name);
+    if (parent) path->transform()->SetParent(parent->transform(), false);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        GameObject* point = GameObject::Create("WayPoint" + std::to_string(i));
+        point->transform()->SetParent(path->transform(), false);
+        point->transform()->SetPosition(points[i] + Vector3(0.0f, 0.03f, 0.0f));
+    }
+    path->AddComponent<wayPointsPath>();
+    auto* ribbon = path->AddComponent<wayPointsPathMesh>();
+    ribbon->width = 0.6f;
+    ribbon->color1 = ribbon->color2 = colour;
+    ribbon->color3 = ribbon->color4 = Color(colour.r * 0.8f, colour.g * 0.8f, colour.b * 0.8f, 1.0f);
+    return path;
+}
+
+std::vector<Vector3> Arc(Vector3 centre, float radius, float fromDeg, float toDeg, int points) {
+    std::vector<Vector3> out;
+    for (int i = 0; i < points; ++i) {
+        const float a = (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(points - 1)) * 0.017453293f;
+        out.push_back(centre + Vector3(radius * std::cos(a), 0.0f, radius * std::sin(a)));
+    }
+    return out;
+}
+
+// Follow the line: a straight path ahead of the car, two curves and a drift path.
+void BuildPathChallenge() {
+    BuildChallengeGround();
+    DrivingSceneLayout layout;
+    layout.carSpawn = Vector3(0.0f, 0.5f, 0.0f);
+    layout.centreSpawn = Vector3(-25.0f, 1.5f, 0.0f);
+    layout.arenaMin = Vector3(-300.0f, 0.0f, -300.0f);
+    layout.arenaMax = Vector3(300.0f, 60.0f, 300.0f);
+    GameObject* main = BuildDrivingScene(layout);
+    main->AddComponent<InitializeSystem>();
+    GameObject* hud = BuildChallengeHud("Follow The Line", "Drive along the line");
+    theme::Literal(hud, "PathProgress", "", {0, 220}, theme::TextSize::kTitle, theme::Colours::kAccent, 3)->gameObject()->SetActive(false);
+    theme::Panel(hud, "PathResultBoard", {0, 150}, {620, 60}, 3)->gameObject()->SetActive(false);
+    theme::Literal(hud, "PathResult", "", {0, 150}, theme::TextSize::kBody, theme::Colours::kText, 4)->gameObject()->SetActive(false);
+
+    GameObject* root = GameObject::Create("PathChallenge");
+    const Color cyan(0.2f, 0.8f, 1.0f, 1.0f);
+    std::vector<Vector3> straight;
+    for (int i = 0; i < 5; ++i) straight.push_back(Vector3(0.0f, 0.0f, 8.0f + 10.0f * static_cast<float>(i)));
+    GameObject* first = BuildPath(root, "StraightPath", straight, cyan);
+    GameObject* curves = GameObject::Create("Curves");
+    curves->transform()->SetParent(root->transform(), false);
+    BuildPath(curves, "CurveRight", Arc(Vector3(40.0f, 0.0f, 60.0f), 25.0f, 180.0f, 90.0f, 7), Color(0.3f, 1.0f, 0.4f, 1.0f));
+    BuildPath(curves, "CurveLeft", Arc(Vector3(-40.0f, 0.0f, 60.0f), 25.0f, 0.0f, 90.0f, 7), Color(0.3f, 1.0f, 0.4f, 1.0f));
+    std::vector<Vector3> drift;
+    for (int i = 0; i < 6; ++i) drift.push_back(Vector3(-30.0f, 0.0f, 100.0f + 10.0f * static_cast<float>(i)));
+    GameObject* driftPath = BuildPath(root, "DriftPath", drift, Color(1.0f, 0.4f, 0.9f, 1.0f));
+    // Sideways from its third line on.
+    driftPath->GetComponent<wayPointsPath>()->pathOrienationCurve = engine::AnimationCurve{{0.0f, 0.0f}, {3.0f, 0.0f}, {3.3f, 90.0f}, {10.0f, 90.0f}};
+
+    auto* follow = root->AddComponent<playerFollowPath>();
+    follow->paths = {engine::Ref<GameObject>(first), engine::Ref<GameObject>(curves), engine::Ref<GameObject>(driftPath)};
+
+    GameObject* arrowRoot = GameObject::Create("PathArrow");
+    GameObject* shape = BuildArrow("Shape", Vector3::zero(), Vector3::forward());
+    shape->transform()->SetParent(arrowRoot->transform(), false);
+    shape->transform()->SetLocalPosition(Vector3::zero());
+    shape->transform()->SetLocalRotation(Quaternion::identity());
+    shape->SetActive(false);
+    auto* aim = arrowRoot->AddComponent<aimAtPathStart>();
+    aim->carpath = follow;
+    aim->mr = shape;
+    auto* link = root->AddComponent<PathChallengeLink>();
+    link->follow = follow;
+    link->arrow = aim;
+}
+
 // The driving school: five gates in a slalom, each counting after the one before it.
 void BuildDrivingTutorial() {
     BuildChallengeGround();
@@ -215,6 +317,7 @@ void AddLapRaceContent(RacingSystem* race, GameObject* spawnPoint, GameObject* s
 }
 
 void RegisterChallengeScenes() {
+    engine::SceneRegistry::Add("PathChallenge", &BuildPathChallenge);
     engine::SceneRegistry::Add("DrivingTutorial", &BuildDrivingTutorial);
     const Color paints[] = {{0.85f, 0.15f, 0.12f, 1.0f}, {0.15f, 0.35f, 0.85f, 1.0f}, {0.2f, 0.7f, 0.25f, 1.0f}};
     for (int i = 0; i < 3; ++i) {

@@ -8,7 +8,9 @@
 #include "GarageStartFixture.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "content/ui/Theme.h"
 #include "engine/render/Camera.h"
+#include "race_view/challenges/PlayerFollowPath.h"
 #include "race_view/challenges/RacingSystem.h"
 #include "race_view/challenges/TutorialChecker.h"
 
@@ -104,6 +106,37 @@ TEST_F(ChallengesPlaythrough, TheLapRaceHoldsTheGridForThreeSecondsThenTheComput
 
     ASSERT_TRUE(ClickObject("BackButton"));
     ASSERT_TRUE(StepUntil([] { return ActiveScene() == "MainmenuGarage"; }, 15.0)) << ActiveScene();
+}
+
+TEST_F(ChallengesPlaythrough, FollowTheLineScoresTheStraightPathAndPointsToTheNext) {
+    DriveIntoChallenge("PathChallenge");
+    if (HasFatalFailure()) return;
+    Hold(engine::KeyCode::UpArrow);
+    ASSERT_TRUE(StepUntil([] { return Shown("PathProgress"); }, 10.0));
+    const std::string progress = LabelText("PathProgress");
+    EXPECT_EQ(progress.back(), '%') << progress;
+    const engine::Picture driving = Frame();
+    Save(driving, "path-progress");
+    EXPECT_TRUE(RectHasInk(driving, {440, 110, 400, 60}, ToRgb(content::theme::Colours::kAccent), 50, 40)) << "the progress label";
+    ASSERT_TRUE(StepUntil([] { return Shown("PathResult"); }, 10.0));
+    Release(engine::KeyCode::UpArrow);
+    const std::string result = LabelText("PathResult");
+    EXPECT_NE(result.find("Accuracy "), std::string::npos) << result;
+    EXPECT_NE(result.find("Done 100%"), std::string::npos) << result;
+    EXPECT_NE(result.find("Next: CurveRight"), std::string::npos) << result;
+    const engine::Picture done = Frame();
+    Save(done, "path-result");
+    EXPECT_GT(CountContrast(done, {340, 190, 600, 40}), 40) << "the result text";
+    EXPECT_TRUE(RectHasInk(done, {540, 560, 200, 150}, {51, 204, 255}, 70, 200)) << "the straight path's ribbon";
+    engine::GameObject* holder = engine::GameObject::Find("PathArrow");
+    engine::Transform* shape = holder ? holder->transform()->Find("Shape") : nullptr;
+    ASSERT_TRUE(shape);
+    engine::GameObject* arrow = shape->gameObject();
+    ASSERT_TRUE(StepUntil([&] { return arrow->activeInHierarchy(); }, 5.0)) << "the arrow to the next path";
+    RunSeconds(0.2);
+    const engine::Picture next = Frame();
+    Save(next, "path-next");
+    EXPECT_TRUE(RectHasInk(next, Around(RigLens(), arrow->transform()->position(), 80), {255, 217, 26}, 50, 20)) << "the arrow drawn";
 }
 
 TEST_F(ChallengesPlaythrough, TheDrivingSchoolsFirstGateShowsTheArrowToTheNext) {
