@@ -1,5 +1,6 @@
 #include "content/ChallengeScenes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@
 #include "engine/SceneManager.h"
 #include "engine/render/RenderSettings.h"
 #include "race_view/challenges/ConeSpreeManager.h"
+#include "race_view/challenges/PathMeshFlame.h"
 #include "race_view/challenges/PlayerFollowPath.h"
+#include "engine/Time.h"
 #include "race_view/challenges/WayPointsPath.h"
 #include "race_view/challenges/WayPointsPathMesh.h"
 #include "session/GameSession.h"
@@ -135,10 +138,14 @@ GameObject* BuildArrow(const std::string& name, Vector3 from, Vector3 to) {
 }
 
 // Hands the session's car to the path follower and its arrow.
+// Hands the session's car to the path follower and its arrow, and feeds the car's trail
+// while it drives inside the path: a new trail for each attempt.
 class PathChallengeLink : public engine::Behaviour {
 public:
     engine::Ref<playerFollowPath> follow;
     engine::Ref<aimAtPathStart> arrow;
+    engine::Ref<PlayerPathMeshFlame> trail;
+    engine::Ref<recordPlayerPosition> record;
 
 protected:
     void OnFrame() override {
@@ -147,11 +154,34 @@ protected:
         if (!car || !follow) return;
         follow->setPlayerTransform(car);
         if (arrow) arrow->car = car;
+        Feed(car);
     }
     void RemapReferences(const engine::ReferenceMap& map) override {
         map.Remap(follow);
         map.Remap(arrow);
+        map.Remap(trail);
+        map.Remap(record);
     }
+
+private:
+    void Feed(GameObject* car) {
+        if (!trail || !record) return;
+        const bool inside = follow->isInsidePath && follow->isEnabled;
+        record->isRecording = inside;
+        if (inside && !wasInside_) trailIndex_ = static_cast<int>(trail->flames.size());
+        wasInside_ = inside;
+        if (!inside) return;
+        const float now = engine::Time::time();
+        const Vector3 at = car->transform()->position();
+        if (now - lastSample_ < record->sampleDuration || (at - lastPoint_).magnitude() < record->sampleDistance) return;
+        lastSample_ = now;
+        lastPoint_ = at;
+        trail->FireItUp(std::min(trailIndex_, static_cast<int>(trail->flames.size())), at);
+    }
+    bool wasInside_ = false;
+    int trailIndex_ = 0;
+    float lastSample_ = -1.0f;
+    Vector3 lastPoint_ = Vector3(1e6f, 0.0f, 0.0f);
 };
 
 // A path object with its way points, drawn as a ribbon on the ground.
@@ -168,6 +198,17 @@ GameObject* BuildPath(GameObject* parent, const std::string& name, const std::ve
     ribbon->width = 0.6f;
     ribbon->color1 = ribbon->color2 = colour;
     ribbon->color3 = ribbon->color4 = Color(colour.r * 0.8f, colour.g * 0.8f, colour.b * 0.8f, 1.0f);
+    // The scored lines' flame beside the path (its children are way points only): the ribbon
+    // keeps the path's mesh.
+    GameObject* flame = GameObject::Create(name + "Flame");
+    if (parent) flame->transform()->SetParent(parent->transform(), false);
+    flame->SetActive(false);
+    auto* band = flame->AddComponent<wayPPMeshFlame>();
+    band->wpp = path->GetComponent<wayPointsPath>();
+    band->material = looks::Additive(Color(1.0f, 0.55f, 0.1f, 1.0f));
+    band->height = 0.8f;
+    band->width = 0.5f;
+    flame->SetActive(true);
     return path;
 }
 
@@ -222,9 +263,17 @@ void BuildPathChallenge() {
     auto* aim = arrowRoot->AddComponent<aimAtPathStart>();
     aim->carpath = follow;
     aim->mr = shape;
+    GameObject* trailObject = GameObject::Create("PlayerTrail");
+    auto* trail = trailObject->AddComponent<PlayerPathMeshFlame>();
+    trail->material = looks::Additive(Color(1.0f, 0.3f, 0.1f, 1.0f));
+    trail->height = 0.6f;
+    trail->width = 0.4f;
+    trail->life = 1.5f;
     auto* link = root->AddComponent<PathChallengeLink>();
     link->follow = follow;
     link->arrow = aim;
+    link->trail = trail;
+    link->record = root->AddComponent<recordPlayerPosition>();
 }
 
 // The driving school: five gates in a slalom, each counting after the one before it.

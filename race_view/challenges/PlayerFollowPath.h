@@ -61,6 +61,15 @@ private:
     engine::Ref<engine::GameObject> m_playerTransform;
 };
 
+// How often the player's trail takes a point: every sampleDuration seconds once the car moved
+// sampleDistance since the last point.
+class recordPlayerPosition : public engine::Behaviour {
+public:
+    float sampleDuration = 0.1f;
+    float sampleDistance = 1.0f;
+    bool isRecording = false;
+};
+
 // The arrow from the car to the start of the active path, shown while the car is not on it.
 class aimAtPathStart : public engine::Behaviour {
 public:
