@@ -1,5 +1,7 @@
 #include "race_view/challenges/PathMeshFlame.h"
 
+#include <algorithm>
+
 #include "core/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -28,7 +30,24 @@ std::shared_ptr<engine::Mesh> OwnMesh(engine::GameObject* go, const std::shared_
     return filter->sharedMesh;
 }
 
+// Room for n entries, growing by doubling so a mesh that grows point by point soon stops
+// allocating.
+template <class T> void Grow(std::vector<T>& v, std::size_t n) {
+    if (v.capacity() < n) v.reserve(std::max(n, 2 * v.capacity()));
+}
+
 } // namespace
+
+void FlameBand::Reserve(std::size_t lines, engine::Mesh& mesh) {
+    const std::size_t n = 12 * lines;
+    Grow(vertices, n);
+    Grow(uv, n);
+    Grow(triangles, n);
+    Grow(mesh.vertices, n);
+    Grow(mesh.uv, n);
+    Grow(mesh.normals, n);
+    Grow(mesh.TrianglesInPlace(), n);
+}
 
 Quaternion FlameBand::Square(Vector3 along) {
     if (!(along.magnitude() > 0.0f)) return Quaternion::identity();
@@ -71,7 +90,7 @@ float FlameBand::Line(std::size_t slot, Vector3 s, Vector3 e, Quaternion rs, Qua
 void FlameBand::Fill(engine::Mesh& mesh) const {
     mesh.vertices.assign(vertices.begin(), vertices.end());
     mesh.uv.assign(uv.begin(), uv.end());
-    mesh.SetTriangles(triangles);
+    mesh.TrianglesInPlace().assign(triangles.begin(), triangles.end());
     mesh.RecalculateNormals();
     mesh.RecalculateBounds();
 }
@@ -107,6 +126,8 @@ void wayPPMeshFlame::generateMesh() {
     band_.maxUValue = maxUValue;
     band_.vFactor = vFactor;
     band_.flameOffset = flameOffset;
+    band_.Reserve(static_cast<std::size_t>(count), *mesh_);   // the whole path's room at once
+    sizes_.reserve(static_cast<std::size_t>(count));
     band_.Reset(static_cast<std::size_t>(m));
     sizes_.clear();
     float z = 0.0f, u = 0.0f;
@@ -191,6 +212,7 @@ void PlayerPathMeshFlame::generateMesh() {
     band_.maxUValue = maxUValue;
     band_.vFactor = vFactor;
     band_.flameOffset = flameOffset;
+    band_.Reserve(points, *mesh_);
     band_.Reset(points);
     std::size_t slot = 0;
     for (const Flame& f : flames) {

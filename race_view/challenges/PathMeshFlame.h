@@ -27,6 +27,8 @@ struct FlameBand {
     std::vector<int> triangles;
 
     void Reset(std::size_t lines);
+    // Room for that many lines here and in the mesh.
+    void Reserve(std::size_t lines, engine::Mesh& mesh);
     // Line `slot` from s to e with the end rotations and size; returns the end's texture coordinate.
     float Line(std::size_t slot, engine::Vector3 s, engine::Vector3 e, engine::Quaternion rs, engine::Quaternion re, float size, float u0);
     // The square rotation at the ends of line s→e, blended with the lines before and after.

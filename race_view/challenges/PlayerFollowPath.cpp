@@ -19,16 +19,22 @@ playerFollowPath* playerFollowPath::currentPlayer = nullptr;
 
 namespace {
 
-InitializeSystem* MainSystem() {
-    GameObject* main = GameObject::Find("MAIN");
-    return main ? main->GetComponent<InitializeSystem>() : nullptr;
-}
-
 wayPointsPath* PathOf(GameObject* go) { return go ? go->GetComponent<wayPointsPath>() : nullptr; }
 
 } // namespace
 
+InitializeSystem* playerFollowPath::MainSystem() {
+    // Looked up once: the scene's objects are all there when the follower starts.
+    if (!mainLooked_) {
+        mainLooked_ = true;
+        GameObject* main = GameObject::Find("MAIN");
+        mainSystem_ = main ? main->GetComponent<InitializeSystem>() : nullptr;
+    }
+    return mainSystem_.get();
+}
+
 void playerFollowPath::OnStart() {
+    MainSystem();
     if (!currentPlayer) currentPlayer = this;
     else if (currentPlayer != this) Debug::LogError("more than ine player in the scene !!!", this);
     for (const auto& entry : paths)
@@ -207,6 +213,7 @@ void playerFollowPath::RemapReferences(const engine::ReferenceMap& map) {
     map.Remap(path);
     map.Remap(lastPath);
     map.Remap(nodeOnPath);
+    map.Remap(mainSystem_);
     for (auto& p : paths) map.Remap(p);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Vector3.h"
 
 namespace engine { class GameObject; class MeshRenderer; }
+class InitializeSystem;
 class wayPointsPath;
 
 class playerFollowPath : public engine::Behaviour {
@@ -58,7 +59,11 @@ protected:
     void RemapReferences(const engine::ReferenceMap& map) override;
 
 private:
+    InitializeSystem* MainSystem();
+
     engine::Ref<engine::GameObject> m_playerTransform;
+    engine::Ref<InitializeSystem> mainSystem_;
+    bool mainLooked_ = false;
 };
 
 // How often the player's trail takes a point: every sampleDuration seconds once the car moved

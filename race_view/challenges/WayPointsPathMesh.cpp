@@ -94,11 +94,7 @@ void wayPointsPathMesh::generateMesh() {
     points_.clear();
     // The mesh lies in the path object's own space.
     for (int i = 0; i < t->childCount(); ++i) points_.push_back(t->InverseTransformPoint(t->GetChild(i)->position()));
-    std::vector<engine::Vector2> uv;
-    std::vector<int> triangles;
-    BuildRibbon(points_, width, mesh_->vertices, uv, triangles);
-    mesh_->uv = std::move(uv);
-    mesh_->SetTriangles(std::move(triangles));
+    BuildRibbon(points_, width, mesh_->vertices, mesh_->uv, mesh_->TrianglesInPlace());
     mesh_->RecalculateNormals();
     mesh_->RecalculateBounds();
 }
