@@ -233,7 +233,7 @@ void BuildPathChallenge() {
     main->AddComponent<InitializeSystem>();
     GameObject* hud = BuildChallengeHud("Follow The Line", "Drive along the line");
     theme::Literal(hud, "PathProgress", "", {0, 220}, theme::TextSize::kTitle, theme::Colours::kAccent, 3)->gameObject()->SetActive(false);
-    theme::Panel(hud, "PathResultBoard", {0, 150}, {620, 60}, 3)->gameObject()->SetActive(false);
+    theme::Panel(hud, "PathResultBoard", {0, 150}, {800, 60}, 3)->gameObject()->SetActive(false);
     theme::Literal(hud, "PathResult", "", {0, 150}, theme::TextSize::kBody, theme::Colours::kText, 4)->gameObject()->SetActive(false);
 
     GameObject* root = GameObject::Create("PathChallenge");

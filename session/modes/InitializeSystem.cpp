@@ -8,6 +8,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/UILabel.h"
 #include "race_view/challenges/PlayerFollowPath.h"
+#include "ui/Translations.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ void InitializeSystem::InitCar() { Unused(); }
 void InitializeSystem::InitCameraFlyBy() { Unused(); }
 void InitializeSystem::showFinalScore(float accuracy, float done, engine::GameObject* completedPath) {
     Unused();
-    ShowOn("PathResult", "Accuracy " + Percent(accuracy) + "   Done " + Percent(done));
+    ShowOn("PathResult", Translations::Get("Accuracy") + " " + Percent(accuracy) + "   " + Translations::Get("Completed") + " " +
+                                  Percent(done));
     ShowOn("PathProgress", "");
     (void)completedPath;
 }
@@ -58,7 +60,7 @@ void InitializeSystem::resetCarToMarker() { Unused(); }
 void InitializeSystem::unlockPath(engine::GameObject* nextPath) {
     UnusedPath();
     if (!nextPath) return;
-    if (engine::UILabel* label = HudLabel("PathResult")) ShowOn("PathResult", label->text() + "   Next: " + nextPath->name());
+    if (engine::UILabel* label = HudLabel("PathResult")) ShowOn("PathResult", label->text() + "   " + Translations::Get("Next path") + ": " + nextPath->name());
     Invoke("enableNextPath", kNextPathDelay);
 }
 void InitializeSystem::enableNextPath() {

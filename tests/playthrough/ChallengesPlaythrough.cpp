@@ -122,11 +122,11 @@ TEST_F(ChallengesPlaythrough, FollowTheLineScoresTheStraightPathAndPointsToTheNe
     Release(engine::KeyCode::UpArrow);
     const std::string result = LabelText("PathResult");
     EXPECT_NE(result.find("Accuracy "), std::string::npos) << result;
-    EXPECT_NE(result.find("Done 100%"), std::string::npos) << result;
-    EXPECT_NE(result.find("Next: CurveRight"), std::string::npos) << result;
+    EXPECT_NE(result.find("Completed 100%"), std::string::npos) << result;
+    EXPECT_NE(result.find("Next path: CurveRight"), std::string::npos) << result;
     const engine::Picture done = Frame();
     Save(done, "path-result");
-    EXPECT_GT(CountContrast(done, {340, 190, 600, 40}), 40) << "the result text";
+    EXPECT_GT(CountContrast(done, {260, 190, 760, 40}), 40) << "the result text";
     EXPECT_TRUE(RectHasInk(done, {540, 560, 200, 150}, {51, 204, 255}, 70, 200)) << "the straight path's ribbon";
     engine::GameObject* holder = engine::GameObject::Find("PathArrow");
     engine::Transform* shape = holder ? holder->transform()->Find("Shape") : nullptr;
