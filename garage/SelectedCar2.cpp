@@ -19,7 +19,7 @@
 #include "garage/RacingHUD.h"
 #include "multiplayer/NetworkInstantiate.h"
 #include "platform/RoomClient.h"
-#include "race_view/RacingSystem.h"
+#include "race_view/challenges/RacingSystem.h"
 #include "race_view/challenges/CarSpeedFines.h"
 #include "replay/ObjectActions.h"
 

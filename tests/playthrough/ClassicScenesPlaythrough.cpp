@@ -50,7 +50,7 @@ TEST_F(ClassicScenesPlaythrough, ClassicSelectsACarAndRacesItOnTheTestCircuitThe
     ASSERT_TRUE(ClickObject("RaceButton"));
     ASSERT_TRUE(StepUntil([] { return ActiveScene() == "track1"; }, 15.0)) << ActiveScene();
     ASSERT_TRUE(StepUntil([] { return Hud() && Hud()->car; }, 5.0));
-    RunSeconds(3.0);
+    RunSeconds(5.5);   // the race clock runs from 4 s
     const engine::Picture race = Frame();
     Save(race, "race");
     EXPECT_EQ(LabelText("Lap"), "0/3");
