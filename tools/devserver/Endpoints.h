@@ -45,5 +45,10 @@ void RegisterReplayEndpoints(Router& router, ServerState& state);
 void RegisterReportEndpoints(Router& router, ServerState& state);
 void RegisterPushEndpoints(Router& router, ServerState& state);
 void RegisterRewardEndpoints(Router& router, ServerState& state);
+void RegisterAvatarEndpoints(Router& router, ServerState& state);
+struct DevRequest;
+// The absolute address of the player's avatar page on the host asked; "" without an avatar.
+// Inside Database::Read or Write.
+std::string AvatarAddress(Database& db, const DevRequest& request, const std::string& player);
 
 } // namespace devserver

@@ -184,10 +184,18 @@ CREATE TABLE offer_starts (
 );
 )sql";
 
+// The players' uploaded avatars: the file of each, named by a digest of the player id.
+const char* const kAvatars = R"sql(
+CREATE TABLE player_avatars (
+    player TEXT PRIMARY KEY,
+    file TEXT NOT NULL
+);
+)sql";
+
 } // namespace
 
 const std::vector<const char*>& SchemaMigrations() {
-    static const std::vector<const char*> migrations = {kFirstSchema, kDeviceRecords, kCoinVideoDays, kRewards};
+    static const std::vector<const char*> migrations = {kFirstSchema, kDeviceRecords, kCoinVideoDays, kRewards, kAvatars};
     return migrations;
 }
 
