@@ -34,6 +34,7 @@
 #include "ui/ChangeLanguageButton.h"
 #include "ui/CloseWhenClicked.h"
 #include "ui/CreditScrollUp.h"
+#include "ui/GuiManager.h"
 #include "ui/UIGridSelected.h"
 #include "ui/UILabelDynamic.h"
 #include "ui/UITextureDynamic.h"
@@ -130,6 +131,25 @@ protected:
     }
 };
 
+// The statistics draw with a camera of their own after the page: while a screen or dialog is
+// over the page, that camera rests so the rows never show through what covers them.
+class ProfileStatsCameraGate : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> page;
+
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(page); }
+
+protected:
+    void OnLateFrame() override {
+        auto* camera = GetComponent<engine::Camera>();
+        if (!camera) return;
+        auto top = GuiManager::peek_gui("");
+        const bool dialog = GuiManager::lastMsg && GuiManager::lastMsg->activeInHierarchy() && !GuiManager::lastMsg->destroyPending();
+        const bool onTop = top && top->guiObj.get() == page.get() && !dialog;
+        if (camera->enabled() != onTop) camera->SetEnabled(onTop);
+    }
+};
+
 // ---- the garage's profile button
 
 constexpr Vector2 kCardPos{-285.0f, 172.0f}, kCardSize{250.0f, 92.0f};
@@ -156,9 +176,11 @@ void BuildProfileButton(GameObject* top) {
 
 // ---- the profile page
 
-constexpr float kPageDepth = 20.0f;
+// The page draws after the garage's cameras (made before it at this depth) and before the
+// screens and choosers opened over it, whose cameras are made later or draw deeper.
+constexpr float kPageDepth = 10.0f;
 constexpr int kStatsLayer = 26;           // the scrolling statistics, drawn by their own camera
-constexpr float kStatsCameraDepth = 21.0f;
+constexpr float kStatsCameraDepth = kPageDepth;   // made after the page's camera: drawn after it
 constexpr Vector2 kStatsPos{300.0f, -70.0f}, kStatsSize{500.0f, 330.0f};
 constexpr float kRowStep = 40.0f;
 constexpr float kStatsSpeed = -30.0f;      // pixels a second down the list
@@ -285,7 +307,7 @@ void BuildLanguages(GameObject* root, ProfilePage* page) {
     }
     page->LanguageGrid = grid;
     // The flag button opens the full chooser over the page.
-    auto* change = PageButton(root, "ChangeLanguageButton", "", {380.0f, 196.0f}, {84.0f, 56.0f}, 6, "",
+    auto* change = PageButton(root, "ProfileFlagButton", "", {380.0f, 196.0f}, {84.0f, 56.0f}, 6, "",
                               theme::ButtonStyle::Plain);
     auto* flag = PictureWidget(change, "flag", {}, {72.0f, 48.0f}, 6)->gameObject();
     flag->AddComponent<UITextureDynamic>();
@@ -343,6 +365,7 @@ void BuildStatistics(GameObject* root) {
     scroll->speed = kStatsSpeed;
     scroll->SetEnabled(false);   // until the rows are filled
     view->_CreditScrollUp = scroll;
+    camGo->AddComponent<ProfileStatsCameraGate>()->page = root;
     camGo->SetActive(true);
 }
 
@@ -361,7 +384,7 @@ GameObject* BuildProfilePage() {
     BuildRewardButtons(root, page);
     BuildLanguages(root, page);
     BuildStatistics(root);
-    auto* close = PageButton(root, "CloseButton", "", {590.0f, 318.0f}, {52.0f, 52.0f}, 0, "", theme::ButtonStyle::Plain);
+    auto* close = PageButton(root, "ProfileCloseButton", "", {590.0f, 318.0f}, {52.0f, 52.0f}, 0, "", theme::ButtonStyle::Plain);
     theme::Icon(close, "Cross", theme::Glyphs::kTimes, {}, TextSize::kBody, Colours::kText, 6);
     close->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
     close->AddComponent<CloseWhenClicked>();
@@ -379,12 +402,9 @@ void BuildGarageProfile(GameObject* top, GameObject* root) {
 
 void BuildAvatarService() {
     if (AvatarManager::Instance) return;
-    auto* holder = GameObject::Create("AvatarManager");
-    holder->SetActive(false);
-    auto* service = holder->AddComponent<AvatarManager>();
+    // The service keeps itself across loads once it runs.
+    auto* service = GameObject::Create("AvatarManager")->AddComponent<AvatarManager>();
     service->defaultAvatar = engine::Resources::Load<engine::Texture2D>(LoadProfilePage::kDefaultPicture);
-    engine::DontDestroyOnLoad(holder);
-    holder->SetActive(true);
 }
 
 void RegisterProfileContent() { engine::Resources::RegisterTemplate(LoadProfilePage::kPage, &profile_screens::BuildProfilePage); }

@@ -17,7 +17,7 @@
 #include "platform/GamesPlatform.h"
 #include "startup/NetworkChecker.h"
 
-AvatarManager* AvatarManager::Instance = nullptr;
+engine::Ref<AvatarManager> AvatarManager::Instance;
 int AvatarManager::favoritReplayCrc = 0;
 AvatarManager::Picture AvatarManager::favoritRelayThumb;
 AvatarManager::Picture AvatarManager::myAvatarLarge;
@@ -30,7 +30,7 @@ constexpr const char* kSeparator = "_#$_";
 
 AvatarManager* Service() {
     if (!AvatarManager::Instance) engine::GameObject::Create("AvatarManager")->AddComponent<AvatarManager>();
-    return AvatarManager::Instance;
+    return AvatarManager::Instance.get();
 }
 
 std::string ServerId(const std::string& id) {
@@ -52,6 +52,8 @@ void AvatarManager::OnCreate() {
 }
 
 void AvatarManager::OnStart() {
+    engine::DontDestroyOnLoad(gameObject());   // one service for the whole run
+    if (!myAvatarLarge) myAvatarLarge = defaultAvatar;
     signIn_ = NetworkChecker::SignInCallBack.Subscribe([this] { OnLogInChanged(); });
     if (platform::GamesPlatform::IsSignedIn()) LookUpOwnAvatar();
     favoritReplayCrc = PlayerPrefsWrapper::GetInt("favoritReplayCrc", 0);
@@ -64,7 +66,7 @@ void AvatarManager::OnAppQuit() {
 
 void AvatarManager::OnDestroyed() {
     signIn_ = {};
-    if (Instance == this) Instance = nullptr;
+    if (Instance.get() == this) Instance = nullptr;
 }
 
 void AvatarManager::OnLogInChanged() {

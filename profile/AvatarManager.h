@@ -11,6 +11,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
+#include "engine/Ref.h"
 #include "social/PlayerInfoReply.h"
 
 namespace engine {
@@ -42,7 +43,7 @@ public:
     using UploadCallback = std::function<void(CallBacks)>;
     using TaskCallback = std::function<void(const std::shared_ptr<DownloadTask>&)>;
 
-    static AvatarManager* Instance;
+    static engine::Ref<AvatarManager> Instance;
     static Picture myAvatarLarge;
     static _OnAvatarChanged OnAvatarChanged;
     static int favoritReplayCrc;

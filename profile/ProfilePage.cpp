@@ -1,5 +1,7 @@
 #include "profile/ProfilePage.h"
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "core/ConfigFile.h"
@@ -106,6 +108,20 @@ void ProfilePage::OnFrame() {
 }
 
 void ProfilePage::OnDestroyed() { TriggerProfileButton("Forward"); }
+
+// An answered editor closes itself but keeps its entry under the page, which going back from
+// a later screen would make again: answered dialogs leave the page's entries.
+void ProfilePage::OnLateFrame() {
+    auto page = GuiManager::peek_gui(kScreen);
+    if (!page) return;
+    auto& children = page->childs;
+    children.erase(std::remove_if(children.begin(), children.end(),
+                                  [](const std::shared_ptr<GuiElement>& child) {
+                                      return child && !child->guiObj && child->childs.empty() &&
+                                             child->name.rfind("Messages/", 0) == 0;
+                                  }),
+                   children.end());
+}
 
 void ProfilePage::ShowMedals() {
     GameData* profile = GameData::Current();
