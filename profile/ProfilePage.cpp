@@ -112,7 +112,8 @@ void ProfilePage::OnDestroyed() { TriggerProfileButton("Forward"); }
 // An answered editor closes itself but keeps its entry under the page, which going back from
 // a later screen would make again: answered dialogs leave the page's entries.
 void ProfilePage::OnLateFrame() {
-    auto page = GuiManager::peek_gui(kScreen);
+    static const std::string screen = kScreen;   // looked up each frame: no text made per frame
+    auto page = GuiManager::peek_gui(screen);
     if (!page) return;
     auto& children = page->childs;
     children.erase(std::remove_if(children.begin(), children.end(),

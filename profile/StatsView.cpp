@@ -47,9 +47,13 @@ engine::Routine StatsView::DoFilling() {
         co_return;
     }
     GuiManager::DestroyLastProgress();
-    for (Stat& stat : allStats) FillRow(stat);
+    FillRows();
     co_await engine::WaitForSeconds(kScrollDelay);
     if (_CreditScrollUp) _CreditScrollUp->SetEnabled(true);
+}
+
+void StatsView::FillRows() {
+    for (Stat& stat : allStats) FillRow(stat);
 }
 
 void StatsView::FillRow(Stat& stat) {

@@ -43,6 +43,8 @@ public:
     engine::Vector2 cellSize;
 
     engine::Routine DoFilling();
+    // The filling's row step: every row's value read and shown now.
+    void FillRows();
     // The value as text by type; "" for no value, another type, or a value that does not fit
     // the type (logged).
     static std::string parseStringFromValue(const Value& value, PlayerPrefsWrapper::DataType type);
