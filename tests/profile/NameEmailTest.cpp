@@ -5,6 +5,7 @@
 #include <regex>
 #include <string>
 
+#include "engine/Application.h"
 #include "engine/ui/UILabel.h"
 #include "garage/GarageName.h"
 #include "garage/SetupCarsList.h"
@@ -112,12 +113,15 @@ TEST_F(NameEmailTest, TheLabelRefreshesTwoSecondsAfterASignInAndEverySixWhileOnl
     EXPECT_EQ(text->text(), "<No Name>") << "not before 2 s";
     for (int i = 0; i < 2; ++i) Frame(0.1);
     EXPECT_EQ(text->text(), "Later");
-    // The periodic refresh asks for a connection first.
+    // The periodic refresh every 6 s asks for a connection first.
     PlayerPrefsWrapper::SetString("playerName", "Periodic");
-    const bool online = NetworkChecker::CheckInternetConnection();
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
     for (int i = 0; i < 65; ++i) Frame(0.1);
-    EXPECT_EQ(text->text(), online ? "Periodic" : "Later");
+    EXPECT_EQ(text->text(), "Later") << "offline: no refresh";
     EXPECT_LT(name->elapsed, static_cast<float>(name->interval)) << "the interval starts again";
+    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    for (int i = 0; i < 65; ++i) Frame(0.1);
+    EXPECT_EQ(text->text(), "Periodic");
 }
 
 TEST_F(NameEmailTest, TheEmailGateAsksForAValidAddressUnderItsOwnScreen) {

@@ -6,6 +6,7 @@
 
 #include "content/ProfileContent.h"
 #include "content/ui/Theme.h"
+#include "engine/Application.h"
 #include "engine/Transform.h"
 #include "engine/ui/UILabel.h"
 #include "platform/GamesPlatform.h"
@@ -126,6 +127,12 @@ TEST_F(ProfilePageTest, TheNameEditorsThreeCasesAndTheEmailEditorUnderThePage) {
     EXPECT_EQ(editor->name, "Messages/EditPlayerName");
     EXPECT_EQ(editor->parent.lock()->name, ProfilePage::kScreen);
 
+    // Without a connection: the connect-and-try-again dialog, the name unchanged.
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    page->OnOKEditPlayerName("Offline");
+    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_EQ(PlayerPrefsWrapper::GetString("playerName", ""), "Ace");
+    EXPECT_EQ(Dialogs("ConnectThenTryAgain"), 1);
     // An empty name stores nothing; a name is stored, posted and shown.
     page->OnOKEditPlayerName("");
     EXPECT_EQ(PlayerPrefsWrapper::GetString("playerName", ""), "Ace");
@@ -178,6 +185,45 @@ TEST_F(ProfilePageTest, TheLanguageCarouselIsPreselectedUnderItsOwnKey) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("profileLanguage_selected", -1), 2) << "Spanish is the third";
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("ProfilePage(Clone)_selected")) << "the key read is not written";
     Translations::SetCurrentLanguage(LanguageCode::EN);
+}
+
+} // namespace
+
+// ---- the page's lobby connection, on the in-process room hub
+
+#include "multiplayer/NetworkLobby.h"
+#include "platform/RoomClient.h"
+#include "support/SceneFlowFixture.h"
+
+namespace {
+
+class ProfilePageLobbyTest : public SceneFlowFixture {
+protected:
+    void SetUp() override {
+        SceneFlowFixture::SetUp();
+        NetworkLobby::ResetForTests();
+    }
+    void TearDown() override {
+        NetworkLobby::ResetForTests();
+        SceneFlowFixture::TearDown();
+    }
+};
+
+TEST_F(ProfilePageLobbyTest, ConnectBringsTheRoomServiceToItsLobbyAndClosesTheIndicator) {
+    platform::RoomClient& client = ConnectGameClient();
+    client.Disconnect();
+    StepRoom();
+    ASSERT_FALSE(client.IsConnected());
+    // The page's routine alone (its start needs the whole garage).
+    auto* go = engine::GameObject::Create("Page");
+    go->SetActive(false);
+    auto* page = go->AddComponent<ProfilePage>();
+    page->SetEnabled(false);
+    go->SetActive(true);
+    page->StartRoutine(page->connect("eu"));
+    EXPECT_TRUE(GuiManager::lastProgress) << "the connecting indicator";
+    ASSERT_TRUE(RunUntil([&] { return client.InLobby(); }, 10.0));
+    EXPECT_TRUE(RunUntil([] { return !GuiManager::lastProgress; }, 1.0)) << "the indicator is closed";
 }
 
 } // namespace
