@@ -8,6 +8,7 @@
 #include "content/DriverStand.h"
 #include "content/InterfaceRoot.h"
 #include "content/PaintShopContent.h"
+#include "content/ProfileContent.h"
 #include "content/RewardScreens.h"
 #include "content/TrackOneScenes.h"
 #include "content/ui/Theme.h"
@@ -488,6 +489,7 @@ void BuildGarageShop(GameObject* content, GameObject* top, CameraRotate* rig, UI
 void RegisterGarageScreens() {
     RegisterAdvertTemplates();
     RegisterClassicScenes();
+    RegisterProfileContent();
     engine::Resources::RegisterAsset(UITextureDynamic::PicturePath(kIconAtlas, false), [] { return IconAtlas(4, 8); });
     engine::Resources::RegisterAsset(UITextureDynamic::PicturePath(kIconAtlasLarge, false), [] { return IconAtlas(8, 16); });
     engine::Resources::RegisterTemplate("BuyNos", &BuildBuyNos);

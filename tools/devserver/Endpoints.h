@@ -58,5 +58,11 @@ void RegisterPushEndpoints(Router& router, ServerState& state);
 void RegisterRewardEndpoints(Router& router, ServerState& state);
 void RegisterWebRoomListEndpoints(Router& router, ServerState& state);
 void RegisterClubEndpoints(Router& router, ServerState& state);
+void RegisterAvatarEndpoints(Router& router, ServerState& state);
+
+struct DevRequest;
+// The absolute address of the player's avatar page on the host asked; "" without an avatar.
+// Inside Database::Read or Write.
+std::string AvatarAddress(Database& db, const DevRequest& request, const std::string& player);
 
 } // namespace devserver

@@ -240,10 +240,19 @@ CREATE TABLE user_reports (
 );
 )sql";
 
+// The players' uploaded avatars: the file of each, named by a digest of the player id.
+const char* const kAvatars = R"sql(
+CREATE TABLE player_avatars (
+    player TEXT PRIMARY KEY,
+    file TEXT NOT NULL
+);
+)sql";
+
 } // namespace
 
 const std::vector<const char*>& SchemaMigrations() {
-    static const std::vector<const char*> migrations = {kFirstSchema, kDeviceRecords, kCoinVideoDays, kRewards, kClubs};
+    static const std::vector<const char*> migrations = {kFirstSchema, kDeviceRecords, kCoinVideoDays, kRewards, kClubs,
+                                                        kAvatars};
     return migrations;
 }
 
