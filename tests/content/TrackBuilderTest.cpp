@@ -245,6 +245,7 @@ TEST_F(TrackBuilderTest, SkiZantharsSceneryStandsOnTheSlope) {
     content::tracks::SkiZantharScenery(spec, root);
     int checked = 0, under = 0;
     for (auto* filter : root->GetComponentsInChildren<engine::MeshFilter>(true)) {
+        if (filter->gameObject()->name() == "Snowfall") continue;   // in the air, round the camera
         const engine::Matrix4x4 world = engine::LocalToWorldMatrix(*filter->transform());
         for (const Vector3& v : filter->sharedMesh->vertices) {
             const Vector3 p = world.MultiplyPoint3x4(v);
