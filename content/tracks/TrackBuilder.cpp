@@ -133,36 +133,73 @@ void WallCollider(engine::Transform* parent, Vector3 a, Vector3 b, Vector3 outwa
     g->AddComponent<engine::BoxCollider>()->SetSize(Vector3(kWallThickness, height, along.magnitude() + kWallThickness));
 }
 
-// The run-off's own surface: both verges between the road (or kerb) and the barriers as one
-// static triangle mesh carrying the track's verge material, at the ground's heights.
+// Static triangle meshes on the ground layer, a piece every kPieceStretches stretches of the
+// lap: a wheel's ray then meets only the pieces about it. Each piece also holds the next
+// stretch, so no ray slips between two pieces where they meet.
+constexpr std::size_t kPieceStretches = 12;
+
+class PiecedSurface {
+public:
+    PiecedSurface(const TrackSpec& spec, engine::Transform* parent, const char* name, std::shared_ptr<engine::PhysicMaterial> material)
+        : spec_(spec), parent_(parent), name_(name), material_(std::move(material)) {}
+    // Four corners round a quad of the stretch being laid, set on the ground.
+    void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+        if (stretches_.empty()) stretches_.emplace_back();
+        for (const Vector3& v : {a, b, c, d}) stretches_.back().push_back(OnGround(spec_, v, kVergeColliderTop));
+    }
+    void EndStretch() { stretches_.emplace_back(); }
+    void Build() {
+        while (!stretches_.empty() && stretches_.back().empty()) stretches_.pop_back();
+        const std::size_t n = stretches_.size();
+        for (std::size_t first = 0; first < n; first += kPieceStretches) {
+            std::vector<Vector3> vertices;
+            std::vector<int> triangles;
+            for (std::size_t k = 0; k <= kPieceStretches && (n > kPieceStretches || k < n); ++k)
+                for (const Vector3& v : stretches_[(first + k) % n]) {
+                    vertices.push_back(v);
+                    const int count = static_cast<int>(vertices.size());
+                    if (count % 4 == 0) triangles.insert(triangles.end(), {count - 4, count - 3, count - 2, count - 4, count - 2, count - 1});
+                }
+            auto* go = GameObject::Create(name_);
+            go->SetLayer(kLayerGround);
+            go->transform()->SetParent(parent_, false);
+            auto* collider = go->AddComponent<engine::MeshCollider>();
+            collider->SetMesh(std::move(vertices), std::move(triangles));
+            if (material_) collider->SetSharedMaterial(material_);
+        }
+        stretches_.clear();
+    }
+
+private:
+    const TrackSpec& spec_;
+    engine::Transform* parent_;
+    const char* name_;
+    std::shared_ptr<engine::PhysicMaterial> material_;
+    std::vector<std::vector<Vector3>> stretches_;
+};
+
+// The run-off's own surface: both verges between the road (or kerb) and the barriers, static
+// triangle meshes carrying the track's verge material, at the ground's heights.
 void VergeCollider(const TrackSpec& spec, RacingLine& line, engine::Transform* parent) {
     const std::vector<TrackFrame> frames = TrackFrames(spec);
     const std::vector<RacingLineNode>& nodes = line.nodes();
     const std::size_t n = frames.size();
     if (n == 0 || nodes.size() != n) return;
-    std::vector<Vector3> vertices;
-    std::vector<int> triangles;
-    auto quad = [&](Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
-        const int k = static_cast<int>(vertices.size());
-        for (const Vector3& v : {a, b, c, d}) vertices.push_back(OnGround(spec, v, kVergeColliderTop));
-        triangles.insert(triangles.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
-    };
+    PiecedSurface verges(spec, parent, "Verges",
+                         spec.vergeSurface.empty()
+                             ? nullptr
+                             : std::make_shared<engine::PhysicMaterial>(spec.vergeSurface, spec.vergeFriction, spec.vergeFriction));
     for (std::size_t i = 0; i < n; ++i) {
         const TrackFrame& f = frames[i];
         const TrackFrame& g = frames[(i + 1) % n];
         const RacingLineNode& a = nodes[i];
         const RacingLineNode& b = nodes[(i + 1) % n];
         const float edge = VergeEdge(spec, i);
-        quad(a.GetLeftWallPosition(), f.position - f.right * edge, g.position - g.right * edge, b.GetLeftWallPosition());
-        quad(f.position + f.right * edge, a.GetRightWallPosition(), b.GetRightWallPosition(), g.position + g.right * edge);
+        verges.Quad(a.GetLeftWallPosition(), f.position - f.right * edge, g.position - g.right * edge, b.GetLeftWallPosition());
+        verges.Quad(f.position + f.right * edge, a.GetRightWallPosition(), b.GetRightWallPosition(), g.position + g.right * edge);
+        verges.EndStretch();
     }
-    auto* verges = GameObject::Create("Verges");
-    verges->SetLayer(kLayerGround);
-    verges->transform()->SetParent(parent, false);
-    auto* collider = verges->AddComponent<engine::MeshCollider>();
-    collider->SetMesh(std::move(vertices), std::move(triangles));
-    if (!spec.vergeSurface.empty())
-        collider->SetSharedMaterial(std::make_shared<engine::PhysicMaterial>(spec.vergeSurface, spec.vergeFriction, spec.vergeFriction));
+    verges.Build();
 }
 
 // The ground's rows across x, from one z to the next: one quad when flat; a sloped ground lies
@@ -192,44 +229,21 @@ void GroundLooks(MeshBatch& batch, const TrackSpec& spec) {
     }
 }
 
-// A static triangle mesh on the ground layer; no material of its own.
-engine::MeshCollider* StaticMesh(engine::Transform* parent, const char* name, std::vector<Vector3> vertices, std::vector<int> triangles) {
-    auto* go = GameObject::Create(name);
-    go->SetLayer(kLayerGround);
-    go->transform()->SetParent(parent, false);
-    auto* collider = go->AddComponent<engine::MeshCollider>();
-    collider->SetMesh(std::move(vertices), std::move(triangles));
-    return collider;
-}
-
-// On a sloped track the flat arena floor lies under everything: the road and the ground carry
-// colliders with their heights.
+// On a sloped track the flat arena floor lies under everything: the road carries a collider
+// with its heights, as the verges do; beyond the barriers the floor catches what gets over.
 void SlopeColliders(const TrackSpec& spec, engine::Transform* parent) {
     const std::vector<TrackFrame> frames = TrackFrames(spec);
     const std::size_t n = frames.size();
-    std::vector<Vector3> road;
-    std::vector<int> triangles;
+    PiecedSurface road(spec, parent, "RoadSurface", nullptr);
     // Road and kerbs, a quad a stretch, meeting the verges' inner edges.
     for (std::size_t i = 0; i < n; ++i) {
         const TrackFrame& f = frames[i];
         const TrackFrame& g = frames[(i + 1) % n];
         const float edge = VergeEdge(spec, i);
-        const int k = static_cast<int>(road.size());
-        for (const Vector3& v : {f.position - f.right * edge, g.position - g.right * edge, g.position + g.right * edge, f.position + f.right * edge})
-            road.push_back(OnGround(spec, v, kVergeColliderTop));
-        triangles.insert(triangles.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+        road.Quad(f.position - f.right * edge, g.position - g.right * edge, g.position + g.right * edge, f.position + f.right * edge);
+        road.EndStretch();
     }
-    StaticMesh(parent, "RoadSurface", std::move(road), std::move(triangles));
-    const float g = kGroundHalfSize;
-    std::vector<Vector3> ground;
-    std::vector<int> cells;
-    for (float z : GroundRows(spec)) {
-        const int k = static_cast<int>(ground.size());
-        ground.push_back(GroundCorner(spec, -g, z));
-        ground.push_back(GroundCorner(spec, g, z));
-        if (k > 0) cells.insert(cells.end(), {k - 2, k, k + 1, k - 2, k + 1, k - 1});
-    }
-    StaticMesh(parent, "SlopeGround", std::move(ground), std::move(cells));
+    road.Build();
 }
 
 } // namespace builder
