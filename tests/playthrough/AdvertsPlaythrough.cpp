@@ -19,6 +19,7 @@
 #include "profile/GameData.h"
 #include "rankings/AdManager.h"
 #include "rankings/LoadAd.h"
+#include "ui/UITextureDynamic.h"
 #include "ui/GuiManager.h"
 
 namespace {
@@ -122,6 +123,13 @@ TEST_F(AdvertsPlaythrough, ThreeVideosWithTheirCountdownsUnlockTheGtCar) {
     ASSERT_TRUE(StepUntil([] { return LabelText(Live("WatchCarAdsButton")->transform()->Find("count")->gameObject()) == "0/3"; }, 3.0));
     RunSeconds(0.3);
     KeepFrame("watch_button");
+    // Its picture is the theme's "restore", drawn dark at the button's left end.
+    auto* picture = Live("WatchCarAdsButton")->transform()->Find("icon")->gameObject()->GetComponent<UITextureDynamic>();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->File(), "restore");
+    const auto button = ObjectRect("WatchCarAdsButton");
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(RectHasInk(Frame(), {button->x + 8, button->y + 8, 40, button->h - 16}, ToRgb(content::theme::Colours::kTextDark), 30, 40));
     for (int video = 1; video <= 3; ++video) {
         SCOPED_TRACE(video);
         if (video == 1) {
