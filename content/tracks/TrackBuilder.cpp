@@ -136,7 +136,7 @@ void WallCollider(engine::Transform* parent, Vector3 a, Vector3 b, Vector3 outwa
 // Static triangle meshes on the ground layer, a piece every kPieceStretches stretches of the
 // lap: a wheel's ray then meets only the pieces about it. Each piece also holds the next
 // stretch, so no ray slips between two pieces where they meet.
-constexpr std::size_t kPieceStretches = 12;
+constexpr std::size_t kPieceStretches = 6;
 
 class PiecedSurface {
 public:
