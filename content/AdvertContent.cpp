@@ -150,7 +150,13 @@ void BuildWatchCarAds(GameObject* node) {
     auto* holder = theme::Node(node, "holder");
     auto* button = SendingButton(holder, "WatchCarAdsButton", "", {}, {240.0f, 56.0f}, node, "onWatchClick",
                                  theme::ButtonStyle::Primary, "");
-    theme::Icon(button, "icon", theme::Glyphs::kRepeat, {-92.0f, 0.0f}, theme::TextSize::kBody, Colours::kTextDark, 6);
+    // The theme's "restore" picture, which WatchCarAds sets again whenever it shows the button.
+    auto* icon = theme::Node(button, "icon", {-92.0f, 0.0f});
+    icon->transform()->SetLocalScale({28.0f, 28.0f, 1.0f});
+    icon->AddComponent<engine::UITexture>()->SetDepth(6);
+    auto* picture = icon->AddComponent<UITextureDynamic>();
+    picture->color = Colours::kTextDark;
+    picture->SetFile("restore");
     auto* ads = node->AddComponent<WatchCarAds>();
     ads->button = button;
     ads->descriptionLabel = theme::Text(button, "description", "watchads_Description", {-66.0f, 11.0f}, theme::TextSize::kSmall,

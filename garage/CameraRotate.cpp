@@ -30,6 +30,7 @@
 #include "garage/ToggleUnlockButton.h"
 #include "garage/scrollerNextButton.h"
 #include "paint/ProjectorNGUI.h"
+#include "platform/RewardedVideo.h"
 #include "platform/RoomClient.h"
 #include "profile/BuyCurrency.h"
 #include "profile/BuyCurrencyButton.h"
@@ -200,6 +201,7 @@ bool CameraRotate::checkIfInterface(engine::Vector2 point) {
 // Mouse button 0 is finger 0; touches are fingers by id.
 void CameraRotate::ReadFingers() {
     if (!fingersInput_) return;
+    if (platform::RewardedVideo::HoldsInput()) return;
     const engine::Vector2 at = ToVector(engine::Input::mousePosition());
     if (engine::Input::GetMouseButtonDown(0)) {
         mouseDown_ = true;
@@ -226,6 +228,7 @@ void CameraRotate::ReadFingers() {
 
 void CameraRotate::ReadKeys() {
     if (GuiManager::ElementsCount() > 0 || ShowTutorial::IsVisible || InboxUIHandler::isVisible) return;
+    if (platform::RewardedVideo::HoldsInput()) return;
     if (engine::Input::GetKeyDown(engine::KeyCode::LeftArrow)) {
         if (selectPrevCar) selectPrevCar->gameObject()->SendMessage("OnClick");
     } else if (engine::Input::GetKeyDown(engine::KeyCode::RightArrow)) {

@@ -41,6 +41,7 @@ struct VideoState {
     float sinceReward = 0.0f;
     bool paused = false;
     bool closeRequested = false;
+    bool closeArmed = false;        // the mouse was up since the show: a press that opened it is no close
     std::vector<engine::Ref<engine::UICamera>> heldCameras;
     bool restoreCameras = false;    // on the frame after a close, so its key press stays with the advert
     RewardedVideo::Faults faults;
@@ -88,7 +89,8 @@ public:
         button.fontSize = 20;
         button.font = PlaceholderFont(20);
         if (engine::GUI::Button(engine::Rect(x + (pw - 180.0f) / 2.0f, y + ph - 70.0f, 180.0f, 46.0f),
-                                engine::GUIContent("Close"), button))
+                                engine::GUIContent("Close"), button) &&
+            V().closeArmed)
             RewardedVideo::Close();
     }
 };
@@ -151,6 +153,9 @@ void VideoStep() {
         }
         return;
     }
+    // The button pressed to open the video may lie under "Close": its release closes nothing.
+    if (!engine::Input::GetMouseButton(0) && !engine::Input::GetMouseButtonUp(0) && engine::Input::touchCount() == 0)
+        v.closeArmed = true;
     if (engine::Input::GetKeyDown(engine::KeyCode::Return) || engine::Input::GetKeyDown(engine::KeyCode::KeypadEnter) ||
         engine::Input::GetKeyDown(engine::KeyCode::JoystickButton0))
         v.closeRequested = true;
@@ -199,6 +204,7 @@ void RewardedVideo::showRewardedVideo() {
     v.rewarded = false;
     v.rewardHeld = false;
     v.closeRequested = false;
+    v.closeArmed = false;
     ++v.shown;
     if (!Placeholder()) {
         auto* object = engine::GameObject::Create("RewardedVideoPlaceholder");
@@ -217,6 +223,8 @@ void RewardedVideo::setDynamicUserId(const std::string& id) { V().userId = id; }
 void RewardedVideo::onApplicationPause(bool paused) { V().paused = paused; }
 
 bool RewardedVideo::IsShowing() { return V().showing; }
+
+bool RewardedVideo::HoldsInput() { return V().showing || V().restoreCameras; }
 
 float RewardedVideo::SecondsLeft() {
     const float left = kRewardSeconds - V().watched;

@@ -49,6 +49,9 @@ public:
     static void onApplicationPause(bool paused);
 
     static bool IsShowing();
+    // While a video shows and on the frame it closes: the key or click that closes it is the
+    // advert's, so screens that read the keyboard or mouse themselves leave that input alone.
+    static bool HoldsInput();
     static float SecondsLeft();   // of the video being shown, whole seconds rounded up
     static void Close();          // the placeholder's close button
 

@@ -30,10 +30,12 @@ TrackSpec SkiZantharSpec() {
     spec.wallHeight = 1.2f;
     spec.vergeSurface = "Snow";   // packed snow: the tyres keep 0.6 of their grip
     spec.vergeFriction = 0.2f;
-    // Up and down the slope in three hairpins, back along its foot.
-    spec.centre = RoundedOutline({{0, -20, 18}, {0, 240, 16}, {34, 240, 16}, {34, 120, 16}, {68, 120, 16}, {68, 240, 16},
-                                  {102, 240, 16}, {102, -20, 18}},
+    // From the grid on the level foot up the slope, three hairpins on the terraces, and down again.
+    spec.centre = RoundedOutline({{102, -20, 18}, {0, -20, 18}, {0, 240, 16}, {34, 240, 16}, {34, 120, 16}, {68, 120, 16},
+                                  {68, 240, 16}, {102, 240, 16}},
                                  spec.nodeSpacing);
+    // The foot, a climb to the middle hairpin's terrace, a second climb to the top hairpins'.
+    spec.slope = {{10, 0}, {100, 6}, {150, 6}, {218, 11}};
     TrackPalette& c = spec.palette;
     c.sky = {0.72f, 0.80f, 0.90f, 1.0f};
     c.ground = ski::kSnow;
@@ -49,20 +51,21 @@ TrackSpec SkiZantharSpec() {
     return spec;
 }
 
-void SkiZantharScenery(const TrackSpec&, engine::GameObject* root) {
+void SkiZantharScenery(const TrackSpec& spec, engine::GameObject* root) {
     MeshBatch b;
-    // Pines between the hairpins' banks and round the slope.
+    const auto ground = [&](float x, float z, float lift = 0.0f) { return OnGround(spec, Vector3(x, 0.0f, z), lift); };
+    // Pines between the hairpins' banks and round the slope, standing on it.
     for (int i = 0; i < 7; ++i) {
         const float z = 10.0f + 30.0f * static_cast<float>(i);
-        ski::Pine(b, Vector3(17.0f, 0.0f, z - 60.0f * static_cast<float>(i > 3)), 8.0f + static_cast<float>(i % 3));
-        ski::Pine(b, Vector3(-18.0f, 0.0f, z), 9.0f + static_cast<float>(i % 2));
-        ski::Pine(b, Vector3(120.0f, 0.0f, z), 8.5f + static_cast<float>(i % 3));
+        ski::Pine(b, ground(17.0f, z - 60.0f * static_cast<float>(i > 3)), 8.0f + static_cast<float>(i % 3));
+        ski::Pine(b, ground(-18.0f, z), 9.0f + static_cast<float>(i % 2));
+        ski::Pine(b, ground(120.0f, z), 8.5f + static_cast<float>(i % 3));
     }
-    for (int i = 0; i < 4; ++i) ski::Pine(b, Vector3(51.0f, 0.0f, 20.0f + 25.0f * static_cast<float>(i)), 9.0f);
-    // Mountains behind.
-    b.Prism(Vector3(60.0f, 0.0f, 520.0f), 180.0f, 0.0f, 160.0f, 7, ski::kRock);
-    b.Prism(Vector3(-220.0f, 0.0f, 420.0f), 140.0f, 0.0f, 120.0f, 6, ski::kRock);
-    b.Prism(Vector3(60.0f, 110.0f, 520.0f), 55.0f, 0.0f, 50.0f, 7, ski::kSnow);
+    for (int i = 0; i < 4; ++i) ski::Pine(b, ground(51.0f, 20.0f + 25.0f * static_cast<float>(i)), 9.0f);
+    // Mountains behind, rising from the top of the slope.
+    b.Prism(ground(60.0f, 520.0f), 180.0f, 0.0f, 160.0f, 7, ski::kRock);
+    b.Prism(ground(-220.0f, 420.0f), 140.0f, 0.0f, 120.0f, 6, ski::kRock);
+    b.Prism(ground(60.0f, 520.0f, 110.0f), 55.0f, 0.0f, 50.0f, 7, ski::kSnow);
     DrawnMesh(root, "Slope", b.Build(), true);
     AddSnowfall(root);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Snow falling round whatever the camera looks at: one soft-dot emitter over the camera,
-// following it, with a random stream of its own so the flakes leave the game's draws alone.
+// Snow falling round whatever the camera looks at: a repeating pattern of small flakes in one
+// mesh that follows the camera through the pattern, falling and drifting with the time.
 namespace engine { class GameObject; }
 
 namespace content::tracks {

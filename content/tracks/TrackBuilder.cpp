@@ -51,6 +51,8 @@ constexpr float kFirstSpawnBehind = 6.0f;
 constexpr float kSpawnStep = 6.0f;             // along the road between one place and the next
 constexpr float kGroundHalfSize = 1000.0f;
 constexpr float kLookAhead = 30.0f;            // metres the racing AI looks ahead by default
+constexpr float kSlopeGroundDrop = 0.1f;       // a sloped ground lies this far under the road's chords
+constexpr float kSlopeGroundStep = 4.0f;       // metres between the sloped ground's rows
 
 Vector3 At(const TrackPoint& p, float y = 0.0f) { return Vector3(p.x, y, p.z); }
 
@@ -92,12 +94,12 @@ void Behind(const std::vector<TrackFrame>& frames, float distance, Vector3& posi
     forward = frames[0].forward;
 }
 
-void Band(MeshBatch& batch, const std::vector<TrackFrame>& frames, std::size_t i, float inner, float outer, float y, Color colour) {
+void Band(MeshBatch& batch, const TrackSpec& spec, const std::vector<TrackFrame>& frames, std::size_t i, float inner, float outer, float y, Color colour) {
     const TrackFrame& a = frames[i];
     const TrackFrame& b = frames[(i + 1) % frames.size()];
-    const Vector3 up(0.0f, y, 0.0f);
-    batch.Quad(a.position + a.right * inner + up, a.position + a.right * outer + up, b.position + b.right * outer + up,
-               b.position + b.right * inner + up, Vector3::up(), colour);
+    batch.Quad(OnGround(spec, a.position + a.right * inner, y), OnGround(spec, a.position + a.right * outer, y),
+               OnGround(spec, b.position + b.right * outer, y), OnGround(spec, b.position + b.right * inner, y),
+               GroundNormal(spec, a.position.x, a.position.z), colour);
 }
 
 // A barrier segment's looks: its face towards the road, its top and stripe, its back.
@@ -131,36 +133,117 @@ void WallCollider(engine::Transform* parent, Vector3 a, Vector3 b, Vector3 outwa
     g->AddComponent<engine::BoxCollider>()->SetSize(Vector3(kWallThickness, height, along.magnitude() + kWallThickness));
 }
 
-// The run-off's own surface: both verges between the road (or kerb) and the barriers as one
-// static triangle mesh carrying the track's verge material.
+// Static triangle meshes on the ground layer, a piece every kPieceStretches stretches of the
+// lap: a wheel's ray then meets only the pieces about it. Each piece also holds the next
+// stretch, so no ray slips between two pieces where they meet.
+constexpr std::size_t kPieceStretches = 6;
+
+class PiecedSurface {
+public:
+    PiecedSurface(const TrackSpec& spec, engine::Transform* parent, const char* name, std::shared_ptr<engine::PhysicMaterial> material)
+        : spec_(spec), parent_(parent), name_(name), material_(std::move(material)) {}
+    // Four corners round a quad of the stretch being laid, set on the ground.
+    void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+        if (stretches_.empty()) stretches_.emplace_back();
+        for (const Vector3& v : {a, b, c, d}) stretches_.back().push_back(OnGround(spec_, v, kVergeColliderTop));
+    }
+    void EndStretch() { stretches_.emplace_back(); }
+    void Build() {
+        while (!stretches_.empty() && stretches_.back().empty()) stretches_.pop_back();
+        const std::size_t n = stretches_.size();
+        for (std::size_t first = 0; first < n; first += kPieceStretches) {
+            std::vector<Vector3> vertices;
+            std::vector<int> triangles;
+            for (std::size_t k = 0; k <= kPieceStretches && (n > kPieceStretches || k < n); ++k)
+                for (const Vector3& v : stretches_[(first + k) % n]) {
+                    vertices.push_back(v);
+                    const int count = static_cast<int>(vertices.size());
+                    if (count % 4 == 0) triangles.insert(triangles.end(), {count - 4, count - 3, count - 2, count - 4, count - 2, count - 1});
+                }
+            auto* go = GameObject::Create(name_);
+            go->SetLayer(kLayerGround);
+            go->transform()->SetParent(parent_, false);
+            auto* collider = go->AddComponent<engine::MeshCollider>();
+            collider->SetMesh(std::move(vertices), std::move(triangles));
+            if (material_) collider->SetSharedMaterial(material_);
+        }
+        stretches_.clear();
+    }
+
+private:
+    const TrackSpec& spec_;
+    engine::Transform* parent_;
+    const char* name_;
+    std::shared_ptr<engine::PhysicMaterial> material_;
+    std::vector<std::vector<Vector3>> stretches_;
+};
+
+// The run-off's own surface: both verges between the road (or kerb) and the barriers, static
+// triangle meshes carrying the track's verge material, at the ground's heights.
 void VergeCollider(const TrackSpec& spec, RacingLine& line, engine::Transform* parent) {
     const std::vector<TrackFrame> frames = TrackFrames(spec);
     const std::vector<RacingLineNode>& nodes = line.nodes();
     const std::size_t n = frames.size();
     if (n == 0 || nodes.size() != n) return;
-    std::vector<Vector3> vertices;
-    std::vector<int> triangles;
-    const Vector3 lift(0.0f, kVergeColliderTop, 0.0f);
-    auto quad = [&](Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
-        const int k = static_cast<int>(vertices.size());
-        for (const Vector3& v : {a, b, c, d}) vertices.push_back(Vector3(v.x, 0.0f, v.z) + lift);
-        triangles.insert(triangles.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
-    };
+    PiecedSurface verges(spec, parent, "Verges",
+                         spec.vergeSurface.empty()
+                             ? nullptr
+                             : std::make_shared<engine::PhysicMaterial>(spec.vergeSurface, spec.vergeFriction, spec.vergeFriction));
     for (std::size_t i = 0; i < n; ++i) {
         const TrackFrame& f = frames[i];
         const TrackFrame& g = frames[(i + 1) % n];
         const RacingLineNode& a = nodes[i];
         const RacingLineNode& b = nodes[(i + 1) % n];
         const float edge = VergeEdge(spec, i);
-        quad(a.GetLeftWallPosition(), f.position - f.right * edge, g.position - g.right * edge, b.GetLeftWallPosition());
-        quad(f.position + f.right * edge, a.GetRightWallPosition(), b.GetRightWallPosition(), g.position + g.right * edge);
+        verges.Quad(a.GetLeftWallPosition(), f.position - f.right * edge, g.position - g.right * edge, b.GetLeftWallPosition());
+        verges.Quad(f.position + f.right * edge, a.GetRightWallPosition(), b.GetRightWallPosition(), g.position + g.right * edge);
+        verges.EndStretch();
     }
-    auto* verges = GameObject::Create("Verges");
-    verges->SetLayer(kLayerGround);
-    verges->transform()->SetParent(parent, false);
-    auto* collider = verges->AddComponent<engine::MeshCollider>();
-    collider->SetMesh(std::move(vertices), std::move(triangles));
-    collider->SetSharedMaterial(std::make_shared<engine::PhysicMaterial>(spec.vergeSurface, spec.vergeFriction, spec.vergeFriction));
+    verges.Build();
+}
+
+// The ground's rows across x, from one z to the next: one quad when flat; a sloped ground lies
+// a little under the road so the road's straight chords stay above it.
+std::vector<float> GroundRows(const TrackSpec& spec) {
+    const float g = kGroundHalfSize;
+    std::vector<float> rows{-g};
+    if (!spec.slope.empty()) {
+        for (float z = spec.slope.front().z; z < spec.slope.back().z; z += kSlopeGroundStep) rows.push_back(z);
+        rows.push_back(spec.slope.back().z);
+    }
+    rows.push_back(g);
+    return rows;
+}
+
+Vector3 GroundCorner(const TrackSpec& spec, float x, float z) {
+    return Vector3(x, GroundHeight(spec, x, z) - (spec.slope.empty() ? 0.0f : kSlopeGroundDrop), z);
+}
+
+void GroundLooks(MeshBatch& batch, const TrackSpec& spec) {
+    const float g = kGroundHalfSize;
+    const std::vector<float> rows = GroundRows(spec);
+    for (std::size_t k = 0; k + 1 < rows.size(); ++k) {
+        const float z0 = rows[k], z1 = rows[k + 1];
+        batch.Quad(GroundCorner(spec, -g, z0), GroundCorner(spec, -g, z1), GroundCorner(spec, g, z1), GroundCorner(spec, g, z0),
+                   GroundNormal(spec, 0.0f, (z0 + z1) * 0.5f), spec.palette.ground);
+    }
+}
+
+// On a sloped track the flat arena floor lies under everything: the road carries a collider
+// with its heights, as the verges do; beyond the barriers the floor catches what gets over.
+void SlopeColliders(const TrackSpec& spec, engine::Transform* parent) {
+    const std::vector<TrackFrame> frames = TrackFrames(spec);
+    const std::size_t n = frames.size();
+    PiecedSurface road(spec, parent, "RoadSurface", nullptr);
+    // Road and kerbs, a quad a stretch, meeting the verges' inner edges.
+    for (std::size_t i = 0; i < n; ++i) {
+        const TrackFrame& f = frames[i];
+        const TrackFrame& g = frames[(i + 1) % n];
+        const float edge = VergeEdge(spec, i);
+        road.Quad(f.position - f.right * edge, g.position - g.right * edge, g.position + g.right * edge, f.position + f.right * edge);
+        road.EndStretch();
+    }
+    road.Build();
 }
 
 } // namespace builder
@@ -171,8 +254,7 @@ std::shared_ptr<engine::Mesh> BuildRoadsideMesh(const TrackSpec& spec, RacingLin
     const std::vector<RacingLineNode>& nodes = line.nodes();
     const TrackPalette& c = spec.palette;
     MeshBatch batch;
-    const float g = kGroundHalfSize;
-    batch.Quad(Vector3(-g, 0, -g), Vector3(-g, 0, g), Vector3(g, 0, g), Vector3(g, 0, -g), Vector3::up(), c.ground);
+    GroundLooks(batch, spec);
     const std::size_t n = frames.size();
     for (std::size_t i = 0; i < n; ++i) {
         const TrackFrame& f = frames[i];
@@ -182,18 +264,21 @@ std::shared_ptr<engine::Mesh> BuildRoadsideMesh(const TrackSpec& spec, RacingLin
         const TrackFrame& g = frames[(i + 1) % n];
         const RacingLineNode& a = nodes[i];
         const RacingLineNode& b = nodes[(i + 1) % n];
-        const Vector3 lift(0.0f, kRunOffTop, 0.0f);
-        batch.Quad(a.GetLeftWallPosition() + lift, f.position - f.right * edge + lift, g.position - g.right * edge + lift,
-                   b.GetLeftWallPosition() + lift, Vector3::up(), c.runOff);
-        batch.Quad(f.position + f.right * edge + lift, a.GetRightWallPosition() + lift, b.GetRightWallPosition() + lift,
-                   g.position + g.right * edge + lift, Vector3::up(), c.runOff);
+        const Vector3 up = GroundNormal(spec, f.position.x, f.position.z);
+        const auto runOff = [&](Vector3 p) { return OnGround(spec, p, kRunOffTop); };
+        batch.Quad(runOff(a.GetLeftWallPosition()), runOff(f.position - f.right * edge), runOff(g.position - g.right * edge),
+                   runOff(b.GetLeftWallPosition()), up, c.runOff);
+        batch.Quad(runOff(f.position + f.right * edge), runOff(a.GetRightWallPosition()), runOff(b.GetRightWallPosition()),
+                   runOff(g.position + g.right * edge), up, c.runOff);
         if (corner) {
             const Color kerb = i % 2 == 0 ? c.kerbA : c.kerbB;
-            Band(batch, frames, i, -edge, -spec.halfWidth, kKerbTop, kerb);
-            Band(batch, frames, i, spec.halfWidth, edge, kKerbTop, kerb);
+            Band(batch, spec, frames, i, -edge, -spec.halfWidth, kKerbTop, kerb);
+            Band(batch, spec, frames, i, spec.halfWidth, edge, kKerbTop, kerb);
         }
-        BarrierLooks(batch, a.GetLeftWallPosition(), b.GetLeftWallPosition(), a.rotation * Vector3::left(), spec);
-        BarrierLooks(batch, a.GetRightWallPosition(), b.GetRightWallPosition(), a.rotation * Vector3::right(), spec);
+        BarrierLooks(batch, OnGround(spec, a.GetLeftWallPosition()), OnGround(spec, b.GetLeftWallPosition()),
+                     a.rotation * Vector3::left(), spec);
+        BarrierLooks(batch, OnGround(spec, a.GetRightWallPosition()), OnGround(spec, b.GetRightWallPosition()),
+                     a.rotation * Vector3::right(), spec);
     }
     // The start line: a chequered band across the road at node 0.
     const TrackFrame& s = frames[0];
@@ -202,9 +287,11 @@ std::shared_ptr<engine::Mesh> BuildRoadsideMesh(const TrackSpec& spec, RacingLin
     for (int row = 0; row < 2; ++row) {
         for (int k = 0; k < squares; ++k) {
             const Vector3 a = s.position + s.right * (-spec.halfWidth + size * static_cast<float>(k)) +
-                              s.forward * (size * static_cast<float>(row - 1)) + Vector3(0.0f, kLineTop, 0.0f);
+                              s.forward * (size * static_cast<float>(row - 1));
             const Color colour = (row + k) % 2 == 0 ? c.startLine : Color(0.08f, 0.08f, 0.08f, 1.0f);
-            batch.Quad(a, a + s.forward * size, a + s.forward * size + s.right * size, a + s.right * size, Vector3::up(), colour);
+            batch.Quad(OnGround(spec, a, kLineTop), OnGround(spec, a + s.forward * size, kLineTop),
+                       OnGround(spec, a + s.forward * size + s.right * size, kLineTop), OnGround(spec, a + s.right * size, kLineTop),
+                       GroundNormal(spec, a.x, a.z), colour);
         }
     }
     return batch.Build();
@@ -273,7 +360,7 @@ std::vector<TrackFrame> TrackFrames(const TrackSpec& spec) {
         const TrackPoint& a = p[(i + n - 1) % n];
         const TrackPoint& b = p[(i + 1) % n];
         TrackFrame f;
-        f.position = builder::At(p[i]);
+        f.position = builder::At(p[i], GroundHeight(spec, p[i].x, p[i].z));
         f.forward = Vector3::Normalize(Vector3(b.x - a.x, 0.0f, b.z - a.z));
         f.right = Vector3(f.forward.z, 0.0f, -f.forward.x);
         float side = 0.0f;
@@ -296,7 +383,7 @@ std::vector<SpawnPose> TrackSpawns(const TrackSpec& spec) {
         const Vector3 right(forward.z, 0.0f, -forward.x);
         const float side = (k % 2 == 0 ? -0.45f : 0.45f) * spec.halfWidth;
         SpawnPose pose;
-        pose.position = at + right * side + Vector3(0.0f, builder::kSpawnHeight, 0.0f);
+        pose.position = OnGround(spec, at + right * side, builder::kSpawnHeight);
         pose.rotation = Quaternion::LookRotation(forward);
         spawns.push_back(pose);
     }
@@ -310,8 +397,9 @@ std::shared_ptr<engine::Mesh> BuildRoadMesh(const TrackSpec& spec) {
     std::vector<int> indices;
     for (const TrackFrame& f : frames) {
         for (float side : {-1.0f, 1.0f}) {
-            mesh->vertices.push_back(f.position + f.right * (side * spec.halfWidth) + Vector3(0.0f, builder::kRoadTop, 0.0f));
-            mesh->normals.push_back(Vector3::up());
+            const Vector3 edge = f.position + f.right * (side * spec.halfWidth);
+            mesh->vertices.push_back(OnGround(spec, edge, builder::kRoadTop));
+            mesh->normals.push_back(GroundNormal(spec, edge.x, edge.z));
             mesh->colors.push_back(spec.palette.asphalt);
         }
     }
@@ -381,12 +469,13 @@ BuiltTrack BuildTrack(const TrackSpec& spec) {
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const RacingLineNode& n = nodes[i];
         const RacingLineNode& m = nodes[(i + 1) % nodes.size()];
-        builder::WallCollider(walls->transform(), n.GetLeftWallPosition(), m.GetLeftWallPosition(), n.rotation * Vector3::left(),
-                              spec.wallHeight);
-        builder::WallCollider(walls->transform(), n.GetRightWallPosition(), m.GetRightWallPosition(), n.rotation * Vector3::right(),
-                              spec.wallHeight);
+        builder::WallCollider(walls->transform(), OnGround(spec, n.GetLeftWallPosition()), OnGround(spec, m.GetLeftWallPosition()),
+                              n.rotation * Vector3::left(), spec.wallHeight);
+        builder::WallCollider(walls->transform(), OnGround(spec, n.GetRightWallPosition()), OnGround(spec, m.GetRightWallPosition()),
+                              n.rotation * Vector3::right(), spec.wallHeight);
     }
-    if (!spec.vergeSurface.empty()) builder::VergeCollider(spec, *built.line, built.root->transform());
+    if (!spec.slope.empty()) builder::SlopeColliders(spec, built.root->transform());
+    if (!spec.vergeSurface.empty() || !spec.slope.empty()) builder::VergeCollider(spec, *built.line, built.root->transform());
     auto* looks = GameObject::Create("TrackLooks");
     DrawnMesh(looks, "Road", BuildRoadMesh(spec), true);
     DrawnMesh(looks, "Roadside", BuildRoadsideMesh(spec, *built.line), true);

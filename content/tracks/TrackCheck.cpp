@@ -57,6 +57,10 @@ std::string CheckCentreLine(const TrackSpec& spec) {
                        std::to_string(j);
         }
     }
+    for (std::size_t k = 1; k < spec.slope.size(); ++k)
+        if (spec.slope[k].z <= spec.slope[k - 1].z)
+            return "Track \"" + spec.name + "\": the ground's slope goes back at its point " + std::to_string(k) + " (z " +
+                   check::Metres(spec.slope[k].z) + " after " + check::Metres(spec.slope[k - 1].z) + ")";
     return "";
 }
 

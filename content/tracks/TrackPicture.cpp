@@ -53,7 +53,9 @@ std::vector<Drawn> Geometry(const CatalogueTrack& track) {
                              {BuildRoadMesh(track.spec), Matrix4x4::identity()}};
     if (track.scenery) track.scenery(track.spec, root);
     for (auto* filter : root->GetComponentsInChildren<engine::MeshFilter>(true))
-        if (filter->sharedMesh) drawn.push_back({filter->sharedMesh, engine::LocalToWorldMatrix(*filter->transform())});
+        // The falling snow follows the camera: from above it would only speck the picture.
+        if (filter->sharedMesh && filter->gameObject()->name() != "Snowfall")
+            drawn.push_back({filter->sharedMesh, engine::LocalToWorldMatrix(*filter->transform())});
     engine::DestroyImmediate(root);
     return drawn;
 }

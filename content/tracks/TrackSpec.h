@@ -1,6 +1,6 @@
 #pragma once
-// A track as authored: a closed centre line on the flat ground, the road's size, the racing
-// AI's sectors and the colours of what the builder draws.
+// A track as authored: a closed centre line on the ground, the ground's slope, the road's size,
+// the racing AI's sectors and the colours of what the builder draws.
 #include <string>
 #include <vector>
 
@@ -18,6 +18,11 @@ struct TrackPoint {
 struct OutlineCorner {
     float x = 0.0f, z = 0.0f;
     float radius = 0.0f;
+};
+
+// A point of the ground's profile along z: its height there.
+struct SlopePoint {
+    float z = 0.0f, height = 0.0f;
 };
 
 // A stretch of the racing line ending at a track fraction, with the racing AI's modifiers.
@@ -59,8 +64,17 @@ struct TrackSpec {
     // tyres keep (friction + 1) / 2 of their grip on it. Empty: the run-off is the bare ground.
     std::string vergeSurface;
     float vergeFriction = 0.6f;
+    // The ground's profile, points in increasing z, eased from one height to the next and level
+    // before the first and after the last. Empty: the track lies flat at height 0.
+    std::vector<SlopePoint> slope;
     TrackPalette palette;
 };
+
+// The ground's height under (x, z), and its upward normal there.
+float GroundHeight(const TrackSpec& spec, float x, float z);
+engine::Vector3 GroundNormal(const TrackSpec& spec, float x, float z);
+// The point over (p.x, p.z) `lift` metres above the ground.
+engine::Vector3 OnGround(const TrackSpec& spec, engine::Vector3 p, float lift = 0.0f);
 
 // The centre line of a closed outline, corners rounded by their arcs, points about `spacing`
 // apart, starting at the middle of the first side (from corner 0 to corner 1).

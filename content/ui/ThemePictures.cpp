@@ -199,6 +199,15 @@ std::vector<PictureSpec> Build() {
     // item's picture and its pressed twin, the page dots.
     texture("ItemArt", 220, 150, [](Pixels& p, int w, int h) { Rounded(p, w, h, 14, 3, Color(0.30f, 0.34f, 0.42f, 1), Color(0.10f, 0.12f, 0.18f, 1), 0.06f); });
     texture("ItemArt_pressed", 220, 150, [](Pixels& p, int w, int h) { Rounded(p, w, h, 14, 3, Color(0.95f, 0.55f, 0.10f, 1), Color(0.24f, 0.40f, 0.72f, 1), 0.0f); });
+    // The watch-videos button's "restore": a circling arrow, tinted by its widget.
+    texture("restore", 32, 32, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        for (int degrees = 60; degrees <= 330; degrees += 5) {
+            const float a = static_cast<float>(degrees) * 0.0174533f;
+            Disc(p, w, h, 16.0f + 10.5f * std::cos(a), 16.0f - 10.5f * std::sin(a), 2.2f, kWhite);
+        }
+        Polygon(p, w, h, {{19.0f, 1.5f}, {28.5f, 8.5f}, {18.0f, 13.5f}}, kWhite);
+    });
     // Plain, lit, locked and lit locked.
     texture("PageDot", 16, 16, [](Pixels& p, int w, int h) {
         Fill(p, kClear);

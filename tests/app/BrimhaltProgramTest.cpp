@@ -202,7 +202,8 @@ TEST_F(BrimhaltProgramTest, AScriptedGarageRunBuysAStoreCar) {
     EXPECT_FALSE(OneColour(*picture));
 }
 
-// A scripted garage run watches a coin video on the local advert placeholder.
+// A scripted garage run watches a coin video on the local advert placeholder, then leaves a free
+// drive through the exit video.
 TEST_F(BrimhaltProgramTest, AScriptedGarageRunWatchesACoinVideo) {
     SeedLanguageChoice();
     const int status = Run({"--headless", "--data", dir.File("game"), "--servers", settings, "--input-script",
@@ -223,6 +224,16 @@ TEST_F(BrimhaltProgramTest, AScriptedGarageRunWatchesACoinVideo) {
     const auto paid = shot("adverts_paid.png");
     ASSERT_TRUE(paid);
     EXPECT_FALSE(OneColour(*paid));
+    // The exit video covers the pause menu; after its close the garage has its interface up:
+    // the orange "Single Player" button at the foot of the frame.
+    const auto exitVideo = shot("adverts_exit_video.png");
+    ASSERT_TRUE(exitVideo);
+    const std::uint8_t* corner = &exitVideo->rgba[(static_cast<std::size_t>(40) * exitVideo->width + 40) * 4];
+    EXPECT_LT(corner[0] + corner[1] + corner[2], 90);
+    const auto garage = shot("adverts_exit_garage.png");
+    ASSERT_TRUE(garage);
+    const std::uint8_t* button = &garage->rgba[(static_cast<std::size_t>(600) * garage->width + 100) * 4];
+    EXPECT_GT(button[0], button[2] + 80) << "the garage's interface is hidden";
 }
 
 // A first start to the competition board, an ended competition with its winners' pictures and

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ai/RacingLine.h"
+#include "content/PhysicsLayers.h"
 #include "content/TestTrack.h"
 #include "content/tracks/CatalogueTracks.h"
 #include "content/tracks/TrackCheck.h"
@@ -142,10 +143,14 @@ TEST_F(TrackBuilderTest, BadCentreLinesAreRefusedWithTheTrackAndThePoint) {
     TrackSpec sharp;
     sharp.name = "Sharp";
     sharp.centre = content::tracks::RoundedOutline({{0, 0, 2}, {0, 200, 30}, {120, 100, 30}}, 8.0f);
+    TrackSpec backwards = content::TestTrackSpec();
+    backwards.name = "Backwards";
+    backwards.slope = {{0, 0}, {80, 5}, {60, 8}};
     const struct {
         const TrackSpec& spec;
         std::string message;
     } cases[] = {
+        {backwards, "Track \"Backwards\": the ground's slope goes back at its point 2 (z 60.0 m after 80.0 m)"},
         {open, "Track \"Open\": the centre line is not closed: its last point (point " + std::to_string(open.centre.size() - 1) + ") is "},
         {bowtie, "Track \"Bowtie\": the centre line crosses itself: the stretch from point "},
         {sharp, "Track \"Sharp\": the centre line has a corner at point "},
@@ -185,6 +190,71 @@ TEST_F(TrackBuilderTest, TheAirportsStartStraightKeepsItsStripsClear) {
     EXPECT_GT(checked, 500);
     EXPECT_EQ(inside, 0);
     EXPECT_GE(spec.wallDistance, spec.halfWidth + 15.0f);   // the barrier stands beyond the strip
+}
+
+// The road's collider lies under the racing line everywhere, the barriers stand beside it at
+// its height and the grid's places just above it; Ski Zanthar climbs while doing so.
+TEST_F(TrackBuilderTest, TheRoadBarriersAndGridFollowTheGroundsHeight) {
+    for (const TrackSpec& spec : BuiltTracks()) {
+        SCOPED_TRACE(spec.name);
+        const content::tracks::BuiltTrack built = content::tracks::BuildTrack(spec);
+        ASSERT_NE(built.line, nullptr);
+        engine::Physics::SyncTransforms();
+        float lowest = INFINITY, highest = -INFINITY;
+        const auto& nodes = built.line->nodes();
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const RacingLineNode& n = nodes[i];
+            lowest = std::fmin(lowest, n.position.y);
+            highest = std::fmax(highest, n.position.y);
+            engine::RaycastHit hit;
+            ASSERT_TRUE(engine::Physics::Raycast(n.position + Vector3(0.0f, 2.0f, 0.0f), Vector3::down(), hit, 4.0f)) << "node " << i;
+            EXPECT_NEAR(hit.point.y, n.position.y, 0.05f) << "node " << i;
+            // Looking out across the road at a car's height: each side's barrier, where the line puts it.
+            const Vector3 right = n.rotation * Vector3::right();
+            const Vector3 across = Vector3::Normalize(Vector3(right.x, 0.0f, right.z));
+            for (const float side : {-1.0f, 1.0f}) {
+                const float wall = side > 0.0f ? n.rightWallDistance : n.leftWallDistance;
+                engine::RaycastHit barrier;
+                ASSERT_TRUE(engine::Physics::Raycast(n.position + Vector3(0.0f, 0.6f, 0.0f), across * side, barrier, wall + 2.0f,
+                                                     1 << content::kLayerWall))
+                    << "node " << i << " side " << side;
+                EXPECT_NEAR(barrier.distance, wall, 1.0f) << "node " << i << " side " << side;
+            }
+        }
+        if (spec.name == "SkiZantharDrift") {
+            EXPECT_GE(highest - lowest, 10.0f) << "the mountain road climbs";
+        } else {
+            EXPECT_EQ(highest - lowest, 0.0f);
+        }
+        for (std::size_t i = 0; i < built.spawns.size(); ++i) {
+            engine::RaycastHit hit;
+            ASSERT_TRUE(engine::Physics::Raycast(built.spawns[i].position, Vector3::down(), hit, 2.0f)) << "place " << i;
+            EXPECT_GT(hit.distance, 0.3f) << "place " << i;
+            EXPECT_LT(hit.distance, 0.7f) << "place " << i;
+        }
+        for (auto* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) engine::DestroyImmediate(root);
+        engine::Physics::SyncTransforms();
+    }
+}
+
+// Nothing of Ski Zanthar's scenery sinks into its slope: the pines stand on it, the mountains
+// rise from its top.
+TEST_F(TrackBuilderTest, SkiZantharsSceneryStandsOnTheSlope) {
+    const TrackSpec spec = content::tracks::SkiZantharSpec();
+    engine::GameObject* root = engine::GameObject::Create("Ski");
+    content::tracks::SkiZantharScenery(spec, root);
+    int checked = 0, under = 0;
+    for (auto* filter : root->GetComponentsInChildren<engine::MeshFilter>(true)) {
+        if (filter->gameObject()->name() == "Snowfall") continue;   // in the air, round the camera
+        const engine::Matrix4x4 world = engine::LocalToWorldMatrix(*filter->transform());
+        for (const Vector3& v : filter->sharedMesh->vertices) {
+            const Vector3 p = world.MultiplyPoint3x4(v);
+            ++checked;
+            under += p.y < content::tracks::GroundHeight(spec, p.x, p.z) - 0.2f;
+        }
+    }
+    EXPECT_GT(checked, 500);
+    EXPECT_EQ(under, 0);
 }
 
 // A ray down the way a wheel looks: Ski Zanthar's verges are snow all round, its road the bare

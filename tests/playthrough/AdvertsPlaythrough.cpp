@@ -19,6 +19,7 @@
 #include "profile/GameData.h"
 #include "rankings/AdManager.h"
 #include "rankings/LoadAd.h"
+#include "ui/UITextureDynamic.h"
 #include "ui/GuiManager.h"
 
 namespace {
@@ -58,6 +59,24 @@ protected:
         EXPECT_NE(GuiManager::lastMsg->name().find("YouGotCoinsFromVideoAd"), std::string::npos);
         Press(engine::KeyCode::Return);
         ASSERT_TRUE(StepUntil([] { return !GuiManager::lastMsg; }, 5.0));
+    }
+    // Garage -> Single player -> Free Drive -> Test Track, its intro skipped.
+    void DriveFreeOnTestTrack() {
+        ASSERT_TRUE(ClickObject("SinglePlayerButton"));
+        ASSERT_TRUE(StepUntil([] { return Shown("free"); }, 5.0));
+        RunSeconds(0.5);
+        for (int i = 0; i < 4 && !Shown("TestTrack"); ++i) {
+            ASSERT_TRUE(ClickObject("free"));
+            RunSeconds(0.6);
+        }
+        for (int click = 0; click < 3 && Shown("TestTrack"); ++click) {
+            ASSERT_TRUE(ClickObject("TestTrack"));
+            RunSeconds(0.5);
+        }
+        ASSERT_TRUE(StepUntil([] { return ActiveScene() == "TestTrack" && Shown("SkipIntro"); }, 30.0)) << ActiveScene();
+        RunSeconds(0.7);
+        ASSERT_TRUE(ClickObject("SkipIntro"));
+        ASSERT_TRUE(StepUntil([] { return Shown("Pause Button"); }, 10.0));
     }
 };
 
@@ -104,6 +123,13 @@ TEST_F(AdvertsPlaythrough, ThreeVideosWithTheirCountdownsUnlockTheGtCar) {
     ASSERT_TRUE(StepUntil([] { return LabelText(Live("WatchCarAdsButton")->transform()->Find("count")->gameObject()) == "0/3"; }, 3.0));
     RunSeconds(0.3);
     KeepFrame("watch_button");
+    // Its picture is the theme's "restore", drawn dark at the button's left end.
+    auto* picture = Live("WatchCarAdsButton")->transform()->Find("icon")->gameObject()->GetComponent<UITextureDynamic>();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->File(), "restore");
+    const auto button = ObjectRect("WatchCarAdsButton");
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(RectHasInk(Frame(), {button->x + 8, button->y + 8, 40, button->h - 16}, ToRgb(content::theme::Colours::kTextDark), 30, 40));
     for (int video = 1; video <= 3; ++video) {
         SCOPED_TRACE(video);
         if (video == 1) {
@@ -184,23 +210,34 @@ TEST_F(AdvertsPlaythrough, CoinVideosPayUntilTheDaysLimitAndTheButtonStaysOff) {
     EXPECT_EQ(GameData::Current()->CoinAdsCount, AdManager::MaxCoinAdsPerDay);
 }
 
+// A video closed early over the garage: the key or click that closes it is the advert's, so
+// the garage keeps its interface and its next click opens a page.
+TEST_F(AdvertsPlaythrough, AVideoClosedEarlyLeavesTheGarageInterfaceUp) {
+    struct Closing {
+        const char* name;
+        bool byReturn;
+    };
+    for (const Closing& closing : {Closing{"Return", true}, Closing{"the Close button", false}}) {
+        SCOPED_TRACE(closing.name);
+        ASSERT_TRUE(Usable("FreeCoinsButton"));
+        ASSERT_TRUE(CameraRotate::instance->inputEnabled);
+        ASSERT_TRUE(ClickObject("FreeCoinsButton"));
+        ASSERT_TRUE(Video::IsShowing());
+        RunSeconds(1.0);
+        if (closing.byReturn) Press(engine::KeyCode::Return);
+        else Click(640, 463);   // the placeholder's "Close", centred under its seconds
+        ASSERT_TRUE(StepUntil([] { return !Video::IsShowing(); }, 1.0));
+        RunSeconds(1.0);
+        EXPECT_TRUE(CameraRotate::instance->inputEnabled);
+    }
+    ASSERT_TRUE(ClickObject("SinglePlayerButton"));
+    EXPECT_TRUE(StepUntil([] { return Shown("free"); }, 5.0)) << "the first click only brought the interface back";
+}
+
 TEST_F(AdvertsPlaythrough, TheFirstWayOutOfARaceShowsTheExitVideoThenTheGarage) {
     Video::SetPlacementCapped(AdManager::kGameExitPlacement, false);   // as the real game offers it
-    ASSERT_TRUE(ClickObject("SinglePlayerButton"));
-    ASSERT_TRUE(StepUntil([] { return Shown("free"); }, 5.0));
-    RunSeconds(0.5);
-    for (int i = 0; i < 4 && !Shown("TestTrack"); ++i) {
-        ASSERT_TRUE(ClickObject("free"));
-        RunSeconds(0.6);
-    }
-    for (int click = 0; click < 3 && Shown("TestTrack"); ++click) {
-        ASSERT_TRUE(ClickObject("TestTrack"));
-        RunSeconds(0.5);
-    }
-    ASSERT_TRUE(StepUntil([] { return ActiveScene() == "TestTrack" && Shown("SkipIntro"); }, 30.0)) << ActiveScene();
-    RunSeconds(0.7);
-    ASSERT_TRUE(ClickObject("SkipIntro"));
-    ASSERT_TRUE(StepUntil([] { return Shown("Pause Button"); }, 10.0));
+    DriveFreeOnTestTrack();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(ClickObject("Pause Button"));
     ASSERT_TRUE(StepUntil([] { return Shown("Main Menu Button"); }, 2.0));
     ASSERT_TRUE(StepUntil([] { return Video::isRewardedVideoAvailable(); }, 5.0));
@@ -224,6 +261,32 @@ TEST_F(AdvertsPlaythrough, TheFirstWayOutOfARaceShowsTheExitVideoThenTheGarage) 
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     ASSERT_TRUE(ClickObject("SinglePlayerButton"));
     EXPECT_TRUE(StepUntil([] { return Shown("free"); }, 5.0)) << "the garage ignores clicks after the exit video";
+}
+
+// As a player gets it in one run: a coin video in the garage, then a free drive left by Escape
+// and "Main Menu". The menu button lies under the placeholder's "Close": its release must not
+// close the exit video, and the Return that does close it stays the advert's.
+TEST_F(AdvertsPlaythrough, AfterACoinVideoTheExitVideoStaysUntilItsClose) {
+    Video::SetPlacementCapped(AdManager::kGameExitPlacement, false);
+    WatchCoinVideo();
+    if (HasFatalFailure()) return;
+    DriveFreeOnTestTrack();
+    if (HasFatalFailure()) return;
+    RunSeconds(1.0);
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return Shown("Main Menu Button"); }, 2.0));
+    ASSERT_TRUE(StepUntil([] { return Video::isRewardedVideoAvailable(); }, 5.0));
+    ASSERT_TRUE(ClickObject("Main Menu Button"));
+    RunSeconds(1.0);
+    ASSERT_TRUE(Video::IsShowing()) << "the menu button's release closed the exit video";
+    Press(engine::KeyCode::Return);
+    ASSERT_TRUE(StepUntil([] { return !Video::IsShowing(); }, 2.0));
+    ASSERT_TRUE(StepUntil([] { return ActiveScene() == "MainmenuGarage" && Shown("SinglePlayerButton"); }, 20.0))
+        << ActiveScene();
+    RunSeconds(1.0);
+    EXPECT_TRUE(CameraRotate::instance->inputEnabled);
+    ASSERT_TRUE(ClickObject("SinglePlayerButton"));
+    EXPECT_TRUE(StepUntil([] { return Shown("free"); }, 5.0));
 }
 
 TEST_F(AdvertsPlaythrough, OnTheNextStartTheSplashBoardShowsTheStandInsAdvertPicture) {

@@ -119,13 +119,15 @@ protected:
     }
 
     // Drives on the arrow keys towards the centre line a little ahead, at town speed; returns
-    // the metres driven and the farthest the car got from the centre line.
-    void DriveAlong(const TrackSpec& spec, double seconds, float& driven, float& farthest) {
+    // the metres driven, the farthest the car got from the centre line and the most it climbed.
+    void DriveAlong(const TrackSpec& spec, double seconds, float& driven, float& farthest, float& climbed) {
         driven = 0.0f;
         farthest = 0.0f;
+        climbed = 0.0f;
         engine::GameObject* car = PlayerCar();
         ASSERT_TRUE(car);
         Vector3 last = car->transform()->position();
+        const float startHeight = last.y;
         bool left = false, right = false, gas = false;
         const auto set = [this](bool& held, bool want, KeyCode key) {
             if (held == want) return;
@@ -138,6 +140,7 @@ protected:
             const Vector3 p = car->transform()->position();
             std::size_t nearest = 0;
             farthest = std::fmax(farthest, ToCentre(spec, p, nearest));
+            climbed = std::fmax(climbed, p.y - startHeight);
             const auto target = spec.centre[(nearest + 2) % spec.centre.size()];
             Vector3 ahead = car->transform()->forward();
             ahead.y = 0.0f;
@@ -174,12 +177,16 @@ TEST_P(CatalogueTracksPlaythrough, FreeDriveLoadsTheTrackDrawsItAndTheCarStaysOn
     if (track == "SkiZantharDrift") EXPECT_GT(flakes, 250) << "no snow falling";
     else EXPECT_LT(flakes, 250) << "snow where none falls";
 
-    float driven = 0.0f, farthest = 0.0f;
-    DriveAlong(spec, 10.0, driven, farthest);
+    // On the mountain road the drive goes on up the climb to the top hairpins.
+    const bool mountain = track == "SkiZantharDrift";
+    float driven = 0.0f, farthest = 0.0f, climbed = 0.0f;
+    DriveAlong(spec, mountain ? 28.0 : 10.0, driven, farthest, climbed);
     if (HasFatalFailure()) return;
     Save(Frame(), track + "-driven");
     EXPECT_GT(driven, 60.0f);
     EXPECT_LT(farthest, spec.halfWidth) << "the car left the road";
+    if (mountain) EXPECT_GT(climbed, 10.0f) << "the car did not climb";
+    else EXPECT_LT(climbed, 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, CatalogueTracksPlaythrough,
@@ -220,8 +227,8 @@ TEST_F(CatalogueTrackPage, EveryCatalogueTrackIsUnlockedAndATimeTrialOnOneRunsTo
     RunSeconds(0.7);
     ASSERT_TRUE(ClickObject("SkipIntro"));
     ASSERT_TRUE(StepUntil([] { return Shown("Pause Button"); }, 10.0));
-    float driven = 0.0f, farthest = 0.0f;
-    DriveAlong(SpecOf("Solvance"), 5.0, driven, farthest);
+    float driven = 0.0f, farthest = 0.0f, climbed = 0.0f;
+    DriveAlong(SpecOf("Solvance"), 5.0, driven, farthest, climbed);
     ASSERT_TRUE(CoarseUntil([] { return Shown("Continue"); }, 45.0));
     Step(2);
     Save(Frame(), "trial-end");
