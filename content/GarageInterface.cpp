@@ -15,7 +15,7 @@
 #include "content/PaintEditorContent.h"
 #include "content/QuickMatchEntries.h"
 #include "content/SettingsContent.h"
-#include "content/ReplaySlotsContent.h"
+#include "content/ReplayHistoryContent.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "engine/Behaviour.h"

@@ -14,6 +14,7 @@
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/PlayerTables.h"
 #include "tools/devserver/Replies.h"
+#include "tools/devserver/ReplayReplies.h"
 #include "tools/devserver/Router.h"
 #include "tools/devserver/StateStore.h"
 
@@ -40,7 +41,7 @@ DevResponse VerifyId(Database& db, const DevRequest& request) {
     return DevResponse::Json(j.dump());
 }
 
-DevResponse PlayerInfo(Database& db, const DevRequest& request) {
+DevResponse PlayerInfo(Database& db, const StateStore& files, const DevRequest& request) {
     const std::string missing = MissingField(request.form, {"userID", "bundle", "myID"});
     if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
     const std::string withBundle = request.form.Get("userID");
@@ -51,9 +52,10 @@ DevResponse PlayerInfo(Database& db, const DevRequest& request) {
             j["name"] = *name;
             j["avatar_url"] = "";
             j["country_code"] = "";
-            j["replay_thumbnail"] = "";
-            j["replay_hash"] = 0;
-            j["replay_like"] = 0;
+            const FavouriteSummary favourite = FavouriteOf(db, files, plain, request.form.Get("bundle"));
+            j["replay_thumbnail"] = favourite.thumbnail;
+            j["replay_hash"] = favourite.replayHash;
+            j["replay_like"] = favourite.likes;
             j["error"] = "";
             return DevResponse::Json(j.dump());
         }
@@ -151,7 +153,7 @@ void RegisterPlayerEndpoints(Router& router, ServerState& server) {
         if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
         return DevResponse::Json(R"({"banned":false,"message":"","timeRemain":"0"})");
     });
-    router.Add(kServerBase + "get_player_info.jsp", [&db](const DevRequest& r) { return PlayerInfo(db, r); });
+    router.Add(kServerBase + "get_player_info.jsp", [&db, &state](const DevRequest& r) { return PlayerInfo(db, state, r); });
     router.Add(kInformationBase + "heart_beat.jsp", [](const DevRequest&) {
         return DevResponse::Json(R"({"refresh":60,"error":""})");
     });
