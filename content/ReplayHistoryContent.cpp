@@ -222,6 +222,8 @@ GameObject* BuildMatchHistory() {
     theme::Text(root, "Title", "Match history", {-565.0f, kTop}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
     auto* gui = root->AddComponent<MatchHistoryGUI>();
     gui->myReplayTab = Tab(root, "MyReplaysTab", "My replays", 10.0f, 1);
+    // The keys start on the local tab (a Return that opened the screen must not close it).
+    gui->myReplayTab->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
     gui->leaderboardTab = Tab(root, "TopReplaysTab", "Top replays", 260.0f, 2);
     gui->myReplay = BuildHistoryPage(root);
     gui->replayLeaderboard = BuildTopPage(root);
@@ -229,7 +231,6 @@ GameObject* BuildMatchHistory() {
                                       theme::ButtonStyle::Secondary, theme::Glyphs::kTimes);
     close->AddComponent<theme::BackAfterClick>();
     close->GetComponent<engine::UIKeyNavigation>()->order = 3;
-    close->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
     Lift(root, kLift);
     return root;
 }

@@ -96,9 +96,31 @@ bool ReplayHistory::UploadFavourite() {
     const int seconds = period > 0.0f && period < 2147483520.0f ? static_cast<int>(period) : 0;
     GameData::UploadReplay(GameManager::ReplayCrc(file), file, thumbnail, favourite->name, arena, mode, date, seconds,
                            static_cast<int>(favourite->fileSize) * 1024);
-    GameData::Upload();
+    // The page goes now; the manager, which stays, sends the journal once the record is in it.
+    if (GameManager* manager = GameManager::Instance()) manager->StartRoutine(UploadWhenWritten());
+    else GameData::Upload();
     pinnedCrcAtStart = crc;
     return true;
+}
+
+engine::Routine ReplayHistory::UploadWhenWritten() {
+    constexpr int kMostFrames = 300;
+    if (GameData* profile = GameData::Current()) {
+        // A session holds the journal's records back until it ends; a garage runs none, so a
+        // hold left by a session quit from its pause menu is let go. Held and let go, the
+        // writer also wakes for the queued records instead of waiting for its next poll.
+        const bool garage = NetworkChecker::IsGarage(engine::SceneManager::GetActiveScene().name());
+        if (garage || !profile->LockWriting()) {
+            profile->SetLockWriting(true);
+            profile->SetLockWriting(false);
+        }
+    }
+    for (int i = 0; i < kMostFrames; ++i) {
+        const GameData* profile = GameData::Current();
+        if (!profile || (profile->QueuedActions() == 0 && !profile->Writing)) break;
+        co_await engine::NextFrame();
+    }
+    GameData::Upload();
 }
 
 void ReplayHistory::RemapReferences(const engine::ReferenceMap& map) {

@@ -7,6 +7,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 
 class BetterList;
 class GameSessionData;
@@ -32,6 +33,9 @@ public:
     bool UploadFavourite();
 
     void RemapReferences(const engine::ReferenceMap& map) override;
+
+    // The journal upload once the queued records are written into it.
+    static engine::Routine UploadWhenWritten();
 
 protected:
     void OnCreate() override;

@@ -174,15 +174,15 @@ std::vector<PictureSpec> Build() {
     });
     add("pin", 32, 32, 0, [](Pixels& p, int w, int h) {
         Fill(p, kClear);
-        Polygon(p, w, h, {{16, 2}, {20, 12}, {30, 12}, {22, 19}, {25, 30}, {16, 23}, {7, 30}, {10, 19}, {2, 12}, {12, 12}},
-                Color(0.8f, 0.82f, 0.86f, 1));
-        Polygon(p, w, h, {{16, 8}, {18, 14}, {24, 14}, {19, 18}, {21, 25}, {16, 21}, {11, 25}, {13, 18}, {8, 14}, {14, 14}},
-                Color(0.2f, 0.23f, 0.3f, 1));
+        Polygon(p, w, h, {{13, 18}, {19, 18}, {16, 31}}, Color(0.8f, 0.82f, 0.86f, 1));
+        Disc(p, w, h, 16, 11, 10, Color(0.8f, 0.82f, 0.86f, 1));
+        Disc(p, w, h, 16, 11, 6, Color(0.2f, 0.23f, 0.3f, 1));
     });
     add("pinned", 32, 32, 0, [](Pixels& p, int w, int h) {
         Fill(p, kClear);
-        Polygon(p, w, h, {{16, 2}, {20, 12}, {30, 12}, {22, 19}, {25, 30}, {16, 23}, {7, 30}, {10, 19}, {2, 12}, {12, 12}},
-                Color(1.0f, 0.8f, 0.2f, 1));
+        Polygon(p, w, h, {{13, 18}, {19, 18}, {16, 31}}, Color(0.85f, 0.6f, 0.1f, 1));
+        Disc(p, w, h, 16, 11, 10, Color(1.0f, 0.8f, 0.2f, 1));
+        Disc(p, w, h, 13, 8, 3, Color(1.0f, 0.95f, 0.7f, 1));
     });
     // The language chooser's flags (drawn at their own size on the tiles) and the marker
     // framing the chosen tile.

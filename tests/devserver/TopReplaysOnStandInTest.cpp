@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "HttpPost.h"
 
@@ -259,8 +260,11 @@ TEST_F(TopReplaysOnStandIn, ThePageListsThemAndPlaysOneWithTheLikeButtonOnlyWhen
         EXPECT_EQ(FullReplayGUI::allowLike, allowLike);
     }
 
-    // The stand-in away, the placeholders stay.
-    stand->Stop();
+    // No server at the address: the placeholders stay.
+    nlohmann::json nowhere;
+    nowhere["scheme"] = "http";
+    for (const auto& key : ConfigFile::ServerHostKeys()) nowhere["hosts"][key] = "127.0.0.1:1";
+    ASSERT_TRUE(ConfigFile::LoadServerSettings(nowhere.dump()));
     const std::size_t failed = log.CountContaining("when requesting");
     MatchHistoryGUI::instance->OnTabClicked(MatchHistoryGUI::instance->myReplayTab.get());
     MatchHistoryGUI::instance->OnTabClicked(MatchHistoryGUI::instance->leaderboardTab.get());

@@ -149,6 +149,20 @@ TEST_F(MatchHistoryPlaythrough, SavedFromTheHudPinnedListedAndPlayed) {
     ASSERT_TRUE(ClickObject("MatchHistoryClose"));
     ASSERT_TRUE(StepUntil([] { return !Screen() && Shown("SinglePlayerButton"); }, 5.0));
 
+    // The keyboard alone: Tab to the replays button, Space (the garage keeps Return) opens the
+    // screen, Escape closes it.
+    RunSeconds(0.5);
+    bool reached = false;
+    for (int i = 0; i < 40 && !reached; ++i) {
+        reached = engine::UIKeyNavigation::selected() == Live("ReplaysButton");
+        if (!reached) Press(KeyCode::Tab);
+    }
+    ASSERT_TRUE(reached) << "the replays button takes the keys";
+    Press(KeyCode::Space);
+    ASSERT_TRUE(StepUntil([] { return ScreenShown(); }, 5.0));
+    Press(KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !Screen(); }, 5.0));
+
     // A trial driven a few seconds, then the HUD's button: ten empty slots to save into.
     StartTheTrial();
     ASSERT_FALSE(HasFatalFailure());
@@ -212,11 +226,16 @@ TEST_F(MatchHistoryPlaythrough, SavedFromTheHudPinnedListedAndPlayed) {
     EXPECT_EQ(AvatarManager::favoritReplayCrc, best->item->crc);
     EXPECT_EQ(best->pinButton->transform()->Find("icon_save")->gameObject()->GetComponent<engine::UISprite>()->spriteName(), "pinned");
     const engine::Picture pinned = Frame();
+    KeepShot(pinned, "BRIMHALT_KEEP_HISTORY_SHOTS", "/tmp/history_pinned.png");
     ExpectGolden(pinned, "tests/playthrough/golden/match_history_local.png", 24, 0.02);
     const std::size_t posts = Posts();
     ASSERT_TRUE(ClickObject("MatchHistoryClose"));
     ASSERT_TRUE(StepUntil([] { return !Screen(); }, 5.0));
-    ASSERT_TRUE(StepUntil([&] { return Posts() > posts; }, 10.0)) << "the journal carries the favourite up";
+    ASSERT_TRUE(StepUntil([&] { return Posts() > posts; }, 10.0)) << "the journal carries the favourite up\n" << [&] {
+        std::string all;
+        for (const auto& line : DevserverLog()) all += line.substr(0, 200) + "\n";
+        return all;
+    }();
     RunSeconds(1.0);
     for (const auto& line : DevserverLog())
         EXPECT_EQ(line.find("favourite replay"), std::string::npos) << line;
@@ -228,7 +247,11 @@ TEST_F(MatchHistoryPlaythrough, SavedFromTheHudPinnedListedAndPlayed) {
     ASSERT_TRUE(StepUntil([] {
         ReplayLeaderboard* page = ReplayLeaderboard::instance.get();
         return page && !page->replaies.empty() && page->replaies[0];
-    }, 10.0));
+    }, 10.0)) << [&] {
+        std::string all;
+        for (const auto& line : DevserverLog()) all += line.substr(0, 200) + "\n";
+        return all;
+    }();
     Step(2);
     ReplayLeaderboardItem* top = nullptr;
     for (ReplayLeaderboardItem* row : ReplayLeaderboardItem::all)
@@ -299,19 +322,6 @@ TEST_F(MatchHistoryPlaythrough, SavedFromTheHudPinnedListedAndPlayed) {
     EXPECT_FALSE(GameManager::IsFullReplay);
     Press(KeyCode::Escape);
     ASSERT_TRUE(StepUntil([] { return !Screen() && Shown("SinglePlayerButton"); }, 5.0));
-
-    // The keyboard alone: Tab to the replays button, Return opens the screen, Escape closes it.
-    bool reached = false;
-    for (int i = 0; i < 30 && !reached; ++i) {
-        Press(KeyCode::Tab);
-        Step();
-        reached = engine::UIKeyNavigation::selected() == Live("ReplaysButton");
-    }
-    ASSERT_TRUE(reached) << "the replays button takes the keys";
-    Press(KeyCode::Return);
-    ASSERT_TRUE(StepUntil([] { return ScreenShown(); }, 5.0));
-    Press(KeyCode::Escape);
-    ASSERT_TRUE(StepUntil([] { return !Screen(); }, 5.0));
 }
 
 } // namespace
