@@ -220,6 +220,20 @@ TEST_F(ReplayHistory, TheScreenClosesOnceAGoalReplayPlays) {
     EXPECT_FALSE(::ReplayHistory::instance);
 }
 
+TEST_F(ReplayHistory, PlayingAReplayOfTheSceneItIsOpenOverClosesTheScreen) {
+    Load("TestTrack");
+    auto saved = Saved(3, "Here", 20.0f, "TestTrack");
+    ASSERT_TRUE(Open());
+    ReplayHistoryItem* row = Row(3);
+    ASSERT_TRUE(row && row->item);
+    row->OnView();
+    RunFrames(3);
+    EXPECT_TRUE(GameManager::IsFullReplay);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "TestTrack") << "no scene load";
+    EXPECT_FALSE(MatchHistoryGUI::instance) << "the history gives way to the player";
+    GameManager::IsFullReplay = false;
+}
+
 TEST_F(ReplayHistory, SavingIntoASlotByNameWritesTheReplayAndItsThumbnail) {
     Load("TestTrack");
     GameSession::Instance->SessionInit("TestTrack", GameSession::Mode::SingleBFG, GameSession::GameType::Single, kChristmasNoon, false);
