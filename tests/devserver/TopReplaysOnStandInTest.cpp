@@ -28,6 +28,7 @@
 #include "replay/GameSessionData.h"
 #include "replay/MatchHistoryGUI.h"
 #include "replay/ReplayData.h"
+#include "replay/ReplayHistory.h"
 #include "replay/ReplayLeaderboard.h"
 #include "replay/SessionFlowActions.h"
 #include "replay/StateActions.h"
@@ -167,6 +168,15 @@ TEST_F(TopReplaysOnStandIn, AFavouriteLikedByAnotherPlayerIsListedWithTheLikes) 
                                     FormEncode({{"userID", ann + "_#$_" + GameConfig::bundleIdentifier()}, {"crc", std::to_string(crc)}}));
         ASSERT_TRUE(image);
         EXPECT_EQ(image->body.size(), file.size());
+        // The owner's player info carries the favourite and its likes.
+        const auto info = HttpPost(stand->port(), ServerPath("get_player_info.jsp"),
+                                   FormEncode({{"userID", ann}, {"bundle", GameConfig::bundleIdentifier()}, {"myID", "bob-2"}}));
+        ASSERT_TRUE(info);
+        const auto fields = nlohmann::json::parse(info->body, nullptr, false);
+        ASSERT_TRUE(fields.is_object()) << info->body.substr(0, 200);
+        EXPECT_EQ(fields.value("replay_hash", 0), crc);
+        EXPECT_EQ(fields.value("replay_like", -1), 1);
+        EXPECT_FALSE(fields.value("replay_thumbnail", std::string()).empty());
         // A stand-in started again keeps them.
         stand->Stop();
         StartStandIn();
@@ -252,13 +262,33 @@ TEST_F(TopReplaysOnStandIn, ThePageListsThemAndPlaysOneWithTheLikeButtonOnlyWhen
     EXPECT_EQ(likedRow->period->text(), "1:15");
     EXPECT_EQ(otherRow->playerName->text(), "Carl");
     EXPECT_EQ(likedRow->likesLabel->text(), "1");
-    for (auto [row, allowLike] : {std::pair{likedRow, false}, std::pair{otherRow, true}}) {
+    const int likedHash = likedRow->item->replay_hash, otherHash = otherRow->item->replay_hash;
+    for (auto [hash, allowLike] : {std::pair{likedHash, false}, std::pair{otherHash, true}}) {
+        if (!MatchHistoryGUI::instance) {
+            screen = engine::Instantiate(engine::Resources::LoadTemplate(MatchHistoryGUI::kScreen));
+            Frames(2);
+            MatchHistoryGUI::instance->OnTabClicked(MatchHistoryGUI::instance->leaderboardTab.get());
+            ASSERT_TRUE(Until([] { return ReplayLeaderboard::instance && ReplayLeaderboard::instance->replaies.size() == 2u; }));
+            Frames(1);
+        }
+        ReplayLeaderboardItem* row = nullptr;
+        for (ReplayLeaderboardItem* r : ReplayLeaderboardItem::all)
+            if (r->item && r->item->replay_hash == hash) row = r;
+        ASSERT_TRUE(row);
         GameManager::IsFullReplay = false;
         FullReplayGUI::allowLike = !allowLike;
         row->OnView();
         ASSERT_TRUE(Until([] { return GameManager::IsFullReplay; })) << "downloaded and shown";
         EXPECT_EQ(FullReplayGUI::allowLike, allowLike);
+        Frames(2);
     }
+    if (!MatchHistoryGUI::instance) {
+        screen = engine::Instantiate(engine::Resources::LoadTemplate(MatchHistoryGUI::kScreen));
+        Frames(2);
+        MatchHistoryGUI::instance->OnTabClicked(MatchHistoryGUI::instance->leaderboardTab.get());
+    }
+    page = ReplayLeaderboard::instance.get();
+    ASSERT_TRUE(page);
 
     // No server at the address: the placeholders stay.
     nlohmann::json nowhere;
@@ -278,7 +308,7 @@ TEST_F(TopReplaysOnStandIn, ThePageListsThemAndPlaysOneWithTheLikeButtonOnlyWhen
         EXPECT_EQ(page->replaies.size(), static_cast<std::size_t>(ReplayLeaderboard::kPlaceholders));
         EXPECT_EQ(log.CountContaining("top replays"), logged + 1) << body;
     }
-    engine::Destroy(screen);
+    if (MatchHistoryGUI::instance) engine::Destroy(MatchHistoryGUI::instance->gameObject());
     Frames(1);
 }
 
