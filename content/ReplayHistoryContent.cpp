@@ -138,8 +138,11 @@ void HistoryRow(GameObject* list, BetterList* betterList, ReplayHistory* page, i
     RowTexts(go, row, betterList);
     const int order = 10 + k * 4;
     row->pinButton = RowButton(go, "PinButton", nullptr, kPinX, row, "Pin", order);
-    auto* pin = theme::Picture(row->pinButton.get(), "icon_save", "pin", {}, {28.0f, 28.0f}, engine::Color::white(), 8);
-    (void)pin;
+    auto* pinIcon = theme::Node(row->pinButton.get(), "icon_save");
+    pinIcon->transform()->SetLocalScale(Vector3(28.0f, 28.0f, 1.0f));
+    auto* pin = pinIcon->AddComponent<engine::UITexture>();
+    pin->SetDepth(8);
+    pin->SetMainTexture(engine::Resources::Load<engine::Texture>(ReplayHistoryItem::kPin));
     row->replaceButton = RowButton(go, "ReplaceButton", kSaveGlyph, kReplaceX, row, "Replace", order + 1);
     row->deleteButton = RowButton(go, "DeleteButton", kTrashGlyph, kDeleteX, row, "OnDelete", order + 2);
     row->playButton = RowButton(go, "PlayButton", theme::Glyphs::kPlay, kPlayX, row, "OnView", order + 3, theme::ButtonStyle::Primary);

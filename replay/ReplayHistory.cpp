@@ -104,7 +104,7 @@ bool ReplayHistory::UploadFavourite() {
 }
 
 engine::Routine ReplayHistory::UploadWhenWritten() {
-    constexpr int kMostFrames = 300;
+    constexpr int kMostFrames = 600;
     if (GameData* profile = GameData::Current()) {
         // A session holds the journal's records back until it ends; a garage runs none, so a
         // hold left by a session quit from its pause menu is let go. Held and let go, the

@@ -14,7 +14,6 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/UILabel.h"
-#include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
 #include "garage/CameraRotate.h"
 #include "menus/TrackListData.h"
@@ -127,8 +126,10 @@ void ReplayHistoryItem::ShowThumbnail(std::shared_ptr<engine::Texture2D> picture
 
 void ReplayHistoryItem::ShowPinned(bool pinned) {
     engine::Transform* icon = pinButton ? pinButton->transform()->Find("icon_save") : nullptr;
-    auto* sprite = icon ? icon->gameObject()->GetComponent<engine::UISprite>() : nullptr;
-    if (sprite) sprite->SetSpriteName(pinned ? "pinned" : "pin");
+    auto* picture = icon ? icon->gameObject()->GetComponent<engine::UITexture>() : nullptr;
+    if (!picture) return;
+    pinnedShown_ = pinned;
+    picture->SetMainTexture(engine::Resources::Load<engine::Texture>(pinned ? kPinned : kPin));
 }
 
 void ReplayHistoryItem::SetItem(std::shared_ptr<GameSessionData> replay, int at) {

@@ -18,7 +18,6 @@ namespace engine {
 class GameObject;
 class Texture2D;
 class UILabel;
-class UISprite;
 class UITexture;
 }
 
@@ -26,6 +25,8 @@ class ReplayHistoryItem : public BetterListItem {
 public:
     static constexpr int kThumbWidth = 300, kThumbHeight = 120;
     static constexpr const char* kNoThumbnail = "theme1/HD/test";
+    static constexpr const char* kPin = "theme1/HD/pin";
+    static constexpr const char* kPinned = "theme1/HD/pinned";
 
     ReplayHistoryItem();
 
@@ -55,6 +56,7 @@ public:
     void OnDrag(engine::Vector2 delta);
     // The pin's "icon_save" picture: "pinned" or "pin".
     void ShowPinned(bool pinned);
+    bool ShowsPinned() const { return pinnedShown_; }
     // What the row's picture widget shows now.
     std::shared_ptr<engine::Texture2D> ShownThumbnail() const { return shownThumbnail_; }
 
@@ -73,6 +75,7 @@ private:
     void KnowTheScene();
     std::shared_ptr<engine::Texture2D> shownThumbnail_;
     bool sceneKnown_ = false;
+    bool pinnedShown_ = false;
 };
 
 // Shared by both pages' rows: a press or drag on a row keeps the garage camera from orbiting.

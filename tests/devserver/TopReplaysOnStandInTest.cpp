@@ -191,13 +191,20 @@ TEST_F(TopReplaysOnStandIn, RefusedUploadsStoreNothingAndANewerFavouriteReplaces
     struct Case {
         std::size_t bytes;
         bool wrongCrc;
+        std::size_t thumbnailBytes;   // 0: a real thumbnail
         bool taken;
     };
-    const std::vector<Case> cases = {{2048, true, false}, {devserver::ReplayJournalFold::kMaxFileBytes, false, false},
-                                     {devserver::ReplayJournalFold::kMaxFileBytes - 1, false, true}};
+    constexpr std::size_t kMax = devserver::ReplayJournalFold::kMaxFileBytes;
+    const std::vector<Case> cases = {{0, false, 0, false},
+                                     {2048, true, 0, false},
+                                     {2048, false, devserver::ReplayJournalFold::kMaxThumbnailBytes + 1, false},
+                                     {kMax, false, 0, false},
+                                     {kMax - 1, false, 0, true}};
     for (const Case& c : cases) {
-        const auto file = Image(c.bytes);
-        Share(file, Crc(file) + (c.wrongCrc ? 1 : 0), "Case", static_cast<int>(c.bytes));
+        const auto file = c.bytes ? Image(c.bytes) : std::vector<std::uint8_t>{};
+        const auto thumbnail = c.thumbnailBytes ? std::vector<std::uint8_t>(c.thumbnailBytes, 7) : Thumbnail();
+        GameData::UploadReplay(Crc(file) + (c.wrongCrc ? 1 : 0), file, thumbnail, "Case", "Test Track", "SingleBFG", 46380.5, 75,
+                               static_cast<int>(c.bytes));
         GameData::AddCoin(5);   // the rest of the journal still counts
         ASSERT_EQ(Upload(), 1) << c.bytes;
         const auto top = Top("someone");
@@ -205,7 +212,7 @@ TEST_F(TopReplaysOnStandIn, RefusedUploadsStoreNothingAndANewerFavouriteReplaces
         EXPECT_EQ(top->replaies.size(), c.taken ? 1u : 0u) << c.bytes;
         EXPECT_EQ(StoredFiles(), c.taken ? 2u : 0u) << "the file and its thumbnail, " << c.bytes;
     }
-    EXPECT_EQ(GameData::Current()->Coins, 15);
+    EXPECT_EQ(GameData::Current()->Coins, 25);
     // A newer favourite of the player takes the older one's place and files.
     const auto newer = Image(35840, "Newer");
     Share(newer, Crc(newer), "", 35840);

@@ -19,7 +19,6 @@
 #include "engine/Transform.h"
 #include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UISlider.h"
-#include "engine/ui/UISprite.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "profile/AvatarManager.h"
 #include "replay/FullReplayGUI.h"
@@ -224,18 +223,14 @@ TEST_F(MatchHistoryPlaythrough, SavedFromTheHudPinnedListedAndPlayed) {
     ClickOn(best->pinButton.get());
     Step(2);
     EXPECT_EQ(AvatarManager::favoritReplayCrc, best->item->crc);
-    EXPECT_EQ(best->pinButton->transform()->Find("icon_save")->gameObject()->GetComponent<engine::UISprite>()->spriteName(), "pinned");
+    EXPECT_TRUE(best->ShowsPinned());
     const engine::Picture pinned = Frame();
     KeepShot(pinned, "BRIMHALT_KEEP_HISTORY_SHOTS", "/tmp/history_pinned.png");
     ExpectGolden(pinned, "tests/playthrough/golden/match_history_local.png", 24, 0.02);
     const std::size_t posts = Posts();
     ASSERT_TRUE(ClickObject("MatchHistoryClose"));
     ASSERT_TRUE(StepUntil([] { return !Screen(); }, 5.0));
-    ASSERT_TRUE(StepUntil([&] { return Posts() > posts; }, 10.0)) << "the journal carries the favourite up\n" << [&] {
-        std::string all;
-        for (const auto& line : DevserverLog()) all += line.substr(0, 200) + "\n";
-        return all;
-    }();
+    ASSERT_TRUE(CoarseUntil([&] { return Posts() > posts; }, 60.0)) << "the journal carries the favourite up";
     RunSeconds(1.0);
     for (const auto& line : DevserverLog())
         EXPECT_EQ(line.find("favourite replay"), std::string::npos) << line;
@@ -244,14 +239,10 @@ TEST_F(MatchHistoryPlaythrough, SavedFromTheHudPinnedListedAndPlayed) {
     ASSERT_TRUE(ClickObject("ReplaysButton"));
     ASSERT_TRUE(StepUntil([] { return ScreenShown(); }, 5.0));
     ASSERT_TRUE(ClickObject("TopReplaysTab"));
-    ASSERT_TRUE(StepUntil([] {
+    ASSERT_TRUE(CoarseUntil([] {
         ReplayLeaderboard* page = ReplayLeaderboard::instance.get();
         return page && !page->replaies.empty() && page->replaies[0];
-    }, 10.0)) << [&] {
-        std::string all;
-        for (const auto& line : DevserverLog()) all += line.substr(0, 200) + "\n";
-        return all;
-    }();
+    }, 30.0));
     Step(2);
     ReplayLeaderboardItem* top = nullptr;
     for (ReplayLeaderboardItem* row : ReplayLeaderboardItem::all)

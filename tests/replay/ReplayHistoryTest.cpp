@@ -25,7 +25,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/UILabel.h"
-#include "engine/ui/UISprite.h"
+#include "engine/ui/UITexture.h"
+#include "engine/Resources.h"
 #include "garage/CameraRotate.h"
 #include "profile/AvatarManager.h"
 #include "profile/GameData.h"
@@ -103,8 +104,13 @@ protected:
         return nullptr;
     }
     static std::string Text(const engine::Ref<engine::UILabel>& label) { return label ? label->text() : "<none>"; }
+    // Which picture the pin button draws.
     static std::string PinIcon(ReplayHistoryItem* row) {
-        return row->pinButton->transform()->Find("icon_save")->gameObject()->GetComponent<engine::UISprite>()->spriteName();
+        auto* icon = row->pinButton->transform()->Find("icon_save")->gameObject()->GetComponent<engine::UITexture>();
+        const auto shown = icon->mainTexture();
+        if (shown == engine::Resources::Load<engine::Texture>(ReplayHistoryItem::kPinned)) return "pinned";
+        if (shown == engine::Resources::Load<engine::Texture>(ReplayHistoryItem::kPin)) return "pin";
+        return "<other>";
     }
     static Message* Dialog() {
         for (auto* g : engine::AllGameObjects(false))
@@ -293,7 +299,8 @@ TEST_F(ReplayHistory, ASlotThatCannotBeWrittenShowsReplayNotSavedAndChangesNothi
     row->replayNameStr = "Lost";
     row->OnOK();
     RunFrames(2);
-    EXPECT_TRUE(debugLog.Contains("Replay not saved") || Dialog()) << "the player is told";
+    ASSERT_TRUE(Dialog()) << "the player is told";
+    EXPECT_TRUE(Dialog()->Inputs.empty());
     EXPECT_FALSE(row->item);
     EXPECT_FALSE(Page()->replaies[2]);
     EXPECT_EQ(Text(row->replayName), "");
