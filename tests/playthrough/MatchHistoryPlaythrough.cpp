@@ -168,6 +168,7 @@ TEST_F(MatchHistoryPlaythrough, SavedFromTheHudPinnedListedAndPlayed) {
     Hold(KeyCode::UpArrow);
     RunSeconds(6.0);
     Release(KeyCode::UpArrow);
+    KeepShot(Frame(), "BRIMHALT_KEEP_HISTORY_SHOTS", "/tmp/history_hud.png");
     ASSERT_TRUE(ClickObject("MatchHistory Button"));
     ASSERT_TRUE(StepUntil([] { return ScreenShown(); }, 5.0));
     Step(2);
