@@ -34,7 +34,7 @@
 #include "content/TestTrack.h"
 #include "content/tracks/CatalogueTracks.h"
 #include "content/QuickMatchEntries.h"
-#include "content/ReplaySlotsContent.h"
+#include "content/ReplayHistoryContent.h"
 #include "content/TrackPlaceholders.h"
 #include "content/UiTestScene.h"
 #include "content/ui/Theme.h"
@@ -75,7 +75,7 @@ void RegisterAll() {
     RegisterLeaderboardContent();
     RegisterAboutPages();
     RegisterSettingsContent();
-    RegisterReplaySlotsContent();
+    RegisterReplayHistoryContent();
     RegisterEffectsTestScene();
     RegisterCarEffects();
     RegisterPaintShaders();

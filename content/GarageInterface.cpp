@@ -16,7 +16,7 @@
 #include "content/ProfileContent.h"
 #include "content/QuickMatchEntries.h"
 #include "content/SettingsContent.h"
-#include "content/ReplaySlotsContent.h"
+#include "content/ReplayHistoryContent.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "engine/Behaviour.h"

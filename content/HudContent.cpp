@@ -1,5 +1,6 @@
 #include "content/HudContent.h"
 #include "content/LeaderboardContent.h"
+#include "content/ReplayHistoryContent.h"
 
 #include <string>
 #include <vector>
@@ -717,6 +718,7 @@ void DressRaceHud(GameObject* hud) {
     DressRankBoard(hud, "Anchor - Ranklabel2", HudLayout::kRedBoard, HudColours::kRedTeam);
     DressRankBoard(hud, "Anchor - Ranklabel", HudLayout::kBlueBoard, HudColours::kBlueTeam);
     DressCameraButton(hud);
+    DressMatchHistoryButton(hud);
     // The pause anchor holds nothing of its own: the pause button carries its looks.
     Place(Find(hud, "Anchor - Pause/pause"), HudLayout::kPauseButton.x, HudLayout::kPauseButton.y);
     Text(hud, "Clock", HudLayout::kClockX, HudLayout::kClockY, HudLayout::kClockFontSize);

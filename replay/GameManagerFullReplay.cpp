@@ -18,6 +18,8 @@
 #include "replay/GameManager.h"
 #include "replay/GameSessionData.h"
 #include "replay/GameSessionUtil.h"
+#include "replay/MatchHistoryGUI.h"
+#include "replay/ReplayHistory.h"
 #include "replay/SessionFlowActions.h"
 #include "ui/GuiManager.h"
 
@@ -120,6 +122,9 @@ engine::Routine GameManager::PlayFullReplay(std::shared_ptr<GameSessionData> dat
         engine::SceneManager::LoadScene(init->Scene);
         co_await engine::NextFrame();
         GuiManager::DestroyLastProgress();
+    } else if (ReplayHistory::instance && MatchHistoryGUI::instance) {
+        // Played from the match history over its own scene: the history gives way to the player.
+        engine::Destroy(MatchHistoryGUI::instance->gameObject());
     }
     if (GameSession* session = MainSession()) {
         session->Clear();

@@ -281,6 +281,30 @@ std::vector<PictureSpec> Build() {
                 At(p, w, x, y) = Color(0.5f, 0.85f, 1.0f, std::clamp(1.0f - r, 0.0f, 1.0f) * 0.8f);
             }
     });
+    // The replay rows (textures of their own, so the atlas stays as every screen has it): the
+    // picture of a replay without a thumbnail and the favourite's pin, hollow and filled.
+    texture("test", 100, 40, [](Pixels& p, int w, int h) {
+        Fill(p, Color(0.16f, 0.18f, 0.24f, 1));
+        Rect(p, w, 0, 0, w, 5, Color(0.3f, 0.33f, 0.4f, 1));
+        Rect(p, w, 0, h - 5, w, h, Color(0.3f, 0.33f, 0.4f, 1));
+        for (int x = 4; x + 6 <= w; x += 12) {
+            Rect(p, w, x, 1, x + 6, 4, Color(0.1f, 0.1f, 0.12f, 1));
+            Rect(p, w, x, h - 4, x + 6, h - 1, Color(0.1f, 0.1f, 0.12f, 1));
+        }
+        Polygon(p, w, h, {{43, 11}, {43, 29}, {59, 20}}, Color(0.55f, 0.58f, 0.65f, 1));
+    });
+    texture("pin", 32, 32, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        Polygon(p, w, h, {{13, 18}, {19, 18}, {16, 31}}, Color(0.8f, 0.82f, 0.86f, 1));
+        Disc(p, w, h, 16, 11, 10, Color(0.8f, 0.82f, 0.86f, 1));
+        Disc(p, w, h, 16, 11, 6, Color(0.2f, 0.23f, 0.3f, 1));
+    });
+    texture("pinned", 32, 32, [](Pixels& p, int w, int h) {
+        Fill(p, kClear);
+        Polygon(p, w, h, {{13, 18}, {19, 18}, {16, 31}}, Color(0.85f, 0.6f, 0.1f, 1));
+        Disc(p, w, h, 16, 11, 10, Color(1.0f, 0.8f, 0.2f, 1));
+        Disc(p, w, h, 13, 8, 3, Color(1.0f, 0.95f, 0.7f, 1));
+    });
     return list;
 }
 

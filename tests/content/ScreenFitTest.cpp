@@ -298,7 +298,7 @@ std::vector<FitScreen> FitScreens() {
         {"settings in game", [] { FitTemplate("Settings_ingame"); }},
         {"drift king board", [] { FitTemplate("DriftKingBoard"); }},
         {"friend's profile", [] { FitTemplate("FriendsViewProfile"); }},
-        {"replays", [] { FitTemplate("ReplaySlots"); }},
+        {"replays", [] { FitTemplate("MatchHistoryGUI"); }},
         {"about", [] { FitTemplate("AboutPage"); }},
         {"credits", [] { FitTemplate(PlayerDevMenuButton::kScreen); }},
         {"language chooser", [] { FitTemplate(ChangeLanguageButton::kChooser); }},

@@ -23,6 +23,7 @@
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/MultipartForm.h"
 #include "tools/devserver/PlayerTables.h"
+#include "tools/devserver/ReplayUploads.h"
 #include "tools/devserver/Replies.h"
 #include "tools/devserver/Router.h"
 #include "tools/devserver/StateStore.h"
@@ -119,7 +120,7 @@ PostGameDataReturn TotalsOf(Database& db, const std::string& user) {
     return totals;
 }
 
-DevResponse PostGameData(Database& db, const DevRequest& request) {
+DevResponse PostGameData(Database& db, const StateStore& files, const DevRequest& request) {
     MultipartForm form;
     if (!DecodeMultipart(request.contentType, request.body, form)) form.fields = request.form;
     const std::string missing = MissingField(form.fields, {"user", "accessToken", "userName", "guid", "version", "bundle"});
@@ -132,13 +133,17 @@ DevResponse PostGameData(Database& db, const DevRequest& request) {
         if (!JournalReader::Read(bytes, it->second.size(), records)) return ErrorReply("Error", "bad journal");
     }
     PostGameDataReturn totals;
+    ReplayJournalFold replays(files, user, form.fields.Get("bundle"), form.fields.Get("userName"));
+    replays.Prepare(records);
     const bool stored = db.Write([&] {
         totals = TotalsOf(db, user);
         for (const auto& record : records) Fold(*record, totals);
         if (!CountCoinVideos(db, user, records) || !CreditEarnedCoins(db, user, records)) return false;
+        if (!replays.Fold(db)) return false;
         totals.coin_ads_count = CoinVideosOn(db, user, UtcOleDay());
         return PutGameTotals(db, user, nlohmann::json(totals).dump());
     });
+    replays.Finish(stored);
     if (!stored) return ErrorReply("Error", "cannot store the totals");
     return DevResponse::Json(nlohmann::json(totals).dump() + "\n");
 }
@@ -158,7 +163,8 @@ DevResponse UpdateName(Database& db, const DevRequest& request) {
 
 void RegisterGameDataEndpoints(Router& router, ServerState& state) {
     Database& db = state.db;
-    router.Add(kServerBase + "PostGameData", [&db](const DevRequest& request) { return PostGameData(db, request); });
+    const StateStore& files = state.files;
+    router.Add(kServerBase + "PostGameData", [&db, &files](const DevRequest& request) { return PostGameData(db, files, request); });
     router.Add(kServerBase + "update_name.jsp", [&db](const DevRequest& request) { return UpdateName(db, request); });
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cctype>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -55,8 +56,21 @@ private:
     void Read() {
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(limits_.headerBytes));
-        parser_->body_limit(limits_.bodyBytes);
+        // The header's length is checked against the route's own limit once the path is known.
+        parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
         stream_.expires_after(limits_.timeout);
+        http::async_read_header(stream_, buffer_, *parser_, beast::bind_front_handler(&Session::OnHeader, shared_from_this()));
+    }
+
+    // The path is known once the header is read: its own body limit applies to the rest.
+    void OnHeader(beast::error_code ec, std::size_t) {
+        if (ec == http::error::header_limit) return Refuse(431, "header too large");
+        if (ec) return Close();
+        const std::string target(parser_->get().target());
+        const std::size_t limit = router_.BodyLimit(target.substr(0, target.find('?')), limits_.bodyBytes);
+        const auto length = parser_->content_length();
+        if (length && *length > limit) return Refuse(413, "body too large");
+        parser_->body_limit(limit);
         http::async_read(stream_, buffer_, *parser_, beast::bind_front_handler(&Session::OnRead, shared_from_this()));
     }
 

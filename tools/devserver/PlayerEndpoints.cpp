@@ -15,6 +15,7 @@
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/PlayerTables.h"
 #include "tools/devserver/Replies.h"
+#include "tools/devserver/ReplayReplies.h"
 #include "tools/devserver/Router.h"
 #include "tools/devserver/StateStore.h"
 
@@ -41,13 +42,14 @@ DevResponse VerifyId(Database& db, const DevRequest& request) {
     return DevResponse::Json(j.dump());
 }
 
-DevResponse PlayerInfo(Database& db, const DevRequest& request) {
+DevResponse PlayerInfo(Database& db, const StateStore& files, const DevRequest& request) {
     const std::string missing = MissingField(request.form, {"userID", "bundle", "myID"});
     if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
     const std::string withBundle = request.form.Get("userID");
     const std::string plain = withBundle.substr(0, withBundle.find(kIdSeparator));
     std::optional<std::string> name;
     std::string avatar;
+    FavouriteSummary favourite;
     db.Read([&] {
         for (const std::string& key : {withBundle, plain})
             if (auto stored = FindPlayerName(db, key); stored && !stored->empty()) {
@@ -55,6 +57,7 @@ DevResponse PlayerInfo(Database& db, const DevRequest& request) {
                 break;
             }
         avatar = AvatarAddress(db, request, plain);
+        if (name) favourite = FavouriteOf(db, files, plain, request.form.Get("bundle"));
         return true;
     });
     if (!name && avatar.empty()) return ErrorReply("error", "no name stored for this player");
@@ -62,9 +65,9 @@ DevResponse PlayerInfo(Database& db, const DevRequest& request) {
     j["name"] = name.value_or("");
     j["avatar_url"] = avatar;
     j["country_code"] = "";
-    j["replay_thumbnail"] = "";
-    j["replay_hash"] = 0;
-    j["replay_like"] = 0;
+    j["replay_thumbnail"] = favourite.thumbnail;
+    j["replay_hash"] = favourite.replayHash;
+    j["replay_like"] = favourite.likes;
     j["error"] = "";
     return DevResponse::Json(j.dump());
 }
@@ -159,7 +162,7 @@ void RegisterPlayerEndpoints(Router& router, ServerState& server) {
         if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
         return DevResponse::Json(R"({"banned":false,"message":"","timeRemain":"0"})");
     });
-    router.Add(kServerBase + "get_player_info.jsp", [&db](const DevRequest& r) { return PlayerInfo(db, r); });
+    router.Add(kServerBase + "get_player_info.jsp", [&db, &state](const DevRequest& r) { return PlayerInfo(db, state, r); });
     router.Add(kInformationBase + "heart_beat.jsp", [](const DevRequest&) {
         return DevResponse::Json(R"({"refresh":60,"error":""})");
     });

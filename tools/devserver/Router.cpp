@@ -31,6 +31,13 @@ void Router::Add(const std::string& path, Handler handler) { handlers_[path] = s
 
 bool Router::Has(const std::string& path) const { return handlers_.count(path) > 0; }
 
+void Router::LimitBody(const std::string& path, std::size_t bytes) { bodyLimits_[path] = bytes; }
+
+std::size_t Router::BodyLimit(const std::string& path, std::size_t otherwise) const {
+    auto it = bodyLimits_.find(path);
+    return it == bodyLimits_.end() ? otherwise : it->second;
+}
+
 DevResponse Router::Handle(const DevRequest& request) const {
     auto it = handlers_.find(request.path);
     if (it == handlers_.end()) return DevResponse::Status(404, "not found");

@@ -36,11 +36,15 @@ public:
     // A later handler for the same path replaces the earlier one.
     void Add(const std::string& path, Handler handler);
     bool Has(const std::string& path) const;
+    // A path whose bodies may be larger (or must be smaller) than the server's limit.
+    void LimitBody(const std::string& path, std::size_t bytes);
+    std::size_t BodyLimit(const std::string& path, std::size_t otherwise) const;
     // 404 for an unknown path; 500 when a handler throws.
     DevResponse Handle(const DevRequest& request) const;
 
 private:
     std::map<std::string, Handler> handlers_;
+    std::map<std::string, std::size_t> bodyLimits_;
 };
 
 } // namespace devserver

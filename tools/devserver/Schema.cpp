@@ -248,11 +248,36 @@ CREATE TABLE player_avatars (
 );
 )sql";
 
+// Each player's favourite replay (its files under "replays/"), keyed like the shared replays,
+// and its likes, one per liker; uploads are numbered so the newer of equal likes comes first.
+const char* const kFavouriteReplays = R"sql(
+CREATE TABLE favourite_replays (
+    player TEXT PRIMARY KEY,
+    user_id TEXT NOT NULL,
+    crc INTEGER NOT NULL,
+    file TEXT NOT NULL,
+    thumbnail TEXT NOT NULL,
+    replay_name TEXT NOT NULL,
+    arena_name TEXT NOT NULL,
+    mode TEXT NOT NULL,
+    date TEXT NOT NULL,
+    period INTEGER NOT NULL,
+    file_size INTEGER NOT NULL,
+    user_name TEXT NOT NULL,
+    uploaded INTEGER NOT NULL
+);
+CREATE TABLE replay_likes (
+    favourite TEXT NOT NULL REFERENCES favourite_replays(player) ON DELETE CASCADE,
+    liker TEXT NOT NULL,
+    PRIMARY KEY (favourite, liker)
+);
+)sql";
+
 } // namespace
 
 const std::vector<const char*>& SchemaMigrations() {
     static const std::vector<const char*> migrations = {kFirstSchema, kDeviceRecords, kCoinVideoDays, kRewards, kClubs,
-                                                        kAvatars};
+                                                        kAvatars, kFavouriteReplays};
     return migrations;
 }
 
