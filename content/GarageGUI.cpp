@@ -8,6 +8,7 @@
 #include "content/InterfaceRoot.h"
 #include "content/PaintShopContent.h"
 #include "content/RewardScreens.h"
+#include "content/ShopScreens.h"
 #include "content/TrackOneScenes.h"
 #include "content/ui/Theme.h"
 #include "engine/AnimationCurve.h"
@@ -302,6 +303,7 @@ GameObject* BuildBuyNos() {
         theme::Literal(button, "Amount", counts[i], {0, -24}, TextSize::kBody, Colours::kTextDark, 106);
         x += 152;
     }
+    AddNosPrices(panel->transform()->parent()->gameObject());
     return panel->transform()->parent()->gameObject();
 }
 
@@ -481,6 +483,7 @@ void BuildGarageShop(GameObject* content, GameObject* top, CameraRotate* rig, UI
     BuildPaintShop(content, grid, kShopOrder + 8);
     BuildGarageRewards(content, checker);
     BuildClassicButton(content, kShopOrder + 9);
+    BuildShopButtons(content, rig, kShopOrder + 8);
 }
 
 void RegisterGarageScreens() {
@@ -492,7 +495,7 @@ void RegisterGarageScreens() {
     engine::Resources::RegisterTemplate("BuyCoin", [] { return BuildBalancePopup("BuyCoin", "Coins", "CoinCount", theme::Sprites::kCoin); });
     engine::Resources::RegisterTemplate("BuyGem", [] { return BuildBalancePopup("BuyGem", "Gems", "GemCount", theme::Sprites::kGem); });
     engine::Resources::RegisterTemplate("BuyCurrency", &BuildBuyCurrency);
-    engine::Resources::RegisterTemplate("BuySmoke", [] { return Popup("BuySmoke", "Tyre smoke", {480, 260})->transform()->parent()->gameObject(); });
+    RegisterShopScreens();
     engine::Resources::RegisterTemplate("BuyAvatar", [] { return Popup("BuyAvatar", "Helmets", {480, 260})->transform()->parent()->gameObject(); });
     engine::Resources::RegisterTemplate("MyCars", &BuildMyCars);
     engine::Resources::RegisterTemplate("Garages", &BuildGarages);

@@ -45,9 +45,20 @@ void Add(std::int32_t& total, long long amount) {
     total = static_cast<std::int32_t>(std::clamp<long long>(total + amount, 0, INT_MAX));
 }
 
+// A full tank in the totals' thousandths of a unit.
+constexpr std::int32_t kFullTank = 10 * 1000;
+
+void AddFuel(std::int32_t& fuel, long long amount) {
+    fuel = static_cast<std::int32_t>(std::clamp<long long>(fuel + amount, 0, kFullTank));
+}
+
 // One record into the player's totals; records the stand-in does not count change nothing.
 void Fold(const ActionV0& record, PostGameDataReturn& totals) {
     Achivements& a = *totals.achivements;
+    // A bought refill filled the tank when it was bought (the store's page): its record, which
+    // may come uploads later, fills nothing again.
+    if (auto* video = dynamic_cast<const VideoAdWatchedV3*>(&record); video && video->fuelReward && video->car.empty())
+        AddFuel(totals.fuel, 1000);
     if (auto* coin = dynamic_cast<const AddCoinV0*>(&record)) return Add(a.coins, coin->coinCount);
     if (auto* share = dynamic_cast<const ShareV0*>(&record)) return Add(a.share_clicked[share->guid], 1);
     if (auto* video = dynamic_cast<const VideoAdWatchedV3*>(&record)) {
