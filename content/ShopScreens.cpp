@@ -1,13 +1,18 @@
 #include "content/ShopScreens.h"
 
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "content/FuelScreens.h"
+#include "core/QVStandardExtUtiles.h"
+#include "content/GarageInterface.h"
+#include "content/HudContent.h"
 #include "content/InterfaceRoot.h"
 #include "content/ui/Theme.h"
+#include "engine/Asset.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
@@ -23,7 +28,9 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "garage/CameraRotate.h"
+#include "garage/CarButton.h"
 #include "garage/DirectorGarage.h"
+#include "garage/VideoCars.h"
 #include "profile/BuyEffect.h"
 #include "profile/BuyEffectGui.h"
 #include "profile/BuyNosGUI.h"
@@ -33,7 +40,12 @@
 #include "race_view/cameras/EffectsManager.h"
 #include "race_view/cameras/HideGuiButton1.h"
 #include "race_view/hud/progressBarGUI.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/UITable.h"
+#include "engine/ui/UITexture.h"
+#include "ui/GuiManager.h"
 #include "ui/PaggingButtonClick.h"
+#include "ui/UITextureDynamic.h"
 #include "ui/UIGridSelected.h"
 
 namespace content {
@@ -168,6 +180,69 @@ void BuildLevelDisplay(GameObject* content) {
     info->progress = bar;
 }
 
+// A tap on the pressable reaches the button on its layout root.
+class ForwardClickToParent : public engine::Behaviour {
+public:
+    ForwardClickToParent() { RegisterMessage("OnClick", &ForwardClickToParent::OnClick); }
+    ForwardClickToParent(const ForwardClickToParent& other) : engine::Behaviour(other) {
+        RegisterMessage("OnClick", &ForwardClickToParent::OnClick);
+    }
+    void OnClick() {
+        if (engine::Transform* parent = transform()->parent()) parent->gameObject()->SendMessage("OnClick");
+    }
+};
+
+// The video cars button sits outside the interface: it shows while the interface does.
+class FollowGarageInterface : public engine::Behaviour {
+public:
+    engine::Ref<GameObject> shown;
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(shown); }
+
+protected:
+    void OnLateFrame() override {
+        const CameraRotate* rig = CameraRotate::instance.get();
+        const bool on = rig && rig->inputEnabled && !GuiManager::AnyScreenShown() && !DirectorGarage::instance;
+        if (shown && shown->activeSelf() != on) shown->SetActive(on);
+    }
+};
+
+// A car seen from the side, white (on) or grey (off), on a clear ground.
+std::shared_ptr<engine::Asset> FreeCarPicture(Color ink) {
+    constexpr int w = 48, h = 24;
+    std::vector<Color> pixels(static_cast<std::size_t>(w * h), Color(0, 0, 0, 0));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool body = y >= 6 && y < 14 && x >= 3 && x < w - 3;
+            const bool cabin = y >= 14 && y < 20 && x >= 14 && x < w - 14;
+            const int wx = x < w / 2 ? x - 12 : x - (w - 12);
+            const bool wheel = y < 8 && wx * wx + (y - 4) * (y - 4) <= 16;
+            if (body || cabin || wheel) pixels[static_cast<std::size_t>(y * w + x)] = wheel ? Color(0.1f, 0.1f, 0.1f, 1) : ink;
+        }
+    auto texture = std::make_shared<engine::Texture2D>(w, h);
+    texture->SetPixels(pixels);
+    return texture;
+}
+
+void BuildVideoCarsButton(int order) {
+    // The scene is being built: found among every object held.
+    engine::Transform* found = QVStandardExt::UTILES::Find("/_Inst_GarageScene");
+    GameObject* scene = found ? found->gameObject() : nullptr;
+    if (!scene) return;
+    auto* root = GameObject::Create("Button(videoCars)");
+    root->transform()->SetParent(scene->transform(), false);
+    MakeLayoutRoot(root);
+    root->AddComponent<VideoCarsButton>();
+    auto* pressable = ShopButton(root, "VideoCarsPress", "Free cars", {kColumnX, -92.0f}, kColumnButton, "", order);
+    pressable->AddComponent<ForwardClickToParent>();
+    if (engine::Transform* label = pressable->transform()->Find("Label")) label->SetLocalPosition({14.0f, 0.0f, 0.0f});
+    auto* icon = theme::Node(pressable, "icon", {-36.0f, 0.0f});
+    icon->transform()->SetLocalScale({30.0f, 15.0f, 1.0f});
+    icon->AddComponent<engine::UITexture>()->SetDepth(6);
+    icon->AddComponent<UITextureDynamic>()->file = "freecar";
+    root->AddComponent<FollowGarageInterface>()->shown = pressable;
+    SetLayerBelow(root, kGarageGuiLayer);
+}
+
 } // namespace
 
 void BuildShopButtons(GameObject* content, CameraRotate* rig, int order) {
@@ -178,6 +253,7 @@ void BuildShopButtons(GameObject* content, CameraRotate* rig, int order) {
     auto* photo = ShopButton(content, "PhotoModeButton", "Photo", {kColumnX, 26.0f}, kColumnButton, kGlyphCamera, order);
     photo->AddComponent<ClickedOnDirector>();
     BuildLevelDisplay(content);
+    BuildVideoCarsButton(order);
     AddPhotoFilters(rig);
 }
 
@@ -408,9 +484,37 @@ GameObject* BuildDirectorGarage() {
     return root;
 }
 
+GameObject* BuildVideoCarsScreen() {
+    auto* root = ScreenRoot("VideoCars");
+    auto* panel = ShopPanel(root, "Free cars", {760, 360});
+    theme::Text(panel, "Hint", "Watch videos to unlock these cars", {0, 110}, TextSize::kSmall, Colours::kTextDim, 102);
+    auto* view = theme::Node(panel, "CarsView", {-264, 20});
+    auto* table = view->AddComponent<engine::UITable>();
+    table->columns = 4;
+    table->padding = {8, 8};
+    for (int i = 0; i < 4; ++i) {
+        auto* cell = theme::Node(view, "VideoCar" + std::to_string(i));
+        theme::Picture(cell, "Frame", theme::Sprites::kPanel, {}, {160, 80}, Colours::kPanelLight, 103);
+        auto* pictureNode = theme::Node(cell, "Picture");
+        pictureNode->transform()->SetLocalScale({128, 64, 1});
+        pictureNode->AddComponent<engine::UITexture>()->SetDepth(104);
+        auto* picture = pictureNode->AddComponent<UITextureDynamic>();
+        picture->file = "CarIcons";
+        auto* button = cell->AddComponent<CarButton>();
+        button->icon = picture;
+        theme::MakePressable(cell, {160, 80}, 10 + i);
+    }
+    root->AddComponent<VideoCars>()->CarsView = view;
+    return root;
+}
+
 } // namespace
 
 void RegisterShopScreens() {
+    engine::Resources::RegisterTemplate("VideoCars", &BuildVideoCarsScreen);
+    engine::Resources::RegisterAsset(UITextureDynamic::PicturePath("freecar", false), [] { return FreeCarPicture(Color::white()); });
+    engine::Resources::RegisterAsset(UITextureDynamic::PicturePath("freecar_d", false),
+                                     [] { return FreeCarPicture({0.45f, 0.45f, 0.5f, 1.0f}); });
     RegisterFuelPictures();
     engine::Resources::RegisterTemplate("BuySmoke", &BuildBuySmoke);
     engine::Resources::RegisterTemplate("BuyEffect", &BuildBuyEffect);

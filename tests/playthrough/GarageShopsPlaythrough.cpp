@@ -12,10 +12,12 @@
 #include "engine/KeyCode.h"
 #include "engine/Transform.h"
 #include "garage/CameraRotate.h"
+#include "garage/CarButton.h"
 #include "garage/DirectorGarage.h"
 #include "profile/BuySmoke.h"
 #include "profile/GameData.h"
 #include "ui/GuiManager.h"
+#include "ui/UIGridSelected.h"
 #include "ui/Message.h"
 #include "ui/MessageButton.h"
 #include "world/CarSmoke.h"
@@ -108,6 +110,24 @@ TEST_F(GarageShopsPlaythrough, TheNosSmokeAndEffectShopsShowTheirPricesAndKeepTh
     RunSeconds(0.3);
     EXPECT_EQ(EncryptedPlayerPrefs::GetString("EffectPrefab", ""), "TNT") << "A steps to the left neighbour";
     CloseShop();
+}
+
+TEST_F(GarageShopsPlaythrough, TheFreeCarsScreenListsTheVideoCarsAndATapShowsOne) {
+    ASSERT_TRUE(ClickObject("VideoCarsPress"));
+    ASSERT_TRUE(StepUntil([] { return Shown("VideoCars"); }, 5.0));
+    RunSeconds(0.5);
+    Keep(Frame(), "videocars");
+    auto* first = Live("VideoCar0") ? Live("VideoCar0")->GetComponent<CarButton>() : nullptr;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->CarId, "car_gt") << "the stand-in's configured car";
+    EXPECT_FALSE(Shown("VideoCar1"));
+    ASSERT_TRUE(ClickObject("VideoCar0"));
+    ASSERT_TRUE(StepUntil([] { return !Live("VideoCars"); }, 1.0)) << "the screen closes a tenth of a second later";
+    ASSERT_TRUE(StepUntil([] { return InGarage(); }, 3.0));
+    engine::GameObject* carousel = engine::GameObject::Find("_Inst_GarageScene/carView/camera");
+    auto* grid = carousel ? carousel->GetComponent<UIGridSelected>() : nullptr;
+    ASSERT_TRUE(grid && grid->Selected());
+    EXPECT_EQ(grid->Selected()->GetComponent<CarInformations>()->carID, "car_gt");
 }
 
 TEST_F(GarageShopsPlaythrough, ThePhotoModeHidesTheInterfaceZoomsAndBringsItBack) {
