@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/WallClock.h"
 #include "profile/ActionV0.h"
 #include "profile/JournalAppRecords.h"
 #include "profile/JournalChallengeRecords.h"
@@ -121,6 +122,31 @@ bool CreditEarnedCoins(Database& db, const std::string& user, const std::vector<
     return PutPurse(db, user, purse);
 }
 
+// The waiting time's fuel: a unit per refill interval since the last stored change, up to a
+// full tank; the change time moves on by the whole intervals counted (to now once full).
+long long RefillByWaitingTime(PostGameDataReturn& totals, long long changedMs, long long nowMs, long long intervalMs) {
+    if (totals.fuel >= kFullTank || intervalMs <= 0) return nowMs;
+    const long long units = nowMs > changedMs ? (nowMs - changedMs) / intervalMs : 0;
+    if (units <= 0) return changedMs;
+    AddFuel(totals.fuel, std::min<long long>(units, kFullTank / 1000) * 1000);
+    return totals.fuel >= kFullTank ? nowMs : changedMs + units * intervalMs;
+}
+
+// The configured refill minutes per unit ("FuelSlotRefillTime" of the start-up's variables).
+long long RefillIntervalMs(const StateStore& files) {
+    long long minutes = 20;
+    const auto config = nlohmann::json::parse(files.Load("get_config.json", "{}", &StateStore::IsJsonObject), nullptr, false);
+    if (config.is_object() && config.contains("Variables") && config["Variables"].is_array())
+        for (const auto& v : config["Variables"])
+            if (v.is_object() && v.value("key", "") == "FuelSlotRefillTime") {
+                try {
+                    minutes = std::stoll(v.value("value", "20"));
+                } catch (const std::exception&) {
+                }
+            }
+    return std::clamp<long long>(minutes, 1, 24 * 60) * 60'000;
+}
+
 PostGameDataReturn TotalsOf(Database& db, const std::string& user) {
     PostGameDataReturn totals = NewPlayer();
     if (auto text = FindGameTotals(db, user)) {
@@ -130,7 +156,8 @@ PostGameDataReturn TotalsOf(Database& db, const std::string& user) {
     return totals;
 }
 
-DevResponse PostGameData(Database& db, const DevRequest& request) {
+DevResponse PostGameData(ServerState& state, const DevRequest& request) {
+    Database& db = state.db;
     MultipartForm form;
     if (!DecodeMultipart(request.contentType, request.body, form)) form.fields = request.form;
     const std::string missing = MissingField(form.fields, {"user", "accessToken", "userName", "guid", "version", "bundle"});
@@ -143,12 +170,18 @@ DevResponse PostGameData(Database& db, const DevRequest& request) {
         if (!JournalReader::Read(bytes, it->second.size(), records)) return ErrorReply("Error", "bad journal");
     }
     PostGameDataReturn totals;
+    const long long interval = RefillIntervalMs(state.files);
     const bool stored = db.Write([&] {
         totals = TotalsOf(db, user);
+        const long long now = engine::WallClock::EpochMilliseconds();
+        long long changed = RefillByWaitingTime(totals, FindFuelChangeTime(db, user).value_or(now), now, interval);
+        const std::int32_t before = totals.fuel;
         for (const auto& record : records) Fold(*record, totals);
+        // A tank that was full counts its next unit from the first drop.
+        if (before >= kFullTank && totals.fuel < kFullTank) changed = now;
         if (!CountCoinVideos(db, user, records) || !CreditEarnedCoins(db, user, records)) return false;
         totals.coin_ads_count = CoinVideosOn(db, user, UtcOleDay());
-        return PutGameTotals(db, user, nlohmann::json(totals).dump());
+        return PutGameTotals(db, user, nlohmann::json(totals).dump()) && PutFuelChangeTime(db, user, changed);
     });
     if (!stored) return ErrorReply("Error", "cannot store the totals");
     return DevResponse::Json(nlohmann::json(totals).dump() + "\n");
@@ -169,7 +202,7 @@ DevResponse UpdateName(Database& db, const DevRequest& request) {
 
 void RegisterGameDataEndpoints(Router& router, ServerState& state) {
     Database& db = state.db;
-    router.Add(kServerBase + "PostGameData", [&db](const DevRequest& request) { return PostGameData(db, request); });
+    router.Add(kServerBase + "PostGameData", [&state](const DevRequest& request) { return PostGameData(state, request); });
     router.Add(kServerBase + "update_name.jsp", [&db](const DevRequest& request) { return UpdateName(db, request); });
 }
 
