@@ -196,13 +196,40 @@ public:
 class FollowGarageInterface : public engine::Behaviour {
 public:
     engine::Ref<GameObject> shown;
-    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(shown); }
+    std::vector<engine::Ref<GameObject>> panels;   // drawn over the same place when open
+    void RemapReferences(const engine::ReferenceMap& map) override {
+        map.Remap(shown);
+        for (auto& p : panels) map.Remap(p);
+    }
 
 protected:
     void OnLateFrame() override {
         const CameraRotate* rig = CameraRotate::instance.get();
-        const bool on = rig && rig->inputEnabled && !GuiManager::AnyScreenShown() && !DirectorGarage::instance;
+        bool on = rig && rig->inputEnabled && !GuiManager::AnyScreenShown() && !DirectorGarage::instance;
+        for (const auto& p : panels) on = on && !(p && p->activeInHierarchy());
         if (shown && shown->activeSelf() != on) shown->SetActive(on);
+    }
+};
+
+// The column steps aside while the paint panels, drawn over the same place, are open.
+class AsideWhilePainting : public engine::Behaviour {
+public:
+    engine::Ref<GameObject> column;
+    std::vector<engine::Ref<GameObject>> panels;
+    void RemapReferences(const engine::ReferenceMap& map) override {
+        map.Remap(column);
+        for (auto& p : panels) map.Remap(p);
+    }
+    static bool AnyShown(const std::vector<engine::Ref<GameObject>>& panels) {
+        for (const auto& p : panels)
+            if (p && p->activeSelf()) return true;
+        return false;
+    }
+
+protected:
+    void OnLateFrame() override {
+        const bool on = !AnyShown(panels);
+        if (column && column->activeSelf() != on) column->SetActive(on);
     }
 };
 
@@ -223,7 +250,7 @@ std::shared_ptr<engine::Asset> FreeCarPicture(Color ink) {
     return texture;
 }
 
-void BuildVideoCarsButton(int order) {
+void BuildVideoCarsButton(int order, const std::vector<engine::Ref<GameObject>>& panels) {
     // The scene is being built: found among every object held.
     engine::Transform* found = QVStandardExt::UTILES::Find("/_Inst_GarageScene");
     GameObject* scene = found ? found->gameObject() : nullptr;
@@ -239,13 +266,23 @@ void BuildVideoCarsButton(int order) {
     icon->transform()->SetLocalScale({30.0f, 15.0f, 1.0f});
     icon->AddComponent<engine::UITexture>()->SetDepth(6);
     icon->AddComponent<UITextureDynamic>()->file = "freecar";
-    root->AddComponent<FollowGarageInterface>()->shown = pressable;
+    auto* follow = root->AddComponent<FollowGarageInterface>();
+    follow->shown = pressable;
+    follow->panels = panels;
     SetLayerBelow(root, kGarageGuiLayer);
 }
 
 } // namespace
 
 void BuildShopButtons(GameObject* content, CameraRotate* rig, int order) {
+    std::vector<engine::Ref<GameObject>> paint;
+    for (const char* name : {"PrimaryPaint", "SecondaryPaint"})
+        if (engine::Transform* panel = content->transform()->Find(name)) paint.emplace_back(panel->gameObject());
+    auto* column = theme::Node(content, "ShopColumn");
+    auto* aside = content->AddComponent<AsideWhilePainting>();
+    aside->column = column;
+    aside->panels = paint;
+    content = column;
     auto* smoke = ShopButton(content, "SmokeShopButton", "Smoke", {kColumnX, 130.0f}, kColumnButton, kGlyphCloud, order);
     smoke->AddComponent<BuySmoke>()->cameraObj = rig ? rig->gameObject() : nullptr;
     auto* effect = ShopButton(content, "EffectShopButton", "Effects", {kColumnX, 78.0f}, kColumnButton, kGlyphMagic, order);
@@ -253,7 +290,7 @@ void BuildShopButtons(GameObject* content, CameraRotate* rig, int order) {
     auto* photo = ShopButton(content, "PhotoModeButton", "Photo", {kColumnX, 26.0f}, kColumnButton, kGlyphCamera, order);
     photo->AddComponent<ClickedOnDirector>();
     BuildLevelDisplay(content);
-    BuildVideoCarsButton(order);
+    BuildVideoCarsButton(order, paint);
     AddPhotoFilters(rig);
 }
 
@@ -266,8 +303,11 @@ void AddNosPrices(GameObject* popup) {
         for (auto* t : popup->GetComponentsInChildren<engine::Transform>(true))
             if (t->name() == packs[i]) pack = t;
         if (!pack) continue;
-        theme::Picture(pack->gameObject(), "PriceIcon", theme::Sprites::kCoin, {-26.0f, -52.0f}, {20.0f, 20.0f}, Color::white(), 106);
-        *labels[i] = theme::Literal(pack->gameObject(), "Price", "Buy", {-12.0f, -52.0f}, TextSize::kSmall, Colours::kText, 106,
+        // Bottle, count and price stacked inside the pack's button.
+        if (engine::Transform* icon = pack->Find("Icon")) icon->SetLocalPosition({0.0f, 26.0f, 0.0f});
+        if (engine::Transform* amount = pack->Find("Amount")) amount->SetLocalPosition({0.0f, -2.0f, 0.0f});
+        theme::Picture(pack->gameObject(), "PriceIcon", theme::Sprites::kCoin, {-26.0f, -30.0f}, {18.0f, 18.0f}, Color::white(), 106);
+        *labels[i] = theme::Literal(pack->gameObject(), "Price", "Buy", {-12.0f, -30.0f}, TextSize::kSmall, Colours::kTextDark, 106,
                                     engine::UIWidget::Pivot::Left);
     }
 }
