@@ -10,6 +10,7 @@
 #include "tools/devserver/MultipartForm.h"
 #include "tools/devserver/PlayerTables.h"
 #include "tools/devserver/PlayerVideoDays.h"
+#include "tools/devserver/StoreTables.h"
 
 namespace {
 
@@ -177,6 +178,23 @@ TEST_F(FuelOnTheStandInTest, StartsTakeFuelTheWaitingTimeGivesItBackAndAVideoAdd
     EXPECT_EQ(Upload(), 1);
     EXPECT_EQ(StoredFuel(), 1000);
     EXPECT_FLOAT_EQ(GameData::Current()->Fuel, 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameDataEndpointsTest, ACarIsOwnedOnceItsVideosReachTheConfiguredCountAndNotBefore) {
+    // The stand-in's configuration gives "car_gt" three videos.
+    for (int i = 0; i < 2; ++i) GameData::VideoAdWatched("car_gt", false, "standin", false, false);
+    EXPECT_EQ(Upload(), 1);
+    EXPECT_FALSE(devserver::OwnsProduct(Stored(), userId, "car_gt"));
+    GameData::VideoAdWatched("car_jetfire", false, "standin", false, false);   // not configured
+    GameData::VideoAdWatched("car_gt", false, "standin", false, false);
+    EXPECT_EQ(Upload(), 1);
+    EXPECT_TRUE(devserver::OwnsProduct(Stored(), userId, "car_gt"));
+    EXPECT_FALSE(devserver::OwnsProduct(Stored(), userId, "car_jetfire"));
+    EXPECT_EQ(GameData::Current()->ad_video_watched_cars.at("car_gt"), 3);
 }
 
 } // namespace

@@ -147,6 +147,34 @@ long long RefillIntervalMs(const StateStore& files) {
     return std::clamp<long long>(minutes, 1, 24 * 60) * 60'000;
 }
 
+// The configured video counts of the cars videos unlock ("ProductConfig" of the start-up's
+// configuration): id and count.
+std::vector<std::pair<std::string, int>> VideoCounts(const StateStore& files) {
+    std::vector<std::pair<std::string, int>> counts;
+    const auto config = nlohmann::json::parse(files.Load("get_config.json", "{}", &StateStore::IsJsonObject), nullptr, false);
+    if (!config.is_object() || !config.contains("ProductConfig") || !config["ProductConfig"].is_array()) return counts;
+    for (const auto& product : config["ProductConfig"]) {
+        if (!product.is_object() || !product.contains("id") || !product["id"].is_string()) continue;
+        const auto count = product.find("maxAdCount");
+        if (count != product.end() && count->is_number_integer() && count->get<long long>() > 0)
+            counts.emplace_back(product["id"].get<std::string>(), static_cast<int>(std::min<long long>(count->get<long long>(), INT_MAX)));
+    }
+    return counts;
+}
+
+// A car whose videos reached its count is the player's, so the owned-items refresh keeps it.
+bool GrantVideoCars(Database& db, const std::string& user, const Achivements& a,
+                    const std::vector<std::pair<std::string, int>>& counts) {
+    for (const auto& [id, needed] : counts) {
+        const auto watched = a.car_ad_video_watched.find(id);
+        if (watched == a.car_ad_video_watched.end() || watched->second < needed) continue;
+        // Owned items hang on the purse's row.
+        if (!FindPurse(db, user) && !PutPurse(db, user, Purse{})) return false;
+        if (!GrantProduct(db, user, {id, "unlocked by videos", 1})) return false;
+    }
+    return true;
+}
+
 PostGameDataReturn TotalsOf(Database& db, const std::string& user) {
     PostGameDataReturn totals = NewPlayer();
     if (auto text = FindGameTotals(db, user)) {
@@ -171,6 +199,7 @@ DevResponse PostGameData(ServerState& state, const DevRequest& request) {
     }
     PostGameDataReturn totals;
     const long long interval = RefillIntervalMs(state.files);
+    const auto videoCounts = VideoCounts(state.files);
     const bool stored = db.Write([&] {
         totals = TotalsOf(db, user);
         const long long now = engine::WallClock::EpochMilliseconds();
@@ -180,6 +209,7 @@ DevResponse PostGameData(ServerState& state, const DevRequest& request) {
         // A tank that was full counts its next unit from the first drop.
         if (before >= kFullTank && totals.fuel < kFullTank) changed = now;
         if (!CountCoinVideos(db, user, records) || !CreditEarnedCoins(db, user, records)) return false;
+        if (!GrantVideoCars(db, user, *totals.achivements, videoCounts)) return false;
         totals.coin_ads_count = CoinVideosOn(db, user, UtcOleDay());
         return PutGameTotals(db, user, nlohmann::json(totals).dump()) && PutFuelChangeTime(db, user, changed);
     });
