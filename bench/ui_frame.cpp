@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/GarageInterface.h"
 #include "core/ConfigFile.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -229,9 +230,10 @@ BENCHMARK(BM_GarageFrameCpu1280)->Unit(benchmark::kMillisecond);
 void BM_GarageInterfaceDrawCpu1280(benchmark::State& state) {
     Garage garage;
     RenderSystem::SetEnabled(true);
-    // Only the interface's camera draws (the garage set and the car are off).
+    // Only the interface's camera draws, "GuiCamera" on the interface's own layer (the garage
+    // set, the car and the screens' camera are off).
     for (Camera* camera : Camera::allCameras())
-        if (camera->cullingMask != (1 << kLayer)) camera->SetEnabled(false);
+        if (camera->cullingMask != (1 << content::kGarageGuiLayer)) camera->SetEnabled(false);
     RunGarage(state, garage, false);
 }
 BENCHMARK(BM_GarageInterfaceDrawCpu1280)->Unit(benchmark::kMillisecond);

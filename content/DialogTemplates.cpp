@@ -5,6 +5,7 @@
 #include <map>
 
 #include "content/AdvertFreeNos.h"
+#include "content/FuelScreens.h"
 #include "content/InterfaceRoot.h"
 #include "content/MessageBanners.h"
 #include "content/ui/Theme.h"
@@ -113,6 +114,7 @@ float PanelHeight(const TemplateShape& shape) {
     if (shape.input != TemplateInput::None) h += 70.0f;
     if (shape.buttons > 0) h += 80.0f;
     if (shape.imageChild || shape.component == "NoFuelMessage") h += 60.0f;
+    if (shape.component == "FuelRefillPopup") h += kFuelRefillRows;
     return h;
 }
 
@@ -199,6 +201,7 @@ void AddComponentByName(engine::GameObject* root, Message* message, const std::s
     else if (name == "JQWeeklyOverallReward") root->AddComponent<JQWeeklyOverallReward>()->productId = "weekly_overall";
     else if (name == "DailyReward") BuildDailyRewardSlots(root->AddComponent<DailyReward>(), root);
     else if (name == "FreeNosMessage") AddFreeNosMessage(root);
+    else if (name == "FuelRefillPopup") AddFuelRefillPopup(root, message);
     else if (name == "NoFuelMessage") {
         auto* countdown = root->AddComponent<NoFuelMessage>();
         countdown->timerLabel = StyleLabel(Label(Child(root, "timer", 10.0f), ""), theme::TextSize::kTitle, theme::Colours::kAccent, kDialogDepth + 3);

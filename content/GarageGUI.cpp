@@ -10,6 +10,7 @@
 #include "content/PaintShopContent.h"
 #include "content/ProfileContent.h"
 #include "content/RewardScreens.h"
+#include "content/ShopScreens.h"
 #include "content/TrackOneScenes.h"
 #include "content/ui/Theme.h"
 #include "engine/AnimationCurve.h"
@@ -304,6 +305,7 @@ GameObject* BuildBuyNos() {
         theme::Literal(button, "Amount", counts[i], {0, -24}, TextSize::kBody, Colours::kTextDark, 106);
         x += 152;
     }
+    AddNosPrices(panel->transform()->parent()->gameObject());
     return panel->transform()->parent()->gameObject();
 }
 
@@ -484,6 +486,7 @@ void BuildGarageShop(GameObject* content, GameObject* top, CameraRotate* rig, UI
     BuildGarageRewards(content, checker);
     BuildClassicButton(content, kShopOrder + 9);
     BuildDriverButtons(content, kShopOrder + 10);
+    BuildShopButtons(content, rig, kShopOrder + 8);
 }
 
 void RegisterGarageScreens() {
@@ -496,7 +499,7 @@ void RegisterGarageScreens() {
     engine::Resources::RegisterTemplate("BuyCoin", [] { return BuildBalancePopup("BuyCoin", "Coins", "CoinCount", theme::Sprites::kCoin); });
     engine::Resources::RegisterTemplate("BuyGem", [] { return BuildBalancePopup("BuyGem", "Gems", "GemCount", theme::Sprites::kGem); });
     engine::Resources::RegisterTemplate("BuyCurrency", &BuildBuyCurrency);
-    engine::Resources::RegisterTemplate("BuySmoke", [] { return Popup("BuySmoke", "Tyre smoke", {480, 260})->transform()->parent()->gameObject(); });
+    RegisterShopScreens();
     RegisterDriverContent();
     engine::Resources::RegisterTemplate("MyCars", &BuildMyCars);
     engine::Resources::RegisterTemplate("Garages", &BuildGarages);

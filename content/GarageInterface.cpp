@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/FuelScreens.h"
 #include "content/GarageGUI.h"
 #include "content/GarageScene.h"
 #include "content/GarageTopMenu.h"
@@ -78,7 +79,7 @@ void BuildCounters(GameObject* top) {
     auto* balances = currency->AddComponent<BuyCurrencyButton>();
     balances->coinsLabel = coins;
     balances->gemsLabel = gems;
-    fuel->gameObject()->AddComponent<GarageFuelLabel>()->label = fuel;
+    BuildFuelDisplay(fuel);
 }
 
 // The competition button: caption, the player's rank and the countdown of the running

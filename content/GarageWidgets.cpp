@@ -44,40 +44,6 @@ void GarageCarArrow::OnClick() {
 
 void GarageCarArrow::RemapReferences(const engine::ReferenceMap& map) { map.Remap(grid); }
 
-// ---- GarageFuelLabel
-
-GarageFuelLabel::GarageFuelLabel() { RegisterMessage("OnUserDataChanged", &GarageFuelLabel::OnUserDataChanged); }
-
-void GarageFuelLabel::OnStart() { OnUserDataChanged(); }
-
-void GarageFuelLabel::OnUserDataChanged() {
-    Follow(GameData::Current());
-    Refresh();
-}
-
-void GarageFuelLabel::Follow(GameData* profile) {
-    if (profile == followed_ && fuelChanged_) return;
-    followed_ = profile;
-    fuelChanged_ = {};
-    if (!profile) return;
-    engine::Ref<GarageFuelLabel> self(this);
-    fuelChanged_ = profile->OnFuelChanged.Subscribe([self](GameData*, GameData::EventData) {
-        if (self) self->Refresh();
-    });
-}
-
-void GarageFuelLabel::Refresh() {
-    if (!label || !followed_) return;
-    const int units = static_cast<int>(followed_->Fuel);
-    const int total = NetworkChecker::TotalFuelSlots();
-    if (units == shownUnits_ && total == shownTotal_) return;
-    shownUnits_ = units;
-    shownTotal_ = total;
-    label->SetText(std::to_string(units) + "/" + std::to_string(total));
-}
-
-void GarageFuelLabel::RemapReferences(const engine::ReferenceMap& map) { map.Remap(label); }
-
 // ---- GarageOnlineClients
 
 void GarageOnlineClients::OnFrame() {

@@ -1,7 +1,7 @@
 #pragma once
-// Small components of the garage interface: the car arrows, the fuel label, the garage's
-// online clients with the balance sync it asks for, and the switch that steps the interface
-// aside while a screen is open over the garage.
+// Small components of the garage interface: the car arrows, the garage's online clients with
+// the balance sync it asks for, and the switch that steps the interface aside while a screen
+// is open over the garage.
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -29,29 +29,6 @@ public:
 
     void OnClick();
     void RemapReferences(const engine::ReferenceMap& map) override;
-};
-
-// The profile's fuel as "units/total", refreshed when the profile reports a change.
-class GarageFuelLabel : public engine::Behaviour {
-public:
-    GarageFuelLabel();
-
-    engine::Ref<engine::UILabel> label;
-
-    void Refresh();
-    // The garage's message when the signed-in profile changed.
-    void OnUserDataChanged();
-    void RemapReferences(const engine::ReferenceMap& map) override;
-
-protected:
-    void OnStart() override;
-
-private:
-    void Follow(GameData* profile);
-    GameData* followed_ = nullptr;
-    engine::EventToken fuelChanged_;
-    int shownUnits_ = -1;
-    int shownTotal_ = -1;
 };
 
 // The garage's clients of the game's servers (store, inbox, competition) start once the

@@ -38,6 +38,7 @@
 #include "profile/ReturnRewardPages.h"
 #include "race_view/hud/ButtonMessageParam.h"
 #include "social/InboxUIHandler.h"
+#include "garage/DirectorGarage.h"
 #include "ui/GuiManager.h"
 #include "ui/ShowTutorial.h"
 #include "ui/UIRadioButton.h"
@@ -69,6 +70,7 @@ CameraRotate::CameraRotate() {
     RegisterMessage("ShowBuyGemGUI", &CameraRotate::ShowBuyGemGUI);
     RegisterMessage("ShowBuyCoinGUI", &CameraRotate::ShowBuyCoinGUI);
     RegisterMessage("ShowBuySmokeGUI", &CameraRotate::ShowBuySmokeGUI);
+    RegisterMessage("ShowBuyEffectGUI", &CameraRotate::ShowBuyEffectGUI);
     RegisterMessage("ShowBuyAvatarGUI", &CameraRotate::ShowBuyAvatarGUI);
     RegisterMessage("ShowBuyCurrencyGUI", &CameraRotate::ShowBuyCurrencyGUI);
     RegisterMessage("ShowNumberPlateGUI", &CameraRotate::ShowNumberPlateGUI);
@@ -145,7 +147,7 @@ void CameraRotate::ClampCurrentHeight() { SetHeight(std::clamp(Height(), LowerBo
 // ---- fingers
 
 bool CameraRotate::AnyPopupSlot() const {
-    return Live(numberPlateObj) || Live(nosObj) || Live(smokeObj) || Live(avatarObj);
+    return Live(numberPlateObj) || Live(nosObj) || Live(smokeObj) || Live(avatarObj) || Live(effectObj);
 }
 
 void CameraRotate::OnFingerDown(int, engine::Vector2 position) {
@@ -156,7 +158,7 @@ void CameraRotate::OnFingerDown(int, engine::Vector2 position) {
 
 void CameraRotate::OnFingerMoveBegin(int finger, engine::Vector2 position) {
     auto active = [](const engine::Ref<engine::GameObject>& slot) { return slot && slot->activeInHierarchy(); };
-    if (active(numberPlateObj) || active(nosObj) || active(smokeObj) || active(avatarObj)) return;
+    if (active(numberPlateObj) || active(nosObj) || active(smokeObj) || active(avatarObj) || active(effectObj)) return;
     if (finger < 0 || finger >= static_cast<int>(lastFingersPos.size())) return;
     rotatingCamera = true;
     pauseMoveTime = timeToResumeMove;
@@ -177,7 +179,7 @@ void CameraRotate::OnFingerMove(int finger, engine::Vector2 position) {
 void CameraRotate::OnFingerMoveEnd(int, engine::Vector2) { rotatingCamera = false; }
 
 void CameraRotate::OnFingerUp(int, engine::Vector2 position) {
-    if (!enableFingerUp) return;
+    if (!enableFingerUp || DirectorGarage::instance) return;
     const float dx = position.x - currentFingerPos.x, dy = position.y - currentFingerPos.y;
     if (std::sqrt(dx * dx + dy * dy) > kTapSlop) return;
     if (downOnInterface_ || checkIfInterface(position)) return;
@@ -289,7 +291,7 @@ void CameraRotate::showHidWidgets(bool inOut) {
 }
 
 void CameraRotate::CloseSlots() {
-    numberPlateObj = nosObj = smokeObj = avatarObj = nullptr;
+    numberPlateObj = nosObj = smokeObj = avatarObj = effectObj = nullptr;
     GuiManager::ClearGui();
     ShowArrow();
     if (cameraDOFS) cameraDOFS->SetEnabled(false);
@@ -413,6 +415,14 @@ void CameraRotate::ShowBuySmokeGUI() {
     EndPopup();
 }
 
+void CameraRotate::ShowBuyEffectGUI() {
+    if (!BeginPopup(true, true)) return;
+    engine::GameObject* popup = OpenPopup("BuyEffect", effectObj, "/BuyEffect");
+    DisableRotating = kPopupHold;
+    FillBalance(popup, "EffectCount", "EFFECT", "ConsumedEffect");
+    EndPopup();
+}
+
 void CameraRotate::ShowBuyAvatarGUI() {
     if (!BeginPopup(true, true)) return;
     if (carNameLabel) carNameLabel->SetText("");
@@ -452,7 +462,7 @@ void CameraRotate::OnNosBuyMegaPack() {
 }
 
 void CameraRotate::RemapReferences(const engine::ReferenceMap& map) {
-    for (auto* go : {&guiObject, &newsObject, &numberPlateObj, &nosObj, &smokeObj, &avatarObj, &cameraObject, &liveryGui})
+    for (auto* go : {&guiObject, &newsObject, &numberPlateObj, &nosObj, &smokeObj, &avatarObj, &effectObj, &cameraObject, &liveryGui})
         map.Remap(*go);
     map.Remap(UnlockButton);
     map.Remap(focuserObject);

@@ -33,6 +33,7 @@ public:
     engine::Ref<engine::GameObject> newsObject;   // optional
     std::string numberPlateGUI = "/UI Root (2D)(Number plates)";
     engine::Ref<engine::GameObject> numberPlateObj, nosObj, smokeObj, avatarObj;   // popup slots
+    engine::Ref<engine::GameObject> effectObj;
     engine::Ref<ToggleUnlockButton> UnlockButton;
     engine::Ref<DrawFocuseArea> focuserObject;
     float rspeed = 0.0f;
@@ -74,6 +75,7 @@ public:
     void ShowBuyGemGUI();
     void ShowBuyCoinGUI();
     void ShowBuySmokeGUI();
+    void ShowBuyEffectGUI();
     void ShowBuyAvatarGUI();
     void ShowBuyCurrencyGUI(const std::string& openTab);
     void OnNosBuyStarterPack();

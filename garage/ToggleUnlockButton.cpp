@@ -24,6 +24,7 @@
 #include "garage/LiveryManager.h"
 #include "garage/scrollerNextButton.h"
 #include "platform/GamesPlatform.h"
+#include "profile/BuyEffect.h"
 #include "profile/BuySmoke.h"
 #include "profile/GameData.h"
 #include "profile/InAppProducts.h"
@@ -346,6 +347,7 @@ void ToggleUnlockButton::AddSmoke(int count) {
 
 void ToggleUnlockButton::AddEffect(int count) {
     AddToBalance("EFFECT", count);
+    if (auto* effect = engine::FindObjectOfType<BuyEffect>()) effect->UpdateLabel();
 }
 
 void ToggleUnlockButton::disableClicks() {

@@ -7,6 +7,7 @@
 #include "core/PlayerPrefsWrapper.h"
 #include "engine/GameObject.h"
 #include "engine/ui/UILabel.h"
+#include "garage/DirectorGarage.h"
 #include "profile/GameData.h"
 
 namespace {
@@ -43,6 +44,7 @@ void BuyCurrencyButton::UpdateLabel() {
 }
 
 void BuyCurrencyButton::OnClick() {
+    if (DirectorGarage::instance) return;
     Debug::Log("Show Buy currency gui");
     const std::string tab = openTab;
     openTab = "Gold";

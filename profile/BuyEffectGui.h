@@ -1,5 +1,6 @@
 #pragma once
-// The effect shop. So far only its carousel and the typed lookup of the selected item.
+// The effect shop's carousel: A / Left and D / Right step to the selected item's neighbours,
+// Return drops the keyboard focus.
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
@@ -17,4 +18,7 @@ public:
     }
 
     void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(grid); }
+
+protected:
+    void OnFrame() override;
 };

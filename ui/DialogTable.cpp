@@ -139,7 +139,7 @@ std::vector<DialogRow> Build() {
         Row("ShowBuyPropsGUI", Msg("Buy_props")).caption(0, 0).send(2, "DoBuyWithCoins").send(3, "DoBuyWithGems").onlyExistingButtons(),
         Row("ShowWheelGUI", Msg("wheels_gui")).caption(0, 0).templateMessage(0, "OnWheelSelected"),
         Row("ShowPropsGUI", Msg("props_gui")).caption(0, 0).templateMessage(0, "OnPropsSelected"),
-        Row("ShowFuelRefill", Msg("FuelRefill")),
+        Row("ShowFuelRefill", Msg("FuelRefill")).toDialog(0, "OnBuy").toDialog(1, "OnWatchAd").toDialog(2, "OnClose").component("FuelRefillPopup"),
         Row("ShowFuelFull", Msg("FuelFull")),
         Row("ShowNoFuelMessage", Msg("NoFuel")).send(0, "NoFuelOk").component("NoFuelMessage"),
         Row("ShowFreeNos", Msg("FreeNos")).component("FreeNosMessage"),

@@ -1,5 +1,6 @@
 #pragma once
-// The scene's way back to the garage. So far it answers "OnExit" by loading the garage scene.
+// The scene's way back to the garage: "OnExit" loads the garage scene and records that the
+// player left the session.
 #include "engine/Behaviour.h"
 
 class GoToFirstScene : public engine::Behaviour {

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/AtomicFile.h"
+#include "engine/WallClock.h"
 #include "profile/NamePoster.h"
 #include "profile/ProfileEngineFixture.h"
 #include "tools/devserver/Database.h"
@@ -9,6 +10,7 @@
 #include "tools/devserver/MultipartForm.h"
 #include "tools/devserver/PlayerTables.h"
 #include "tools/devserver/PlayerVideoDays.h"
+#include "tools/devserver/StoreTables.h"
 
 namespace {
 
@@ -125,6 +127,74 @@ TEST_F(CoinVideoDaysTest, TheReplyCountsTodaysCoinVideosOnlyAndKeepsThemAcrossAR
     GameData::Current()->CoinAdsCount = 0;
     EXPECT_EQ(Upload(), 1);   // an empty journal: the count comes from the stored day
     EXPECT_EQ(GameData::Current()->CoinAdsCount, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The stand-in keeps fuel as a server would: a unit back per refill interval since the
+// player's last stored change, up to the tank; a start takes one, a fuel video adds one.
+class FuelOnTheStandInTest : public GameDataEndpointsTest {
+protected:
+    void SetUp() override {
+        now = engine::DateTime::Make(2026, 6, 1, 8, 0, 0, 0, engine::DateTimeKind::Utc).ticks;
+        engine::WallClock::SetTimeSource([this] { return now; });
+        GameDataEndpointsTest::SetUp();
+    }
+    void TearDown() override {
+        GameDataEndpointsTest::TearDown();
+        engine::WallClock::ResetTimeSource();
+    }
+    void Minutes(double m) { now += static_cast<std::int64_t>(m * 60.0 * 10'000'000.0); }
+    int StoredFuel() {
+        const auto totals = nlohmann::json::parse(devserver::FindGameTotals(Stored(), userId).value_or(""), nullptr, false);
+        return totals.is_object() ? totals.value("fuel", -1) : -1;
+    }
+    std::int64_t now = 0;
+};
+
+TEST_F(FuelOnTheStandInTest, StartsTakeFuelTheWaitingTimeGivesItBackAndAVideoAddsAUnit) {
+    EXPECT_EQ(Upload(), 1);
+    EXPECT_EQ(StoredFuel(), 10000);
+    for (int i = 0; i < 3; ++i) GameData::DeductFuel();
+    GameData::SessionClosedByUser();   // the journal held for the session goes out
+    EXPECT_EQ(Upload(), 1);
+    EXPECT_EQ(StoredFuel(), 7000) << "each start takes a unit";
+    Minutes(40);
+    EXPECT_EQ(Upload(), 1);
+    EXPECT_EQ(StoredFuel(), 9000) << "40 minutes give two back";
+    Minutes(10);
+    EXPECT_EQ(Upload(), 1);
+    EXPECT_EQ(StoredFuel(), 9000) << "half an interval gives nothing yet";
+    Minutes(300);
+    EXPECT_EQ(Upload(), 1);
+    EXPECT_EQ(StoredFuel(), 10000) << "never above the tank";
+    for (int i = 0; i < 12; ++i) GameData::DeductFuel();
+    GameData::SessionClosedByUser();
+    EXPECT_EQ(Upload(), 1);
+    EXPECT_EQ(StoredFuel(), 0) << "never below 0";
+    GameData::VideoAdWatched("", false, "standin", true, false);
+    EXPECT_EQ(Upload(), 1);
+    EXPECT_EQ(StoredFuel(), 1000);
+    EXPECT_FLOAT_EQ(GameData::Current()->Fuel, 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameDataEndpointsTest, ACarIsOwnedOnceItsVideosReachTheConfiguredCountAndNotBefore) {
+    // The stand-in's configuration gives "car_gt" three videos.
+    for (int i = 0; i < 2; ++i) GameData::VideoAdWatched("car_gt", false, "standin", false, false);
+    EXPECT_EQ(Upload(), 1);
+    EXPECT_FALSE(devserver::OwnsProduct(Stored(), userId, "car_gt"));
+    GameData::VideoAdWatched("car_jetfire", false, "standin", false, false);   // not configured
+    GameData::VideoAdWatched("car_gt", false, "standin", false, false);
+    EXPECT_EQ(Upload(), 1);
+    EXPECT_TRUE(devserver::OwnsProduct(Stored(), userId, "car_gt"));
+    EXPECT_FALSE(devserver::OwnsProduct(Stored(), userId, "car_jetfire"));
+    EXPECT_EQ(GameData::Current()->ad_video_watched_cars.at("car_gt"), 3);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/WallClock.h"
 #include "profile/ActionV0.h"
 #include "profile/JournalAppRecords.h"
 #include "profile/JournalChallengeRecords.h"
@@ -46,9 +47,20 @@ void Add(std::int32_t& total, long long amount) {
     total = static_cast<std::int32_t>(std::clamp<long long>(total + amount, 0, INT_MAX));
 }
 
+// A full tank in the totals' thousandths of a unit.
+constexpr std::int32_t kFullTank = 10 * 1000;
+
+void AddFuel(std::int32_t& fuel, long long amount) {
+    fuel = static_cast<std::int32_t>(std::clamp<long long>(fuel + amount, 0, kFullTank));
+}
+
 // One record into the player's totals; records the stand-in does not count change nothing.
 void Fold(const ActionV0& record, PostGameDataReturn& totals) {
     Achivements& a = *totals.achivements;
+    // A bought refill filled the tank when it was bought (the store's page): its record, which
+    // may come uploads later, fills nothing again.
+    if (auto* video = dynamic_cast<const VideoAdWatchedV3*>(&record); video && video->fuelReward && video->car.empty())
+        AddFuel(totals.fuel, 1000);
     if (auto* coin = dynamic_cast<const AddCoinV0*>(&record)) return Add(a.coins, coin->coinCount);
     if (auto* share = dynamic_cast<const ShareV0*>(&record)) return Add(a.share_clicked[share->guid], 1);
     if (auto* video = dynamic_cast<const VideoAdWatchedV3*>(&record)) {
@@ -111,6 +123,59 @@ bool CreditEarnedCoins(Database& db, const std::string& user, const std::vector<
     return PutPurse(db, user, purse);
 }
 
+// The waiting time's fuel: a unit per refill interval since the last stored change, up to a
+// full tank; the change time moves on by the whole intervals counted (to now once full).
+long long RefillByWaitingTime(PostGameDataReturn& totals, long long changedMs, long long nowMs, long long intervalMs) {
+    if (totals.fuel >= kFullTank || intervalMs <= 0) return nowMs;
+    const long long units = nowMs > changedMs ? (nowMs - changedMs) / intervalMs : 0;
+    if (units <= 0) return changedMs;
+    AddFuel(totals.fuel, std::min<long long>(units, kFullTank / 1000) * 1000);
+    return totals.fuel >= kFullTank ? nowMs : changedMs + units * intervalMs;
+}
+
+// The configured refill minutes per unit ("FuelSlotRefillTime" of the start-up's variables).
+long long RefillIntervalMs(const StateStore& files) {
+    long long minutes = 20;
+    const auto config = nlohmann::json::parse(files.Load("get_config.json", "{}", &StateStore::IsJsonObject), nullptr, false);
+    if (config.is_object() && config.contains("Variables") && config["Variables"].is_array())
+        for (const auto& v : config["Variables"])
+            if (v.is_object() && v.value("key", "") == "FuelSlotRefillTime") {
+                try {
+                    minutes = std::stoll(v.value("value", "20"));
+                } catch (const std::exception&) {
+                }
+            }
+    return std::clamp<long long>(minutes, 1, 24 * 60) * 60'000;
+}
+
+// The configured video counts of the cars videos unlock ("ProductConfig" of the start-up's
+// configuration): id and count.
+std::vector<std::pair<std::string, int>> VideoCounts(const StateStore& files) {
+    std::vector<std::pair<std::string, int>> counts;
+    const auto config = nlohmann::json::parse(files.Load("get_config.json", "{}", &StateStore::IsJsonObject), nullptr, false);
+    if (!config.is_object() || !config.contains("ProductConfig") || !config["ProductConfig"].is_array()) return counts;
+    for (const auto& product : config["ProductConfig"]) {
+        if (!product.is_object() || !product.contains("id") || !product["id"].is_string()) continue;
+        const auto count = product.find("maxAdCount");
+        if (count != product.end() && count->is_number_integer() && count->get<long long>() > 0)
+            counts.emplace_back(product["id"].get<std::string>(), static_cast<int>(std::min<long long>(count->get<long long>(), INT_MAX)));
+    }
+    return counts;
+}
+
+// A car whose videos reached its count is the player's, so the owned-items refresh keeps it.
+bool GrantVideoCars(Database& db, const std::string& user, const Achivements& a,
+                    const std::vector<std::pair<std::string, int>>& counts) {
+    for (const auto& [id, needed] : counts) {
+        const auto watched = a.car_ad_video_watched.find(id);
+        if (watched == a.car_ad_video_watched.end() || watched->second < needed) continue;
+        // Owned items hang on the purse's row.
+        if (!FindPurse(db, user) && !PutPurse(db, user, Purse{})) return false;
+        if (!GrantProduct(db, user, {id, "unlocked by videos", 1})) return false;
+    }
+    return true;
+}
+
 PostGameDataReturn TotalsOf(Database& db, const std::string& user) {
     PostGameDataReturn totals = NewPlayer();
     if (auto text = FindGameTotals(db, user)) {
@@ -120,7 +185,9 @@ PostGameDataReturn TotalsOf(Database& db, const std::string& user) {
     return totals;
 }
 
-DevResponse PostGameData(Database& db, const StateStore& files, const DevRequest& request) {
+DevResponse PostGameData(ServerState& state, const DevRequest& request) {
+    Database& db = state.db;
+    const StateStore& files = state.files;
     MultipartForm form;
     if (!DecodeMultipart(request.contentType, request.body, form)) form.fields = request.form;
     const std::string missing = MissingField(form.fields, {"user", "accessToken", "userName", "guid", "version", "bundle"});
@@ -135,13 +202,21 @@ DevResponse PostGameData(Database& db, const StateStore& files, const DevRequest
     PostGameDataReturn totals;
     ReplayJournalFold replays(files, user, form.fields.Get("bundle"), form.fields.Get("userName"));
     replays.Prepare(records);
+    const long long interval = RefillIntervalMs(state.files);
+    const auto videoCounts = VideoCounts(state.files);
     const bool stored = db.Write([&] {
         totals = TotalsOf(db, user);
+        const long long now = engine::WallClock::EpochMilliseconds();
+        long long changed = RefillByWaitingTime(totals, FindFuelChangeTime(db, user).value_or(now), now, interval);
+        const std::int32_t before = totals.fuel;
         for (const auto& record : records) Fold(*record, totals);
+        // A tank that was full counts its next unit from the first drop.
+        if (before >= kFullTank && totals.fuel < kFullTank) changed = now;
         if (!CountCoinVideos(db, user, records) || !CreditEarnedCoins(db, user, records)) return false;
         if (!replays.Fold(db)) return false;
+        if (!GrantVideoCars(db, user, *totals.achivements, videoCounts)) return false;
         totals.coin_ads_count = CoinVideosOn(db, user, UtcOleDay());
-        return PutGameTotals(db, user, nlohmann::json(totals).dump());
+        return PutGameTotals(db, user, nlohmann::json(totals).dump()) && PutFuelChangeTime(db, user, changed);
     });
     replays.Finish(stored);
     if (!stored) return ErrorReply("Error", "cannot store the totals");
@@ -163,8 +238,7 @@ DevResponse UpdateName(Database& db, const DevRequest& request) {
 
 void RegisterGameDataEndpoints(Router& router, ServerState& state) {
     Database& db = state.db;
-    const StateStore& files = state.files;
-    router.Add(kServerBase + "PostGameData", [&db, &files](const DevRequest& request) { return PostGameData(db, files, request); });
+    router.Add(kServerBase + "PostGameData", [&state](const DevRequest& request) { return PostGameData(state, request); });
     router.Add(kServerBase + "update_name.jsp", [&db](const DevRequest& request) { return UpdateName(db, request); });
 }
 

@@ -45,4 +45,14 @@ bool PutGameTotals(Database& db, const std::string& player, const std::string& t
         .Run();
 }
 
+std::optional<long long> FindFuelChangeTime(Database& db, const std::string& player) {
+    auto q = db.Prepare("SELECT fuel_changed_ms FROM game_totals WHERE player = ?");
+    if (!q.With(player).Step() || q.IsNull(0)) return std::nullopt;
+    return q.Int(0);
+}
+
+bool PutFuelChangeTime(Database& db, const std::string& player, long long epochMs) {
+    return db.Prepare("UPDATE game_totals SET fuel_changed_ms = ? WHERE player = ?").With(epochMs, player).Run();
+}
+
 } // namespace devserver

@@ -17,5 +17,9 @@ bool PutVerifiedId(Database& db, const std::string& platformId, const std::strin
 
 std::optional<std::string> FindGameTotals(Database& db, const std::string& player);
 bool PutGameTotals(Database& db, const std::string& player, const std::string& totalsJson);
+// When the player's stored fuel last changed, epoch milliseconds; none for a row without one.
+std::optional<long long> FindFuelChangeTime(Database& db, const std::string& player);
+// Kept beside the totals (the row must exist).
+bool PutFuelChangeTime(Database& db, const std::string& player, long long epochMs);
 
 } // namespace devserver

@@ -273,11 +273,17 @@ CREATE TABLE replay_likes (
 );
 )sql";
 
+// When each player's stored fuel last changed (epoch milliseconds); a row without one counts
+// from the next upload.
+const char* const kFuelChangeTime = R"sql(
+ALTER TABLE game_totals ADD COLUMN fuel_changed_ms INTEGER;
+)sql";
+
 } // namespace
 
 const std::vector<const char*>& SchemaMigrations() {
     static const std::vector<const char*> migrations = {kFirstSchema, kDeviceRecords, kCoinVideoDays, kRewards, kClubs,
-                                                        kAvatars, kFavouriteReplays};
+                                                        kAvatars, kFavouriteReplays, kFuelChangeTime};
     return migrations;
 }
 

@@ -177,6 +177,7 @@ DevResponse Buy(ServerState& state, const DevRequest& request) {
         bool ok = PutPurse(state.db, user, purse);
         if (!consumable) ok = ok && GrantProduct(state.db, user, Bought(productId));
         for (const auto& id : items) ok = ok && GrantProduct(state.db, user, Bought(id));
+        if (productId == InAppProducts::fuelRefill) ok = ok && FillFuelTank(state.db, user);
         return ok;
     });
     if (owned) return ErrorReply("error", "already owned: " + productId);

@@ -1,6 +1,9 @@
 #include "tools/devserver/StoreTables.h"
 
+#include <nlohmann/json.hpp>
+
 #include "tools/devserver/Database.h"
+#include "tools/devserver/PlayerTables.h"
 
 namespace devserver {
 
@@ -44,6 +47,18 @@ std::vector<OwnedProduct> OwnedProducts(Database& db, const std::string& player)
     q.With(player);
     while (q.Step()) out.push_back({q.Text(0), q.Text(1), static_cast<int>(q.Int(2))});
     return out;
+}
+
+bool FillFuelTank(Database& db, const std::string& player) {
+    constexpr int kFullTank = 10 * 1000;
+    const auto text = FindGameTotals(db, player);
+    if (!text) return true;
+    auto totals = nlohmann::json::parse(*text, nullptr, false);
+    if (!totals.is_object()) return true;
+    const auto fuel = totals.find("fuel");
+    if (fuel != totals.end() && fuel->is_number_integer() && fuel->get<long long>() >= kFullTank) return true;
+    totals["fuel"] = kFullTank;
+    return PutGameTotals(db, player, totals.dump());
 }
 
 } // namespace devserver

@@ -30,5 +30,7 @@ bool GrantProduct(Database& db, const std::string& player, const OwnedProduct& p
 // Whether the player owns the product (ids compared ignoring case).
 bool OwnsProduct(Database& db, const std::string& player, const std::string& productId);
 std::vector<OwnedProduct> OwnedProducts(Database& db, const std::string& player);
+// A bought refill fills the player's stored tank (a player without totals starts full).
+bool FillFuelTank(Database& db, const std::string& player);
 
 } // namespace devserver
