@@ -489,14 +489,14 @@ engine::GameObject* AddDriverStand() {
 
 void BuildDriverButtons(engine::GameObject* content, int order) {
     using namespace driver_stand;
-    // At the right, under the settings button and clear of the arrow and the lock panel; the
-    // paint shop's colour panels take that place while they are open.
+    // Under the driver, between the car's name row and the right arrow (the shop column holds the
+    // right edge); they step aside while the paint shop's colour panels are open.
     auto* holder = theme::Node(content, "DriverButtons");
-    auto* outfit = theme::Button(holder, "OutfitButton", "Outfit", {500, 135}, {180, 44}, 4, theme::ButtonStyle::Secondary,
+    auto* outfit = theme::Button(holder, "OutfitButton", "Outfit", {175, -112}, {120, 40}, 4, theme::ButtonStyle::Secondary,
                                  theme::Glyphs::kUser);
     outfit->GetComponent<engine::UIKeyNavigation>()->order = order;
     outfit->AddComponent<DriverStandMessage>()->message = "Change";
-    auto* helmets = theme::Button(holder, "HelmetShopButton", "Helmet", {500, 83}, {180, 44}, 4, theme::ButtonStyle::Secondary,
+    auto* helmets = theme::Button(holder, "HelmetShopButton", "Helmet", {305, -112}, {120, 40}, 4, theme::ButtonStyle::Secondary,
                                   theme::Glyphs::kUser);
     helmets->GetComponent<engine::UIKeyNavigation>()->order = order;
     helmets->AddComponent<MarketRigMessage>()->message = "ShowBuyAvatarGUI";

@@ -152,7 +152,7 @@ TEST_F(MatchHistoryPlaythrough, SavedFromTheHudPinnedListedAndPlayed) {
     // screen, Escape closes it.
     RunSeconds(0.5);
     bool reached = false;
-    for (int i = 0; i < 40 && !reached; ++i) {
+    for (int i = 0; i < 100 && !reached; ++i) {   // the garage has many pressables
         reached = engine::UIKeyNavigation::selected() == Live("ReplaysButton");
         if (!reached) Press(KeyCode::Tab);
     }
