@@ -485,7 +485,7 @@ void BuildGarageShop(GameObject* content, GameObject* top, CameraRotate* rig, UI
     BuildPaintShop(content, grid, kShopOrder + 8);
     BuildGarageRewards(content, checker);
     BuildClassicButton(content, kShopOrder + 9);
-    BuildDriverButtons(content, kShopOrder + 10);
+    BuildDriverButtons(content, kShopOrder + 9);   // with the classic button, before the arrows
     BuildShopButtons(content, rig, kShopOrder + 8);
 }
 
