@@ -138,7 +138,8 @@ TEST_F(RoomTeams, RallyRankingAndJoinedProfiles) {
     std::vector<std::int32_t> actors;
     int i = 0;
     for (double t : times) {
-        auto& p = Joined("p" + std::to_string(i++), {{std::string("rallytime"), t}, {std::string("ID"), std::string("u") + std::to_string(i)}});
+        const std::string n = std::to_string(i++);
+        auto& p = Joined("p" + n, {{std::string("rallytime"), t}, {std::string("ID"), std::string("u") + n}});
         actors.push_back(p.LocalPlayer().actor);
     }
     Joined("untimed");
