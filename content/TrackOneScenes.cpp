@@ -114,6 +114,8 @@ void BuildRaceHud(RacingSystem* race, GameObject* cameraChild) {
             controls->IsLayout = false;
             controls->Init();
             controls->SetCamera(root->GetComponentInChildren<engine::Camera>());
+            // What the session's car set-up does: the player's scheme, every input released.
+            controls->UpdateControlSettings();
         }
     }
     hud->racingSystem = race;
