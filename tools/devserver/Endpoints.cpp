@@ -17,6 +17,7 @@ void RegisterEndpoints(Router& router, ServerState& state) {
     RegisterRewardEndpoints(router, state);
     RegisterWebRoomListEndpoints(router, state);
     RegisterClubEndpoints(router, state);
+    RegisterChatEndpoints(router, state);
 }
 
 } // namespace devserver

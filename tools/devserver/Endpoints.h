@@ -58,5 +58,6 @@ void RegisterPushEndpoints(Router& router, ServerState& state);
 void RegisterRewardEndpoints(Router& router, ServerState& state);
 void RegisterWebRoomListEndpoints(Router& router, ServerState& state);
 void RegisterClubEndpoints(Router& router, ServerState& state);
+void RegisterChatEndpoints(Router& router, ServerState& state);
 
 } // namespace devserver
