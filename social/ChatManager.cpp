@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "core/Debug.h"
+#include "social/DriftClubManager.h"
+
 std::string ChatManager::MyCountry;
 std::vector<std::string> ChatManager::JoinedChannels;
 std::vector<std::string> ChatManager::RequestedChannels;
@@ -13,15 +16,38 @@ bool ChatManager::JoinChannel(const std::string& channelName) {
     return true;
 }
 
-void ChatManager::LeaveChannel(const std::string& channelName, const std::vector<std::string>& friends) {
+bool ChatManager::LeaveChannel(const std::string& channelName, const std::vector<std::string>& friends) {
     std::erase(JoinedChannels, channelName);
     LeftChannels.emplace_back(channelName, friends);
+    ChatClient* client = Client();
+    if (!client) return false;
+    if (!friends.empty()) client->RemoveFriends(friends);
+    return client->Unsubscribe({channelName});
+}
+
+const ChatStatus* ChatManager::GetMemberStatus(const std::string& user) {
+    if (!Instance) return nullptr;
+    auto it = Instance->membersStatus.find(user);
+    return it == Instance->membersStatus.end() ? nullptr : &it->second;
 }
 
 int ChatManager::GetUserStatus(const std::string& user) {
-    if (!Instance) return 0;
-    auto it = Instance->playingOnline.find(user);
-    return it == Instance->playingOnline.end() ? 0 : it->second.status;
+    const ChatStatus* status = GetMemberStatus(user);
+    return status ? status->status : 0;
+}
+
+std::string ChatManager::GetString(int status) {
+    static const char* const names[] = {"Offline", "Invisible", "Online", "Away", "DND", "LFG", "Playing"};
+    return status >= 0 && status < 7 ? names[status] : "unknown state";
+}
+
+void ChatManager::OnUserStatus(const std::string& user, int status, bool /*gotMessage*/, const std::string& message) {
+    playingOnline[user] = {status, message};
+    membersStatus[user] = {status, message};
+    DriftClubManager::SetUserStatus(user, status);
+    for (const auto& listener : std::vector(OnStatusUpdateCallBack))
+        if (listener) listener(user, status);
+    Debug::Log("status: " + user + " is " + GetString(status) + ". Msg:" + message);
 }
 
 bool ChatManager::enableChat = true;
@@ -33,6 +59,7 @@ void ChatManager::ResetForTests() {
     JoinedChannels.clear();
     RequestedChannels.clear();
     LeftChannels.clear();
+    OnStatusUpdateCallBack.clear();
     clientExists = false;
     Instance = nullptr;
     onlineStatus = 0;

@@ -64,5 +64,6 @@ struct DevRequest;
 // The absolute address of the player's avatar page on the host asked; "" without an avatar.
 // Inside Database::Read or Write.
 std::string AvatarAddress(Database& db, const DevRequest& request, const std::string& player);
+void RegisterChatEndpoints(Router& router, ServerState& state);
 
 } // namespace devserver

@@ -279,11 +279,24 @@ const char* const kFuelChangeTime = R"sql(
 ALTER TABLE game_totals ADD COLUMN fuel_changed_ms INTEGER;
 )sql";
 
+// The chat stand-in's channel history.
+const char* const kChatLines = R"sql(
+CREATE TABLE chat_lines (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    channel TEXT NOT NULL,
+    code INTEGER NOT NULL,
+    payload TEXT NOT NULL,
+    sender TEXT NOT NULL,
+    time INTEGER NOT NULL
+);
+CREATE INDEX chat_lines_channel ON chat_lines (channel, id);
+)sql";
+
 } // namespace
 
 const std::vector<const char*>& SchemaMigrations() {
     static const std::vector<const char*> migrations = {kFirstSchema, kDeviceRecords, kCoinVideoDays, kRewards, kClubs,
-                                                        kAvatars, kFavouriteReplays, kFuelChangeTime};
+                                                        kAvatars, kFavouriteReplays, kFuelChangeTime, kChatLines};
     return migrations;
 }
 
