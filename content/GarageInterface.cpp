@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/NewsStrip.h"
 #include "content/GarageGUI.h"
 #include "content/GarageScene.h"
 #include "content/GarageTopMenu.h"
@@ -255,6 +256,7 @@ void BuildGarageInterface(UIGridSelected* grid) {
     aside->hidden.emplace_back(content);
     BuildQuickMatchEntries(firstPage);
     BuildGarageTopMenu(root);
+    BuildNewsStrip(root, rig);
     BuildSettingsEntry(content);
     if (rig) BuildGarageShop(content, top, rig, grid);
     SetLayerBelow(root, kGarageGuiLayer);

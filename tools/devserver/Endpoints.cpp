@@ -15,6 +15,7 @@ void RegisterEndpoints(Router& router, ServerState& state) {
     RegisterReportEndpoints(router, state);
     RegisterPushEndpoints(router, state);
     RegisterRewardEndpoints(router, state);
+    RegisterInformationEndpoints(router, state);
 }
 
 } // namespace devserver

@@ -45,5 +45,6 @@ void RegisterReplayEndpoints(Router& router, ServerState& state);
 void RegisterReportEndpoints(Router& router, ServerState& state);
 void RegisterPushEndpoints(Router& router, ServerState& state);
 void RegisterRewardEndpoints(Router& router, ServerState& state);
+void RegisterInformationEndpoints(Router& router, ServerState& state);
 
 } // namespace devserver
