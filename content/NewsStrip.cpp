@@ -27,7 +27,9 @@ constexpr engine::Vector2 kStripSize{780.0f, 30.0f};
 
 void BuildNewsStrip(engine::GameObject* interfaceRoot, CameraRotate* rig) {
     auto* strip = theme::Node(interfaceRoot, "NewsStrip", kStripAt);
-    auto* area = theme::Panel(strip, "NewsArea", {}, kStripSize, 1, Colours::kPanel)->gameObject();
+    theme::Panel(strip, "NewsBack", {}, kStripSize, 1, Colours::kPanel);
+    // The touch area on a node of its own: the picture's object is scaled to its size.
+    auto* area = theme::Node(strip, "NewsArea");
     area->AddComponent<engine::UIBoxCollider>()->size = engine::Vector3(kStripSize.x, kStripSize.y, 0.0f);
     auto* clip = theme::Node(strip, "NewsClip");
     auto* panel = clip->AddComponent<engine::UIPanel>();

@@ -1,15 +1,20 @@
-// The garage's news strip as a returning player sees it: the stand-in's first line, and a
-// mouse drag on the strip that moves the line and leaves the garage camera still.
+// The garage's news strip as a returning player sees it (the stand-in's first line, and a
+// mouse drag on the strip that moves the line and leaves the garage camera still), and the
+// about page's buttons: the support mail and the review prompt on their stand-ins.
 #include <gtest/gtest.h>
 
 #include "GarageStartFixture.h"
 
 #include <string>
 
+#include "core/ConfigFile.h"
 #include "engine/GameObject.h"
+#include "engine/KeyCode.h"
 #include "engine/Input.h"
 #include "engine/Transform.h"
 #include "garage/CameraRotate.h"
+#include "platform/MailComposer.h"
+#include "platform/UrlOpener.h"
 
 namespace {
 
@@ -60,6 +65,42 @@ TEST_F(NewsSupportPlaythrough, TheStripShowsTheStandInsLineAndADragMovesItNotThe
     EXPECT_LT(moved, -0.0f) << "the line follows the pointer";
     EXPECT_NEAR(camera->transform()->eulerAngles().y, cameraYaw, 0.5f) << "the garage camera stays still (a drag of 120 pixels turns it 12 degrees)";
     EXPECT_TRUE(Shown("SinglePlayerButton")) << "the interface stays shown";
+}
+
+TEST_F(NewsSupportPlaythrough, TheAboutPagesButtonsOpenTheSupportMailAndTheReviewPrompt) {
+    ASSERT_TRUE(ClickObject("MoreButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("AboutPage"); }, 3.0));
+    RunSeconds(0.5);
+    const engine::Picture page = Frame();
+    KeepShot(page, "BRIMHALT_KEEP_NEWS_SHOTS", "/tmp/about_links.png");
+    for (const char* name : {"SocialButton", "MicroBlogButton", "VideoButton", "ShortVideoButton", "WebsiteButton",
+                             "MailSupportButton", "RateUsButton"}) {
+        const auto r = ObjectRect(name);
+        ASSERT_TRUE(r) << name;
+        EXPECT_TRUE(RectHasInk(page, *r, kTextInk)) << name << " shows its caption";
+    }
+
+    ASSERT_TRUE(ClickObject("MailSupportButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("MailComposerDialog"); }, 2.0));
+    RunSeconds(0.3);
+    const engine::Picture mail = Frame();
+    KeepShot(mail, "BRIMHALT_KEEP_NEWS_SHOTS", "/tmp/mail_dialog.png");
+    EXPECT_NE(LabelText("MailBody").find("ID : " + ConfigFile::UserId() + "\n"), std::string::npos) << LabelText("MailBody");
+    EXPECT_TRUE(RectHasInk(mail, ObjectRect("MailBody").value_or(PixelRect{}), kTextInk));
+    ASSERT_TRUE(ClickObject("MailCancel"));
+    ASSERT_TRUE(StepUntil([] { return !Live("MailComposerDialog"); }, 2.0));
+    EXPECT_TRUE(platform::MailComposer::LastSavedPath().empty()) << "a cancelled mail is not saved";
+
+    ASSERT_TRUE(ClickObject("RateUsButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("StoreReviewDialog"); }, 2.0));
+    RunSeconds(0.3);
+    KeepShot(Frame(), "BRIMHALT_KEEP_NEWS_SHOTS", "/tmp/review_dialog.png");
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !Live("StoreReviewDialog"); }, 2.0)) << "Escape answers Later";
+    EXPECT_TRUE(Shown("AboutPage")) << "the page under the prompt stays";
+    ASSERT_TRUE(ClickObject("WebsiteButton"));
+    ASSERT_FALSE(platform::UrlOpener::opened().empty());
+    EXPECT_EQ(platform::UrlOpener::opened().back(), ConfigFile::TavroskUrl);
 }
 
 } // namespace
