@@ -3,12 +3,14 @@
 #include <string>
 
 #include "content/HudContent.h"
+#include "content/SupportDialogs.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "core/GameConfig.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
+#include "engine/ui/UIButton.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UIDraggableCamera.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UIWidget.h"
+#include "menus/AboutPage.h"
 #include "ui/CloseWhenClicked.h"
 #include "ui/CreditPage.h"
 #include "ui/CreditScrollUp.h"
@@ -71,6 +74,35 @@ GameObject* CloseButton(GameObject* root) {
     return close;
 }
 
+// A button of the page that calls the page's method by name.
+void PageButton(GameObject* root, const char* name, const char* key, Vector2 at, Vector2 size, const char* glyph, const char* method) {
+    auto* button = theme::Button(root, name, key, at, size, 4, theme::ButtonStyle::Secondary, glyph);
+    auto* message = button->AddComponent<engine::UIButtonMessage>();
+    message->target = root;
+    message->functionName = method;
+}
+
+// The game's pages, the support mail and the review prompt.
+void BuildLinks(GameObject* root) {
+    struct Link {
+        const char *name, *key, *glyph, *method;
+    };
+    const Link links[] = {
+        {"SocialButton", "about_Social", theme::Glyphs::kUsers, "DoFB"},
+        {"MicroBlogButton", "about_MicroBlog", theme::Glyphs::kFlag, "DoTwitter"},
+        {"VideoButton", "about_Video", theme::Glyphs::kVideo, "DoYouTube"},
+        {"ShortVideoButton", "about_ShortVideo", theme::Glyphs::kFilm, "DoVine"},
+        {"WebsiteButton", "about_Website", theme::Glyphs::kGlobe, "DoWebsite"},
+    };
+    float x = -460.0f;
+    for (const Link& link : links) {
+        PageButton(root, link.name, link.key, {x, -170.0f}, {210.0f, 56.0f}, link.glyph, link.method);
+        x += 230.0f;
+    }
+    PageButton(root, "MailSupportButton", "about_Mail", {-150.0f, -260.0f}, {270.0f, 56.0f}, theme::Glyphs::kEnvelope, "DoEmail");
+    PageButton(root, "RateUsButton", "about_RateUs", {150.0f, -260.0f}, {270.0f, 56.0f}, theme::Glyphs::kTrophy, "DoRateUs");
+}
+
 GameObject* BuildAboutPage() {
     auto* root = theme::UiRoot("AboutPage", kPageDepth, true);
     Backdrop(root);
@@ -83,6 +115,9 @@ GameObject* BuildAboutPage() {
                                   theme::ButtonStyle::Secondary, theme::Glyphs::kFilm);
     credits->AddComponent<PlayerDevMenuButton>();
     CloseButton(root)->AddComponent<CloseWhenClicked>();
+    root->AddComponent<AboutPage>();
+    BuildLinks(root);
+    RegisterSupportDialogs();
     Lift(root);
     return root;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/FuelScreens.h"
+#include "content/NewsStrip.h"
 #include "content/GarageGUI.h"
 #include "content/GarageScene.h"
 #include "content/GarageTopMenu.h"
@@ -258,6 +259,7 @@ void BuildGarageInterface(UIGridSelected* grid) {
     aside->hidden.emplace_back(content);
     BuildQuickMatchEntries(firstPage);
     BuildGarageTopMenu(root);
+    BuildNewsStrip(root, rig);
     BuildSettingsEntry(content);
     if (rig) BuildGarageShop(content, top, rig, grid);
     SetLayerBelow(root, kGarageGuiLayer);

@@ -80,6 +80,7 @@ public:
     static inline const std::string defaultFlag = "ZD";
     static inline const std::string GooglePlayUrl = "https://play.google.com/store/apps/details?id=com.tavrosk.brimhalt";
     static inline const std::string FBUrl = "https://www.facebook.com/tavroskgames";
+    static inline const std::string SupportEmail = "support@tavrosk.com";
     static inline const std::string TwitterUrl = "https://twitter.com/tavroskgames";
     static inline const std::string YoutubeUrl = "https://www.youtube.com/@tavroskgames";
     static inline const std::string VineUrl = "https://vine.co/tavroskgames";

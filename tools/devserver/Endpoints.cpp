@@ -19,6 +19,7 @@ void RegisterEndpoints(Router& router, ServerState& state) {
     RegisterClubEndpoints(router, state);
     RegisterAvatarEndpoints(router, state);
     RegisterChatEndpoints(router, state);
+    RegisterInformationEndpoints(router, state);
 }
 
 } // namespace devserver

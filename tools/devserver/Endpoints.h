@@ -65,5 +65,6 @@ struct DevRequest;
 // Inside Database::Read or Write.
 std::string AvatarAddress(Database& db, const DevRequest& request, const std::string& player);
 void RegisterChatEndpoints(Router& router, ServerState& state);
+void RegisterInformationEndpoints(Router& router, ServerState& state);
 
 } // namespace devserver

@@ -1,0 +1,47 @@
+#include "content/NewsStrip.h"
+
+#include "content/GarageInterface.h"
+#include "content/ui/Theme.h"
+#include "content/ui/ThemeText.h"
+#include "engine/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UIBoxCollider.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UISprite.h"
+#include "garage/CameraRotate.h"
+#include "menus/NewsBackground.h"
+#include "menus/UILabelNews.h"
+
+namespace content {
+namespace {
+
+using theme::Colours;
+using theme::TextSize;
+
+// Between the left list and the settings button, under the top menu and its counter.
+constexpr engine::Vector2 kStripAt{10.0f, 194.0f};
+constexpr engine::Vector2 kStripSize{780.0f, 30.0f};
+
+} // namespace
+
+void BuildNewsStrip(engine::GameObject* interfaceRoot, CameraRotate* rig) {
+    auto* strip = theme::Node(interfaceRoot, "NewsStrip", kStripAt);
+    theme::Panel(strip, "NewsBack", {}, kStripSize, 1, Colours::kPanel);
+    // The touch area on a node of its own: the picture's object is scaled to its size.
+    auto* area = theme::Node(strip, "NewsArea");
+    area->AddComponent<engine::UIBoxCollider>()->size = engine::Vector3(kStripSize.x, kStripSize.y, 0.0f);
+    auto* clip = theme::Node(strip, "NewsClip");
+    auto* panel = clip->AddComponent<engine::UIPanel>();
+    panel->clipping = engine::UIPanel::Clipping::HardClip;
+    panel->clipRange = engine::Vector4(0.0f, 0.0f, kStripSize.x - 12.0f, kStripSize.y);
+    auto* loading = theme::Text(clip, "NewsLoading", "news_Loading", {}, TextSize::kSmall, Colours::kTextDim, 3);
+    auto* line = theme::Literal(clip, "NewsLabel", "", {}, TextSize::kSmall, Colours::kText, 3);
+    auto* news = line->gameObject()->AddComponent<UILabelNews>();
+    news->loadingTextGO = loading->gameObject();
+    if (auto* camera = engine::GameObject::Find("GuiCamera")) news->GuiCamera = camera->GetComponent<engine::Camera>();
+    area->AddComponent<NewsBackground>()->newsLabel = news;
+    if (rig) rig->newsObject = strip;
+}
+
+} // namespace content
