@@ -393,7 +393,7 @@ GameObject* BuildProfilePage() {
 
 } // namespace profile_screens
 
-void BuildGarageProfile(GameObject* top, GameObject* root) {
+void BuildGarageProfile(engine::GameObject* top, engine::GameObject* root) {
     profile_screens::BuildProfileButton(top);
     // A new player is named in the garage.
     root->AddComponent<EnterNameChecker>()->showNameCheck = true;
@@ -403,7 +403,7 @@ void BuildGarageProfile(GameObject* top, GameObject* root) {
 void BuildAvatarService() {
     if (AvatarManager::Instance) return;
     // The service keeps itself across loads once it runs.
-    auto* service = GameObject::Create("AvatarManager")->AddComponent<AvatarManager>();
+    auto* service = engine::GameObject::Create("AvatarManager")->AddComponent<AvatarManager>();
     service->defaultAvatar = engine::Resources::Load<engine::Texture2D>(LoadProfilePage::kDefaultPicture);
 }
 

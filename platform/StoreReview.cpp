@@ -15,7 +15,7 @@ struct ReviewState {
     std::function<void()> presenter;
 };
 
-ReviewState& S() {
+ReviewState& Review() {
     static ReviewState s;
     return s;
 }
@@ -23,7 +23,7 @@ ReviewState& S() {
 } // namespace
 
 void StoreReview::Ask(const std::string& title, const std::string& message) {
-    ReviewState& s = S();
+    ReviewState& s = Review();
     s.shown = true;
     s.title = title;
     s.message = message;
@@ -31,25 +31,25 @@ void StoreReview::Ask(const std::string& title, const std::string& message) {
     if (s.presenter) s.presenter();
 }
 
-bool StoreReview::IsShown() { return S().shown; }
-std::string StoreReview::Title() { return S().title; }
-std::string StoreReview::Message() { return S().message; }
-int StoreReview::AskedCount() { return S().asked; }
+bool StoreReview::IsShown() { return Review().shown; }
+std::string StoreReview::Title() { return Review().title; }
+std::string StoreReview::Message() { return Review().message; }
+int StoreReview::AskedCount() { return Review().asked; }
 
 void StoreReview::Rate() {
-    if (!S().shown) return;
-    S().shown = false;
+    if (!Review().shown) return;
+    Review().shown = false;
     UrlOpener::OpenURL(ConfigFile::GooglePlayUrl);
 }
 
-void StoreReview::Later() { S().shown = false; }
+void StoreReview::Later() { Review().shown = false; }
 
-void StoreReview::SetPresenter(std::function<void()> presenter) { S().presenter = std::move(presenter); }
+void StoreReview::SetPresenter(std::function<void()> presenter) { Review().presenter = std::move(presenter); }
 
 void StoreReview::ResetForTests() {
-    auto presenter = std::move(S().presenter);
-    S() = ReviewState{};
-    S().presenter = std::move(presenter);
+    auto presenter = std::move(Review().presenter);
+    Review() = ReviewState{};
+    Review().presenter = std::move(presenter);
 }
 
 } // namespace platform
