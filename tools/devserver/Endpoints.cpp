@@ -18,6 +18,7 @@ void RegisterEndpoints(Router& router, ServerState& state) {
     RegisterWebRoomListEndpoints(router, state);
     RegisterClubEndpoints(router, state);
     RegisterAvatarEndpoints(router, state);
+    RegisterGiftEndpoints(router, state);
 }
 
 } // namespace devserver
