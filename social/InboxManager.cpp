@@ -408,7 +408,7 @@ void InboxManager::HandleFrame(const std::string& text) {
         auto r = ReadFrameRecord<IMNewGiftReceivedNotification>(type, body);
         auto* page = GiftingPage::Instance();
         if (r && page && r->request) {
-            page->ReceiveItems(*r->request);
+            page->ReceiveItems.push_back(*r->request);
             OnNewGiftRecieved.Raise(true);
         }
     } else if (type == "IMInvitation") {

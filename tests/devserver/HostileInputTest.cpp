@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         for (auto* add : {&devserver::RegisterStoreEndpoints, &devserver::RegisterGameDataEndpoints,
                           &devserver::RegisterPlayerEndpoints, &devserver::RegisterBackupEndpoints,
-                          &devserver::RegisterClubEndpoints})
+                          &devserver::RegisterClubEndpoints, &devserver::RegisterGiftEndpoints})
             add(router, state.state);
         state.StoreDefaults();
     }
@@ -158,6 +158,35 @@ TEST_F(HostileInputTest, ClubFormsStoreHostileTextsAsTheyAre) {
     }
     EXPECT_EQ(search("Victims")["driftClubs"][0]["count"], 1);
     EXPECT_EQ(search("")["driftClubs"].size(), hostile.size() + 1);
+}
+
+TEST_F(HostileInputTest, GiftFormsStoreHostileTextsAsTheyAre) {
+    const auto gift = [&](const std::string& page, const std::string& user, Fields fields) {
+        fields.insert(fields.begin(), {{"userID", user}, {"bundle", "b"}, {"accessToken", "t"}});
+        return nlohmann::json::parse(Post("/BrimhaltStore/" + page, fields));
+    };
+    const auto inventory = [&](const std::string& user) { return gift("get_inventory.jsp", user, {}); };
+    ASSERT_EQ(nlohmann::json::parse(Buy("victim", R"(["jetfire"])", "b", "jqs_giftitem_jetfire"))["error"], "");
+    const std::string victimBefore = inventory("victim").dump();
+    const std::vector<std::string> hostile = {"x'); DROP TABLE gifts; --", "' OR '1'='1", "%", "victim' --"};
+    int n = 0;
+    for (const std::string& h : hostile) {
+        SCOPED_TRACE(h);
+        const std::string sender = "s" + std::to_string(++n);
+        ASSERT_EQ(nlohmann::json::parse(Buy(sender, R"(["jetfire"])", "b", "jqs_giftitem_jetfire"))["error"], "");
+        const auto sent = gift("gift_send.jsp", sender, {{"productID", "jetfire"}, {"to", h}, {"message", h},
+                                                         {"fromName", h}, {"toName", h}});
+        ASSERT_EQ(sent["error"], "");
+        const auto got = inventory(h)["receiveRequests"];
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0]["message"], h);
+        EXPECT_EQ(got[0]["fromName"], h);
+        EXPECT_NE(gift("gift_response.jsp", h, {{"giftID", "1 OR 1=1"}, {"status", "1"}})["error"], "");
+        EXPECT_NE(gift("gift_response.jsp", h, {{"giftID", std::to_string(sent["giftID"].get<int>())}, {"status", h}})["error"], "");
+        EXPECT_NE(gift("gift_send.jsp", sender, {{"productID", h}, {"to", "victim"}, {"message", ""}, {"fromName", ""},
+                                                 {"toName", ""}})["error"], "");
+    }
+    EXPECT_EQ(inventory("victim").dump(), victimBefore);
 }
 
 } // namespace

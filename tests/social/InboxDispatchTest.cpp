@@ -171,8 +171,8 @@ TEST_F(InboxDispatch, GiftsAndClubRequests) {
     Deliver(gift);
     Deliver(R"(IMNewGiftReceivedNotification:{})");
     EXPECT_EQ(gifts, 1);
-    ASSERT_EQ(page->receivedItems.size(), 1u);
-    EXPECT_EQ(page->receivedItems[0].id, 7);
+    ASSERT_EQ(page->ReceiveItems.size(), 1u);
+    EXPECT_EQ(page->ReceiveItems[0].id, 7);
     Deliver(R"(IMClubJoinRequests:{"list":[{"userID":"a","level":3}]})");
     Deliver(R"(IMClubJoinRequests:{})");
     EXPECT_EQ(clubs, 1);

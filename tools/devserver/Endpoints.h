@@ -59,6 +59,11 @@ void RegisterRewardEndpoints(Router& router, ServerState& state);
 void RegisterWebRoomListEndpoints(Router& router, ServerState& state);
 void RegisterClubEndpoints(Router& router, ServerState& state);
 void RegisterAvatarEndpoints(Router& router, ServerState& state);
+void RegisterGiftEndpoints(Router& router, ServerState& state);
+// A "jqs_giftitem_…" purchase adds its item to the buyer's gift items; products is the
+// client's JSON list, which may name only that item. Inside Database::Write.
+bool IsGiftPurchase(const std::string& productId);
+bool StoreGiftPurchase(Database& db, const std::string& buyer, const std::string& productId, const std::string& products);
 
 struct DevRequest;
 // The absolute address of the player's avatar page on the host asked; "" without an avatar.

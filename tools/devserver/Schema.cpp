@@ -292,11 +292,34 @@ CREATE TABLE chat_lines (
 CREATE INDEX chat_lines_channel ON chat_lines (channel, id);
 )sql";
 
+// The gift service: the items each player holds for giving, and the gifts sent.
+const char* const kGifts = R"sql(
+CREATE TABLE gift_items (
+    player TEXT NOT NULL,
+    item TEXT NOT NULL,
+    quantity INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (player, item)
+);
+CREATE TABLE gifts (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    item TEXT NOT NULL,
+    sender TEXT NOT NULL,
+    sender_name TEXT NOT NULL DEFAULT '',
+    receiver TEXT NOT NULL,
+    receiver_name TEXT NOT NULL DEFAULT '',
+    message TEXT NOT NULL DEFAULT '',
+    status INTEGER NOT NULL,
+    time INTEGER NOT NULL
+);
+CREATE INDEX gifts_by_sender ON gifts (sender, time);
+CREATE INDEX gifts_by_receiver ON gifts (receiver, time);
+)sql";
+
 } // namespace
 
 const std::vector<const char*>& SchemaMigrations() {
     static const std::vector<const char*> migrations = {kFirstSchema, kDeviceRecords, kCoinVideoDays, kRewards, kClubs,
-                                                        kAvatars, kFavouriteReplays, kFuelChangeTime, kChatLines};
+                                                        kAvatars, kFavouriteReplays, kFuelChangeTime, kChatLines, kGifts};
     return migrations;
 }
 

@@ -64,6 +64,8 @@ std::string DefaultPrices() {
     add(InAppProducts::NosInApp150, 180, 0);
     add(InAppProducts::NosInApp500, 500, 0);
     add(InAppProducts::fuelRefill, 0, 5);
+    for (const auto& id : InAppProducts::_consumablesIdentifiers())
+        if (IsGiftPurchase(id)) add(id, 300, 30);
     return json{{"prices", prices}}.dump(2) + "\n";
 }
 
@@ -143,6 +145,23 @@ DevResponse Prices(const StateStore& files, const DevRequest& request) {
     return DevResponse::Json(reply.dump());
 }
 
+// A gift: the purse pays, the buyer's gift items gain what the client's list names.
+DevResponse BuyGift(ServerState& state, const Form& form, bool coins, int cost) {
+    bool enough = true, named = true;
+    const bool stored = state.db.Write([&] {
+        Purse purse = FindPurse(state.db, form.Get("userID")).value_or(Purse{});
+        int& balance = coins ? purse.Coins : purse.Gems;
+        if (balance < cost) return enough = false;
+        balance -= cost;
+        if (!PutPurse(state.db, form.Get("userID"), purse)) return false;
+        return named = StoreGiftPurchase(state.db, form.Get("userID"), Lower(form.Get("productID")), form.Get("products"));
+    });
+    if (!enough) return ErrorReply("error", coins ? "not enough credit" : "not enough gold");
+    if (!named) return ErrorReply("error", "the purchase names products it does not include");
+    if (!stored) return ErrorReply("error", "cannot store the purchase");
+    return DevResponse::Json(json{{"message", "bought " + Lower(form.Get("productID"))}, {"error", ""}}.dump());
+}
+
 DevResponse Buy(ServerState& state, const DevRequest& request) {
     const Form& form = request.form;
     const std::string missing = MissingField(form, {"userID", "bundle", "accessToken", "productID", "products", "vmType"});
@@ -155,6 +174,7 @@ DevResponse Buy(ServerState& state, const DevRequest& request) {
     const json* price = PriceOf(prices, productId);
     const int cost = price ? price->value(coins ? "coins" : "gems", 0) : 0;
     if (cost <= 0) return ErrorReply("error", "product is not sold for " + form.Get("vmType"));
+    if (IsGiftPurchase(productId)) return BuyGift(state, form, coins, cost);
     // What is owned comes from the price list: the product and the items it bundles. The
     // client's list may only name those.
     const std::vector<std::string> items = BundledItems(prices, *price, productId);
