@@ -405,10 +405,10 @@ GameObject* Build() {
 
 } // namespace classic_editor
 
-GameObject* ClassicEditorScreen() { return classic_editor::ScreenRef().get(); }
+engine::GameObject* ClassicEditorScreen() { return classic_editor::ScreenRef().get(); }
 
 void OpenClassicEditor() {
-    GameObject* screen = ClassicEditorScreen();
+    engine::GameObject* screen = ClassicEditorScreen();
     if (!screen) screen = classic_editor::Build();
     if (auto* host = screen->GetComponent<classic_editor::ClassicEditorHost>()) host->Open();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/CareerParkedCars.h"
 #include "content/tracks/TrackBuilder.h"
 
 using engine::Quaternion;
@@ -88,7 +89,7 @@ RacingLine* BuildTestTrackLine(engine::GameObject* holder) { return tracks::Buil
 
 engine::GameObject* BuildTestTrack() { return tracks::BuildTrack(TestTrackSpec()).root; }
 
-void RegisterTestTrackScene() { tracks::RegisterTrackScene(TestTrackSpec()); }
+void RegisterTestTrackScene() { tracks::RegisterTrackScene(TestTrackSpec(), AddParkedCars); }
 
 Vector3 TestTrackStartPosition() {
     const TrackPoint p = CircuitPoints().front();
