@@ -25,6 +25,7 @@
 #include "menus/LoadTrack.h"
 #include "menus/LoadTracks.h"
 #include "menus/Tolmek_arena_nextButton.h"
+#include "menus/Tolmek_changeTimeButton.h"
 #include "menus/Tolmek_goButton.h"
 #include "ui/UIButtonSetPlayerPref.h"
 #include "ui/UIButtonTriggered.h"
@@ -198,6 +199,16 @@ void BuildCareerScene() {
     tabRadio->orginalColor = Colours::kSecondary;
     tabRadio->activeColor = Colours::kAccent;
     tabRadio->onActivateEnable.emplace_back(difficulty);
+
+    // Race minutes, stepped on each tap.
+    theme::Text(root, "TimeCaption", "Time", {-520.0f, -160.0f}, TextSize::kBody, Colours::kTextDim, kDepth + 4);
+    auto* time = theme::Button(root, "TimeButton", "", {-170.0f, -160.0f}, kChoiceSize, kDepth + 2, theme::ButtonStyle::Secondary,
+                               theme::Glyphs::kClock);
+    time->GetComponent<engine::UIKeyNavigation>()->order = 30;
+    auto* minutes = theme::Literal(time, "Minutes", "", {12.0f, 0.0f}, TextSize::kBody, Colours::kText, kDepth + 4);
+    auto* chooser = time->AddComponent<Tolmek_changeTimeButton>();
+    chooser->times = {3, 5, 10};
+    chooser->timeLabel = minutes;
 
     // Go, and back to the garage.
     auto* go = theme::Button(root, "Go", "Go", {480.0f, -290.0f}, {200.0f, 64.0f}, kDepth + 2, theme::ButtonStyle::Primary,

@@ -13,6 +13,9 @@
 #include "menus/LevelInformation.h"
 #include "menus/PlayerProgress.h"
 #include "menus/Tolmek_arena_nextButton.h"
+#include "menus/Tolmek_changeTimeButton.h"
+#include "multiplayer/NetworkLobby.h"
+#include "engine/ui/UILabel.h"
 #include "menus/Tolmek_controllerDetector.h"
 #include "menus/Tolmek_goButton.h"
 #include "menus/Tolmek_mainMenu_init.h"
@@ -183,6 +186,87 @@ TEST_F(OlderMenuScripts, TheForwardersStoreOnlyWhatTheirItemCarries) {
     for (const auto& [text, upper] : std::vector<std::pair<std::string, std::string>>{
              {"testTrack", "TestTrack"}, {"", ""}, {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"}, {"Desert", "Desert"}})
         EXPECT_EQ(UppercaseFirst(text), upper) << text;
+}
+
+} // namespace
+
+namespace {
+
+// Receives the list selectors' forwarded selection.
+class SelectionSink : public engine::Behaviour {
+public:
+    SelectionSink() { RegisterMessage("onTimeChanged", &SelectionSink::onTimeChanged); }
+    std::vector<std::vector<std::string>> got;
+    void onTimeChanged(std::vector<std::string> texts) { got.push_back(std::move(texts)); }
+};
+
+TEST_F(OlderMenuScripts, TheTimeChooserShowsAListedTimeAndWrapsOnTap) {
+    struct Case {
+        int stored;   // -1: none
+        std::string shown;
+        int after;
+    };
+    for (const Case& c : {Case{700, "5", 300}, Case{600, "10", 600}, Case{-1, "5", 300}}) {
+        if (c.stored >= 0) PlayerPrefsWrapper::SetInt("gameTime", c.stored);
+        else PlayerPrefsWrapper::DeleteKey("gameTime");
+        auto* go = GameObject::Create("time");
+        go->SetActive(false);
+        auto* label = go->AddComponent<engine::UILabel>();
+        auto* button = go->AddComponent<Tolmek_changeTimeButton>();
+        button->times = {5, 10, 15};
+        button->timeLabel = label;
+        go->SetActive(true);
+        EXPECT_EQ(label->text(), c.shown) << c.stored;
+        EXPECT_EQ(PlayerPrefsWrapper::GetInt("gameTime"), c.after) << c.stored;
+        engine::DestroyImmediate(go);
+    }
+    auto* go = GameObject::Create("time");
+    auto* label = go->AddComponent<engine::UILabel>();
+    auto* button = go->AddComponent<Tolmek_changeTimeButton>();
+    button->times = {5, 10, 15};
+    button->timeLabel = label;
+    label->SetText("15");
+    button->OnClick();
+    EXPECT_EQ(label->text(), "5");
+    EXPECT_EQ(PlayerPrefsWrapper::GetInt("gameTime"), 300);
+    label->SetText("7");
+    button->OnClick();
+    EXPECT_EQ(label->text(), "7");
+    EXPECT_EQ(PlayerPrefsWrapper::GetInt("gameTime"), 300);
+}
+
+TEST_F(OlderMenuScripts, TheListSelectorStoresAndForwardsAllButTheAllEntry) {
+    auto* sink = GameObject::Create("board")->AddComponent<SelectionSink>();
+    auto* go = GameObject::Create("select");
+    go->SetActive(false);
+    auto* label = go->AddComponent<engine::UILabel>();
+    auto* select = go->AddComponent<Tolmek_selectFromList>();
+    select->list = {"easy", "hard", "all"};
+    select->label = label;
+    select->prefKey = "boardTime";
+    select->forwardTo = sink->gameObject();
+    select->function = "onTimeChanged";
+    PlayerPrefsWrapper::SetString("boardTime", "hard");
+    go->SetActive(true);
+    EXPECT_EQ(label->text(), "hard");
+    select->OnClick();
+    EXPECT_EQ(label->text(), "all");
+    EXPECT_EQ(PlayerPrefsWrapper::GetString("boardTime"), "all");
+    select->OnClick();
+    EXPECT_EQ(label->text(), "easy");
+    label->SetText("nothing");
+    select->OnClick();
+    EXPECT_EQ(PlayerPrefsWrapper::GetString("boardTime"), "easy");
+    ASSERT_EQ(sink->got.size(), 3u);
+    EXPECT_EQ(sink->got[0], (std::vector<std::string>{"hard"}));
+    EXPECT_EQ(sink->got[1], (std::vector<std::string>{"easy", "hard"}));
+    EXPECT_EQ(sink->got[2], (std::vector<std::string>{"easy"}));
+}
+
+TEST_F(OlderMenuScripts, JoinWithoutTheOnlineControllerDoesNothing) {
+    NetworkLobby::Instance = nullptr;
+    GameObject::Create("Join")->AddComponent<ButtonMultiplayerJoin>()->OnClick();
+    EXPECT_EQ(debugLog.Errors(), 0);
 }
 
 } // namespace

@@ -43,6 +43,13 @@ TEST_F(CareerPlaythrough, TheGarageEntryOpensTheCareerMenuAndBackOrEscapeReturns
     EXPECT_EQ(ArenaItems(), static_cast<int>(TrackListData::Instance()->tracks.size()));
     ExpectGolden(Frame(), "tests/playthrough/golden/career_menu.png");
 
+    // The race minutes step on each tap and wrap.
+    EXPECT_EQ(LabelText("Minutes"), "5");
+    ASSERT_TRUE(ClickObject("TimeButton"));
+    Step(2);
+    EXPECT_EQ(LabelText("Minutes"), "10");
+    EXPECT_EQ(PlayerPrefsWrapper::GetInt("gameTime"), 600);
+
     ASSERT_TRUE(ClickObject("Back"));
     ASSERT_TRUE(StepUntil([] { return ActiveScene() == "MainmenuGarage"; }, 10.0)) << ActiveScene();
     RunSeconds(1.0);
