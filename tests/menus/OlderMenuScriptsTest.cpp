@@ -19,6 +19,7 @@
 #include "menus/Tolmek_controllerDetector.h"
 #include "menus/Tolmek_goButton.h"
 #include "menus/Tolmek_mainMenu_init.h"
+#include "menus/Tolmek_pathdriftSetter.h"
 #include "replay/ObjectActions.h"
 #include "ui/ProgressLoadingLevel.h"
 #include "ui/UIGridSelected.h"
@@ -267,6 +268,34 @@ TEST_F(OlderMenuScripts, JoinWithoutTheOnlineControllerDoesNothing) {
     NetworkLobby::Instance = nullptr;
     GameObject::Create("Join")->AddComponent<ButtonMultiplayerJoin>()->OnClick();
     EXPECT_EQ(debugLog.Errors(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OlderMenuScripts, ThePathSetterLocksThePathsOfTheChosenScene) {
+    PlayerPrefsWrapper::SetString("scene", "testTrack");
+    PlayerProgress::UnlockLevel(PlayerProgress::PathKey("TestTrack", "Canyon"));
+    auto* root = GameObject::Create("paths");
+    std::vector<LevelInformation*> infos;
+    for (const char* name : {"Curve", "Hill", "Canyon"}) {
+        auto* item = GameObject::Create(name);
+        item->transform()->SetParent(root->transform(), false);
+        auto* info = item->AddComponent<LevelInformation>();
+        info->name = name;
+        infos.push_back(info);
+    }
+    GameObject::Create("plain")->transform()->SetParent(root->transform(), false);   // skipped
+    auto* setter = GameObject::Create("setter")->AddComponent<Tolmek_pathdriftSetter>();
+    setter->root = root;
+    RunFrames(1);
+    EXPECT_FALSE(infos[0]->isLocked);
+    EXPECT_TRUE(infos[1]->isLocked);
+    EXPECT_FALSE(infos[2]->isLocked);
+    EXPECT_TRUE(debugLog.Has("TestTrack_Hill Path_Status is lock == True"));
+    setter->OnSelectItem(infos[1]->gameObject());
+    EXPECT_EQ(PlayerPrefsWrapper::GetString("PathToLoad"), "Hill");
 }
 
 } // namespace
