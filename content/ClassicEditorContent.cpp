@@ -410,7 +410,7 @@ using engine::GameObject;
 GameObject* ClassicEditorScreen() { return classic_editor::ScreenRef().get(); }
 
 void OpenClassicEditor() {
-    GameObject* screen = ClassicEditorScreen();
+    engine::GameObject* screen = ClassicEditorScreen();
     if (!screen) screen = classic_editor::Build();
     if (auto* host = screen->GetComponent<classic_editor::ClassicEditorHost>()) host->Open();
 }

@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/AICarsContent.h"
+#include "content/CareerMenu.h"
 #include "content/BootScene.h"
 #include "content/CameraRigContent.h"
 #include "content/ChallengeScenes.h"
@@ -70,6 +71,7 @@ void RegisterAll() {
     RegisterTrackPlaceholders();
     RegisterLanguageContent();
     RegisterMenuContent();
+    RegisterCareerMenu();
     RegisterCameraRigContent();
     RegisterParticleEffects();
     RegisterLeaderboardContent();

@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "menus/Tolmek_mainMenu_init.h"
 #include "startup/CreateManager.h"
 
 namespace content {
@@ -37,6 +38,7 @@ void RegisterGaragePlaceholder() {
             BuildSceneGuiManager();
             engine::GameObject::Create("CreateManager")->AddComponent<CreateManager>();
             BuildGarageInterface(grid);
+            engine::GameObject::Create("MainMenuInit")->AddComponent<Tolmek_mainMenu_init>();
         });
     }
 }

@@ -274,7 +274,10 @@ engine::GameObject* BuildTrackPage() {
         const bool built = engine::SceneRegistry::Has(data.name) && !IsTrackPlaceholder(data.name);
         auto* item = Item(list, data.name, i, {data.readableName, theme::Glyphs::kRoad, built}, kTrackDepth + 2);
         // A track without a level shows a locked dot.
-        item->AddComponent<LevelInformation>()->isLocked = !built;
+        auto* level = item->AddComponent<LevelInformation>();
+        level->isLocked = !built;
+        level->name = data.name;
+        level->trackIndex = i;
         if (built) tracks::ShowTrackPicture(item, data.name);
         auto* button = item->AddComponent<TrackButton>();
         button->index = i;

@@ -5,6 +5,7 @@
 
 #include "content/SectorTuningScene.h"
 #include "content/TestTrackLapTimes.h"
+#include "content/CareerParkedCars.h"
 #include "content/tracks/TrackBuilder.h"
 
 using engine::Quaternion;
@@ -91,7 +92,10 @@ RacingLine* BuildTestTrackLine(engine::GameObject* holder) { return tracks::Buil
 engine::GameObject* BuildTestTrack() { return tracks::BuildTrack(TestTrackSpec()).root; }
 
 void RegisterTestTrackScene() {
-    tracks::RegisterTrackScene(TestTrackSpec(), [](const tracks::TrackSpec&, engine::GameObject*) { AddTestTrackLapTiming(); });
+    tracks::RegisterTrackScene(TestTrackSpec(), [](const tracks::TrackSpec& spec, engine::GameObject* root) {
+        AddTestTrackLapTiming();
+        AddParkedCars(spec, root);
+    });
     RegisterSectorTuningScene();   // the developers' tuning of the circuit's sectors
 }
 

@@ -9,6 +9,7 @@
 #include "garage/CarIconAtlas.h"
 #include "garage/CarInformations.h"
 #include "garage/GarageCarIcon.h"
+#include "menus/Tolmek_mainMenu_init.h"
 #include "menus/LanguageShells.h"
 #include "profile/ProfileNameEntry.h"
 #include "ui/UIGridSelected.h"
@@ -93,6 +94,7 @@ void GarageOnProfileChanged::OnStart() { PlayerPrefsWrapper::SetString("ClubEven
 void GarageOnProfileChanged::OnUserDataChanged() {
     if (auto* language = engine::FindObjectOfType<DetectLanguageOnStart>()) language->OnStart();
     if (auto* names = engine::FindObjectOfType<EnterNameChecker>()) names->OnStart();
+    if (auto* init = engine::FindObjectOfType<Tolmek_mainMenu_init>()) init->OnStart();
     UIGridSelected* carousel = GarageCarousel();
     const std::string name = PlayerPrefsWrapper::GetString("car_body_model", "no car");
     for (auto* car : engine::FindObjectsOfType<CarInformations>()) {

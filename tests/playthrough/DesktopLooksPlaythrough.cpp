@@ -331,7 +331,8 @@ TEST_F(DesktopLooksPlaythrough, FourAddedEntriesPageTheRowAndTheLastIsReachedByM
     ASSERT_TRUE(TabTo("NextEntriesButton"));
     Press(KeyCode::Space);
     ASSERT_TRUE(StepUntil([] { return Shown("DeveloperEntry"); }, 2.0));
-    EXPECT_EQ(engine::UIKeyNavigation::selected(), Live("ChatEntry"));
+    // The career entry the game adds comes first on the page.
+    EXPECT_EQ(engine::UIKeyNavigation::selected(), Live("Career Button"));
     ASSERT_TRUE(TabTo("DeveloperEntry"));
     Step(2);
     frame = Frame();
