@@ -15,6 +15,8 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
 #include "race_view/challenges/ConeSpreeManager.h"
 #include "race_view/challenges/PathMeshFlame.h"
 #include "race_view/challenges/PlayerFollowPath.h"
