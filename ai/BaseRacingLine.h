@@ -82,6 +82,26 @@ public:
 
     void OnCreate() override { ApplyChanges(); }
 
+    // Authoring (the editor tool): each operation ignores an absent line and ends with
+    // ApplyChanges, so the splines, node rotations and node speeds follow the edit.
+    // Every node midway between its borders.
+    static void CenterNodes(BaseRacingLine* r);
+    // Straight and curved sectors from the line's shape, with their modifiers.
+    static void GenerateSectors(BaseRacingLine* r);
+    // About one node per metre, at most 1000.
+    static void RedistributeNodes(BaseRacingLine* r);
+    // The other direction of travel; the first node stays first.
+    static void Reverse(BaseRacingLine* r);
+    // Left: the last node to the front; right: the first to the end. A negative count rolls
+    // the other way.
+    static void RollNodesLeft(BaseRacingLine* r);
+    static void RollNodesLeft(BaseRacingLine* r, int positions);
+    static void RollNodesRight(BaseRacingLine* r);
+    static void RollNodesRight(BaseRacingLine* r, int positions);
+
+    // The measured length along the line between two track fractions, in metres.
+    float MeasuredLength(float t1, float t2);
+
 private:
     // The sector at t, or the last one where t has none.
     const TrackSector& SectorOrLast(float t);

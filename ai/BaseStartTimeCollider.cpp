@@ -2,13 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
-void BaseStartTimeCollider::OnZoneEnter(engine::Collider* other) {
-    engine::Rigidbody* body = other ? other->attachedRigidbody() : nullptr;
-    if (!body) return;
-    std::erase_if(vehicles, [](const engine::Ref<engine::Rigidbody>& r) { return !r; });
-    if (std::find(vehicles.begin(), vehicles.end(), engine::Ref<engine::Rigidbody>(body)) == vehicles.end())
-        vehicles.emplace_back(body);
+void BaseStartTimeCollider::OnCreate() { _collider = GetComponent<engine::Collider>(); }
+
+void BaseStartTimeCollider::OnTriggerEntered(engine::Collider* other) {
+    engine::Rigidbody* vehicle = VehicleOfCollider(other);
+    if (!_collider || !vehicle || !vehicles) return;
+    const bool listed = std::any_of(vehicles->begin(), vehicles->end(),
+                                    [vehicle](const engine::Ref<engine::Rigidbody>& v) { return v.get() == vehicle; });
+    if (!listed) return;
+    if (BaseCheckpointManager* manager = BaseCheckpointManager::instance())
+        manager->RegisterStartOfRace(vehicle, engine::Time::fixedTime());
 }

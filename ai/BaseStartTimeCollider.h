@@ -1,16 +1,17 @@
 #pragma once
-// A start-line trigger: keeps the rigid bodies of the vehicles that entered it, each once.
-#include <vector>
+// A start-line volume: a timed vehicle that enters it starts its race at that physics time.
+#include <memory>
 
-#include "engine/Behaviour.h"
-#include "engine/Ref.h"
-
-namespace engine { class Rigidbody; }
+#include "ai/BaseCheckpointManager.h"
 
 class BaseStartTimeCollider : public engine::Behaviour {
 public:
-    std::vector<engine::Ref<engine::Rigidbody>> vehicles;
+    std::shared_ptr<BaseCheckpointManager::VehicleList> vehicles;
+    engine::Ref<engine::Collider> _collider;   // the collider on this object, found at creation
+
+    void OnTriggerEntered(engine::Collider* other);
 
 protected:
-    void OnZoneEnter(engine::Collider* other) override;
+    void OnCreate() override;
+    void OnZoneEnter(engine::Collider* other) override { OnTriggerEntered(other); }
 };

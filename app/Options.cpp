@@ -6,12 +6,13 @@
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/SceneManager.h"
 
 namespace app {
 
 const char* Usage() {
     return "usage: brimhalt [--headless] [--cpu-renderer] [--frames N] [--data DIR] [--screenshot FILE] [--servers FILE]\n"
-           "                [--input-script FILE] [--platform android|iphone] [--fake-wheel] [--help]\n"
+           "                [--input-script FILE] [--platform android|iphone] [--fake-wheel] [--scene NAME] [--help]\n"
            "  --headless           no window; frames drawn by the CPU rasteriser on a simulated clock\n"
            "  --cpu-renderer       the window draws with the CPU rasteriser instead of OpenGL\n"
            "  --frames N           quit after N frames\n"
@@ -23,7 +24,9 @@ const char* Usage() {
            "  --platform NAME      play as a phone (android or iphone): its touch controls and defaults;\n"
            "                       without it the desktop plays with keyboard, mouse or gamepad\n"
            "  --fake-wheel         a scripted steering wheel, \"Virtual Wheel\": the mouse steers, its buttons\n"
-           "                       press the pedals; M opens the wheel set-up\n";
+           "                       press the pedals; M opens the wheel set-up\n"
+           "  --scene NAME         open that registered scene instead of the first scene (\"SectorTuning\":\n"
+           "                       the developers' sector tuning)\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
@@ -66,6 +69,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             }
         } else if (arg == "--fake-wheel") {
             out.fakeWheel = true;
+        } else if (arg == "--scene") {
+            if (!value(out.scene)) return false;
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
             return true;
@@ -95,6 +100,13 @@ bool LoadServers(const Options& options, std::string& error) {
         return false;
     }
     return true;
+}
+
+bool StartScene(const Options& options, const std::string& first, std::string& scene, std::string& error) {
+    scene = options.scene.empty() ? first : options.scene;
+    if (options.scene.empty() || engine::SceneRegistry::Has(scene)) return true;
+    error = "no scene " + scene;
+    return false;
 }
 
 void Finish(const Options& options) { engine::PlayerPrefs::Save(); }

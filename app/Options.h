@@ -14,6 +14,7 @@ struct Options {
     std::string inputScript;   // timed input played into the game; "" for none
     std::string platform;      // "android" or "iphone" plays as that phone; "" for the desktop
     bool fakeWheel = false;    // a scripted steering wheel driven by the mouse
+    std::string scene;         // a registered scene to open instead of the first scene; "" for the first
     bool help = false;
 };
 
@@ -24,6 +25,9 @@ const char* Usage();
 void ApplyOptions(const Options& options);
 // Loads the --servers file into the server settings; false with the reason when it cannot.
 bool LoadServers(const Options& options, std::string& error);
+// The scene to open first: --scene's (false with "no scene NAME" when none is registered
+// under that name), else `first` as it is. Call once the scenes are registered.
+bool StartScene(const Options& options, const std::string& first, std::string& scene, std::string& error);
 // After the last frame (e.g. saving preferences).
 void Finish(const Options& options);
 

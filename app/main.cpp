@@ -98,7 +98,13 @@ int main(int argc, char** argv) {
     // Steering wheels: the scripted one when asked for, else SDL's devices with a window.
     if (options.fakeWheel) content::InstallFakeWheel();
     else if (window.isOpen()) platform::WheelLibrary::Install(&platform::WheelLibrary::Sdl());
-    engine::SceneManager::LoadScene(content::FirstScene());
+    std::string firstScene;
+    if (!app::StartScene(options, content::FirstScene(), firstScene, error)) {
+        std::fprintf(stderr, "brimhalt: %s\n", error.c_str());
+        engine::Engine::Shutdown();
+        return 2;
+    }
+    engine::SceneManager::LoadScene(firstScene);
 
     // A headless run that photographs nothing draws no frame unless the screen is read.
     if (manual && !script && options.screenshot.empty()) engine::RenderSystem::SetDeferred(true);

@@ -405,6 +405,8 @@ GameObject* Build() {
 
 } // namespace classic_editor
 
+using engine::GameObject;
+
 GameObject* ClassicEditorScreen() { return classic_editor::ScreenRef().get(); }
 
 void OpenClassicEditor() {

@@ -3,6 +3,7 @@
 #include "content/AICarsContent.h"
 #include "content/BootScene.h"
 #include "content/CameraRigContent.h"
+#include "content/ChallengeScenes.h"
 #include "content/CarEffects.h"
 #include "content/DeviceServicesContent.h"
 #include "content/DialogTemplates.h"
@@ -54,6 +55,7 @@ void RegisterAll() {
     tracks::RegisterCatalogueTracks();
     // Before the placeholders: a built level takes its catalogue entry.
     RegisterTestLevel();
+    RegisterChallengeScenes();
     RegisterUiTestScene();
     RegisterLocalizedContent();
     RegisterDialogTemplates();

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "content/AdvertContent.h"
+#include "content/DriverStand.h"
 #include "content/InterfaceRoot.h"
 #include "content/PaintShopContent.h"
+#include "content/ProfileContent.h"
 #include "content/RewardScreens.h"
 #include "content/TrackOneScenes.h"
 #include "content/ui/Theme.h"
@@ -481,11 +483,13 @@ void BuildGarageShop(GameObject* content, GameObject* top, CameraRotate* rig, UI
     BuildPaintShop(content, grid, kShopOrder + 8);
     BuildGarageRewards(content, checker);
     BuildClassicButton(content, kShopOrder + 9);
+    BuildDriverButtons(content, kShopOrder + 10);
 }
 
 void RegisterGarageScreens() {
     RegisterAdvertTemplates();
     RegisterClassicScenes();
+    RegisterProfileContent();
     engine::Resources::RegisterAsset(UITextureDynamic::PicturePath(kIconAtlas, false), [] { return IconAtlas(4, 8); });
     engine::Resources::RegisterAsset(UITextureDynamic::PicturePath(kIconAtlasLarge, false), [] { return IconAtlas(8, 16); });
     engine::Resources::RegisterTemplate("BuyNos", &BuildBuyNos);
@@ -493,7 +497,7 @@ void RegisterGarageScreens() {
     engine::Resources::RegisterTemplate("BuyGem", [] { return BuildBalancePopup("BuyGem", "Gems", "GemCount", theme::Sprites::kGem); });
     engine::Resources::RegisterTemplate("BuyCurrency", &BuildBuyCurrency);
     engine::Resources::RegisterTemplate("BuySmoke", [] { return Popup("BuySmoke", "Tyre smoke", {480, 260})->transform()->parent()->gameObject(); });
-    engine::Resources::RegisterTemplate("BuyAvatar", [] { return Popup("BuyAvatar", "Helmets", {480, 260})->transform()->parent()->gameObject(); });
+    RegisterDriverContent();
     engine::Resources::RegisterTemplate("MyCars", &BuildMyCars);
     engine::Resources::RegisterTemplate("Garages", &BuildGarages);
     engine::Resources::RegisterTemplate("RewardCarInfo", [] { return BuildInfoPage("RewardCarInfo", "Win this car as a reward"); });

@@ -13,6 +13,7 @@
 #include "content/MenuContent.h"
 #include "content/MusicContent.h"
 #include "content/PaintEditorContent.h"
+#include "content/ProfileContent.h"
 #include "content/QuickMatchEntries.h"
 #include "content/SettingsContent.h"
 #include "content/ReplaySlotsContent.h"
@@ -248,6 +249,7 @@ void BuildGarageInterface(UIGridSelected* grid) {
     auto* top = theme::Node(root, "TopBar");
     auto* content = theme::Node(root, "Content");
     BuildTopBar(top, online);
+    BuildGarageProfile(top, root);
     BuildLineUpControls(content, grid, rig);
     GameObject* firstPage = BuildEntryRow(content);
     entryRow = firstPage->transform()->parent()->gameObject();

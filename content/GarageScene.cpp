@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/DecalPictures.h"
+#include "content/DriverStand.h"
 #include "content/PaintEditorContent.h"
 #include "content/PaintableCar.h"
 #include "content/PhysicsLayers.h"
@@ -297,6 +298,7 @@ UIGridSelected* BuildGarageScene() {
     BuildLights();
     AddPlateRegions(true);
     AddGarageFlags();
+    AddDriverStand();
 
     auto* scene = Child(nullptr, "_Inst_GarageScene");
     auto* carouselGo = Child(Child(scene, "carView"), "camera");

@@ -11,6 +11,7 @@
 #include "profile/GameData.h"
 #include "profile/InAppRecieptManager.h"
 #include "rankings/CompetitionManager.h"
+#include "social/DriftClubManager.h"
 #include "social/InboxManager.h"
 #include "ui/UILabelDynamic.h"
 #include "ui/UITextureDynamic.h"
@@ -92,6 +93,8 @@ void GarageOnlineClients::StartClients() {
     store->AddComponent<InAppRecieptManager>();
     store->AddComponent<GarageBalanceSync>();
     engine::GameObject::Create("InboxManager")->AddComponent<InboxManager>();
+    // The first one lives across scene loads; a later garage's removes itself.
+    engine::GameObject::Create("DriftClubManager")->AddComponent<DriftClubManager>();
     if (engine::GameObject* button = competitionButton.get()) {
         // Its client reads its labels when it is created: off, fitted, on again.
         const bool active = button->activeSelf();

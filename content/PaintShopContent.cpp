@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/UIKeyNavigation.h"
+#include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
 #include "garage/CarInformations.h"
 #include "garage/PaintButton.h"

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "content/PopupCarousel.h"
 #include "content/DecalPictures.h"
 #include "content/InterfaceRoot.h"
 #include "content/PlateCountryChooser.h"
 #include "content/PlateShopContent.h"
 #include "content/ui/Theme.h"
 #include "engine/Behaviour.h"
+#include "engine/Input.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
@@ -29,6 +31,8 @@
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIGrid.h"
+#include "engine/ui/UISprite.h"
 #include "engine/ui/UITable.h"
 #include "garage/AttachPlate.h"
 #include "garage/FlagAnimation.h"
@@ -40,7 +44,7 @@
 #include "garage/NumbersPlatesPrefabs.h"
 #include "ui/GuiManager.h"
 #include "ui/UILabelDynamic.h"
-#include "ui/UIRadioButton.h"
+#include "ui/UIGridSelected.h"
 #include "ui/UITextureDynamic.h"
 #include "engine/ui/UITexture.h"
 
@@ -55,6 +59,7 @@ using theme::Colours;
 using theme::TextSize;
 
 const char* const kScreen = "UI Root (2D)(Number plates)";
+constexpr float kRegionPitch = 130.0f;   // the region carousel's item spacing
 
 struct PlateRegion {
     const char* city;
@@ -245,14 +250,42 @@ protected:
     }
 };
 
-// Marks the region button of the stored region.
-class RegionMark : public engine::Behaviour {
+// Keeps the region carousel on the stored region when the screen opens (the carousel starts
+// on its stored index), and steps it with the arrow keys while no field takes the keys.
+class RegionCarouselKeys : public engine::Behaviour {
 protected:
-    void OnStart() override {
-        const std::string stored = NumberPlateSetter::player_Area_plate();
-        for (auto* radio : GetComponentsInChildren<UIRadioButton>(true))
-            if (radio->gameObject()->name() == stored) radio->Send();
+    void OnLateFrame() override {
+        auto* grid = GetComponent<UIGridSelected>();
+        if (!grid || !grid->Selected()) return;
+        if (!checked_) {
+            checked_ = true;
+            const std::string stored = NumberPlateSetter::player_Area_plate();
+            if (engine::Transform* item = transform()->Find(stored))
+                if (item->gameObject() != grid->Selected()) grid->ForceSelected(item->gameObject());
+            return;
+        }
+        engine::GameObject* typing = engine::UICamera::selectedObject();
+        if (typing && typing->GetComponent<engine::UIInput>()) return;
+        if (engine::Input::GetKeyDown(engine::KeyCode::LeftArrow)) grid->GoBack(false);
+        else if (engine::Input::GetKeyDown(engine::KeyCode::RightArrow)) grid->GoNext(false);
     }
+
+private:
+    bool checked_ = false;
+};
+
+// A button stepping the region carousel.
+class RegionStep : public engine::Behaviour {
+public:
+    RegionStep() { RegisterMessage("OnClick", &RegionStep::OnClick); }
+    engine::Ref<UIGridSelected> grid;
+    bool next = true;
+    void OnClick() {
+        if (!grid) return;
+        if (next) grid->GoNext(false);
+        else grid->GoBack(false);
+    }
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(grid); }
 };
 
 // Opens the plate shop over the plate screen.
@@ -321,12 +354,17 @@ GameObject* BuildPlateScreen() {
     starter->number = setter->numberLabel->transform()->parent()->gameObject()->GetComponent<engine::UIInput>();
 
     theme::Text(panel, "RegionCaption", "Region", {0, 56}, TextSize::kSmall, Colours::kTextDim, 102);
-    auto* regions = theme::Node(panel, "car_areaplate", {-190, 14});
-    auto* table = regions->AddComponent<engine::UITable>();
-    table->columns = 2;
-    table->padding = {5, 4};
+    // The region carousel: the chosen region in the middle, its neighbours beside it.
+    auto* regions = theme::Node(panel, "car_areaplate", {0, 14});
+    regions->AddComponent<engine::UIGrid>()->cellWidth = kRegionPitch;
+    auto* carousel = regions->AddComponent<UIGridSelected>();
+    carousel->name = "car_areaplate";
+    carousel->saveSelected = true;
+    regions->AddComponent<CarouselWindow>()->halfWidth = kRegionPitch + 10;
+    int index = 0;
     for (const PlateRegion& region : kRegions) {
-        auto* item = theme::Button(regions, region.city, region.city, {}, {180, 36}, 104, theme::ButtonStyle::Secondary);
+        auto* item = theme::Button(regions, region.city, region.city, {kRegionPitch * static_cast<float>(index++), 0},
+                                   {kRegionPitch - 10, 36}, 104, theme::ButtonStyle::Secondary);
         item->GetComponent<engine::UIKeyNavigation>()->order = 2;
         // The region's name as the item's text key (the button's caption shows it).
         auto* key = GameObject::Create("Region");
@@ -334,15 +372,22 @@ GameObject* BuildPlateScreen() {
         key->SetActive(false);
         key->AddComponent<UILabelDynamic>()->textKey = region.city;
         item->AddComponent<NumberPlateSelect>();
-        auto* message = item->AddComponent<engine::UIButtonMessage>();
-        message->target = item;
-        message->functionName = "OnSelectItem";
-        auto* radio = item->AddComponent<UIRadioButton>();
-        radio->myGroup = 83;
-        radio->activeColor = Colours::kAccent;
-        radio->orginalColor = Colours::kSecondary;
+        item->AddComponent<CarouselClick>()->grid = carousel;
+        auto* tint = item->AddComponent<CarouselItemTint>();
+        if (engine::Transform* background = item->transform()->Find("Background"))
+            tint->background = background->gameObject()->GetComponent<engine::UISprite>();
+        tint->selectedColor = Colours::kAccent;
+        tint->normalColor = Colours::kSecondary;
     }
-    regions->AddComponent<RegionMark>();
+    regions->AddComponent<RegionCarouselKeys>();
+    for (bool next : {false, true}) {
+        auto* step = theme::Button(panel, next ? "RegionNext" : "RegionPrev", "", {next ? 60.0f : -60.0f, -44}, {100, 34}, 104,
+                                   theme::ButtonStyle::Secondary, next ? theme::Glyphs::kChevronRight : theme::Glyphs::kChevronLeft);
+        step->GetComponent<engine::UIKeyNavigation>()->order = 2;
+        auto* stepper = step->AddComponent<RegionStep>();
+        stepper->grid = carousel;
+        stepper->next = next;
+    }
     BuildFlagRow(panel, -165);
 
     auto* shop = theme::Button(panel, "PlateShopButton", "Plate shop", {0, -220}, {200, 36}, 104, theme::ButtonStyle::Secondary);

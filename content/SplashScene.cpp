@@ -4,6 +4,7 @@
 #include "content/AlertDialog.h"
 #include "content/CameraRigContent.h"
 #include "content/DeviceServicesContent.h"
+#include "content/ProfileContent.h"
 #include "content/DialogTemplates.h"
 #include "content/SoundContent.h"
 #include "content/SplashScreen.h"
@@ -74,6 +75,7 @@ void BuildSplash() {
     Manager<ServerPrefs>("ServerPrefs");
     Manager<NetworkLobby>("NetworkLobby");   // the online controller, kept for the whole run
     Manager<OfferManager>("OfferManager");   // offers, kept for the whole run
+    BuildAvatarService();                     // avatars, kept for the whole run
     // Device services: crash reports, notifications, permissions, install tracking.
     BuildDeviceServiceManagers();
 }

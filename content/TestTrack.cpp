@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "content/SectorTuningScene.h"
+#include "content/TestTrackLapTimes.h"
 #include "content/tracks/TrackBuilder.h"
 
 using engine::Quaternion;
@@ -88,7 +90,10 @@ RacingLine* BuildTestTrackLine(engine::GameObject* holder) { return tracks::Buil
 
 engine::GameObject* BuildTestTrack() { return tracks::BuildTrack(TestTrackSpec()).root; }
 
-void RegisterTestTrackScene() { tracks::RegisterTrackScene(TestTrackSpec()); }
+void RegisterTestTrackScene() {
+    tracks::RegisterTrackScene(TestTrackSpec(), [](const tracks::TrackSpec&, engine::GameObject*) { AddTestTrackLapTiming(); });
+    RegisterSectorTuningScene();   // the developers' tuning of the circuit's sectors
+}
 
 Vector3 TestTrackStartPosition() {
     const TrackPoint p = CircuitPoints().front();

@@ -15,7 +15,7 @@ tracks::TrackSpec TestTrackSpec();
 RacingLine* BuildTestTrackLine(engine::GameObject* holder);
 // Ground, walls and the object "RacingLine" with the line; returns the root.
 engine::GameObject* BuildTestTrack();
-// The scene "TestTrack".
+// The scene "TestTrack", and the developers' "SectorTuning" on the same circuit.
 void RegisterTestTrackScene();
 
 // A car pose at the line's start (node 0), facing along the line, wheels above the ground.

@@ -5,6 +5,7 @@
 #include "car/input/CarControls.h"
 #include "car/input/RelayGUIInput.h"
 #include "car/vehicle/CarMain.h"
+#include "content/ChallengeScenes.h"
 #include "content/HudLayout.h"
 #include "content/PhysicsLayers.h"
 #include "content/TestTrack.h"
@@ -23,7 +24,7 @@
 #include "garage/CarSelector2.h"
 #include "garage/RacingHUD.h"
 #include "garage/SelectedCar2.h"
-#include "race_view/RacingSystem.h"
+#include "race_view/challenges/RacingSystem.h"
 #include "ui/LoadLevelOnMouse.h"
 
 namespace content {
@@ -113,6 +114,8 @@ void BuildRaceHud(RacingSystem* race, GameObject* cameraChild) {
             controls->IsLayout = false;
             controls->Init();
             controls->SetCamera(root->GetComponentInChildren<engine::Camera>());
+            // What the session's car set-up does: the player's scheme, every input released.
+            controls->UpdateControlSettings();
         }
     }
     hud->racingSystem = race;
@@ -140,6 +143,7 @@ void BuildRaceHud(RacingSystem* race, GameObject* cameraChild) {
     SceneButton(result, "ResultGarage", "Garage", {0, -120}, kGarageScene, 2, theme::ButtonStyle::Primary);
     result->SetActive(false);
     hud->finalResultHud = result;
+    AddLapRaceHud(race, root);
 }
 
 void BuildRaceScene() {
@@ -182,6 +186,7 @@ void BuildRaceScene() {
     auto* spawner = GameObject::Create("SelectedCar");
     spawner->transform()->SetPosition(TestTrackStartPosition());
     spawner->AddComponent<SelectedCar2>();
+    AddLapRaceContent(race, first, spawner, mapLens);
 }
 
 } // namespace

@@ -342,4 +342,11 @@ void Application::ResetForTests() {
     s.exitCode.store(0);
 }
 
+namespace {
+std::atomic<ThreadPriority> backgroundLoading{ThreadPriority::Normal};
+} // namespace
+
+ThreadPriority Application::backgroundLoadingPriority() { return backgroundLoading.load(); }
+void Application::SetBackgroundLoadingPriority(ThreadPriority priority) { backgroundLoading.store(priority); }
+
 } // namespace engine

@@ -46,6 +46,9 @@ enum class SystemLanguage {
 
 const char* RuntimePlatformName(RuntimePlatform platform);
 
+// The priority of background loading threads.
+enum class ThreadPriority { Low, BelowNormal, Normal, High };
+
 class Application {
 public:
     // Folders. The data folder: SetPersistentDataPath (the app's --data DIR), else
@@ -107,6 +110,9 @@ public:
     static void Quit(int exitCode = 0);
     static bool quitRequested();
     static int exitCode();
+
+    static ThreadPriority backgroundLoadingPriority();   // Normal unless set
+    static void SetBackgroundLoadingPriority(ThreadPriority priority);
 
     static void ResetForTests();
 };

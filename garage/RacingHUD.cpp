@@ -11,7 +11,7 @@
 #include "engine/ui/UILabel.h"
 #include "garage/ForwardOnCollision.h"
 #include "garage/OlderSceneRules.h"
-#include "race_view/RacingSystem.h"
+#include "race_view/challenges/RacingSystem.h"
 #include "race_view/challenges/CarSpeedFines.h"
 
 using engine::Vector3;

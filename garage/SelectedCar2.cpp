@@ -10,12 +10,16 @@
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "garage/DriverCustomizer.h"
 #include "garage/ForwardOnCollision.h"
 #include "garage/OlderSceneRules.h"
 #include "garage/RacingHUD.h"
 #include "multiplayer/NetworkInstantiate.h"
 #include "platform/RoomClient.h"
-#include "race_view/RacingSystem.h"
+#include "race_view/challenges/RacingSystem.h"
 #include "race_view/challenges/CarSpeedFines.h"
 #include "replay/ObjectActions.h"
 
@@ -65,6 +69,7 @@ void SelectedCar2::OnStart() {
     car = made;
     if (engine::Transform* label = made->transform()->Find("Label")) label->gameObject()->SetActive(false);
     WireRaceCar(made);
+    DressDriver();
     Ensure<OutOfRoadChecking>(made);
     Ensure<ForwardOnCollision>(made)->to.emplace_back(engine::GameObject::Find("racingHUD"));
     Ensure<CarSpeedFines>(made);
@@ -73,6 +78,16 @@ void SelectedCar2::OnStart() {
         if (layer >= 0) cone->gameObject()->SetLayer(layer);
         Debug::Log(" car " + made->name() + " cone is changed to layer " + std::to_string(layer));
     }
+}
+
+// The scene's driver wears the garage driver's body texture.
+void SelectedCar2::DressDriver() {
+    engine::GameObject* body = engine::GameObject::Find("Racer/body");
+    auto* renderer = body ? body->GetComponent<engine::Renderer>() : nullptr;
+    if (!renderer || !renderer->sharedMaterial()) return;
+    const std::string name = DriverCustomizer::DriverBodyTexture();
+    if (!engine::Resources::IsSafeName(name)) return;
+    renderer->sharedMaterial()->SetMainTexture(engine::Resources::Load<engine::Texture2D>(name));
 }
 
 void SelectedCar2::RemapReferences(const engine::ReferenceMap& map) { map.Remap(car); }

@@ -12,6 +12,9 @@ public:
 protected:
     void OnStart() override;
     void RemapReferences(const engine::ReferenceMap& map) override;
+
+private:
+    void DressDriver();
 };
 
 // Hands a race car to the objects "MAIN", "racingSystem" and "racingHUD" that exist (the

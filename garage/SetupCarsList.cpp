@@ -10,6 +10,7 @@
 #include "garage/CarInformations.h"
 #include "garage/GarageCarIcon.h"
 #include "menus/LanguageShells.h"
+#include "profile/ProfileNameEntry.h"
 #include "ui/UIGridSelected.h"
 
 // ---- SetupCarsList
@@ -91,6 +92,7 @@ void GarageOnProfileChanged::OnStart() { PlayerPrefsWrapper::SetString("ClubEven
 
 void GarageOnProfileChanged::OnUserDataChanged() {
     if (auto* language = engine::FindObjectOfType<DetectLanguageOnStart>()) language->OnStart();
+    if (auto* names = engine::FindObjectOfType<EnterNameChecker>()) names->OnStart();
     UIGridSelected* carousel = GarageCarousel();
     const std::string name = PlayerPrefsWrapper::GetString("car_body_model", "no car");
     for (auto* car : engine::FindObjectsOfType<CarInformations>()) {

@@ -13,6 +13,7 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UILabel.h"
+#include "garage/AvatarMarket.h"
 #include "garage/CameraRotate.h"
 #include "garage/CarButton.h"
 #include "garage/CarInformations.h"
@@ -333,7 +334,10 @@ void ToggleUnlockButton::UnlockCar() {
 
 void ToggleUnlockButton::OnUploadSuccess() { GetCarsFromServer(); }
 
-void ToggleUnlockButton::AddHelmet(const std::string&) {}
+// Every helmet is the player's already: the market only shows its selection again.
+void ToggleUnlockButton::AddHelmet(const std::string&) {
+    if (AvatarMarket* market = AvatarMarket::instance()) market->UpdateMarket();
+}
 
 void ToggleUnlockButton::AddSmoke(int count) {
     AddToBalance("SMOKE", count);

@@ -66,7 +66,11 @@ std::string TrackListData::GetRandom() {
         Debug::LogError("TrackListData : no tracks to choose from");
         return "";
     }
-    const std::vector<TrackData> copy = list->tracks;
+    // Rooms open only tracks that several players can share; none such: the whole catalogue.
+    std::vector<TrackData> copy;
+    for (const auto& t : list->tracks)
+        if (t.maxPlayers > 1 && t.RoomType != "Challenge") copy.push_back(t);
+    if (copy.empty()) copy = list->tracks;
     const int r = engine::Random::Range(0, 100);
     const auto& track = copy[static_cast<std::size_t>(r) % copy.size()];
     Debug::Log("Random arena is " + track.name);

@@ -236,4 +236,5 @@ void NetworkLobby::ResetForTests() {
     version = -1;
     UseWebRooms = true;
     startDuties = true;
+    roomJoinerJoin = false;
 }

@@ -118,17 +118,41 @@ public:
     // The game's client is connected to the room service.
     static bool IsMultiplayer();
 
-    // Room lists: the lobby's listings (one per name) and the game server's web rooms.
-    static inline std::vector<platform::RoomListing> LobbyRooms;
-    static inline std::vector<WebRoomInfo> WebRooms;
-    // Web-list listeners by owner, called in registration order after each list update.
+    // Room lists: the lobby's listings (one per name) and the game server's web rooms. Rooms
+    // are shared, so a screen or a join keeps its room after a list is replaced.
+    using ListingPtr = std::shared_ptr<platform::RoomListing>;
+    using WebRoomPtr = std::shared_ptr<WebRoomInfo>;
+    static inline std::vector<ListingPtr> LobbyRooms;
+    static inline std::vector<WebRoomPtr> WebRooms;
+    static inline int fetchedCount = 0;   // web-list replies, answered or failed
+    class WebRoomsDeserializer;
+    // Listeners by owner, called in registration order after each list update; a second
+    // registration of an owner replaces its listener. The first one starts the controller's
+    // polling, the removal of the last stops it.
     static void DoFetchingWebRooms(const void* owner, std::function<void()> listener);
     static void StopFetchingWebRooms(const void* owner);
     static std::size_t WebRoomsListenerCount();
+    static void DoFetchingRooms(const void* owner, std::function<void()> listener);
+    static void StopFetchingRooms(const void* owner);
+    static std::size_t RoomsListenerCount();
     static void onUpdateTrigger();
-    // The rooms in list order, kept by a name filter (empty keeps all).
-    static void getSortedRoomsList(std::vector<platform::RoomListing>& out, const std::string& filter);
-    static void getSortedRoomsList(std::vector<WebRoomInfo>& out, const std::string& filter);
+    // The rooms of the version (or of this build's platform and bundle), kept by a filter on
+    // the name or the creator's name, sorted newest version and session first, local-network
+    // rooms in front.
+    static void getSortedRoomsList(std::vector<ListingPtr>& out, const std::string& filter);
+    static void getSortedRoomsList(std::vector<WebRoomPtr>& out, const std::string& filter);
+    static void SortRooms(std::vector<ListingPtr>& rooms);
+    static void SortRooms(std::vector<WebRoomPtr>& rooms);
+    static bool isLocalRoom(const platform::RoomListing& room);
+    static bool isLocalRoom(const WebRoomInfo& room);
+    static bool IsRoomsListEmpty();
+    // Lobby events: joining or leaving empties the listings; a change list updates them.
+    static void OnLobbyJoined();
+    static void OnLobbyLeft();
+    static void OnRoomListChanged(const std::vector<platform::RoomListing>& changes);
+    static void UpdateCachedRoomList(const std::vector<platform::RoomListing>& changes);
+    // The web list's address and form.
+    static std::string WebRoomsUrl();
     static void ResetRoomListsForTests();
 
     // --- per copy
@@ -215,6 +239,21 @@ public:
     // --- teams: players by heartbeat, a player by nickname
     static std::vector<platform::RoomPlayer*> GetPlayersSortedByServersTimes();
     static platform::RoomPlayer* GetPlayer(std::int32_t actor, const std::string& name);
+    // Asks the master for the local player's team (1 red, 2 blue); the master applies its own.
+    static void SetMyTeam(std::int32_t team);
+    // The master's write of a player's team, when the side has room and suits the player's club.
+    static void SetTeam(const platform::RoomPlayer& player, std::int32_t team);
+    // Another player asks for its team: the master sets it, the others ignore it.
+    void setPlayerTeamForOthersRPC(std::int32_t actor, std::int32_t team);
+    // May the local player switch the red (1) or blue (2) team's computer drivers?
+    static bool CanEditEnableTeam1AI();
+    static bool CanEditEnableTeam2AI();
+    static void EnableRedTeamAI(bool on);
+    static void EnableBlueTeamAI(bool on);
+    // A player of the room has the profile id (the player's "ID" and this game's suffix).
+    static bool CheckJoinedPlayer(const std::string& profileId);
+    // Players with a "rallytime": the timed ones fastest first, then the others, all reversed.
+    static std::vector<platform::RoomPlayer*> GetRallyRanking();
 
     // --- level flow: named states, the start handshake, level load and restart
     std::string state;             // the lobby's named state
@@ -262,11 +301,22 @@ public:
     // The room service's callbacks, forwarded to the events above.
     void OnConnectedToMaster() override { OnServiceConnected(); }
     void OnDisconnected(platform::DisconnectCause cause) override { OnServiceDisconnected(cause); }
-    void OnJoinedRoom() override { OnRoomJoined(); }
+    void OnJoinedRoom() override {
+        roomJoinerJoin = false;
+        OnRoomJoined();
+    }
     void OnLeftRoom() override { OnRoomLeft(); }
     void OnPlayerEnteredRoom(const platform::RoomPlayer& p) override { OnPlayerEnteredRoomEvent(p); }
     void OnPlayerLeftRoom(const platform::RoomPlayer& p) override { OnPlayerLeftRoomEvent(p); }
     void OnMasterClientSwitched(const platform::RoomPlayer& m, std::int32_t) override { OnMasterSwitched(m); }
+    void OnJoinedLobby() override { OnLobbyJoined(); }
+    void OnLeftLobby() override { OnLobbyLeft(); }
+    void OnRoomListUpdate(const std::vector<platform::RoomListing>& changes) override { OnRoomListChanged(changes); }
+    // A join a room joiner sent is under way (its failure is the controller's to tell).
+    static inline bool roomJoinerJoin = false;
+    // Every join failure reaches the controller; a password refused for a joiner's join is
+    // told to the player.
+    void OnJoinRoomFailed(int code, const std::string& message) override;
 
     // The persistent copy's start duties (state machine, region search, server time, country);
     // tests of a single duty switch them off.
@@ -297,6 +347,11 @@ private:
     // Takes one heard datagram into LanRooms.
     void HearRoom(const std::string& datagram);
     bool Announcing() const;
+    engine::Routine FetchWebRooms();
+    engine::Routine FetchLobbyRooms();
+    friend struct RoomListPolling;
+    engine::RoutineHandle webPolling_;
+    engine::RoutineHandle lobbyPolling_;
     std::shared_ptr<engine::UdpSocket> lanSocket_;
     bool listening_ = false;
     bool registeredCallbacks_ = false;

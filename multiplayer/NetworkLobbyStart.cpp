@@ -73,6 +73,9 @@ void NetworkLobby::ListenToCalls() {
     on("changeSendRate", {KindOf<std::int32_t>()},
        [](NetworkLobby& l, const RoomArray& a) { l.changeSendRate(At<std::int32_t>(a, 0)); });
     on("addPlayer", {}, [](NetworkLobby&, const RoomArray&) {});   // no receiver acts on it
+    on("setPlayerTeamForOthersRPC", {KindOf<ActorRef>(), KindOf<std::int32_t>()}, [](NetworkLobby& l, const RoomArray& a) {
+        l.setPlayerTeamForOthersRPC(ActorAt(a, 0), At<std::int32_t>(a, 1));
+    });
 }
 
 engine::Routine NetworkLobby::DoStartGame() {

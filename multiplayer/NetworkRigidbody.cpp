@@ -21,7 +21,7 @@
 #include "garage/NumbersPlatesPrefabs.h"
 #include "multiplayer/CallRules.h"
 #include "platform/RoomClient.h"
-#include "race_view/RacingSystem.h"
+#include "race_view/challenges/RacingSystem.h"
 #include "startup/SceneParameters.h"
 #include "world/CarSmoke.h"
 #include "engine/physics/Collider.h"

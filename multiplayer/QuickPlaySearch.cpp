@@ -16,6 +16,7 @@
 #include "multiplayer/GameRoomService.h"
 #include "multiplayer/NetworkLobby.h"
 #include "platform/GamesPlatform.h"
+#include "platform/RoomHost.h"
 #include "profile/GameData.h"
 #include "rankings/AdManager.h"
 #include "startup/Manager.h"
@@ -354,8 +355,14 @@ void QuickPlaySearch::GiveUpOrRetry(int tries, bool ignoreRoom) {
         Retry();
 }
 
-void QuickPlaySearch::OnJoinRoomFailed(int, const std::string&) {
+void QuickPlaySearch::OnJoinRoomFailed(int code, const std::string&) {
     if (!Mine()) return;
+    if (joiningByName_ && code == static_cast<int>(platform::RoomError::WrongPassword)) {
+        joiningByName_ = false;
+        Debug::LogWarning(std::string(Rules().guiState) + ": " + quickRoomName + " is behind a password, left alone");
+        JoinByNameFailed();
+        return;
+    }
     GiveUpOrRetry(3, true);
 }
 

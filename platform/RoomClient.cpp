@@ -202,12 +202,12 @@ bool RoomClient::CreateRoom(const std::string& name, const RoomOptions& o) {
     return true;
 }
 
-bool RoomClient::JoinRoom(const std::string& name) {
+bool RoomClient::JoinRoom(const std::string& name, const std::string& password) {
     if (!Ready("joining a room") || InRoom()) return false;
     state_ = ClientState::Joining;
     creating_ = false;
     joinOp_ = RoomOp::JoinRoom;
-    Send(RoomOp::JoinRoom, {name, local_.customProperties});
+    Send(RoomOp::JoinRoom, {name, local_.customProperties, password});
     return true;
 }
 

@@ -80,7 +80,8 @@ public:
     const std::vector<RoomListing>& RoomList() const { return listings_; }
     int CountOfRooms() const { return roomCount_; }
     bool CreateRoom(const std::string& name, const RoomOptions& options);
-    bool JoinRoom(const std::string& name);
+    // The password travels to the service, which refuses a wrong one (RoomError::WrongPassword).
+    bool JoinRoom(const std::string& name, const std::string& password = "");
     // Expected values match lobby-visible keys by kind and value; capacity 0 takes any.
     bool JoinRandomRoom(const PropertyTable& expected, std::int32_t expectedMaxPlayers,
                         MatchmakingMode mode = MatchmakingMode::FillRoom);

@@ -10,6 +10,7 @@ namespace platform {
 namespace {
 std::string Text(const RoomMessage& m, std::size_t i) { return m.At<std::string>(i); }
 PropertyTable Table(const RoomMessage& m, std::size_t i) { return m.At<PropertyTable>(i); }
+const char* const kPasswordKey = "room_password";
 } // namespace
 
 RoomHost::RoomHost(RoomHostOptions options, SendFn send, CloseFn close, ClockFn clock)
@@ -97,7 +98,7 @@ void RoomHost::Handle(int c, const RoomMessage& m) {
         return;
     }
     case RoomOp::CreateRoom: return OnCreate(c, peer, m);
-    case RoomOp::JoinRoom: return OnJoin(c, peer, Text(m, 0), Table(m, 1), RoomOp::JoinRoom);
+    case RoomOp::JoinRoom: return OnJoin(c, peer, Text(m, 0), Table(m, 1), RoomOp::JoinRoom, Text(m, 2));
     case RoomOp::JoinRandom: return OnJoinRandom(c, peer, m);
     case RoomOp::LeaveRoom:
         if (!RoomOf(peer)) return Fail(c, m.op, RoomError::NotInRoom, "not in a room");
@@ -175,12 +176,15 @@ void RoomHost::OnCreate(int c, Peer& peer, const RoomMessage& m) {
     Enter(c, peer, stored, Table(m, 6), true);
 }
 
-void RoomHost::OnJoin(int c, Peer& peer, const std::string& name, const PropertyTable& playerProps, RoomOp op) {
+void RoomHost::OnJoin(int c, Peer& peer, const std::string& name, const PropertyTable& playerProps, RoomOp op,
+                      const std::string& password) {
     if (RoomOf(peer)) return Fail(c, op, RoomError::AlreadyInRoom, "already in a room");
     auto it = rooms_.find(name);
     if (it == rooms_.end() || !Matches(peer, it->second)) return Fail(c, op, RoomError::NoSuchRoom, "no such room");
     if (!it->second.open) return Fail(c, op, RoomError::RoomClosed, "the room is closed");
     if (Full(it->second)) return Fail(c, op, RoomError::RoomFull, "the room is full");
+    const std::string kept = PasswordOf(it->second);
+    if (!kept.empty() && kept != password) return Fail(c, op, RoomError::WrongPassword, "wrong password");
     Enter(c, peer, it->second, playerProps, false);
 }
 
@@ -191,7 +195,7 @@ void RoomHost::OnJoinRandom(int c, Peer& peer, const RoomMessage& m) {
     const bool random = m.At<bool>(2);
     std::vector<Room*> found;
     for (auto& [name, room] : rooms_) {
-        if (!Matches(peer, room) || !room.open || !room.visible || Full(room)) continue;
+        if (!Matches(peer, room) || !room.open || !room.visible || Full(room) || !PasswordOf(room).empty()) continue;
         if (capacity != 0 && room.capacity != capacity) continue;
         bool ok = true;
         for (const auto& e : expected) {
@@ -469,10 +473,43 @@ void RoomHost::OnDestroy(int c, Peer& peer, Room& room, const RoomMessage& m) {
     ToRoom(room, RoomOp::DestroyedIn, {peer.actor, view, true}, peer.actor);
 }
 
-RoomArray RoomHost::Listing(const Room& room, bool removed) const {
+std::string RoomHost::PasswordOf(const Room& room) {
+    return PropertyOr<std::string>(room.props, kPasswordKey, "");
+}
+
+// Members read the password from the room; a listing only tells whether there is one.
+PropertyTable RoomHost::VisibleProperties(const Room& room) {
     PropertyTable visible;
-    for (const auto& key : room.lobbyKeys)
-        if (const PropertyValue* v = room.props.Find(key)) visible.Set(key, *v);
+    for (const auto& key : room.lobbyKeys) {
+        const PropertyValue* v = room.props.Find(key);
+        if (!v) continue;
+        if (key == kPasswordKey) visible.Set(key, std::string(PasswordOf(room).empty() ? "" : "*"));
+        else visible.Set(key, *v);
+    }
+    return visible;
+}
+
+std::vector<RoomHost::VisibleRoom> RoomHost::Rooms() const {
+    std::vector<VisibleRoom> out;
+    for (const auto& [name, room] : rooms_) {
+        if (!room.visible) continue;
+        VisibleRoom v;
+        v.listing = {room.name, static_cast<std::int32_t>(room.players.size()), room.capacity, room.open, room.visible,
+                     VisibleProperties(room), false};
+        v.app = room.app;
+        v.version = room.version;
+        for (const auto& p : room.players) {
+            if (p.actor != room.master) continue;
+            v.masterNick = p.nick;
+            if (auto peer = peers_.find(p.connection); peer != peers_.end()) v.region = peer->second.region;
+        }
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+RoomArray RoomHost::Listing(const Room& room, bool removed) const {
+    PropertyTable visible = VisibleProperties(room);
     return RoomArray{room.name, static_cast<std::int32_t>(room.players.size()), room.capacity, room.open,
                      room.visible, visible, removed};
 }

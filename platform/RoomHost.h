@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/RoomTypes.h"
 #include "platform/RoomWire.h"
 
 namespace platform {
@@ -30,7 +31,8 @@ enum class RoomError : std::int32_t {
     AlreadyInRoom = 8,
     Authentication = 9,
     BadRequest = 10,
-    TooManyRooms = 11,
+    WrongPassword = 11,   // a join whose password is not the room's
+    TooManyRooms = 12,
 };
 
 struct RoomHostOptions {
@@ -57,6 +59,14 @@ public:
     std::int32_t NowMs() const;
     std::size_t RoomCount() const { return rooms_.size(); }
     std::size_t ConnectionCount() const { return peers_.size(); }
+
+    // A visible room as lists outside the service show it: its listing (the password masked),
+    // application, version, the master's region and nickname.
+    struct VisibleRoom {
+        RoomListing listing;
+        std::string app, version, region, masterNick;
+    };
+    std::vector<VisibleRoom> Rooms() const;
 
 private:
     struct Peer {
@@ -102,7 +112,8 @@ private:
 
     void OnHello(int c, Peer& peer, const RoomMessage& m);
     void OnCreate(int c, Peer& peer, const RoomMessage& m);
-    void OnJoin(int c, Peer& peer, const std::string& name, const PropertyTable& playerProps, RoomOp op);
+    void OnJoin(int c, Peer& peer, const std::string& name, const PropertyTable& playerProps, RoomOp op,
+                const std::string& password);
     void OnJoinRandom(int c, Peer& peer, const RoomMessage& m);
     void OnSetProperties(int c, Peer& peer, const RoomMessage& m);
     void OnCall(int c, Peer& peer, const RoomMessage& m);
@@ -126,6 +137,8 @@ private:
     void MessageToRoom(const Room& room, const RoomMessage& message, std::int32_t except, int group);
 
     RoomArray Listing(const Room& room, bool removed) const;
+    static std::string PasswordOf(const Room& room);
+    static PropertyTable VisibleProperties(const Room& room);
     void ListingChanged(const Room& room, bool removed);
     void SendLobby(int connection);
 

@@ -8,6 +8,7 @@
 #include <boost/asio.hpp>
 #include <chrono>
 #include <deque>
+#include <future>
 #include <map>
 #include <thread>
 
@@ -167,6 +168,17 @@ bool RoomServer::Start(int port) {
 int RoomServer::port() const { return impl_->port; }
 bool RoomServer::Running() const { return impl_->running; }
 int RoomServer::Connections() const { return impl_->open; }
+
+std::vector<RoomHost::VisibleRoom> RoomServer::Rooms() const {
+    if (!impl_->running) return {};
+    auto self = impl_;
+    auto copied = std::make_shared<std::promise<std::vector<RoomHost::VisibleRoom>>>();
+    auto result = copied->get_future();
+    asio::post(self->io, [self, copied] { copied->set_value(self->host->Rooms()); });
+    // A service stopping meanwhile may drop the task: never wait past it.
+    if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return {};
+    return result.get();
+}
 
 void RoomServer::Stop() {
     if (!impl_->running) return;

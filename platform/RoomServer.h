@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/RoomHost.h"
 
@@ -23,6 +24,9 @@ public:
     bool Running() const;
     // Connections open now (read across threads).
     int Connections() const;
+    // Every visible room, copied on the service's own thread (this call waits for it); empty
+    // while not running.
+    std::vector<RoomHost::VisibleRoom> Rooms() const;
 
     struct Impl;
 

@@ -17,7 +17,7 @@ enum class RoomOp : std::uint8_t {
     JoinLobby,
     LeaveLobby,
     CreateRoom,       // name, capacity, open, visible, room table, lobby keys, player table
-    JoinRoom,         // name, player table
+    JoinRoom,         // name, player table, password
     JoinRandom,       // expected table, expected capacity, random order, player table
     LeaveRoom,        // answered by PlayerLeft with the own actor
     SetProperties,    // actor (0: the room), table, web flags

@@ -8,17 +8,20 @@
 #include "core/DownloadManager.h"
 #include "core/DownloadedPicture.h"
 #include "core/GameConfig.h"
+#include "core/PlayerPrefsWrapper.h"
 #include "core/ReadReply.h"
 #include "core/RequestManager.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/render/Texture2D.h"
 #include "platform/GamesPlatform.h"
-#include "profile/GoogleAvatar.h"
+#include "startup/NetworkChecker.h"
 
-AvatarManager* AvatarManager::Instance = nullptr;
+engine::Ref<AvatarManager> AvatarManager::Instance;
 int AvatarManager::favoritReplayCrc = 0;
 AvatarManager::Picture AvatarManager::favoritRelayThumb;
+AvatarManager::Picture AvatarManager::myAvatarLarge;
+AvatarManager::_OnAvatarChanged AvatarManager::OnAvatarChanged;
 double AvatarManager::HttpTimeoutSeconds = 15.0;
 
 namespace {
@@ -27,7 +30,7 @@ constexpr const char* kSeparator = "_#$_";
 
 AvatarManager* Service() {
     if (!AvatarManager::Instance) engine::GameObject::Create("AvatarManager")->AddComponent<AvatarManager>();
-    return AvatarManager::Instance;
+    return AvatarManager::Instance.get();
 }
 
 std::string ServerId(const std::string& id) {
@@ -43,17 +46,95 @@ int Processing(const AvatarManager& service) {
 
 } // namespace
 
-void AvatarManager::OnCreate() { Instance = this; }
+void AvatarManager::OnCreate() {
+    Instance = this;
+    myAvatarLarge = defaultAvatar;
+}
+
+void AvatarManager::OnStart() {
+    engine::DontDestroyOnLoad(gameObject());   // one service for the whole run
+    if (!myAvatarLarge) myAvatarLarge = defaultAvatar;
+    signIn_ = NetworkChecker::SignInCallBack.Subscribe([this] { OnLogInChanged(); });
+    if (platform::GamesPlatform::IsSignedIn()) LookUpOwnAvatar();
+    favoritReplayCrc = PlayerPrefsWrapper::GetInt("favoritReplayCrc", 0);
+}
+
+void AvatarManager::OnAppQuit() {
+    PlayerPrefsWrapper::SetInt("favoritReplayCrc", favoritReplayCrc);
+    PlayerPrefsWrapper::Save();
+}
 
 void AvatarManager::OnDestroyed() {
-    if (Instance == this) Instance = nullptr;
+    signIn_ = {};
+    if (Instance.get() == this) Instance = nullptr;
 }
 
 void AvatarManager::OnLogInChanged() {
     const bool signedIn = platform::GamesPlatform::IsSignedIn();
     Debug::Log(std::string("AvatarManager : OnLogInChanged ") + (signedIn ? "True" : "False"));
-    ++logInChanges;
-    if (!signedIn) GoogleAvatar::image = engine::Resources::Load<engine::Texture2D>("theme1/HD/Profile");
+    if (signedIn) LookUpOwnAvatar();
+    else SetAvatar(myAvatarLarge);
+}
+
+void AvatarManager::LookUpOwnAvatar() {
+    GetAvatar(ConfigFile::UserId(), AvatarSize::Large,
+              [this](const std::string& id, const std::optional<PlayerInfoReply>& reply, Picture picture) {
+                  onDownloadDone(id, reply, std::move(picture));
+              });
+}
+
+void AvatarManager::onDownloadDone(const std::string& id, const std::optional<PlayerInfoReply>& reply, Picture picture) {
+    if (!reply) return;
+    if (id == ConfigFile::UserId()) myAvatarLarge = std::move(picture);
+    SetAvatar(myAvatarLarge);
+}
+
+void AvatarManager::SetAvatar(Picture) { OnAvatarChanged.Raise(); }
+
+void AvatarManager::UploadImage(Picture picture, UploadCallback OnDone) {
+    if (!picture || picture->width() <= 0) {
+        if (OnDone) OnDone(CallBacks::UploadFailed);
+        return;
+    }
+    if (auto* service = Service()) service->StartRoutine(service->Upload(std::move(picture), std::move(OnDone)));
+}
+
+engine::Routine AvatarManager::Upload(Picture picture, UploadCallback OnDone) {
+    const auto jpeg = picture->EncodeToJPG(75);
+    engine::WebForm form;
+    form.AddField("userID", ConfigFile::UserId());
+    form.AddField("accessToken", ConfigFile::UserToken());
+    form.AddField("bundle", GameConfig::bundleIdentifier());
+    form.AddBinaryData("image", std::string(jpeg.begin(), jpeg.end()), "avatar.jpg", "image/jpeg");
+    auto www = RequestManager::Get(ConfigFile::SERVER_URL() + "post_avatar.jsp", form);
+    www->SetTimeout(HttpTimeoutSeconds);
+    www->SetConnectTimeout(HttpTimeoutSeconds);
+    co_await www->Send();
+    if (!www->error().empty()) {
+        Debug::LogError("post_avatar : " + www->error());
+        if (OnDone) OnDone(CallBacks::UploadFailed);
+        co_return;
+    }
+    myAvatarLarge = picture;
+    SetAvatar(myAvatarLarge);
+    if (OnDone) OnDone(CallBacks::UploadSuccess);
+}
+
+void AvatarManager::DownloadImage(const std::string& url, TaskCallback onDone) {
+    auto task = std::make_shared<DownloadTask>();
+    task->url = url;
+    task->userData = static_cast<int>(AvatarSize::Small);
+    task->onDone = std::move(onDone);
+    DownloadImage(std::move(task));
+}
+
+std::shared_ptr<DownloadTask> AvatarManager::DownloadImage(std::shared_ptr<DownloadTask> task) {
+    if (!task || task->url.empty()) return nullptr;
+    int size = static_cast<int>(AvatarSize::Small);
+    task->userData.TryGet(size);
+    task->url += SizeParameter(static_cast<AvatarSize>(std::clamp(size, 0, 2)));
+    DownloadManager::init();
+    return DownloadManager::MyDownload(std::move(task));
 }
 
 void AvatarManager::AvatarRequest::OnDone(const std::shared_ptr<DownloadTask>& task) {
@@ -156,16 +237,15 @@ engine::Routine AvatarManager::GetAvatarCoroutine(std::string id, AvatarSize siz
     }
     auto task = std::make_shared<DownloadTask>();
     task->id = id;
-    task->url = reply->avatar_url + SizeParameter(size);
+    task->url = reply->avatar_url;
     task->userData = static_cast<int>(size);
     std::weak_ptr<AvatarRequest> weak = request;
     task->onDone = [weak](const std::shared_ptr<DownloadTask>& done) {
         if (auto r = weak.lock()) r->OnDone(done);
     };
-    DownloadManager::init();
-    const auto handled = DownloadManager::MyDownload(task);
-    const bool followed = handled == task ||
-                          std::find(handled->followers.begin(), handled->followers.end(), task) != handled->followers.end();
+    const auto handled = DownloadImage(task);
+    const bool followed = handled && (handled == task ||
+                          std::find(handled->followers.begin(), handled->followers.end(), task) != handled->followers.end());
     if (!followed && !request->Task) {
         // The download manager gave this address up and never calls back.
         Debug::LogError("get_player_info : the avatar of " + id + " could not be downloaded");

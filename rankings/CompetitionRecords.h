@@ -32,6 +32,13 @@ struct GetScorePlayer3 {
     std::string country_code;
     std::string image_url;
     std::string update_time;
+
+    // The club event results read it through the club records' field list too.
+    template <class V>
+    void Visit(V& v) {
+        v("name", name); v("score", score); v("guid", guid); v("country_code", country_code);
+        v("image_url", image_url); v("update_time", update_time);
+    }
 };
 RANKING_RECORD(GetScorePlayer3, name, score, guid, country_code, image_url, update_time)
 

@@ -338,15 +338,15 @@ void LeaderBoardView2::updateJoinWatchButton(LeaderBoardItemIcon* row, const Sco
     const std::string& name = status->message;
     if (NetworkLobby::UseWebRooms) {
         const auto it = std::find_if(webRooms.begin(), webRooms.end(),
-                                     [&](const WebRoomInfo& r) { return r.GameId == name; });
+                                     [&](const auto& r) { return r->GameId == name; });
         if (it != webRooms.end() &&
-            RoomOpenToJoin(it->ActorNr, it->CreateOptions.MaxPlayers, it->CreateOptions.CustomProperties))
-            row->joinWatchButton->SetRoom(&*it);
+            RoomOpenToJoin((*it)->ActorNr, (*it)->CreateOptions.MaxPlayers, (*it)->CreateOptions.CustomProperties))
+            row->joinWatchButton->SetRoom(it->get());
     } else {
         const auto it = std::find_if(rooms.begin(), rooms.end(),
-                                     [&](const platform::RoomListing& r) { return r.name == name; });
-        if (it != rooms.end() && RoomOpenToJoin(it->playerCount, it->maxPlayers, it->customProperties))
-            row->joinWatchButton->SetRoom(&*it);
+                                     [&](const auto& r) { return r->name == name; });
+        if (it != rooms.end() && RoomOpenToJoin((*it)->playerCount, (*it)->maxPlayers, (*it)->customProperties))
+            row->joinWatchButton->SetRoom(it->get());
     }
 }
 

@@ -77,8 +77,8 @@ public:
     std::shared_ptr<engine::WebRequest> www;
     // Room links: ids put on the chat service's friend list, and the rooms last listed.
     std::vector<std::string> friends;
-    std::vector<platform::RoomListing> rooms;
-    std::vector<WebRoomInfo> webRooms;
+    std::vector<std::shared_ptr<platform::RoomListing>> rooms;
+    std::vector<std::shared_ptr<WebRoomInfo>> webRooms;
 
     void ChangeToZD();
     void ChangeToZDG();

@@ -4,8 +4,12 @@
 #include <cmath>
 
 #include "car/input/RelayGUIInput.h"
+#include "car/vehicle/Airborne.h"
+#include "car/vehicle/AxleSupport.h"
 #include "car/vehicle/CarControl.h"
 #include "car/vehicle/JumpValue.h"
+#include "car/vehicle/WallWalk.h"
+#include "car/vehicle/WheelieTime.h"
 #include "core/Debug.h"
 #include "core/ZDUtiles.h"
 #include "engine/GameObject.h"
@@ -20,6 +24,7 @@
 #include "multiplayer/NetworkRigidbody.h"
 #include "race_view/cameras/CarCameras.h"
 #include "race_view/cameras/SoccerCamera.h"
+#include "race_view/challenges/DetectDonut.h"
 #include "replay/GameManager.h"
 #include "replay/GameSessionData.h"
 #include "replay/GameSessionPlayer.h"
@@ -148,6 +153,16 @@ engine::Vector3 GameSession::Clamp(engine::Vector3 position) const {
 
 void GameSession::slowMotion() { slowFor = goalSlowPeriod; }
 
+namespace {
+
+// The car's counter of that kind, added when it has none.
+template <class T> T* EnsureOn(engine::GameObject* car) {
+    if (T* c = car->GetComponent<T>()) return c;
+    return car->AddComponent<T>();
+}
+
+} // namespace
+
 void GameSession::SetPlayerCar(engine::GameObject* car) {
     if (car == playerCar.get() && playerCar) {
         Debug::LogError("same player car");
@@ -164,6 +179,11 @@ void GameSession::SetPlayerCar(engine::GameObject* car) {
     }
     carControl = car->GetComponent<CarControl>();
     rigidPlayer = car->GetComponent<NetworkRigidbody>();
+    airTime = EnsureOn<Airborne>(car);
+    wheelieTime = EnsureOn<WheelieTime>(car);
+    detectDonut = EnsureOn<DetectDonut>(car);
+    if (!axleSupport) axleSupport = car->GetComponent<AxleSupport>();
+    wallWalk = EnsureOn<WallWalk>(car);
     ExecludeFromBlur(car);
     if (rigidPlayer) rigidPlayer->HideName();
     carCam = car->GetComponent<CarCameras>();

@@ -13,6 +13,17 @@ bool ChatManager::JoinChannel(const std::string& channelName) {
     return true;
 }
 
+void ChatManager::LeaveChannel(const std::string& channelName, const std::vector<std::string>& friends) {
+    std::erase(JoinedChannels, channelName);
+    LeftChannels.emplace_back(channelName, friends);
+}
+
+int ChatManager::GetUserStatus(const std::string& user) {
+    if (!Instance) return 0;
+    auto it = Instance->playingOnline.find(user);
+    return it == Instance->playingOnline.end() ? 0 : it->second.status;
+}
+
 bool ChatManager::enableChat = true;
 bool ChatManager::showChat = true;
 
@@ -21,6 +32,7 @@ void ChatManager::ResetForTests() {
     MyCountry.clear();
     JoinedChannels.clear();
     RequestedChannels.clear();
+    LeftChannels.clear();
     clientExists = false;
     Instance = nullptr;
     onlineStatus = 0;

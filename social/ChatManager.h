@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "social/ChatClient.h"
@@ -35,6 +36,12 @@ public:
     // True at once when already joined; otherwise asks for the channel and says whether
     // the request went out.
     static bool JoinChannel(const std::string& channelName);
+    // Drops the channel from the joined ones and the friends it brought from the chat's list.
+    static void LeaveChannel(const std::string& channelName, const std::vector<std::string>& friends);
+    // Channels left, with the friend ids each dropped, in order.
+    static inline std::vector<std::pair<std::string, std::vector<std::string>>> LeftChannels;
+    // The user's last reported chat status; 0 (Offline) for a user the chat has not seen.
+    static int GetUserStatus(const std::string& user);
     // The online status shown to friends (6: in a match, with the room's name as its text);
     // kept only while the chat client exists.
     static inline bool clientExists = false;

@@ -1,5 +1,5 @@
 #pragma once
-// Gift and club join-request records pushed by the messaging server.
+// Gift records pushed by the messaging server.
 #include <string>
 #include <vector>
 
@@ -16,23 +16,4 @@ struct GiftRequest {
         v("id", id); v("productID", productID); v("from", from); v("fromName", fromName); v("to", to);
         v("toName", toName); v("message", message); v("status", status); v("time", time);
     }
-};
-
-struct ClubJoinRequest {
-    Text userID, name, avatar_url, country;
-    int level = 0;
-    int rank = 0;
-
-    template <class V>
-    void Visit(V& v) {
-        v("userID", userID); v("name", name); v("avatar_url", avatar_url); v("country", country);
-        v("level", level); v("rank", rank);
-    }
-};
-
-struct ClubJoinRequestReply {
-    std::optional<std::vector<ClubJoinRequest>> list;
-
-    template <class V>
-    void Visit(V& v) { v("list", list); }
 };

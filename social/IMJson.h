@@ -5,9 +5,11 @@
 // kind (a number out of range included) makes the record unreadable. Writing keeps the order.
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using Text = std::optional<std::string>;
@@ -74,6 +76,35 @@ struct Reader {
         }
         v = std::move(out);
     }
+    // An enumeration travels as its number; any 32-bit number is kept as sent.
+    template <class E>
+        requires std::is_enum_v<E>
+    void operator()(const char* name, E& v) {
+        int n = static_cast<int>(v);
+        (*this)(name, n);
+        if (ok) v = static_cast<E>(n);
+    }
+    template <class R>
+    void operator()(const char* name, std::shared_ptr<R>& v) {
+        if (!Find(name)) return;
+        auto r = std::make_shared<R>();
+        (*this)(name, *r);
+        if (ok) v = std::move(r);
+    }
+    template <class R>
+    void operator()(const char* name, std::vector<std::shared_ptr<R>>& v) {
+        auto* m = Find(name);
+        if (!m) return;
+        if (!m->is_array()) return Fail();
+        std::vector<std::shared_ptr<R>> out;
+        out.reserve(m->size());
+        for (auto& e : *m) {
+            auto r = std::make_shared<R>();
+            if (!ReadObject(e, *r)) return Fail();
+            out.push_back(std::move(r));
+        }
+        v = std::move(out);
+    }
     template <class R>
     void operator()(const char* name, std::optional<R>& v) {
         if (!Find(name)) return;
@@ -114,6 +145,18 @@ struct Writer {
     void operator()(const char* name, const std::vector<R>& v) {
         auto& a = j[name] = nlohmann::ordered_json::array();
         for (auto& r : v) a.push_back(WriteObject(r));
+    }
+    template <class E>
+        requires std::is_enum_v<E>
+    void operator()(const char* name, const E& v) { j[name] = static_cast<int>(v); }
+    template <class R>
+    void operator()(const char* name, const std::shared_ptr<R>& v) {
+        if (v) j[name] = WriteObject(*v); else j[name] = nullptr;
+    }
+    template <class R>
+    void operator()(const char* name, const std::vector<std::shared_ptr<R>>& v) {
+        auto& a = j[name] = nlohmann::ordered_json::array();
+        for (auto& r : v) a.push_back(r ? WriteObject(*r) : nlohmann::ordered_json());
     }
     template <class R>
     void operator()(const char* name, const std::optional<std::vector<R>>& v) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "social/ClubRecords.h"
 #include "social/GiftRecords.h"
 #include "social/IMJson.h"
 

@@ -3,7 +3,7 @@
 #include "core/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/render/ImageEffects.h"
-#include "race_view/RacingSystem.h"
+#include "race_view/challenges/RacingSystem.h"
 
 void CarMotionBlur::OnStart() {
     system = engine::FindObjectOfType<RacingSystem>();

@@ -36,6 +36,11 @@ public:
     // All sub-meshes' indices, or one sub-mesh's.
     std::vector<int> triangles() const;
     void SetTriangles(std::vector<int> indices) { subMeshes_.assign(1, std::move(indices)); }
+    // The single sub-mesh's indices, to fill in place (meshes rebuilt every frame keep their storage).
+    std::vector<int>& TrianglesInPlace() {
+        subMeshes_.resize(1);
+        return subMeshes_[0];
+    }
     const std::vector<int>& GetTriangles(int subMesh) const;
     void SetTriangles(std::vector<int> indices, int subMesh);
     // Copies into the storage the sub-mesh already has (allocating only to grow it).

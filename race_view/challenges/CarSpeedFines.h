@@ -1,14 +1,14 @@
 #pragma once
-// A race car's speed fines: one entry per fine the car collected.
+// A race car's speed fines: one entry per time a speed camera caught it too fast.
 #include <vector>
 
 #include "engine/Behaviour.h"
 
 class CarSpeedFines : public engine::Behaviour {
 public:
-    struct Fine {
+    struct SpeedFine {
         float speed = 0.0f;   // km/h when fined
-        float time = 0.0f;    // race seconds
     };
-    std::vector<Fine> fines;
+    float lastFineTime = 0.0f;   // game time of the last check; 0: never checked
+    std::vector<SpeedFine> fines;
 };

@@ -19,7 +19,8 @@ class HostileInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (auto* add : {&devserver::RegisterStoreEndpoints, &devserver::RegisterGameDataEndpoints,
-                          &devserver::RegisterPlayerEndpoints, &devserver::RegisterBackupEndpoints})
+                          &devserver::RegisterPlayerEndpoints, &devserver::RegisterBackupEndpoints,
+                          &devserver::RegisterClubEndpoints})
             add(router, state.state);
         state.StoreDefaults();
     }
@@ -122,6 +123,41 @@ TEST_F(HostileInputTest, AWriteTheDatabaseRefusesRollsTheWholeRequestBack) {
         EXPECT_EQ(devserver::FindPurse(state.db, "p1")->Coins, 500) << f.fault;
         EXPECT_FALSE(devserver::FindPurse(state.db, "p2")) << f.fault;
     }
+}
+
+// The club forms: hostile names, titles, passwords and search texts are kept as text and
+// reach no other club.
+TEST_F(HostileInputTest, ClubFormsStoreHostileTextsAsTheyAre) {
+    const auto club = [&](const std::string& user, const std::string& name, const std::string& text) {
+        return nlohmann::json::parse(Post("/BrimhaltIAP/club_create.jsp",
+                                          {{"userID", user}, {"accessToken", "t"}, {"name", name}, {"title", text},
+                                           {"description", text}, {"isPublic", "True"}, {"bundle", "b"}}));
+    };
+    const auto search = [&](const std::string& text) {
+        return nlohmann::json::parse(
+            Post("/BrimhaltIAP/club_search_2.jsp", {{"userID", "x"}, {"accessToken", "t"}, {"txtSearch", text}, {"bundle", "b"}}));
+    };
+    ASSERT_EQ(club("victim", "Victims", "plain")["error"], "");
+    const std::vector<std::string> hostile = {"x'); DROP TABLE clubs; --", "' OR '1'='1", "%", "_", "\%'--"};
+    int n = 0;
+    for (const std::string& h : hostile) {
+        SCOPED_TRACE(h);
+        const std::string name = "c" + std::to_string(++n) + h.substr(0, 20);
+        const auto made = club("p" + std::to_string(n), name, h);
+        ASSERT_EQ(made["error"], "");
+        EXPECT_EQ(made["club"]["club_info"]["title"], h);
+        const auto found = search(h);
+        ASSERT_EQ(found["driftClubs"].size(), 1u);
+        EXPECT_EQ(found["driftClubs"][0]["club"]["name"], name);
+        const auto join = nlohmann::json::parse(Post("/BrimhaltIAP/club_join.jsp",
+                                                     {{"userID", h}, {"accessToken", "t"}, {"club", h}, {"bundle", "b"}}));
+        EXPECT_EQ(join["error"], "No such club");
+        const auto kick = nlohmann::json::parse(Post("/BrimhaltIAP/club_kick.jsp",
+            {{"userID", "p" + std::to_string(n)}, {"accessToken", "t"}, {"memberIDs", "[\"victim\"]"}, {"bundle", "b"}}));
+        EXPECT_NE(kick["error"], "");
+    }
+    EXPECT_EQ(search("Victims")["driftClubs"][0]["count"], 1);
+    EXPECT_EQ(search("")["driftClubs"].size(), hostile.size() + 1);
 }
 
 } // namespace

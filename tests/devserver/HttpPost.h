@@ -41,7 +41,8 @@ inline std::string FormEncode(const std::vector<std::pair<std::string, std::stri
 }
 
 // None when the server cannot be reached or the reply does not come whole.
-inline std::optional<HttpReply> HttpPost(int port, const std::string& path, const std::string& formBody) {
+inline std::optional<HttpReply> HttpPost(int port, const std::string& path, const std::string& formBody,
+                                         const std::string& contentType = "application/x-www-form-urlencoded") {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return std::nullopt;
     timeval tv{10, 0};
@@ -54,7 +55,7 @@ inline std::optional<HttpReply> HttpPost(int port, const std::string& path, cons
     std::optional<HttpReply> reply;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
         const std::string request = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                    "Content-Type: application/x-www-form-urlencoded\r\nConnection: close\r\n"
+                                    "Content-Type: " + contentType + "\r\nConnection: close\r\n"
                                     "Content-Length: " + std::to_string(formBody.size()) + "\r\n\r\n" + formBody;
         std::size_t sent = 0;
         while (sent < request.size()) {

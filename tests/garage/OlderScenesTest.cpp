@@ -27,7 +27,7 @@
 #include "garage/RacingHUD.h"
 #include "garage/SelectedCar.h"
 #include "garage/SelectedCar2.h"
-#include "race_view/RacingSystem.h"
+#include "race_view/challenges/RacingSystem.h"
 #include "race_view/challenges/CarSpeedFines.h"
 
 namespace {

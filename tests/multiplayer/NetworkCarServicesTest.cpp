@@ -9,7 +9,7 @@
 #include "engine/render/Projector.h"
 #include "engine/Transform.h"
 #include "multiplayer/NetworkRigidbody.h"
-#include "race_view/RacingSystem.h"
+#include "race_view/challenges/RacingSystem.h"
 #include "startup/SceneParameters.h"
 
 namespace {

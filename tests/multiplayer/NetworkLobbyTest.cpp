@@ -281,7 +281,9 @@ TEST_F(LobbyTest, CreationWritesTheKeysInOrderAndTheModeFollowsTheTrack) {
     ASSERT_FALSE(watcher.RoomList().empty());
     EXPECT_FALSE(watcher.RoomList().front().customProperties.Contains("Difficulty"));
     EXPECT_TRUE(watcher.RoomList().front().customProperties.Contains("pingClass"));
-    watcher.JoinRoom(game->RoomName());
+    // The lobby tells only that the room has a password; joining takes it.
+    EXPECT_EQ(PropertyOr<std::string>(watcher.RoomList().front().customProperties, "room_password", ""), "*");
+    watcher.JoinRoom(game->RoomName(), "pw");
     StepRoom();
     ASSERT_TRUE(watcher.Player(game->LocalPlayer().actor));
     const auto& creator = watcher.Player(game->LocalPlayer().actor)->customProperties;

@@ -1,6 +1,6 @@
 // The classic scenes from the garage: "Classic" opens the one-car selection, "Change" steps
-// the car, "Race" starts the classic race on the test circuit with its HUD, and the HUD's
-// garage button brings the player back.
+// the car, "Race" starts the classic race on the test circuit with its HUD, the throttle
+// drives the car away, and the HUD's garage button brings the player back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,9 @@
 #include "GarageStartFixture.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "engine/GameObject.h"
+#include "engine/KeyCode.h"
+#include "engine/Transform.h"
+#include "engine/Vector3.h"
 #include "garage/CarSelector2.h"
 #include "garage/RacingHUD.h"
 
@@ -47,12 +50,22 @@ TEST_F(ClassicScenesPlaythrough, ClassicSelectsACarAndRacesItOnTheTestCircuitThe
     ASSERT_TRUE(ClickObject("RaceButton"));
     ASSERT_TRUE(StepUntil([] { return ActiveScene() == "track1"; }, 15.0)) << ActiveScene();
     ASSERT_TRUE(StepUntil([] { return Hud() && Hud()->car; }, 5.0));
-    RunSeconds(3.0);
+    RunSeconds(5.5);   // the race clock runs from 4 s
     const engine::Picture race = Frame();
     Save(race, "race");
     EXPECT_EQ(LabelText("Lap"), "0/3");
     EXPECT_NE(LabelText("Time"), "0:0:0") << "the race clock runs";
     EXPECT_GT(CountContrast(race, {440, 300, 400, 300}), 200) << "no car drawn";
+    // The throttle pulls the car away, straight down the start line.
+    const engine::Vector3 start = Hud()->car->transform()->position();
+    const engine::Vector3 heading = Hud()->car->transform()->forward();
+    Hold(engine::KeyCode::UpArrow);
+    RunSeconds(2.5);
+    Release(engine::KeyCode::UpArrow);
+    const engine::Vector3 moved = Hud()->car->transform()->position() - start;
+    EXPECT_GT(moved.magnitude(), 10.0f) << "the car stays at the start";
+    EXPECT_GT(engine::Vector3::Dot(moved.normalized(), heading), 0.9f) << "the car turns off the line";
+    EXPECT_NE(LabelText("Speed"), "0") << "the speed label stays at 0";
 
     ASSERT_TRUE(ClickObject("BackButton"));
     ASSERT_TRUE(StepUntil([] { return ActiveScene() == "MainmenuGarage"; }, 15.0)) << ActiveScene();

@@ -2,19 +2,25 @@
 // typing changes the car's plates, a region changes the plate model and the garage's flags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "GarageStartFixture.h"
 #include "engine/GameObject.h"
+#include "engine/KeyCode.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UIBoxCollider.h"
 #include "garage/CarInformations.h"
 #include "garage/GarageFlag.h"
 #include "support/PlateKit.h"
 #include "garage/FlagAnimation.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "core/PlayerPrefsWrapper.h"
+#include "content/DriverStand.h"
+#include "garage/DriverCustomizer.h"
 
 namespace {
 
@@ -42,6 +48,42 @@ protected:
             out.push_back(At(frame, x, y));
         }
         return out;
+    }
+
+    // The screen box around a point of the world as the garage camera shows it.
+    static PixelRect AroundOnScreen(engine::Vector3 at, int half) {
+        for (engine::Camera* c : engine::Camera::allCameras()) {
+            if (c->gameObject()->name() != "MainCamera") continue;
+            const engine::Vector3 p = c->WorldToScreenPoint(at);
+            if (p.z <= 0) return {};
+            return {static_cast<int>(p.x) - half, kHeight - 1 - static_cast<int>(p.y) - half, 2 * half, 2 * half};
+        }
+        return {};
+    }
+    static int Changed(const engine::Picture& a, const engine::Picture& b, PixelRect r) {
+        int n = 0;
+        for (int y = std::max(0, r.y); y < std::min(kHeight, r.y + r.h); ++y)
+            for (int x = std::max(0, r.x); x < std::min(kWidth, r.x + r.w); ++x) {
+                const Rgb p = At(a, x, y), q = At(b, x, y);
+                n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60;
+            }
+        return n;
+    }
+
+    // The region carousel shows the chosen region between its neighbours: its arrow brings a
+    // region in, a click chooses it.
+    void ChooseRegion(const std::string& name) {
+        for (int step = 0; step < 8; ++step) {
+            engine::GameObject* item = Live(name);
+            ASSERT_TRUE(item) << "no region " << name;
+            auto* collider = item->GetComponent<engine::UIBoxCollider>();
+            if (collider && collider->enabled()) break;
+            ASSERT_TRUE(ClickObject("RegionNext"));
+            RunSeconds(0.6);
+        }
+        ASSERT_TRUE(ClickObject(name));
+        RunSeconds(0.6);
+        EXPECT_EQ(PlayerPrefsWrapper::GetString("car_areaplate"), name);
     }
 
     void OpenPlateScreen() {
@@ -78,8 +120,8 @@ TEST_F(PlatesDriverPlaythrough, APlateClickOpensThePlateScreenWhereTypingAndAReg
     const std::vector<Rgb> flagsBefore = FlagPixels(Frame());
     ASSERT_FALSE(flagsBefore.empty()) << "no garage flag on screen";
     const std::string other = region == "Berlin_Wide" ? "Roma" : "Berlin";
-    ASSERT_TRUE(ClickObject(other));
-    Step(2);
+    ChooseRegion(other);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(platekit::PlateOn(GarageCar(), "NumplateFW"), other + "_Wide");
     EXPECT_EQ(platekit::PlateText(GarageCar(), "NumplateFW", "code"), "ZX");
     const engine::Picture after = Frame();
@@ -180,6 +222,47 @@ TEST_F(PlatesDriverPlaythrough, TheRaceCarWearsThePlayersPlateAndWavesTheFlag) {
     ASSERT_FALSE(flags.empty());
     EXPECT_TRUE(flags.front()->enabled()) << "the car's flag animates";
     KeepShot(Frame(), "BRIMHALT_KEEP_PLATE_SHOTS", "/tmp/plate_race.png");
+}
+
+TEST_F(PlatesDriverPlaythrough, TheHelmetMarketDressesTheDriverAndTheOutfitButtonChangesTheSuit) {
+    auto* stand = engine::FindObjectOfType<DriverCustomizer>();
+    ASSERT_TRUE(stand);
+    ASSERT_EQ(stand->helmet->childCount(), 1);
+    EXPECT_EQ(stand->helmet->GetChild(0)->gameObject()->name(), "standardhelmet");
+    const PixelRect head = AroundOnScreen(stand->helmet->position(), 18);
+    const PixelRect chest = AroundOnScreen(stand->helmet->position() - engine::Vector3(0, 0.55f, 0), 16);
+    ASSERT_GT(head.w, 0) << "the driver stands off screen";
+    const engine::Picture before = Frame();
+
+    ASSERT_TRUE(ClickObject("HelmetShopButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("BuyAvatar"); }, 5.0));
+    RunSeconds(1.0);
+    EXPECT_FALSE(Shown("NextCarButton")) << "the garage interface hides under the market";
+    const engine::Picture market = Frame();
+    KeepShot(market, "BRIMHALT_KEEP_PLATE_SHOTS", "/tmp/helmet_market.png");
+    ExpectGolden(market, "tests/playthrough/golden/helmet_market.png", 24, 0.02);
+    // D steps along the row and a click picks a helmet.
+    const std::vector<std::string>& helmets = content::HelmetNames();
+    Press(engine::KeyCode::D);
+    RunSeconds(0.6);
+    EXPECT_EQ(PlayerPrefsWrapper::GetString("driver_helmet_texture"), helmets[1]);
+    ASSERT_TRUE(ClickObject(helmets[2]));
+    RunSeconds(0.6);
+    EXPECT_EQ(PlayerPrefsWrapper::GetString("driver_helmet_texture"), helmets[2]);
+    ASSERT_TRUE(ClickObject("CloseButton"));
+    ASSERT_TRUE(StepUntil([] { return !Shown("BuyAvatar") && Shown("NextCarButton"); }, 5.0));
+    RunSeconds(0.5);
+    EXPECT_EQ(stand->helmet->GetChild(0)->gameObject()->name(), helmets[2]);
+    const engine::Picture dressed = Frame();
+    KeepShot(dressed, "BRIMHALT_KEEP_PLATE_SHOTS", "/tmp/helmet_worn.png");
+    EXPECT_GT(Changed(before, dressed, head), 40) << "the driver's head looks the same";
+
+    ASSERT_TRUE(ClickObject("OutfitButton"));
+    RunSeconds(0.5);
+    EXPECT_EQ(PlayerPrefsWrapper::GetInt("driver_color_combo", -1), 1);
+    const engine::Picture suited = Frame();
+    KeepShot(suited, "BRIMHALT_KEEP_PLATE_SHOTS", "/tmp/outfit.png");
+    EXPECT_GT(Changed(dressed, suited, chest), 100) << "the suit looks the same";
 }
 
 } // namespace

@@ -20,12 +20,12 @@ public:
     void RemoveFriends(const std::vector<std::string>& ids) override { removed.push_back(ids); }
 };
 
-WebRoomInfo Room(const std::string& id, int players, int maxPlayers, bool playing) {
-    WebRoomInfo room;
-    room.GameId = id;
-    room.ActorNr = players;
-    room.CreateOptions.MaxPlayers = maxPlayers;
-    room.CreateOptions.CustomProperties.Set(std::string("gameIsPlaying"), playing);
+std::shared_ptr<WebRoomInfo> Room(const std::string& id, int players, int maxPlayers, bool playing) {
+    auto room = std::make_shared<WebRoomInfo>();
+    room->GameId = id;
+    room->ActorNr = players;
+    room->CreateOptions.MaxPlayers = maxPlayers;
+    room->CreateOptions.CustomProperties.Set(std::string("gameIsPlaying"), playing);
     return room;
 }
 

@@ -41,7 +41,8 @@
 #include "ui/UILabelDynamic.h"
 #include "ui/UITextureDynamic.h"
 
-inline constexpr const char* kToken = "SECRET-ACCESS-TOKEN";
+// Internal linkage: other folders' fixtures name their own token kToken.
+constexpr const char* kToken = "SECRET-ACCESS-TOKEN";
 // 2026-01-01 00:00:00 UTC.
 inline constexpr std::int64_t kDeviceEpochMs = 1767225600000;
 

@@ -146,9 +146,10 @@ TEST_F(InboxDispatch, InvitationsOpenTheJoinDialogExceptFromABlockedSender) {
     message->Buttons.at(0)->OnPress(true);
     message->Buttons.at(0)->OnPress(false);
     RunFrames(1, 0.0);
-    ASSERT_EQ(RoomJoiner::joinCalls.size(), 1u);
-    EXPECT_EQ(RoomJoiner::joinCalls[0].roomName, "R1");
-    EXPECT_EQ(RoomJoiner::joinCalls[0].password, "SECRET-ROOM");
+    RoomJoiner* join = RoomJoiner::Current();
+    ASSERT_TRUE(join);
+    EXPECT_EQ(join->selectedRoomId, "R1");
+    EXPECT_EQ(join->selectedRoomPassword, "SECRET-ROOM");
     GuiManager::DestroyLastMessage();
     RunFrames(1, 0.0);
 

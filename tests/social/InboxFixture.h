@@ -69,7 +69,6 @@ protected:
         InboxManager::SocketSettings.connectTimeout = std::chrono::milliseconds(300);
         InboxManager::SocketSettings.closeTimeout = std::chrono::milliseconds(300);
         InboxManager::HttpTimeoutSeconds = 1.0;
-        RoomJoiner::joinCalls.clear();
     }
 
     void TearDown() override {

@@ -124,7 +124,7 @@ TEST_F(PlayerClientsTest, TheNameFormCarriesTheIdWithBundleAndAGoodNameIsStored)
     auto* garage = Make<GarageName>("GarageName");
     auto* checker = Make<NetworkChecker>("Host");
     checker->StartRoutine(checker->_GetPlayerInfo("456"));
-    ASSERT_GE(SecondsUntil([&] { return !garage->shown.empty(); }), 0.0);
+    ASSERT_GE(SecondsUntil([&] { return garage->shown == "Server Name"; }), 0.0);
     auto name = server.RequestsTo(kNamePath);
     ASSERT_EQ(name.size(), 1u);
     EXPECT_EQ(name[0].fields, (std::vector<std::pair<std::string, std::string>>{

@@ -78,6 +78,9 @@ protected:
     static void ApplyReturningDeviceDefaults();
     // Clicks a carousel item until it is chosen: the first click on another item selects it.
     void ChooseItem(const std::string& name, const std::function<bool()>& chosen);
+    // From the garage: single player, the time trial, "TestTrack" by clicks, through the loading
+    // screen, the intro skipped: driving, the pause button shown (TimeTrialWalk.cpp).
+    void StartTimeTrialOnTestTrack();
 
     // The last frame drawn, rows from the top.
     static engine::Picture Frame();

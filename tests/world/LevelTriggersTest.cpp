@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
+#include "ai/BaseCheckpointManager.h"
 #include "car/vehicle/CarControl.h"
 #include "car/vehicle/SkidChange.h"
 #include "content/TestCar.h"
 #include "content/TestLevel.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -141,22 +143,36 @@ TEST_F(LevelTriggersTest, GravitronInstanceIsCachedThenFoundAgainThenNull) {
     EXPECT_EQ(Gravitron::instance(), nullptr);
 }
 
-TEST_F(LevelTriggersTest, TheStartLineKeepsEachBodyOnceAndTheStayTriggerDefaultsItsDirection) {
+TEST_F(LevelTriggersTest, TheStartLineStartsATimedBodyOnceAndTheStayTriggerDefaultsItsDirection) {
     GameObject* line = GameObject::Create("StartLine");
     line->transform()->SetPosition(Vector3(400, 1, 400));
     auto* box = line->AddComponent<engine::BoxCollider>();
     box->SetSize(Vector3(4, 2, 4));
-    box->SetIsTrigger(true);
     auto* start = line->AddComponent<StartTimeCollider>();
     auto* stay = line->AddComponent<RaceStayTrigger>();
-    GameObject* crate = Crate("Crate", Vector3(400, 1, 400));
+    GameObject* crate = Crate("Crate", Vector3(400, 1, 420));
+    GameObject* stranger = Crate("Stranger", Vector3(400, 1, 380));
+    auto* manager = GameObject::Create("CheckpointManager")->AddComponent<CheckpointManager>();
+    manager->vehicles->emplace_back(crate->GetComponent<engine::Rigidbody>());
+    manager->startTimeCollider = box;
+    start->vehicles = manager->vehicles;   // a placed start line keeps the list it is given
     Step();
+    EXPECT_TRUE(box->isTrigger());
+    EXPECT_EQ(line->GetComponent<BaseStartTimeCollider>(), start) << "the placed component is kept";
+    EXPECT_FALSE(manager->GetStartTime(crate->GetComponent<engine::Rigidbody>()));
+
+    crate->transform()->SetPosition(Vector3(400, 1, 400));
+    stranger->transform()->SetPosition(Vector3(401, 1, 400));
+    Step();
+    const std::optional<float> first = manager->GetStartTime(crate->GetComponent<engine::Rigidbody>());
+    ASSERT_TRUE(first);
+    EXPECT_FLOAT_EQ(*first, engine::Time::fixedTime());
+    EXPECT_FALSE(manager->GetStartTime(stranger->GetComponent<engine::Rigidbody>())) << "not timed";
     crate->transform()->SetPosition(Vector3(400, 1, 420));
     Step();
     crate->transform()->SetPosition(Vector3(400, 1, 400));
     Step();
-    ASSERT_EQ(start->vehicles.size(), 1u);
-    EXPECT_EQ(start->vehicles[0].get(), crate->GetComponent<engine::Rigidbody>());
+    EXPECT_EQ(manager->GetStartTime(crate->GetComponent<engine::Rigidbody>()), first) << "a second crossing keeps the start";
     EXPECT_EQ(stay->dunesGravityDir.get(), line->transform());
     EXPECT_EQ(stay->DunesDrag, 100.0f);
     EXPECT_EQ(stay->dunesPowerRange, 200.0f);

@@ -13,7 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
-#include "race_view/RacingSystem.h"
+#include "race_view/challenges/RacingSystem.h"
 #include "support/EngineFixture.h"
 #include "world/CarMotionBlur.h"
 #include "world/HeartBeat.h"

@@ -49,7 +49,9 @@ struct DevServer::Impl {
 };
 
 DevServer::DevServer(DevServerOptions options) : options_(std::move(options)), impl_(std::make_unique<Impl>(options_)) {
+    impl_->state.rooms = &impl_->rooms;
     RegisterEndpoints(impl_->router, impl_->state);
+    impl_->inbox.SetNotices(impl_->state.notices);
 }
 
 DevServer::~DevServer() { Stop(); }

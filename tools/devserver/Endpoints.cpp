@@ -15,6 +15,9 @@ void RegisterEndpoints(Router& router, ServerState& state) {
     RegisterReportEndpoints(router, state);
     RegisterPushEndpoints(router, state);
     RegisterRewardEndpoints(router, state);
+    RegisterWebRoomListEndpoints(router, state);
+    RegisterClubEndpoints(router, state);
+    RegisterAvatarEndpoints(router, state);
 }
 
 } // namespace devserver

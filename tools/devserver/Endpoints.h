@@ -4,8 +4,15 @@
 // rows); adding a group is that file plus one line in RegisterEndpoints. Registration runs
 // once, as the server is made.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tools/devserver/InboxNotices.h"
+
+namespace platform {
+class RoomServer;
+}
 
 namespace devserver {
 
@@ -22,6 +29,10 @@ struct ServerState {
     // Run once the database is open and the old files are imported, each in one
     // transaction: a group's default rows where it has none yet.
     std::vector<std::function<bool(Database&)>> defaults;
+    // The stand-in's room service (not running without a room port).
+    platform::RoomServer* rooms = nullptr;
+    // Frames for the inbox's players, queued by the pages after their commit.
+    std::shared_ptr<InboxNotices> notices = std::make_shared<InboxNotices>();
 };
 
 // The web services' base paths (each host serves all of them).
@@ -45,5 +56,13 @@ void RegisterReplayEndpoints(Router& router, ServerState& state);
 void RegisterReportEndpoints(Router& router, ServerState& state);
 void RegisterPushEndpoints(Router& router, ServerState& state);
 void RegisterRewardEndpoints(Router& router, ServerState& state);
+void RegisterWebRoomListEndpoints(Router& router, ServerState& state);
+void RegisterClubEndpoints(Router& router, ServerState& state);
+void RegisterAvatarEndpoints(Router& router, ServerState& state);
+
+struct DevRequest;
+// The absolute address of the player's avatar page on the host asked; "" without an avatar.
+// Inside Database::Read or Write.
+std::string AvatarAddress(Database& db, const DevRequest& request, const std::string& player);
 
 } // namespace devserver

@@ -19,6 +19,7 @@
 #include "core/ConfigFile.h"
 #include "tools/devserver/Database.h"
 #include "tools/devserver/DevLog.h"
+#include "tools/devserver/InboxNotices.h"
 #include "tools/devserver/InboxService.h"
 
 namespace devserver {
@@ -148,6 +149,7 @@ struct InboxServer::Impl {
     tcp::acceptor acceptor;
     std::map<int, std::shared_ptr<Conn>> conns;   // the server's thread only
     int nextId = 1;
+    std::shared_ptr<InboxNotices> notices;
     std::thread thread;
     std::atomic<int> port{0};
 };
@@ -170,9 +172,18 @@ bool InboxServer::Start(int port, std::string& error) {
     }
     impl_->port = impl_->acceptor.local_endpoint().port();
     impl_->Accept();
+    if (auto notices = impl_->notices) {
+        notices->SetWake([this, notices] {
+            asio::post(impl_->io, [this, notices] {
+                for (auto& n : notices->Drain()) impl_->service.Notify(n.user, n.frame);
+            });
+        });
+    }
     impl_->thread = std::thread([this] { impl_->io.run(); });
     return true;
 }
+
+void InboxServer::SetNotices(std::shared_ptr<InboxNotices> notices) { impl_->notices = std::move(notices); }
 
 int InboxServer::port() const { return impl_->port; }
 
@@ -180,6 +191,7 @@ bool InboxServer::Running() const { return impl_->thread.joinable(); }
 
 void InboxServer::Stop() {
     if (!impl_->thread.joinable()) return;
+    if (impl_->notices) impl_->notices->SetWake(nullptr);
     asio::post(impl_->io, [this] {
         beast::error_code ignored;
         impl_->acceptor.close(ignored);

@@ -10,6 +10,7 @@
 namespace devserver {
 
 class StateStore;
+class InboxNotices;
 
 struct InboxLimits {
     std::size_t messageBytes = 64 * 1024;             // a larger message ends the connection
@@ -31,6 +32,8 @@ public:
     int port() const;
     bool Running() const;
     void Stop();
+    // Frames the HTTP pages queue for players; drained on the inbox's thread. Set before Start.
+    void SetNotices(std::shared_ptr<InboxNotices> notices);
 
 private:
     struct Impl;

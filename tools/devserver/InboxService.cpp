@@ -445,6 +445,8 @@ IMResponeFriend InboxService::ContactRecord(const std::string& user, const std::
     return f;
 }
 
+void InboxService::Notify(const std::string& user, const std::string& frame) { SendTo(user, frame); }
+
 void InboxService::SendTo(const std::string& user, const std::string& frame) {
     for (auto& [connection, id] : connections_)
         if (id == user) send_(connection, frame);

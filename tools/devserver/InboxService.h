@@ -40,6 +40,8 @@ public:
     void OnText(int connection, const std::string& text);
     void OnBinary(int connection, std::size_t bytes);
     void OnClosed(int connection);
+    // Sends a frame that another service made to the player's connections.
+    void Notify(const std::string& user, const std::string& frame);
 
     // For tests.
     bool Online(const std::string& id) const;

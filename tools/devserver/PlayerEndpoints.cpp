@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -45,20 +46,27 @@ DevResponse PlayerInfo(Database& db, const DevRequest& request) {
     if (!missing.empty()) return ErrorReply("error", "missing field " + missing);
     const std::string withBundle = request.form.Get("userID");
     const std::string plain = withBundle.substr(0, withBundle.find(kIdSeparator));
-    for (const std::string& key : {withBundle, plain}) {
-        if (auto name = FindPlayerName(db, key); name && !name->empty()) {
-            ordered j;
-            j["name"] = *name;
-            j["avatar_url"] = "";
-            j["country_code"] = "";
-            j["replay_thumbnail"] = "";
-            j["replay_hash"] = 0;
-            j["replay_like"] = 0;
-            j["error"] = "";
-            return DevResponse::Json(j.dump());
-        }
-    }
-    return ErrorReply("error", "no name stored for this player");
+    std::optional<std::string> name;
+    std::string avatar;
+    db.Read([&] {
+        for (const std::string& key : {withBundle, plain})
+            if (auto stored = FindPlayerName(db, key); stored && !stored->empty()) {
+                name = stored;
+                break;
+            }
+        avatar = AvatarAddress(db, request, plain);
+        return true;
+    });
+    if (!name && avatar.empty()) return ErrorReply("error", "no name stored for this player");
+    ordered j;
+    j["name"] = name.value_or("");
+    j["avatar_url"] = avatar;
+    j["country_code"] = "";
+    j["replay_thumbnail"] = "";
+    j["replay_hash"] = 0;
+    j["replay_like"] = 0;
+    j["error"] = "";
+    return DevResponse::Json(j.dump());
 }
 
 // Milliseconds from now to the next Monday 00:00 UTC.

@@ -184,10 +184,75 @@ CREATE TABLE offer_starts (
 );
 )sql";
 
+// Clubs: one owned club a player and one club a player; names unique ignoring case. A
+// club's members, join requests and event go with it.
+const char* const kClubs = R"sql(
+CREATE TABLE clubs (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    name TEXT NOT NULL UNIQUE COLLATE NOCASE,
+    title TEXT NOT NULL DEFAULT '',
+    description TEXT NOT NULL DEFAULT '',
+    password TEXT NOT NULL DEFAULT '',
+    owner TEXT NOT NULL UNIQUE,
+    owner_profile TEXT NOT NULL,
+    country TEXT NOT NULL DEFAULT '',
+    is_public INTEGER NOT NULL,
+    has_image INTEGER NOT NULL DEFAULT 0,
+    creation_time INTEGER NOT NULL,
+    update_time INTEGER NOT NULL
+);
+CREATE TABLE club_members (
+    player TEXT PRIMARY KEY,
+    club INTEGER NOT NULL REFERENCES clubs (id) ON DELETE CASCADE,
+    profile TEXT NOT NULL,
+    name TEXT NOT NULL,
+    joined INTEGER NOT NULL
+);
+CREATE INDEX club_members_by_club ON club_members (club, joined);
+CREATE TABLE club_join_requests (
+    club INTEGER NOT NULL REFERENCES clubs (id) ON DELETE CASCADE,
+    player TEXT NOT NULL,
+    record TEXT NOT NULL,
+    PRIMARY KEY (club, player)
+);
+CREATE TABLE club_events (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    club INTEGER NOT NULL UNIQUE REFERENCES clubs (id) ON DELETE CASCADE,
+    type INTEGER NOT NULL,
+    title TEXT NOT NULL DEFAULT '',
+    description TEXT NOT NULL DEFAULT '',
+    has_image INTEGER NOT NULL DEFAULT 0,
+    start INTEGER NOT NULL,
+    end_time INTEGER NOT NULL,
+    creation_time INTEGER NOT NULL,
+    update_time INTEGER NOT NULL
+);
+CREATE TABLE user_reports (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    reporter TEXT NOT NULL,
+    type INTEGER NOT NULL,
+    target TEXT NOT NULL DEFAULT '',
+    club TEXT NOT NULL DEFAULT '',
+    event TEXT NOT NULL DEFAULT '',
+    chat TEXT NOT NULL DEFAULT '',
+    description TEXT NOT NULL DEFAULT '',
+    time INTEGER NOT NULL
+);
+)sql";
+
+// The players' uploaded avatars: the file of each, named by a digest of the player id.
+const char* const kAvatars = R"sql(
+CREATE TABLE player_avatars (
+    player TEXT PRIMARY KEY,
+    file TEXT NOT NULL
+);
+)sql";
+
 } // namespace
 
 const std::vector<const char*>& SchemaMigrations() {
-    static const std::vector<const char*> migrations = {kFirstSchema, kDeviceRecords, kCoinVideoDays, kRewards};
+    static const std::vector<const char*> migrations = {kFirstSchema, kDeviceRecords, kCoinVideoDays, kRewards, kClubs,
+                                                        kAvatars};
     return migrations;
 }
 

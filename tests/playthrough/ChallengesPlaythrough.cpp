@@ -1,0 +1,165 @@
+// The single-player challenges from the garage: Single player, Free Drive, then the lap race,
+// the follow-the-line path or the driving school at the end of the track carousel.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GarageStartFixture.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "content/ui/Theme.h"
+#include "engine/render/Camera.h"
+#include "race_view/challenges/PlayerFollowPath.h"
+#include "race_view/challenges/RacingSystem.h"
+#include "race_view/challenges/TutorialChecker.h"
+
+namespace {
+
+using engine::Vector3;
+
+class ChallengesPlaythrough : public GarageStartFixture {
+protected:
+    // CHALLENGE_SHOTS=1 keeps the frames the test reads in /tmp.
+    static void Save(const engine::Picture& p, const std::string& name) {
+        KeepShot(p, "CHALLENGE_SHOTS", "/tmp/challenge-" + name + ".png");
+    }
+
+    // The world point's pixel on the camera's frame, from the top-left; a box around it.
+    static PixelRect Around(engine::Camera* camera, Vector3 world, int half) {
+        if (!camera) return {};
+        const Vector3 p = camera->WorldToScreenPoint(world);
+        if (p.z <= 0.0f) return {};
+        const int x = static_cast<int>(p.x), y = kHeight - static_cast<int>(p.y);
+        return {x - half, y - half, 2 * half, 2 * half};
+    }
+
+    static RacingSystem* Race() {
+        engine::GameObject* go = Live("racingSystem");
+        return go ? go->GetComponent<RacingSystem>() : nullptr;
+    }
+    // The session's chase camera.
+    static engine::Camera* RigLens() {
+        engine::GameObject* go = engine::GameObject::Find("CameraRig");
+        return go ? go->GetComponent<engine::Camera>() : nullptr;
+    }
+    static engine::Camera* ChaseLens() {
+        engine::GameObject* go = engine::GameObject::Find("ClassicCamera/Camera");
+        return go ? go->GetComponent<engine::Camera>() : nullptr;
+    }
+
+    // Single player, Free Drive and the challenge's item at the carousel's end (the click
+    // brings it in with the arrow keys).
+    void OpenChallenge(const std::string& track) {
+        ASSERT_TRUE(ClickObject("SinglePlayerButton"));
+        ASSERT_TRUE(StepUntil([] { return Shown("free"); }, 5.0));
+        RunSeconds(0.5);
+        ChooseItem("free", [&] { return Shown(track); });
+        RunSeconds(0.6);
+        ChooseItem(track, [&] { return !Shown(track) || ActiveScene() == track; });
+        ASSERT_TRUE(StepUntil([&] { return ActiveScene() == track; }, 30.0)) << ActiveScene() << " shown " << Shown(track);
+    }
+    // The same into a session scene, through its intro, until the car takes input.
+    void DriveIntoChallenge(const std::string& track) {
+        OpenChallenge(track);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(StepUntil([] { return Shown("SkipIntro"); }, 30.0)) << ActiveScene() << " pause " << Shown("Pause Button");
+        RunSeconds(0.7);   // the shutter opens
+        ASSERT_TRUE(ClickObject("SkipIntro"));
+        ASSERT_TRUE(StepUntil([] { return Shown("Pause Button"); }, 10.0));
+    }
+};
+
+TEST_F(ChallengesPlaythrough, TheLapRaceHoldsTheGridForThreeSecondsThenTheComputerCarsRace) {
+    OpenChallenge("track1");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([] { return Race() && Race()->Car() && Race()->aiCars.size() == 3; }, 10.0));
+    RunSeconds(0.5);
+    ASSERT_LT(Race()->elapsed, 1.5f);
+    const engine::Picture waiting = Frame();
+    Save(waiting, "race-waiting");
+    RacingSystem* race = Race();
+    EXPECT_FALSE(race->raceStarted);
+    // "Be ready " in the race's message colour, below the board.
+    EXPECT_TRUE(RectHasInk(waiting, {340, 100, 600, 60}, {255, 219, 51}, 40, 40)) << "no countdown text";
+    EXPECT_EQ(LabelText("SpeedFines"), "0");
+    std::vector<Vector3> grid;
+    for (const auto& car : race->aiCars) {
+        ASSERT_TRUE(car);
+        grid.push_back(car->transform()->position());
+        EXPECT_GT(CountContrast(waiting, Around(ChaseLens(), grid.back(), 30)), 20) << "computer car not drawn";
+    }
+    ASSERT_TRUE(StepUntil([&] { return race->elapsed > 2.8f; }, 3.0));
+    for (std::size_t i = 0; i < grid.size(); ++i)
+        EXPECT_LT((race->aiCars[i]->transform()->position() - grid[i]).magnitude(), 0.5f) << "held at the grid";
+
+    Hold(engine::KeyCode::UpArrow);
+    ASSERT_TRUE(StepUntil([&] { return race->raceStarted; }, 3.0));
+    RunSeconds(5.0);
+    Release(engine::KeyCode::UpArrow);
+    const engine::Picture racing = Frame();
+    Save(racing, "race-racing");
+    EXPECT_FALSE(RectHasInk(racing, {340, 100, 600, 60}, {255, 219, 51}, 40, 40)) << "the countdown stays";
+    for (std::size_t i = 0; i < grid.size(); ++i)
+        EXPECT_GT((race->aiCars[i]->transform()->position() - grid[i]).magnitude(), 3.0f) << "computer car " << i << " drives";
+    EXPECT_GT(race->raceTime, 0.0f);
+
+    ASSERT_TRUE(ClickObject("BackButton"));
+    ASSERT_TRUE(StepUntil([] { return ActiveScene() == "MainmenuGarage"; }, 15.0)) << ActiveScene();
+}
+
+TEST_F(ChallengesPlaythrough, FollowTheLineScoresTheStraightPathAndPointsToTheNext) {
+    DriveIntoChallenge("PathChallenge");
+    if (HasFatalFailure()) return;
+    Hold(engine::KeyCode::UpArrow);
+    ASSERT_TRUE(StepUntil([] { return Shown("PathProgress"); }, 10.0));
+    const std::string progress = LabelText("PathProgress");
+    EXPECT_EQ(progress.back(), '%') << progress;
+    const engine::Picture driving = Frame();
+    Save(driving, "path-progress");
+    EXPECT_TRUE(RectHasInk(driving, {440, 110, 400, 60}, ToRgb(content::theme::Colours::kAccent), 50, 40)) << "the progress label";
+    ASSERT_TRUE(StepUntil([] { return Shown("PathResult"); }, 10.0));
+    Release(engine::KeyCode::UpArrow);
+    const std::string result = LabelText("PathResult");
+    EXPECT_NE(result.find("Accuracy "), std::string::npos) << result;
+    EXPECT_NE(result.find("Completed 100%"), std::string::npos) << result;
+    EXPECT_NE(result.find("Next path: CurveRight"), std::string::npos) << result;
+    const engine::Picture done = Frame();
+    Save(done, "path-result");
+    EXPECT_GT(CountContrast(done, {260, 190, 760, 40}), 40) << "the result text";
+    EXPECT_TRUE(RectHasInk(done, {540, 560, 200, 150}, {51, 204, 255}, 70, 200)) << "the straight path's ribbon";
+    engine::GameObject* holder = engine::GameObject::Find("PathArrow");
+    engine::Transform* shape = holder ? holder->transform()->Find("Shape") : nullptr;
+    ASSERT_TRUE(shape);
+    engine::GameObject* arrow = shape->gameObject();
+    ASSERT_TRUE(StepUntil([&] { return arrow->activeInHierarchy(); }, 5.0)) << "the arrow to the next path";
+    RunSeconds(0.2);
+    const engine::Picture next = Frame();
+    Save(next, "path-next");
+    EXPECT_TRUE(RectHasInk(next, Around(RigLens(), arrow->transform()->position(), 80), {255, 217, 26}, 50, 20)) << "the arrow drawn";
+}
+
+TEST_F(ChallengesPlaythrough, TheDrivingSchoolsFirstGateShowsTheArrowToTheNext) {
+    DriveIntoChallenge("DrivingTutorial");
+    if (HasFatalFailure()) return;
+    engine::GameObject* first = engine::GameObject::Find("DrivingTutorial/CheckPoint1");
+    ASSERT_TRUE(first);
+    auto* zone = first->GetComponent<TutorialCheckPointTrigger>();
+    const engine::Picture start = Frame();
+    Save(start, "school-start");
+    EXPECT_FALSE(Shown("Arrow1"));
+    Hold(engine::KeyCode::UpArrow);
+    ASSERT_TRUE(StepUntil([&] { return zone->hasReached; }, 15.0));
+    RunSeconds(0.2);
+    Release(engine::KeyCode::UpArrow);
+    const engine::Picture reached = Frame();
+    Save(reached, "school-reached");
+    engine::GameObject* arrow = Live("Arrow1");
+    ASSERT_TRUE(arrow && arrow->activeInHierarchy());
+    EXPECT_TRUE(RectHasInk(reached, Around(RigLens(), arrow->transform()->position(), 60), {255, 217, 26}, 50, 20))
+        << "the arrow to the next gate";
+    EXPECT_TRUE(RectHasInk(reached, {0, 200, kWidth, 300}, {242, 89, 25}, 60, 200)) << "the gates' posts";
+    EXPECT_FALSE(Live("Arrow2") && Live("Arrow2")->activeInHierarchy());
+}
+
+} // namespace
