@@ -9,9 +9,11 @@
 #include "engine/GameObject.h"
 #include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UISlider.h"
 #include "engine/ui/UIWidget.h"
 #include "profile/AchievementsManager.h"
 #include "profile/ButtonAchievement.h"
+#include "profile/ButtonTimer.h"
 #include "rankings/ShareButtonToggle.h"
 #include "ui/CaptureInput.h"
 
@@ -22,10 +24,10 @@ using engine::GameObject;
 using theme::Colours;
 using theme::TextSize;
 
-constexpr engine::Vector2 kTellPanelPos{0.0f, -20.0f};
-constexpr engine::Vector2 kTellPanelSize{600.0f, 420.0f};
+constexpr engine::Vector2 kTellPanelPos{0.0f, 0.0f};
+constexpr engine::Vector2 kTellPanelSize{600.0f, 480.0f};
 constexpr float kTellRowW = 540.0f, kTellRowH = 56.0f, kTellRowStep = 66.0f;
-constexpr float kTellFirstRowY = 90.0f;
+constexpr float kTellFirstRowY = 130.0f;
 constexpr float kTellNameW = 300.0f;
 // Over the garage's own widgets.
 constexpr int kTellDepth = 50;
@@ -46,7 +48,12 @@ protected:
     }
 };
 
-void TellRewardRow(GameObject* list, const AchievementInfo& entry, float y, int order) {
+// The reward that pays again once its cool-down has run out.
+constexpr const char* kTellTimedKey = "WatchTrailer";
+constexpr double kTellTimedSeconds = 60.0;
+constexpr float kTellBarW = 300.0f, kTellBarH = 6.0f;
+
+GameObject* TellRewardRow(GameObject* list, const AchievementInfo& entry, float y, int order) {
     auto* button = theme::Button(list, "Achievement_" + entry.key, "", {0.0f, y}, {kTellRowW, kTellRowH}, kTellDepth + 2,
                                  theme::ButtonStyle::Secondary);
     auto* name = theme::Text(button, "Name", "share_Ach_" + entry.key, {-kTellRowW * 0.5f + 56.0f, 0.0f}, TextSize::kBody,
@@ -62,7 +69,17 @@ void TellRewardRow(GameObject* list, const AchievementInfo& entry, float y, int 
     theme::Literal(button, "cashLabel", "", {160.0f, 0.0f}, TextSize::kBody, Colours::kText, kTellDepth + 4);
     theme::Icon(button, "StarIcon", "\xef\x80\x85", {205.0f, 0.0f}, TextSize::kBody, Colours::kCoin, kTellDepth + 4);   // f005
     theme::Literal(button, "starLabel", "", {240.0f, 0.0f}, TextSize::kBody, Colours::kText, kTellDepth + 4);
-    button->AddComponent<ButtonAchievement>()->achievementKey = entry.key;
+    return button;
+}
+
+// The cool-down's bar along the row's foot, under the name.
+void TellTimerBar(GameObject* button) {
+    auto* bar = theme::Node(button, "Progress", {-kTellRowW * 0.5f + 56.0f + kTellBarW * 0.5f, -kTellRowH * 0.5f + 8.0f});
+    theme::Picture(bar, "Track", theme::Sprites::kBar, {}, {kTellBarW, kTellBarH}, Colours::kPanelLight, kTellDepth + 3);
+    auto* fill = theme::Picture(bar, "Fill", theme::Sprites::kBarFill, {-kTellBarW * 0.5f, 0.0f}, {kTellBarW, kTellBarH},
+                                Colours::kAccent, kTellDepth + 4);
+    fill->SetPivot(engine::UIWidget::Pivot::Left);
+    bar->AddComponent<engine::UISlider>()->foreground = fill->gameObject()->transform();
 }
 
 } // namespace
@@ -87,7 +104,15 @@ void BuildTellAFriendPanel(GameObject* interfaceRoot) {
     int order = kTellPanelOrder;
     float y = kTellFirstRowY;
     for (const AchievementInfo& entry : AchievementsManager::Instance()->achievementList()) {
-        TellRewardRow(list, entry, y, order);
+        GameObject* row = TellRewardRow(list, entry, y, order);
+        if (entry.key == kTellTimedKey) {
+            TellTimerBar(row);
+            auto* timer = row->AddComponent<ButtonTimer>();
+            timer->achievementKey = entry.key;
+            timer->expireTime = kTellTimedSeconds;
+        } else {
+            row->AddComponent<ButtonAchievement>()->achievementKey = entry.key;
+        }
         y -= kTellRowStep;
     }
     auto* totals = panel->AddComponent<TellAFriendTotals>();

@@ -43,6 +43,14 @@ TEST_F(SharingPlaythrough, TellAFriendOpensThePanelAndASocialRewardPaysOnce) {
     RunSeconds(0.5);
     EXPECT_EQ(PlayerPrefsWrapper::GetInt("Money", 0), money + 50);
 
+    // The trailer's reward pays again only after its cool-down.
+    ASSERT_TRUE(ClickObject("Achievement_WatchTrailer"));
+    RunSeconds(0.5);
+    EXPECT_EQ(PlayerPrefsWrapper::GetInt("Money", 0), money + 60);
+    ASSERT_TRUE(ClickObject("Achievement_WatchTrailer"));
+    RunSeconds(0.5);
+    EXPECT_EQ(PlayerPrefsWrapper::GetInt("Money", 0), money + 60);
+
     // The same button closes it.
     ASSERT_TRUE(ClickObject("TellAFriendButton"));
     RunSeconds(0.5);
