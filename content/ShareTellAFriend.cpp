@@ -15,6 +15,7 @@
 #include "profile/ButtonAchievement.h"
 #include "profile/ButtonTimer.h"
 #include "rankings/ShareButtonToggle.h"
+#include "social/ShareButton.h"
 #include "ui/CaptureInput.h"
 
 namespace content {
@@ -117,10 +118,14 @@ void BuildTellAFriendPanel(GameObject* interfaceRoot) {
     }
     auto* totals = panel->AddComponent<TellAFriendTotals>();
     const float totalsY = -kTellPanelSize.y * 0.5f + 36.0f;
-    theme::Icon(panel, "StarTotalIcon", "\xef\x80\x85", {-120.0f, totalsY}, TextSize::kBody, Colours::kCoin, kTellDepth + 2);
-    totals->stars = theme::Literal(panel, "Star", "0", {-80.0f, totalsY}, TextSize::kBody, Colours::kText, kTellDepth + 2);
-    theme::Picture(panel, "MoneyTotalIcon", theme::Sprites::kCoin, {40.0f, totalsY}, {26.0f, 26.0f}, Colours::kCoin, kTellDepth + 2);
-    totals->money = theme::Literal(panel, "Money", "0", {90.0f, totalsY}, TextSize::kBody, Colours::kText, kTellDepth + 2);
+    theme::Icon(panel, "StarTotalIcon", "\xef\x80\x85", {-200.0f, totalsY}, TextSize::kBody, Colours::kCoin, kTellDepth + 2);
+    totals->stars = theme::Literal(panel, "Star", "0", {-160.0f, totalsY}, TextSize::kBody, Colours::kText, kTellDepth + 2);
+    theme::Picture(panel, "MoneyTotalIcon", theme::Sprites::kCoin, {-60.0f, totalsY}, {26.0f, 26.0f}, Colours::kCoin, kTellDepth + 2);
+    totals->money = theme::Literal(panel, "Money", "0", {-10.0f, totalsY}, TextSize::kBody, Colours::kText, kTellDepth + 2);
+    auto* share = theme::Button(panel, "TellAFriendShareButton", "share_Share", {190.0f, totalsY}, {160.0f, 44.0f}, kTellDepth + 2);
+    share->GetComponent<engine::UIKeyNavigation>()->order = order;
+    share->AddComponent<CaptureInput>();
+    share->AddComponent<ShareButton>();
 }
 
 } // namespace content

@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include "core/ConfigFile.h"
 #include "core/PlayerPrefsWrapper.h"
+#include "platform/ShareSheet.h"
+#include "profile/GameData.h"
 #include "engine/KeyCode.h"
 #include "engine/GameObject.h"
 #include "engine/ui/UIKeyNavigation.h"
@@ -74,6 +77,31 @@ TEST_F(SharingPlaythrough, TheKeyboardReachesTheRewardsThroughTheTopRow) {
     Press(engine::KeyCode::Space);
     RunSeconds(0.3);
     EXPECT_EQ(PlayerPrefsWrapper::GetInt("Money", 0), money + 50);
+}
+
+TEST_F(SharingPlaythrough, TheShareButtonSendsAnInvitationAndTheStandInRecordsItsShare) {
+    OpenRow();
+    ASSERT_TRUE(ClickObject("TellAFriendButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("TellAFriend"); }, 2.0));
+    ASSERT_TRUE(ClickObject("TellAFriendShareButton"));
+    ASSERT_TRUE(platform::ShareSheet::IsShown());
+    const std::string link = platform::ShareSheet::Current().url;
+    const std::string prefix = ConfigFile::InAppVerificationServer() + "brimhaltinvitation.php?linkId=";
+    ASSERT_EQ(link.rfind(prefix, 0), 0u) << link;
+    const std::string id = link.substr(prefix.size());
+    EXPECT_EQ(id.size(), 36u) << id;
+    EXPECT_EQ(platform::ShareSheet::Current().text, "Hey ... Play brimhalt");
+
+    platform::ShareSheet::Choose("Mail");
+    RunSeconds(0.3);
+    EXPECT_EQ(log.CountContaining("Share result: Shared, selected app: Mail"), 1);
+    // The share is recorded under the link's id and sent at once; the stand-in counts it.
+    ASSERT_TRUE(StepUntil([&] {
+        if (!engine::GameObject::Find("uploader")) GameData::ForceUpload();
+        return GameData::Current()->share_clicked[id] == 1;
+    }, 20.0));
+    EXPECT_TRUE(DevserverRequested("PostGameData"));
+    EXPECT_TRUE(Shown("TellAFriend")) << "the panel stays";
 }
 
 } // namespace
