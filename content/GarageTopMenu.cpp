@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ShareTellAFriend.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "engine/GameObject.h"
@@ -38,11 +39,11 @@ using theme::TextSize;
 // The row sits under the top bar on the right, clear above the settings button; closed,
 // only its toggle stays.
 constexpr float kRowY = 262.0f;
-constexpr float kButtonW = 184.0f, kButtonH = 48.0f, kButtonStep = 192.0f;
+constexpr float kButtonW = 164.0f, kButtonH = 48.0f, kButtonStep = 170.0f;
 constexpr float kToggleX = 596.0f, kToggleSize = 48.0f;
-constexpr float kFirstX = kToggleX - kToggleSize * 0.5f - 8.0f - kButtonW * 0.5f - 2.0f * kButtonStep;
+constexpr float kFirstX = kToggleX - kToggleSize * 0.5f - 8.0f - kButtonW * 0.5f - 2.0f * kButtonStep - kToggleSize - 8.0f;
 // Closed, the row waits past the right edge of the widest screen.
-constexpr float kClosedShift = 1200.0f;
+constexpr float kClosedShift = 1200.0f + kToggleSize + 8.0f;
 // After the row's entries, before the car arrows (the last of the garage's order).
 constexpr int kFirstOrder = 5;
 
@@ -88,6 +89,7 @@ void BuildRow(GameObject* interfaceRoot) {
     MenuButton(row, "AchievementsButton", "top_Achievements", theme::Glyphs::kTrophy, kFirstX + 2.0f * kButtonStep,
                kFirstOrder + 2)
         ->AddComponent<ShowAchievements>();
+    BuildTellAFriendButton(row, kToggleX - kToggleSize - 8.0f, kToggleSize, kFirstOrder + 3);
     Badge(row, more);
     auto* toggle = row->AddComponent<UIToggle>();
     auto* slide = row->AddComponent<CloseOpenGUI>();
@@ -99,7 +101,7 @@ void BuildRow(GameObject* interfaceRoot) {
     auto* menuToggle = theme::Button(top, "MenuToggle", "", {kToggleX, 0.0f}, {kToggleSize, kToggleSize}, 2,
                                      theme::ButtonStyle::Plain);
     theme::Icon(menuToggle, "Glyph", theme::Glyphs::kCog, {0.0f, 0.0f}, TextSize::kBody, Colours::kText, 4);
-    menuToggle->GetComponent<engine::UIKeyNavigation>()->order = kFirstOrder + 3;
+    menuToggle->GetComponent<engine::UIKeyNavigation>()->order = kFirstOrder + 4;
     menuToggle->AddComponent<CaptureInput>();
     auto* message = menuToggle->AddComponent<engine::UIButtonMessage>();
     message->target = row;
@@ -176,6 +178,7 @@ void BuildDragHint(GameObject* interfaceRoot) {
 
 void BuildGarageTopMenu(GameObject* interfaceRoot) {
     BuildRow(interfaceRoot);
+    BuildTellAFriendPanel(interfaceRoot);
     BuildTutorial();
     BuildDragHint(interfaceRoot);
 }

@@ -1,8 +1,27 @@
 #pragma once
-// The share button. So far only the base of its links (the invitation's id is appended).
+// The tell-a-friend share button: shares an invitation link through the share sheet and
+// records the share under the link's id, then starts the journal upload, whatever the result.
 #include <string>
 
-class ShareButton {
+#include "engine/Behaviour.h"
+
+namespace platform {
+enum class ShareResultState;
+}
+
+class ShareButton : public engine::Behaviour {
 public:
-    static inline std::string url = "https://www.tavrosk.com/store/invitation.php?share=";
+    // The links' base (the server's "ShareURL" when it sends one); empty: the built-in address.
+    static inline std::string url;
+    // The link id, made at the first click.
+    std::string guid;
+
+    ShareButton();
+    ShareButton(const ShareButton&) = default;
+    void OnClick();
+    void FinishedSharing(platform::ShareResultState result, const std::string& app);
+
+    // url, else the verification server's invitation page.
+    static std::string BaseUrl();
+    std::string Link() const { return BaseUrl() + guid; }
 };

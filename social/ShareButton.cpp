@@ -1,0 +1,36 @@
+#include "social/ShareButton.h"
+
+#include "core/ConfigFile.h"
+#include "core/Debug.h"
+#include "platform/ShareSheet.h"
+#include "profile/GameData.h"
+
+namespace {
+
+void FinishShare(const std::string& id, platform::ShareResultState result, const std::string& app) {
+    Debug::Log(std::string("Share result: ") + platform::ShareSheet::ResultName(result) + ", selected app: " + app);
+    GameData::Share(id);
+    GameData::Upload();
+}
+
+} // namespace
+
+ShareButton::ShareButton() { RegisterMessage("OnClick", &ShareButton::OnClick); }
+
+std::string ShareButton::BaseUrl() {
+    return url.empty() ? ConfigFile::InAppVerificationServer() + "brimhaltinvitation.php?linkId=" : url;
+}
+
+void ShareButton::OnClick() {
+    if (guid.empty()) guid = ConfigFile::NewGuid();
+    platform::ShareContent content;
+    content.text = "Hey ... Play brimhalt";
+    content.url = Link();
+    // The sheet answers after this button may be gone: the answer keeps the id alone.
+    const std::string id = guid;
+    platform::ShareSheet::Share(content, [id](platform::ShareResultState result, const std::string& app) {
+        FinishShare(id, result, app);
+    });
+}
+
+void ShareButton::FinishedSharing(platform::ShareResultState result, const std::string& app) { FinishShare(guid, result, app); }
