@@ -12,6 +12,7 @@
 #include "engine/ui/UISprite.h"
 #include "garage/CarButton.h"
 #include "garage/CarInformations.h"
+#include "garage/ToggleUnlockButton.h"
 #include "paint/ProjectorNGUI.h"
 #include "paint/WheelButton.h"
 #include "profile/InAppItem.h"

@@ -11,6 +11,7 @@
 #include "core/GameConfig.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "core/RequestManager.h"
+#include "engine/render/Texture.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "garage/CarInformations.h"
