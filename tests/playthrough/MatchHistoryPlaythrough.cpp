@@ -223,7 +223,8 @@ TEST_F(MatchHistoryPlaythrough, SavedFromTheHudPinnedListedAndPlayed) {
     // Pinned, the favourite goes up to the stand-in when the page closes.
     ClickOn(best->pinButton.get());
     Step(2);
-    EXPECT_EQ(AvatarManager::favoritReplayCrc, best->item->crc);
+    const int bestCrc = best->item->crc;   // the row goes with the screen below
+    EXPECT_EQ(AvatarManager::favoritReplayCrc, bestCrc);
     EXPECT_TRUE(best->ShowsPinned());
     const engine::Picture pinned = Frame();
     KeepShot(pinned, "BRIMHALT_KEEP_HISTORY_SHOTS", "/tmp/history_pinned.png");
@@ -250,7 +251,7 @@ TEST_F(MatchHistoryPlaythrough, SavedFromTheHudPinnedListedAndPlayed) {
         if (row->_index == 0) top = row;
     ASSERT_TRUE(top && top->item);
     EXPECT_EQ(LabelText(top->replayName->gameObject()), "Best");
-    EXPECT_EQ(top->item->replay_hash, best->item->crc);
+    EXPECT_EQ(top->item->replay_hash, bestCrc);
     const engine::Picture shared = Frame();
     KeepShot(shared, "BRIMHALT_KEEP_HISTORY_SHOTS", "/tmp/history_top.png");
     EXPECT_GT(CountContrast(shared, RectOf(top->thumb->gameObject())), 40) << "the shared thumbnail is drawn";
