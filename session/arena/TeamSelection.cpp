@@ -154,6 +154,7 @@ void TeamSelection::resume() {
 }
 
 void TeamSelection::OnFrame() {
+    if (!session) session = GameSession::Instance;
     GameSession* s = session.get();
     if (!s) {
         Debug::LogError("session is null");
