@@ -25,11 +25,16 @@ constexpr Vector2 kJoinSize{170.0f, 40.0f};
 
 GameObject* SendingButton(GameObject* parent, const char* name, const char* key, Vector2 pos, GameObject* target,
                           const char* message, const Color* tint) {
-    GameObject* button = theme::Button(parent, name, key, pos, kJoinSize, kDepth + 2,
-                                       tint ? theme::ButtonStyle::Primary : theme::ButtonStyle::Secondary);
-    if (tint)
+    GameObject* button = theme::Button(parent, name, key, pos, kJoinSize, kDepth + 2, theme::ButtonStyle::Secondary);
+    if (tint) {
         if (engine::Transform* back = button->transform()->Find("Background"))
             if (auto* sprite = back->gameObject()->GetComponent<engine::UISprite>()) sprite->SetColor(*tint);
+        if (auto* colours = button->GetComponent<engine::UIButton>()) {
+            colours->SetDefaultColor(*tint);
+            colours->hover = Color(tint->r * 1.25f, tint->g * 1.25f, tint->b * 1.25f, 1.0f);
+            colours->pressed = Color(tint->r * 0.8f, tint->g * 0.8f, tint->b * 0.8f, 1.0f);
+        }
+    }
     auto* send = button->AddComponent<engine::UIButtonMessage>();
     send->target = target;
     send->functionName = message;
@@ -57,7 +62,8 @@ GameObject* BuildTeamSelectionScreen(GameObject* hud) {
     const float w = static_cast<float>(HudLayout::kWidth), h = static_cast<float>(HudLayout::kHeight);
     auto* dim = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, {w, h}, Color(0.04f, 0.05f, 0.08f, 0.6f), kDepth);
     dim->gameObject()->AddComponent<engine::UIBoxCollider>()->size = engine::Vector3(w, h, 0.0f);
-    GameObject* panel = theme::Panel(root, "Panel", {0.0f, -20.0f}, {420.0f, 230.0f}, kDepth + 1)->gameObject();
+    GameObject* panel = theme::Node(root, "Box", {0.0f, -20.0f});
+    theme::Panel(panel, "Panel", {}, {420.0f, 230.0f}, kDepth + 1);
     theme::Text(panel, "Title", "ChooseTeam", {0.0f, 88.0f}, 20, theme::Colours::kText, kDepth + 3);
     screen->_1v1 = Format(panel, "_1v1", "Format1v1");
     screen->_2v2 = Format(panel, "_2v2", "Format2v2");
