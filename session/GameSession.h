@@ -132,6 +132,7 @@ public:
     engine::Ref<engine::GameObject> skipIntroButton;
     bool lastGoalIsGolden = false;
     bool alreadyFixedAndStarted = false;
+    bool exitProperly = false;   // the player left through the exit button
     engine::Ref<engine::GameObject> playerCar;
     engine::Ref<CarControl> carControl;
     engine::Ref<NetworkRigidbody> rigidPlayer;

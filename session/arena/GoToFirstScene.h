@@ -1,10 +1,22 @@
 #pragma once
-// The scene's way back to the garage. So far it answers "OnExit" by loading the garage scene.
+// The in-race way back to the garage: a press asks for confirmation, whose confirm button
+// sends "OnExit"; leaving an online match keeps matchmaking out of the room while it plays.
 #include "engine/Behaviour.h"
+#include "engine/Ref.h"
+
+class GameSession;
 
 class GoToFirstScene : public engine::Behaviour {
 public:
     GoToFirstScene();
+    static engine::Ref<GoToFirstScene> instance;
+    engine::Ref<GameSession> session;
+
+    void OnPress(bool isPressed);
     void OnExit();
     int exits = 0;
+
+protected:
+    void OnCreate() override { instance = this; }
+    void OnStart() override;
 };
