@@ -30,6 +30,12 @@ void GoToFirstScene::OnPress(bool isPressed) {
 void GoToFirstScene::OnExit() {
     ++exits;
     Debug::Log("GoToFirstScene : OnExit");
+    if (!NetworkLobby::IsMultiplayer()) {
+        // The single-player exit as it stands: the garage through the loading screen.
+        engine::Time::SetTimeScale(1.0f);
+        ProgressLoadingLevel::loadLevel(NetworkChecker::sceneToLoad(), false);
+        return;
+    }
     if (!session) session = GameSession::Instance;
     GameSession* s = session.get();
     if (s) {
@@ -38,16 +44,11 @@ void GoToFirstScene::OnExit() {
     }
     AdManager::ShowGameExitAd();
     platform::RoomClient& client = NetworkLobby::Client();
-    if (NetworkLobby::IsMultiplayer()) {
-        NetworkLobby* lobby = NetworkLobby::Get();
-        if (lobby && InitializeMultiplayerTimeTrialMode::instance && s && !s->isGameOver && client.InRoom())
-            lobby->IgnoreRooms.push_back(client.RoomName());
-        client.RemoveBufferedCalls(client.LocalPlayer().actor);
-        engine::Time::SetTimeScale(1.0f);
-        client.Disconnect();
-    } else {
-        engine::Time::SetTimeScale(1.0f);
-        ProgressLoadingLevel::loadLevel(NetworkChecker::sceneToLoad(), false);
-    }
+    NetworkLobby* lobby = NetworkLobby::Get();
+    if (lobby && InitializeMultiplayerTimeTrialMode::instance && s && !s->isGameOver && client.InRoom())
+        lobby->IgnoreRooms.push_back(client.RoomName());
+    client.RemoveBufferedCalls(client.LocalPlayer().actor);
+    engine::Time::SetTimeScale(1.0f);
+    client.Disconnect();
     GameData::SessionClosedByUser();
 }
