@@ -54,6 +54,8 @@
 #include "ui/UILabelFade.h"
 #include "ui/UITextureDynamic.h"
 #include "rankings/LoadAd.h"
+#include "content/TeamSelectionScreen.h"
+#include "session/modes/InitializeMultiplayerTimeTrialMode.h"
 
 namespace content {
 namespace {
@@ -315,6 +317,7 @@ void BuildHud(GameObject* main, GameSession* session, GameObject* exit, GameObje
 
     BuildHudPieces(hud, gui, main, exit);
     DressRaceHud(hud);
+    SetLayerBelow(BuildTeamSelectionScreen(hud), kLayerHud);
     hud->SetActive(true);
 }
 
@@ -332,6 +335,7 @@ GameObject* BuildDrivingSessionObject() {
     auto* trial = main->AddComponent<InitializeTimeTrialMode>();
     trial->DefaultTime = kTrialTime;
     trial->SetEnabled(false);
+    main->AddComponent<InitializeMultiplayerTimeTrialMode>()->SetEnabled(false);
     main->AddComponent<SetGameMode>();
     main->AddComponent<engine::AudioSource>();   // the low-time warning
     return main;

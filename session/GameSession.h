@@ -132,6 +132,7 @@ public:
     engine::Ref<engine::GameObject> skipIntroButton;
     bool lastGoalIsGolden = false;
     bool alreadyFixedAndStarted = false;
+    bool exitProperly = false;   // the player left through the exit button
     engine::Ref<engine::GameObject> playerCar;
     engine::Ref<CarControl> carControl;
     engine::Ref<NetworkRigidbody> rigidPlayer;
@@ -379,6 +380,9 @@ public:
     engine::Routine setMultiplayerMode();
     engine::Routine startSingleAI();
     engine::Routine startCaptureTheFieldLogic();
+    // Once per session: the game marked as playing in the room, then the session started as
+    // soon as the local car exists or the player only watches (GameSessionOnlineStart.cpp).
+    engine::Routine fixCameraAndStart();
     // Starts a mode's set-up, first stopping the one a re-applied initialisation left running.
     void RunModeRoutine(engine::Routine routine);
     engine::RoutineHandle modeRoutine;

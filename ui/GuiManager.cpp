@@ -14,7 +14,7 @@
 #include "garage/CameraRotate.h"
 #include "platform/RoomClient.h"
 #include "session/GameSession.h"
-#include "session/TeamSelection.h"
+#include "session/arena/TeamSelection.h"
 #include "social/InboxUIHandler.h"
 #include "startup/NetworkChecker.h"
 #include "ui/BackKeyTarget.h"

@@ -17,7 +17,7 @@
 #include "rankings/AdManager.h"
 #include "replay/GameManager.h"
 #include "session/GameSession.h"
-#include "session/TeamSelection.h"
+#include "session/arena/TeamSelection.h"
 #include "social/ChatView.h"
 #include "ui/GuiManager.h"
 

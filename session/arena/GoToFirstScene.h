@@ -1,11 +1,23 @@
 #pragma once
-// The scene's way back to the garage: "OnExit" loads the garage scene and records that the
-// player left the session.
+// The in-race way back to the garage: a press asks for confirmation, whose confirm button
+// sends "OnExit"; leaving an online match keeps matchmaking out of the room while it plays.
+// Either way the session is recorded as left by the player.
 #include "engine/Behaviour.h"
+#include "engine/Ref.h"
+
+class GameSession;
 
 class GoToFirstScene : public engine::Behaviour {
 public:
     GoToFirstScene();
+    static engine::Ref<GoToFirstScene> instance;
+    engine::Ref<GameSession> session;
+
+    void OnPress(bool isPressed);
     void OnExit();
     int exits = 0;
+
+protected:
+    void OnCreate() override { instance = this; }
+    void OnStart() override;
 };

@@ -3,6 +3,14 @@
 #include "car/vehicle/AxleSupport.h"
 #include "car/vehicle/CarMain.h"
 #include "core/Debug.h"
+#include "core/PlayerPrefsWrapper.h"
+#include "engine/Random.h"
+#include "multiplayer/NetworkLobby.h"
+#include "platform/PropertyTable.h"
+#include "platform/RoomClient.h"
+#include "race_view/hud/HudGUIManager.h"
+#include "replay/GameManager.h"
+#include "session/arena/NetworkBall.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/ui/UILabel.h"
@@ -21,6 +29,20 @@ namespace {
 
 constexpr float kTickPeriod = 1.0f;
 constexpr float kWarningTime = 15.0f;
+
+void HideIfThere(engine::GameObject* object) {
+    if (object) object->SetActive(false);
+}
+
+// The master's "gameIsPlaying"; a master that has not published it reads true, written only
+// into the local copy of its properties.
+bool MasterGameIsPlaying(platform::RoomClient& client) {
+    platform::RoomPlayer* master = client.Player(client.MasterActor());
+    if (!master) return true;
+    if (!master->customProperties.Contains(std::string("gameIsPlaying")))
+        master->customProperties.Set(std::string("gameIsPlaying"), true);
+    return PropertyOr<bool>(master->customProperties, "gameIsPlaying", true);
+}
 
 void SwitchChatOff() {
     ChatManager::enableChat = false;
@@ -107,9 +129,49 @@ engine::Routine GameSession::setTimetrialMode() {
 }
 
 engine::Routine GameSession::setMultiplayerMode() {
-    if (auto* online = gameObject()->GetComponent<InitializeMultiplayerTimeTrialMode>()) online->SetEnabled(true);
+    auto* online = gameObject()->GetComponent<InitializeMultiplayerTimeTrialMode>();
+    if (online) online->SetEnabled(true);
     Debug::Log("setMultiplayerMode");
+    platform::RoomClient& client = NetworkLobby::Client();
+    const PropertyTable& mine = client.LocalPlayer().customProperties;
+    const bool watcher = mine.Contains(std::string("watcher"));
+    if (watcher) {
+        Debug::LogError("joined as watcher ");
+        GameManager::isWatcher = PropertyOr<bool>(mine, "watcher", true);
+        ChatManager::showChat = true;
+        CreateBall(client.LocalPlayer().actor, -1, true);
+        if (online && !isGameOver) online->ResetTimer();
+    } else if (online) {
+        online->InitCar();
+    }
+    if (engine::GameObject* cars = engine::GameObject::Find("Cars")) engine::Destroy(cars);
+    GUIManager* hud = GUIManager::instance();
+    if (hud) {
+        HideIfThere(hud->directorButton.get());
+        HideIfThere(hud->everyplaybutton.get());
+    }
+    if (!GameManager::IsFullReplay && isOnline() && MasterGameIsPlaying(client)) StartRoutine(fixCameraAndStart());
+    if (!GameManager::IsFullReplay) StartRoutine(NetworkLobby::getMyCountry());
+    HideIfThere(rankObject.get());
+    HideIfThere(rankObject2.get());
+    if (hud) hud->showGUI(false);
+    const bool seenTutorial = PlayerPrefsWrapper::GetInt("TutorialWatcherMulti", 0) == 1;
+    if (!watcher) {
+        HideIfThere(startMultButton.get());
+        if (hud) hud->DisableChat();
+    } else if (seenTutorial || GameManager::IsFullReplay) {
+        HideIfThere(startMultButton.get());
+        if (hud) hud->EnableChat();
+    } else if (online && !online->spectatorTutorials.empty()) {
+        online->multiIndex = engine::Random::Range(0, static_cast<std::int32_t>(online->spectatorTutorials.size()));
+        if (engine::GameObject* overlay = online->spectatorTutorials[static_cast<std::size_t>(online->multiIndex)].get())
+            overlay->SetActive(true);
+    }
     SubscribeXp(this);
+    updateRoomPlayersIDs();
+    NetworkBall::Reset();
+    if (!GameManager::IsFullReplay && client.InRoom())
+        client.SetPlayerProperties(client.LocalPlayer().actor, {{std::string("levelIsLoaded"), true}});
     co_return;
 }
 

@@ -12,7 +12,7 @@
 #include "replay/GameManager.h"
 #include "replay/SessionFlowActions.h"
 #include "session/GameSession.h"
-#include "session/TeamSelection.h"
+#include "session/arena/TeamSelection.h"
 #include "session/arena/BFGManager.h"
 #include "session/modes/InitializeFreeMode.h"
 #include "session/modes/InitializeMultiplayerTimeTrialMode.h"
@@ -88,6 +88,6 @@ void SessionInitializeAction::Start(GameSession* s, bool forward) {
         hud->showGUI(false);
         if (hud->ChangeTargetButton) SetActive(hud->ChangeTargetButton->gameObject(), false);
     }
-    TeamSelection::Initialize(s);
+    if (TeamSelection* teams = TeamSelection::Instance.get()) teams->Initialize(s);
     if (GameType == GameSession::GameType::Multiplayer) s->ShowTutorial();
 }

@@ -26,7 +26,6 @@
 #include "replay/FullReplayGUI.h"
 #include "replay/GameManager.h"
 #include "replay/SessionFlowActions.h"
-#include "session/TeamSelection.h"
 #include "social/ChatManager.h"
 #include "startup/QualityManager.h"
 
@@ -41,7 +40,6 @@ void ResetStatics() {
     GameManager::startTime = 0.0f;
     GameManager::lastTime = 0.0f;
     FullReplayGUI::allowLike = true;
-    TeamSelection::initializeCalls = 0;
     Settings::DirectorTimeScale = 1.0f;
     ChatManager::ResetForTests();
     QualityManager::SetMeasuredForTests(150);

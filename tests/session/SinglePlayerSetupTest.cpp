@@ -20,7 +20,7 @@
 #include "replay/ObjectActions.h"
 #include "replay/PlayerRoomActions.h"
 #include "replay/SessionFlowActions.h"
-#include "session/TeamSelection.h"
+#include "session/arena/TeamSelection.h"
 #include "session/arena/BFGManager.h"
 #include "social/ChatManager.h"
 
@@ -43,6 +43,7 @@ TEST_F(SinglePlayerSetup, InitialisationOfEveryModeLiveWatchingAndReplayed) {
     Step();
     session->maxTeamCount = 2;
     session->twoVtwoTutorial = engine::GameObject::Create("twoVtwoTutorial");
+    auto* teams = engine::GameObject::Create("TeamSelection")->AddComponent<TeamSelection>();
     std::vector<InitCase> cases;
     for (int mode = 99; mode <= 105; ++mode) {
         const Type type = mode >= 104 ? Type::Multiplayer : Type::Single;
@@ -59,7 +60,7 @@ TEST_F(SinglePlayerSetup, InitialisationOfEveryModeLiveWatchingAndReplayed) {
         session->twoVtwoTutorial->SetActive(false);
         GUIManager::instance()->RestoreObject("Anchor - FPS")->SetActive(true);
         engine::GameObject::Create("Cannons")->AddComponent<BFGManager>();
-        const int inits = TeamSelection::initializeCalls;
+        teams->session = nullptr;
         log.Clear();
 
         SessionInitializeAction init;
@@ -72,10 +73,11 @@ TEST_F(SinglePlayerSetup, InitialisationOfEveryModeLiveWatchingAndReplayed) {
         EXPECT_EQ(log.Has("unknown mode " + name), !known);
         EXPECT_EQ(static_cast<bool>(session->modeRoutine) && !known, false);
         EXPECT_FALSE(GUIManager::instance()->RestoreObject("Anchor - FPS")->activeSelf());
-        EXPECT_EQ(TeamSelection::initializeCalls, inits + 1);
+        EXPECT_EQ(teams->session.get(), session);
         EXPECT_EQ(GameData::Enable.load(), !(c.watcher || c.fullReplay));
         EXPECT_EQ(session->skipIntroButton->activeSelf(), known && c.mode <= 103 && !c.fullReplay);
-        EXPECT_EQ(session->startMultButton->activeSelf(), c.mode >= 104 && !c.fullReplay);
+        // The online set-up hides it again for a player (no "watcher" property here).
+        EXPECT_EQ(session->startMultButton->activeSelf(), c.mode == 105 && !c.fullReplay);
         EXPECT_EQ(static_cast<bool>(BFGManager::Instance), c.mode == 102);
         EXPECT_EQ(session->twoVtwoTutorial->activeSelf(), c.type == Type::Multiplayer && !c.fullReplay);
         EXPECT_EQ(session->mode, static_cast<Mode>(c.mode));

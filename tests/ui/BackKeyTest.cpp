@@ -5,7 +5,7 @@
 #include "garage/CameraRotate.h"
 #include "platform/RoomClient.h"
 #include "session/GameSession.h"
-#include "session/TeamSelection.h"
+#include "session/arena/TeamSelection.h"
 #include "social/InboxUIHandler.h"
 #include "tests/ui/GuiManagerFixture.h"
 #include "ui/GuiManager.h"

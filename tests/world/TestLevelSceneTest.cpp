@@ -57,9 +57,11 @@ TEST_F(TestLevelSceneTest, TheSceneLoadsWithOneOfEachLevelObject) {
     ASSERT_NE(SoccerCamera::Instance.get(), nullptr);
     EXPECT_EQ(engine::Camera::main()->gameObject(), SoccerCamera::Instance->cam.get());
     EXPECT_NE(engine::GameObject::Find("HUD"), nullptr);
-    // The cone locator's own complaint is the only error.
-    EXPECT_EQ(debug.Errors(), 1);
+    // The cone locator's own complaint and the team screen's for a level without a game type
+    // are the only errors.
+    EXPECT_EQ(debug.Errors(), 2);
     EXPECT_TRUE(debug.Has(ConeLocator::kUsedText));
+    EXPECT_TRUE(debug.Has("game type is None"));
 }
 
 } // namespace
