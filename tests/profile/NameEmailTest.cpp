@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "engine/Ref.h"
 #include "engine/ui/UILabel.h"
 #include "garage/GarageName.h"
 #include "garage/SetupCarsList.h"
@@ -165,9 +166,10 @@ TEST_F(NameEmailTest, TheEmailGateAsksForAValidAddressUnderItsOwnScreen) {
     // A known address lets the player through at once, to the gate's screen.
     engine::Resources::RegisterTemplate("BehindTheGate", [] { return engine::GameObject::Create("BehindTheGate"); });
     gate->command = "BehindTheGate";
+    const engine::Ref<EnterEmailChecker> held = gate;   // the gated screen may go with the push
     gate->OnClick();
     Frame(0.0);
-    EXPECT_FALSE(gate->enabled());
+    EXPECT_TRUE(!held || !held->enabled());
     EXPECT_EQ(GuiManager::peek_gui("")->name, "BehindTheGate");
 }
 

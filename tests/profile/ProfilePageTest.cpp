@@ -104,6 +104,7 @@ TEST_F(ProfilePageTest, SoccerResultsVideosAndReturnDaysAsThePageShowsThem) {
     // The visit is recorded and uploaded.
     ASSERT_TRUE(Run([&] { return !http.RequestsTo(Path("PostGameData")).empty(); }));
     ConfigFile::SetHasProperId(false);
+    ASSERT_TRUE(Run([&] { return !profile->Uploading; })) << "the visit's upload ends first";
 
     // The videos routine waits while an upload holds the journal, and runs again every 5 s.
     profile->ad_video_watched_max = 20;
