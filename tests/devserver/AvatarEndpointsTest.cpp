@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "StandInStart.h"
 #include "engine/AtomicFile.h"
 #include "engine/ImageCodec.h"
 #include "engine/render/Texture2D.h"
@@ -92,15 +93,8 @@ protected:
         ProfileEngineFixture::TearDown();
     }
     void StartStandIn() {
-        devserver::DevServerOptions options;
-        options.dataDir = InData("devserver").string();
-        options.settingsOut = InData("servers.json").string();
-        stand = std::make_unique<devserver::DevServer>(options);
-        std::string error;
-        ASSERT_TRUE(stand->Start(error)) << error;
-        std::string settings;
-        ASSERT_TRUE(engine::AtomicFile::ReadAll(options.settingsOut, settings));
-        ASSERT_TRUE(ConfigFile::LoadServerSettings(settings));
+        stand = StartStandInAt(InData("devserver"), InData("servers.json"));
+        ASSERT_TRUE(stand);
     }
     std::optional<Reply> Post(const std::string& page, const std::string& body) {
         return Send(stand->port(), "POST /Brimhalt/" + page + " HTTP/1.1\r\nContent-Type: multipart/form-data; boundary=B0und\r\n", body);

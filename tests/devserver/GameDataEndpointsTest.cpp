@@ -1,6 +1,7 @@
 // The game's journal upload and name post against the stand-in's endpoints.
 #include <nlohmann/json.hpp>
 
+#include "StandInStart.h"
 #include "engine/AtomicFile.h"
 #include "engine/WallClock.h"
 #include "profile/NamePoster.h"
@@ -18,15 +19,8 @@ class GameDataEndpointsTest : public ProfileEngineFixture {
 protected:
     void SetUp() override {
         ProfileEngineFixture::SetUp();
-        devserver::DevServerOptions options;
-        options.dataDir = InData("devserver").string();
-        options.settingsOut = InData("servers.json").string();
-        stand = std::make_unique<devserver::DevServer>(options);
-        std::string error;
-        ASSERT_TRUE(stand->Start(error)) << error;
-        std::string settings;
-        ASSERT_TRUE(engine::AtomicFile::ReadAll(options.settingsOut, settings));
-        ASSERT_TRUE(ConfigFile::LoadServerSettings(settings));
+        stand = StartStandInAt(InData("devserver"), InData("servers.json"));
+        ASSERT_TRUE(stand);
         PlayerPrefsWrapper::SetString("playerName", "Driver");
     }
     void TearDown() override {
@@ -103,15 +97,8 @@ class CoinVideoDaysTest : public GameDataEndpointsTest {
 protected:
     void Restart() {
         stand->Stop();
-        devserver::DevServerOptions options;
-        options.dataDir = InData("devserver").string();
-        options.settingsOut = InData("servers.json").string();
-        stand = std::make_unique<devserver::DevServer>(options);
-        std::string error;
-        ASSERT_TRUE(stand->Start(error)) << error;
-        std::string settings;
-        ASSERT_TRUE(engine::AtomicFile::ReadAll(options.settingsOut, settings));
-        ASSERT_TRUE(ConfigFile::LoadServerSettings(settings));
+        stand = StartStandInAt(InData("devserver"), InData("servers.json"));
+        ASSERT_TRUE(stand);
     }
 };
 

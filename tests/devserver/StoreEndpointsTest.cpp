@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "StandInStart.h"
 #include "HttpPost.h"
 
 #include "engine/AtomicFile.h"
@@ -16,15 +17,8 @@ class StoreEndpointsTest : public storetest::StoreFixture {
 protected:
     void SetUp() override {
         StoreFixture::SetUp();
-        devserver::DevServerOptions options;
-        options.dataDir = InData("devserver").string();
-        options.settingsOut = InData("servers.json").string();
-        stand = std::make_unique<devserver::DevServer>(options);
-        std::string error;
-        ASSERT_TRUE(stand->Start(error)) << error;
-        std::string settings;
-        ASSERT_TRUE(engine::AtomicFile::ReadAll(options.settingsOut, settings));
-        ASSERT_TRUE(ConfigFile::LoadServerSettings(settings));
+        stand = StartStandInAt(InData("devserver"), InData("servers.json"));
+        ASSERT_TRUE(stand);
     }
     void TearDown() override {
         stand->Stop();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "StandInStart.h"
 #include "HttpPost.h"
 
 #include "content/ReplayHistoryContent.h"
@@ -52,15 +53,8 @@ protected:
         ProfileEngineFixture::TearDown();
     }
     void StartStandIn() {
-        devserver::DevServerOptions options;
-        options.dataDir = InData("devserver").string();
-        options.settingsOut = InData("servers.json").string();
-        stand = std::make_unique<devserver::DevServer>(options);
-        std::string error;
-        ASSERT_TRUE(stand->Start(error)) << error;
-        std::string settings;
-        ASSERT_TRUE(engine::AtomicFile::ReadAll(options.settingsOut, settings));
-        ASSERT_TRUE(ConfigFile::LoadServerSettings(settings));
+        stand = StartStandInAt(InData("devserver"), InData("servers.json"));
+        ASSERT_TRUE(stand);
     }
     int Upload() {
         GameData& p = *GameData::Current();
