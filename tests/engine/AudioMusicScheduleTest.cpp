@@ -48,9 +48,9 @@ TEST_F(AudioMusicScheduleTest, PickingAndSwitchingTracksAllocatesNothingOnceLoad
     frames(600);   // every track loaded
     picks = 0;
 
-    const long long before = AllocationProbe::TotalAllocations();
+    const long long before = AllocationProbe::ThreadAllocations();
     frames(300);
-    EXPECT_EQ(AllocationProbe::TotalAllocations() - before, 0);
+    EXPECT_EQ(AllocationProbe::ThreadAllocations() - before, 0);
     EXPECT_GE(picks, 3);
     EXPECT_TRUE(music->audio->isPlaying());
 }

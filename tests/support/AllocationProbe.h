@@ -11,4 +11,7 @@ public:
     ~AllocationProbe();
     std::size_t Largest() const;
     static long long TotalAllocations();
+    // Allocations made by the calling thread alone (other threads, such as the sound device's,
+    // keep their own count).
+    static long long ThreadAllocations();
 };
