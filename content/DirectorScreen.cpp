@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/HudContent.h"
 #include "content/HudLayout.h"
 #include "content/ui/Theme.h"
 #include "engine/Color.h"
@@ -324,16 +325,8 @@ void DressDirectorButton(GameObject* button) {
     using L = DirectorLayout;
     button->transform()->SetLocalPosition(
         Vector3(static_cast<float>(L::kButtonX - HudLayout::kWidth / 2), static_cast<float>(L::kButtonY - HudLayout::kHeight / 2), 0.0f));
-    const Vector2 size{static_cast<float>(L::kButtonW), static_cast<float>(L::kButtonH)};
-    auto* background = theme::Picture(button, "Background", theme::Sprites::kButton, {}, size, theme::Colours::kSecondary, 3);
-    theme::MakePressable(button, size);
-    auto* tint = button->AddComponent<engine::UIButton>();
-    tint->tweenTarget = background->gameObject();
-    tint->hover = theme::Colours::kSecondaryHover;
-    tint->pressed = theme::Colours::kSecondaryPressed;
-    tint->duration = 0.08f;
-    engine::UILabel* icon = theme::Icon(button, "Icon", Glyph(0xF030), {0.0f, 0.0f}, 14, theme::Colours::kText, 4);
-    icon->SetTrueTypeFont(theme::FontOf(theme::IconFontPath(), 28));
+    HudButtonLook(button, {static_cast<float>(L::kButtonW), static_cast<float>(L::kButtonH)})->duration = 0.08f;
+    HudButtonGlyph(button, Glyph(0xF030), {0.0f, 0.0f});
     button->AddComponent<DirectorButton>()->action = Action::ToggleMode;
 }
 

@@ -336,18 +336,9 @@ void Place(GameObject* go, int x, int y) {
     if (go) go->transform()->SetLocalPosition(FromCentre(x, y));
 }
 
-// A round HUD button of one glyph: the theme's button picture in its secondary colours below
-// the glyph, the collider of its box.
+// A round HUD button of one glyph, the collider of its box.
 void IconButtonLook(GameObject* go, HudBox box) {
-    const engine::Vector2 size{static_cast<float>(box.w), static_cast<float>(box.h)};
-    auto* background = theme::Picture(go, "Background", theme::Sprites::kButton, {}, size, theme::Colours::kSecondary, 3);
-    theme::MakePressable(go, size);
-    auto* button = go->GetComponent<engine::UIButton>();
-    if (!button) button = go->AddComponent<engine::UIButton>();
-    button->tweenTarget = background->gameObject();
-    button->hover = theme::Colours::kSecondaryHover;
-    button->pressed = theme::Colours::kSecondaryPressed;
-    button->duration = 0.08f;
+    HudButtonLook(go, {static_cast<float>(box.w), static_cast<float>(box.h)})->duration = 0.08f;
 }
 
 // The chase camera's button: a camera glyph; the name of the view it switched to types out
@@ -358,8 +349,7 @@ void DressCameraButton(GameObject* hud) {
     const HudBox box = HudLayout::kCameraButton;
     Place(button, box.x, box.y);
     IconButtonLook(button, box);
-    engine::UILabel* icon = theme::Icon(button, "Icon", theme::Glyphs::kVideo, {0.0f, -4.0f}, 14, theme::Colours::kText, 4);
-    icon->SetTrueTypeFont(theme::FontOf(theme::IconFontPath(), 28));
+    HudButtonGlyph(button, theme::Glyphs::kVideo);
     if (GameObject* name = Find(button, "Label")) {
         if (auto* label = name->GetComponent<engine::UILabel>()) {
             name->transform()->SetLocalPosition(Vector3(-static_cast<float>(box.w) * 0.5f - 6.0f, 0.0f, 0.0f));
@@ -498,8 +488,7 @@ void DressRadio(GameObject* hud) {
     const HudBox box = HudLayout::kRadioButton;
     Place(radio, box.x, box.y);
     IconButtonLook(radio, box);
-    engine::UILabel* icon = theme::Icon(radio, "Icon", theme::Glyphs::kMusic, {0.0f, -4.0f}, 14, theme::Colours::kText, 4);
-    icon->SetTrueTypeFont(theme::FontOf(theme::IconFontPath(), 28));
+    HudButtonGlyph(radio, theme::Glyphs::kMusic);
     auto* off = AddChild(radio, "Off");
     off->transform()->SetLocalScale(Vector3(22.0f, 2.0f, 1.0f));
     off->transform()->SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, 45.0f));
@@ -582,8 +571,7 @@ void DressRoadHud(GameObject* hud) {
         const HudBox box = HudLayout::kPauseButton;
         Place(pause, box.x, box.y);
         IconButtonLook(pause, box);
-        engine::UILabel* icon = theme::Icon(pause, "Icon", theme::Glyphs::kPause, {0.0f, -4.0f}, 14, theme::Colours::kText, 4);
-        icon->SetTrueTypeFont(theme::FontOf(theme::IconFontPath(), 28));
+        HudButtonGlyph(pause, theme::Glyphs::kPause);
         auto* send = pause->GetComponent<engine::UIButtonMessage>();
         if (!send) send = pause->AddComponent<engine::UIButtonMessage>();
         send->target = hud;
@@ -635,6 +623,23 @@ void DressScoreCardEnd(GameObject* hud) {
 }
 
 } // namespace
+
+engine::UIButton* HudButtonLook(GameObject* button, engine::Vector2 size) {
+    auto* background = theme::Picture(button, "Background", theme::Sprites::kButton, {}, size, theme::Colours::kSecondary, 3);
+    theme::MakePressable(button, size);
+    auto* tint = button->GetComponent<engine::UIButton>();
+    if (!tint) tint = button->AddComponent<engine::UIButton>();
+    tint->tweenTarget = background->gameObject();
+    tint->hover = theme::Colours::kSecondaryHover;
+    tint->pressed = theme::Colours::kSecondaryPressed;
+    return tint;
+}
+
+engine::UILabel* HudButtonGlyph(GameObject* button, const std::string& glyph, engine::Vector2 at) {
+    engine::UILabel* icon = theme::Icon(button, "Icon", glyph, at, 14, theme::Colours::kText, 4);
+    icon->SetTrueTypeFont(theme::FontOf(theme::IconFontPath(), 28));
+    return icon;
+}
 
 void DressSoccerHud(GameObject* main) {
     auto* session = main ? main->GetComponent<GameSession>() : nullptr;

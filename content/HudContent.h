@@ -3,10 +3,15 @@
 // icons), the HUD's pictures ("theme1/HD/profile", "theme1/HD/ai", "theme1/HD/eye_icon"),
 // and the dressing of the driving scene's HUD and of the control set's nitro bar.
 #include <memory>
+#include <string>
+
+#include "engine/Vector2.h"
 
 namespace engine {
 class GameObject;
 class UIAtlas;
+class UIButton;
+class UILabel;
 } // namespace engine
 
 namespace content {
@@ -23,6 +28,12 @@ void DressRaceHud(engine::GameObject* hud);
 void DressSoccerHud(engine::GameObject* main);
 // The control set's nitro bar: its segments, palettes and place; the set on the HUD layer.
 void DressControlSet(engine::GameObject* controls);
+// A round HUD button's look: the theme's button picture in its secondary colours below, tinted
+// on hover and press, and a collider of its size. Its tint (made when missing).
+engine::UIButton* HudButtonLook(engine::GameObject* button, engine::Vector2 size);
+// The HUD button's glyph in the icon font.
+engine::UILabel* HudButtonGlyph(engine::GameObject* button, const std::string& glyph,
+                                engine::Vector2 at = {0.0f, -4.0f});
 // Puts an object and everything below it on a layer.
 void SetLayerBelow(engine::GameObject* root, int layer);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "content/HudContent.h"
 #include "content/ui/BackAfterClick.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
@@ -102,6 +103,23 @@ engine::UITexture* PictureBox(GameObject* parent, const std::string& name, Vecto
     auto* texture = go->AddComponent<engine::UITexture>();
     texture->SetDepth(depth);
     return texture;
+}
+
+// A board's cross at its top right, last in the keys; the first selected when asked.
+GameObject* BoardCross(GameObject* root, const char* name, bool startsSelected) {
+    auto* close = theme::Button(root, name, "", {590.0f, 312.0f}, {52.0f, 52.0f}, 4, theme::ButtonStyle::Plain);
+    theme::Icon(close, "Cross", theme::Glyphs::kTimes, {0.0f, 0.0f}, TextSize::kBody, Colours::kText, 6);
+    auto* keys = close->GetComponent<engine::UIKeyNavigation>();
+    keys->order = 40;
+    if (startsSelected) keys->startsSelected = true;
+    return close;
+}
+
+// The cross sends "Close" to target.
+void CrossSendsClose(GameObject* close, GameObject* target) {
+    auto* send = close->AddComponent<ButtonMessageParam>();
+    send->target = target;
+    send->functionName = "Close";
 }
 
 void Lift(GameObject* root, int by) {
@@ -328,12 +346,8 @@ GameObject* BuildLeaderboard(const std::string& name, bool ingame) {
     auto* claim = view->claimButton->AddComponent<ButtonMessageParam>();
     claim->target = claimer;
     claim->functionName = "OnClaim";
-    auto* close = theme::Button(root, "close", "", {590.0f, 312.0f}, {52.0f, 52.0f}, 4, theme::ButtonStyle::Plain);
-    theme::Icon(close, "Cross", theme::Glyphs::kTimes, {0.0f, 0.0f}, TextSize::kBody, Colours::kText, 6);
-    close->GetComponent<engine::UIKeyNavigation>()->order = 40;
-    auto* closeButton = close->AddComponent<ButtonMessageParam>();
-    closeButton->target = root;
-    closeButton->functionName = "Close";
+    auto* close = BoardCross(root, "close", false);
+    CrossSendsClose(close, root);
     Lift(root, kBoardWidgets);
     return root;
 }
@@ -507,13 +521,8 @@ GameObject* BuildCompetitionBoard() {
     auto* showPrize = prizes->AddComponent<ButtonMessageParam>();
     showPrize->target = rows;
     showPrize->functionName = "ShowPrize";
-    auto* close = theme::Button(root, "close", "", {590.0f, 312.0f}, {52.0f, 52.0f}, 4, theme::ButtonStyle::Plain);
-    theme::Icon(close, "Cross", theme::Glyphs::kTimes, {0.0f, 0.0f}, TextSize::kBody, Colours::kText, 6);
-    close->GetComponent<engine::UIKeyNavigation>()->order = 40;
-    close->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
-    auto* closeButton = close->AddComponent<ButtonMessageParam>();
-    closeButton->target = rows;
-    closeButton->functionName = "Close";
+    auto* close = BoardCross(root, "close", true);
+    CrossSendsClose(close, rows);
     Lift(root, kBoardWidgets);
     return root;
 }
@@ -556,10 +565,7 @@ GameObject* BuildConeBoard() {
         theme::MakePressable(tabGo, {kTabW, 40.0f}, 10 + i);
         tabGo->AddComponent<leaderBoardDifficultyButton>()->leaderBoardView = view;
     }
-    auto* close = theme::Button(root, "closeCone", "", {590.0f, 312.0f}, {52.0f, 52.0f}, 4, theme::ButtonStyle::Plain);
-    theme::Icon(close, "Cross", theme::Glyphs::kTimes, {0.0f, 0.0f}, TextSize::kBody, Colours::kText, 6);
-    close->GetComponent<engine::UIKeyNavigation>()->order = 40;
-    close->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
+    auto* close = BoardCross(root, "closeCone", true);
     close->AddComponent<theme::BackAfterClick>();
     Lift(root, kConeWidgets);
     return root;
@@ -605,12 +611,8 @@ GameObject* BuildWeeklyCompetition() {
         send->target = panel;
         send->functionName = b.message;
     }
-    auto* close = theme::Button(root, "close", "", {590.0f, 312.0f}, {52.0f, 52.0f}, 4, theme::ButtonStyle::Plain);
-    theme::Icon(close, "Cross", theme::Glyphs::kTimes, {0.0f, 0.0f}, TextSize::kBody, Colours::kText, 6);
-    close->GetComponent<engine::UIKeyNavigation>()->order = 40;
-    auto* closeButton = close->AddComponent<ButtonMessageParam>();
-    closeButton->target = root;
-    closeButton->functionName = "Close";
+    auto* close = BoardCross(root, "close", false);
+    CrossSendsClose(close, root);
     Lift(root, kBoardWidgets);
     return root;
 }
@@ -675,13 +677,8 @@ GameObject* BuildLastWeekResult() {
     view->rewardLabel1 = Value(strip, "reward1", "-", {-40.0f, 12.0f}, TextSize::kSmall, Colours::kCoin, 4, Pivot::Left);
     view->rewardLabel2 = Value(strip, "reward2", "-", {-40.0f, -14.0f}, TextSize::kSmall, Colours::kText, 4, Pivot::Left);
     view->rewardLabel3 = Value(strip, "reward3", "-", {-40.0f, -40.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
-    auto* close = theme::Button(root, "closeLastWeek", "", {590.0f, 312.0f}, {52.0f, 52.0f}, 4, theme::ButtonStyle::Plain);
-    theme::Icon(close, "Cross", theme::Glyphs::kTimes, {0.0f, 0.0f}, TextSize::kBody, Colours::kText, 6);
-    close->GetComponent<engine::UIKeyNavigation>()->order = 40;
-    close->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
-    auto* closeButton = close->AddComponent<ButtonMessageParam>();
-    closeButton->target = root;
-    closeButton->functionName = "Close";
+    auto* close = BoardCross(root, "closeLastWeek", true);
+    CrossSendsClose(close, root);
     Lift(root, kWeeklyWidgets);
     return root;
 }
@@ -696,16 +693,8 @@ void DressHudLeaderboardButton(engine::GameObject* hud) {
     // Two places left of the radio's button (the director's button sits between), as large as it.
     const Vector3 at = radio->position() - Vector3(radio->lossyScale().x * 80.0f / std::max(1e-6f, radio->localScale().x), 0.0f, 0.0f);
     button->transform()->SetPosition(at);
-    const Vector2 size{36.0f, 28.0f};
-    auto* background = theme::Picture(button, "Background", theme::Sprites::kButton, {}, size, Colours::kSecondary, 3);
-    theme::MakePressable(button, size);
-    auto* look = button->GetComponent<engine::UIButton>();
-    if (!look) look = button->AddComponent<engine::UIButton>();
-    look->tweenTarget = background->gameObject();
-    look->hover = Colours::kSecondaryHover;
-    look->pressed = Colours::kSecondaryPressed;
-    engine::UILabel* icon = theme::Icon(button, "Icon", theme::Glyphs::kTrophy, {0.0f, -4.0f}, 14, Colours::kText, 4);
-    icon->SetTrueTypeFont(theme::FontOf(theme::IconFontPath(), 28));
+    HudButtonLook(button, {36.0f, 28.0f});
+    HudButtonGlyph(button, theme::Glyphs::kTrophy);
     button->AddComponent<MultiplayerLeaderboard2>();
 }
 

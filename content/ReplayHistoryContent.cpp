@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/HudContent.h"
 #include "content/ui/BackAfterClick.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
@@ -255,16 +256,8 @@ void DressMatchHistoryButton(GameObject* hud) {
     // One place left of the camera's button, as large as it.
     const float unit = camera->lossyScale().x / std::max(1e-6f, camera->localScale().x);
     button->transform()->SetPosition(camera->position() - Vector3(unit * 40.0f, 0.0f, 0.0f));
-    const Vector2 size{36.0f, 28.0f};
-    auto* background = theme::Picture(button, "Background", theme::Sprites::kButton, {}, size, Colours::kSecondary, 3);
-    theme::MakePressable(button, size);
-    auto* look = button->GetComponent<engine::UIButton>();
-    if (!look) look = button->AddComponent<engine::UIButton>();
-    look->tweenTarget = background->gameObject();
-    look->hover = Colours::kSecondaryHover;
-    look->pressed = Colours::kSecondaryPressed;
-    engine::UILabel* icon = theme::Icon(button, "Icon", theme::Glyphs::kFilm, {0.0f, -4.0f}, 14, Colours::kText, 4);
-    icon->SetTrueTypeFont(theme::FontOf(theme::IconFontPath(), 28));
+    HudButtonLook(button, {36.0f, 28.0f});
+    HudButtonGlyph(button, theme::Glyphs::kFilm);
     button->AddComponent<OpensMatchHistory>();
 }
 
