@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "common/BenchStage.h"
 #include "content/Content.h"
 #include "core/ConfigFile.h"
 #include "engine/Engine.h"
@@ -55,44 +56,10 @@ Get_competition_2Reply Competition(int rows) {
     return reply;
 }
 
-struct Stage {
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
+// Every server on a loopback port nobody listens on: polls fail at once.
+using Stage = bench_common::BenchStage;
+using bench_common::CountFrames;
 
-    Stage() {
-        engine::Screen::SetSize(1280, 720);
-        engine::Engine::Init(clock);
-        engine::RenderBackend::SetCurrent(nullptr);
-        engine::RenderSystem::SetEnabled(false);
-        // Every server on a loopback port nobody listens on: polls fail at once.
-        std::string hosts;
-        for (const auto& key : ConfigFile::ServerHostKeys()) hosts += (hosts.empty() ? "\"" : ",\"") + key + "\":\"127.0.0.1:9\"";
-        ConfigFile::LoadServerSettings("{\"scheme\":\"http\",\"hosts\":{" + hosts + "}}");
-        content::RegisterAll();
-    }
-    ~Stage() {
-        engine::Engine::Shutdown();
-        ConfigFile::ReloadServerSettings();
-    }
-    void Frame() {
-        clock->Advance(1.0 / 60.0);
-        engine::Engine::Step();
-    }
-};
-
-template <class Step>
-void CountFrames(benchmark::State& state, Step step) {
-    long long frames = 0, allocatingFrames = 0;
-    const long long before = AllocationProbe::TotalAllocations();
-    for (auto _ : state) {
-        const long long start = AllocationProbe::TotalAllocations();
-        step();
-        if (AllocationProbe::TotalAllocations() != start) ++allocatingFrames;
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(AllocationProbe::TotalAllocations() - before) / static_cast<double>(frames ? frames : 1);
-    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
-}
 
 void BM_ConeBoardFrame10Rows(benchmark::State& state) {
     Stage stage;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "common/BenchStage.h"
 #include "core/ConfigFile.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "engine/AnimationCurve.h"
@@ -53,9 +54,7 @@ struct BenchGarage {
         Screen::SetSize(1280, 720);
         Engine::Init(clock);
         RenderSystem::SetEnabled(false);
-        std::string hosts;
-        for (const auto& key : ConfigFile::ServerHostKeys()) hosts += (hosts.empty() ? "\"" : ",\"") + key + "\":\"127.0.0.1:9\"";
-        ConfigFile::LoadServerSettings("{\"scheme\":\"http\",\"hosts\":{" + hosts + "}}");
+        bench_common::PointServersNowhere();
         SceneRegistry::Add("MainmenuBench", [this] { Build(); });
         SceneManager::LoadScene("MainmenuBench");
         SceneManager::ProcessPendingLoads();

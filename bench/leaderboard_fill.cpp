@@ -10,19 +10,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "content/Content.h"
-#include "core/ConfigFile.h"
-#include "engine/Engine.h"
+#include "common/BenchStage.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
-#include "engine/render/RenderBackend.h"
-#include "engine/render/RenderSystem.h"
 #include "rankings/LeaderBoardDifficultyButton2.h"
 #include "rankings/LeaderBoardItemIcon.h"
 #include "rankings/LeaderBoardView2.h"
-#include "support/AllocationProbe.h"
 #include "ui/GuiManager.h"
 
 namespace {
@@ -49,20 +42,12 @@ std::string FullReply() {
     return j.dump() + "\n";
 }
 
+// The board's poll fails at once: every server points nowhere.
 struct Screen {
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
+    bench_common::BenchStage stage;
     LeaderBoardView2* view = nullptr;
 
-    explicit Screen(bool drawn = false) {
-        engine::Screen::SetSize(1280, 720);
-        engine::Engine::Init(clock);
-        engine::RenderBackend::SetCurrent(nullptr);
-        engine::RenderSystem::SetEnabled(drawn);
-        // Every server on a loopback port nobody listens on: the board's poll fails at once.
-        std::string hosts;
-        for (const auto& key : ConfigFile::ServerHostKeys()) hosts += (hosts.empty() ? "\"" : ",\"") + key + "\":\"127.0.0.1:9\"";
-        ConfigFile::LoadServerSettings("{\"scheme\":\"http\",\"hosts\":{" + hosts + "}}");
-        content::RegisterAll();
+    explicit Screen(bool drawn = false) : stage({.drawn = drawn}) {
         auto* screen = GuiManager::SetGui("DriftKingBoard", "");
         view = screen->GetComponent<LeaderBoardView2>();
         view->replay = ReadScoreReply(FullReply());
@@ -70,19 +55,11 @@ struct Screen {
             for (const auto& record : *BoardRecords(*view->replay, static_cast<LeaderboardType>(t)))
                 view->avatarImages[record.getGuid()] = LeaderBoardItemIcon::DefaultFace();
     }
-    ~Screen() {
-        engine::Engine::Shutdown();
-        ConfigFile::ReloadServerSettings();
-    }
-
     void Fill(int type) {
         const auto& tab = view->difficultyButtons[static_cast<std::size_t>(type)];
         view->loadScores(tab->offset.get(), BoardRecords(*view->replay, tab->lType));
     }
-    void Frame() {
-        clock->Advance(1.0 / 60.0);
-        engine::Engine::Step();
-    }
+    void Frame() { stage.Frame(); }
 };
 
 void BM_ReadFullReply(benchmark::State& state) {
@@ -121,19 +98,8 @@ void RunBoardFrames(benchmark::State& state, bool drawn) {
     screen.view->StopRoutine("DoFill");
     for (int t = 0; t < kLeaderboardTypes; ++t) screen.Fill(t);
     for (int i = 0; i < 120; ++i) screen.Frame();  // pages laid out, pictures and glyphs cached
-    long long frames = 0, allocatingFrames = 0;
-    const long long before = AllocationProbe::TotalAllocations();
-    for (auto _ : state) {
-        const long long start = AllocationProbe::TotalAllocations();
-        screen.Frame();
-        if (AllocationProbe::TotalAllocations() != start) ++allocatingFrames;
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(AllocationProbe::TotalAllocations() - before) / static_cast<double>(frames ? frames : 1);
     // The competition's countdown changes its text once a second; other frames should not allocate.
-    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
-    state.counters["frames"] = static_cast<double>(frames);
+    bench_common::CountFrames(state, [&] { screen.Frame(); });
 }
 
 void BM_BoardFrameCpu1280(benchmark::State& state) { RunBoardFrames(state, true); }

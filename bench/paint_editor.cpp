@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "common/BenchStage.h"
 #include "content/Content.h"
 #include "content/DecalPictures.h"
 #include "content/DialogTemplates.h"
@@ -39,9 +40,7 @@ struct BenchEditor {
         Screen::SetSize(1280, 720);
         Engine::Init(clock);
         RenderSystem::SetEnabled(false);
-        std::string hosts;
-        for (const auto& key : ConfigFile::ServerHostKeys()) hosts += (hosts.empty() ? "\"" : ",\"") + key + "\":\"127.0.0.1:9\"";
-        ConfigFile::LoadServerSettings("{\"scheme\":\"http\",\"hosts\":{" + hosts + "}}");
+        bench_common::PointServersNowhere();
         QualityManager::SetDeviceQuality(150);   // the garage paints at factor 1
         content::RegisterAll();
         SceneRegistry::Add("MainmenuBenchEditor", [] {

@@ -7,21 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "content/Content.h"
-#include "core/ConfigFile.h"
-#include "engine/Engine.h"
+#include "common/BenchStage.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
 #include "engine/Transform.h"
-#include "engine/render/RenderBackend.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/ui/UILabel.h"
 #include "profile/AvatarManager.h"
 #include "profile/GameData.h"
 #include "profile/StatsView.h"
-#include "support/AllocationProbe.h"
 #include "ui/GuiManager.h"
 #include "ui/UILabelDynamic.h"
 
@@ -29,28 +22,14 @@ namespace {
 
 const char* const kFields[] = {"FootballWinCount", "GoalsCount", "WallWalkPeriod", "AirTimeBest", "HotTrickCount"};
 
+// Every server on a loopback port nobody listens on.
 struct Game {
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
-    Game() {
-        engine::Screen::SetSize(1280, 720);
-        engine::Engine::Init(clock);
-        engine::RenderBackend::SetCurrent(nullptr);
-        engine::RenderSystem::SetEnabled(false);
-        // Every server on a loopback port nobody listens on.
-        std::string hosts;
-        for (const auto& key : ConfigFile::ServerHostKeys()) hosts += (hosts.empty() ? "\"" : ",\"") + key + "\":\"127.0.0.1:9\"";
-        ConfigFile::LoadServerSettings("{\"scheme\":\"http\",\"hosts\":{" + hosts + "}}");
-        content::RegisterAll();
-    }
+    bench_common::BenchStage stage;
     ~Game() {
-        engine::Engine::Shutdown();
+        stage.Shutdown();
         GameData::ClearProfiles();
-        ConfigFile::ReloadServerSettings();
     }
-    void Frame() {
-        clock->Advance(1.0 / 60.0);
-        engine::Engine::Step();
-    }
+    void Frame() { stage.Frame(); }
 };
 
 void BM_StatsFill80Rows(benchmark::State& state) {
@@ -107,18 +86,7 @@ void RunPageFrames(benchmark::State& state, bool scrolling) {
     for (int i = 0; i < 600; ++i) game.Frame();   // filled, scrolling, the videos bar refreshed
     if (!scrolling) page->transform()->Find("StatisticsCamera")->gameObject()->SetActive(false);
     game.Frame();
-    long long frames = 0, allocatingFrames = 0;
-    const long long before = AllocationProbe::TotalAllocations();
-    for (auto _ : state) {
-        const long long start = AllocationProbe::TotalAllocations();
-        game.Frame();
-        if (AllocationProbe::TotalAllocations() != start) ++allocatingFrames;
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(AllocationProbe::TotalAllocations() - before) / static_cast<double>(frames ? frames : 1);
-    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
-    state.counters["frames"] = static_cast<double>(frames);
+    bench_common::CountFrames(state, [&] { game.Frame(); });
 }
 
 void BM_ProfilePageFrame(benchmark::State& state) { RunPageFrames(state, true); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/BenchStage.h"
 #include "content/Content.h"
 #include "content/DrivingScene.h"
 #include "content/HudLayout.h"
@@ -117,21 +118,13 @@ void BM_HudFrameCpu1280(benchmark::State& state) {
     for (engine::Camera* camera : engine::Camera::allCameras())
         if (camera->cullingMask & content::kWorldCullingMask) camera->SetEnabled(false);
     long long frames = 0;
-    long long allocatingFrames = 0;
-    const long long before = AllocationProbe::TotalAllocations();
-    for (auto _ : state) {
+    // One-off events (the music loading its next piece) show as a few frames that allocate.
+    bench_common::CountFrames(state, [&] {
         dial->rpmValue = static_cast<int>(frames % 100);
         dial->speedValue = static_cast<int>((frames * 7) % 240);
-        const long long at = AllocationProbe::TotalAllocations();
-        scene.Frame();
-        if (AllocationProbe::TotalAllocations() != at) ++allocatingFrames;
         ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(AllocationProbe::TotalAllocations() - before) / static_cast<double>(frames ? frames : 1);
-    // One-off events (the music loading its next piece) show as a few frames that allocate.
-    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
-    state.counters["frames"] = static_cast<double>(frames);
+        scene.Frame();
+    });
     state.counters["cameras"] = static_cast<double>(engine::Camera::allCamerasCount());
 }
 BENCHMARK(BM_HudFrameCpu1280)->Unit(benchmark::kMillisecond);

@@ -8,16 +8,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "content/Content.h"
+#include "common/BenchStage.h"
 #include "core/Base64Bytes.h"
-#include "core/ConfigFile.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ImageCodec.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
-#include "engine/render/RenderBackend.h"
-#include "engine/render/RenderSystem.h"
 #include "replay/MatchHistoryGUI.h"
 #include "replay/ReplayData.h"
 #include "replay/ReplayLeaderboard.h"
@@ -43,19 +37,12 @@ std::string Reply() {
     return nlohmann::json({{"replaies", list}, {"error", ""}}).dump();
 }
 
+// Every server on a loopback port nobody listens on.
 struct Page {
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
+    bench_common::BenchStage stage;
     ReplayLeaderboard* page = nullptr;
 
     Page() {
-        engine::Screen::SetSize(1280, 720);
-        engine::Engine::Init(clock);
-        engine::RenderBackend::SetCurrent(nullptr);
-        engine::RenderSystem::SetEnabled(false);
-        std::string hosts;
-        for (const auto& key : ConfigFile::ServerHostKeys()) hosts += (hosts.empty() ? "\"" : ",\"") + key + "\":\"127.0.0.1:9\"";
-        ConfigFile::LoadServerSettings("{\"scheme\":\"http\",\"hosts\":{" + hosts + "}}");
-        content::RegisterAll();
         GuiManager::SetGui(MatchHistoryGUI::kScreen, "");
         for (int i = 0; i < 3; ++i) Frame();
         MatchHistoryGUI::instance->OnTabClicked(MatchHistoryGUI::instance->leaderboardTab.get());
@@ -63,14 +50,7 @@ struct Page {
         page = ReplayLeaderboard::instance.get();
         page->StopAllRoutines();   // the page's own request is not measured
     }
-    ~Page() {
-        engine::Engine::Shutdown();
-        ConfigFile::ReloadServerSettings();
-    }
-    void Frame() {
-        clock->Advance(1.0 / 60.0);
-        engine::Engine::Step();
-    }
+    void Frame() { stage.Frame(); }
     // Every row of the list shown once, scrolled through from the top.
     void FillAll() {
         for (int first = 0; first < kEntries; first += 5) page->UpdateItems(first);

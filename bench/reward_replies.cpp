@@ -6,20 +6,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "content/Content.h"
-#include "core/ConfigFile.h"
+#include "common/BenchStage.h"
 #include "core/Debug.h"
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
-#include "engine/render/RenderBackend.h"
-#include "engine/render/RenderSystem.h"
 #include "multiplayer/NetworkLobby.h"
 #include "profile/OfferGUI.h"
 #include "profile/OfferManager.h"
-#include "support/AllocationProbe.h"
 #include "profile/RewardsChecker.h"
 
 namespace {
@@ -60,14 +53,9 @@ BENCHMARK(BM_ReadAndGroupRewards)->Unit(benchmark::kMicrosecond);
 
 // An engine on a manual clock with the game's templates and 20 offers, half without end.
 struct OfferScene {
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
-    explicit OfferScene(bool drawn) {
+    bench_common::BenchStage stage;
+    explicit OfferScene(bool drawn) : stage({.drawn = drawn, .serversNowhere = false}) {
         Debug::Enable = false;
-        engine::Screen::SetSize(1280, 720);
-        engine::Engine::Init(clock);
-        engine::RenderBackend::SetCurrent(nullptr);
-        engine::RenderSystem::SetEnabled(drawn);
-        content::RegisterAll();
         NetworkLobby::SetServerTime("1700000000000");
         OfferManager::AllOffers.clear();
         for (int i = 0; i < 20; ++i) {
@@ -81,7 +69,7 @@ struct OfferScene {
     ~OfferScene() {
         OfferManager::ResetForTests();
         NetworkLobby::ResetServerTimeForTests();
-        engine::Engine::Shutdown();
+        stage.Shutdown();
     }
     static OfferGUI* Build(const char* layout, bool small) {
         auto* root = engine::Instantiate(engine::Resources::LoadTemplate(layout));
@@ -90,10 +78,7 @@ struct OfferScene {
         else gui->SetupBig(0);
         return gui;
     }
-    void Frame() {
-        clock->Advance(1.0 / 60.0);
-        engine::Engine::Step();
-    }
+    void Frame() { stage.Frame(); }
 };
 
 void BM_BuildTwentyCardOfferLayout(benchmark::State& state) {
@@ -113,18 +98,7 @@ void BM_SmallOfferStripFrames(benchmark::State& state) {
     OfferScene scene(true);
     OfferScene::Build("OfferSmall", true);
     for (int i = 0; i < 900; ++i) scene.Frame();   // laid out, glyphs cached, a few steps taken
-    long long frames = 0, allocatingFrames = 0;
-    const long long before = AllocationProbe::TotalAllocations();
-    for (auto _ : state) {
-        const long long start = AllocationProbe::TotalAllocations();
-        scene.Frame();
-        if (AllocationProbe::TotalAllocations() != start) ++allocatingFrames;
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(AllocationProbe::TotalAllocations() - before) / static_cast<double>(frames ? frames : 1);
-    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
-    state.counters["frames"] = static_cast<double>(frames);
+    bench_common::CountFrames(state, [&] { scene.Frame(); });
 }
 BENCHMARK(BM_SmallOfferStripFrames)->Unit(benchmark::kMillisecond);
 

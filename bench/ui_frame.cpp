@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/BenchStage.h"
 #include "content/Content.h"
 #include "content/GarageInterface.h"
 #include "core/ConfigFile.h"
@@ -174,10 +175,7 @@ struct Garage {
         Screen::SetSize(1280, 720);
         Engine::Init(clock);
         RenderBackend::SetCurrent(nullptr);
-        // Every server on a loopback port nobody listens on: requests fail at once.
-        std::string hosts;
-        for (const auto& key : ConfigFile::ServerHostKeys()) hosts += (hosts.empty() ? "\"" : ",\"") + key + "\":\"127.0.0.1:9\"";
-        ConfigFile::LoadServerSettings("{\"scheme\":\"http\",\"hosts\":{" + hosts + "}}");
+        bench_common::PointServersNowhere();
         content::RegisterAll();
         SceneManager::LoadScene("MainmenuGarage");
         for (int i = 0; i < kGarageWarmUpFrames; ++i) Step(false);
