@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "content/CareerScoresPanel.h"
 #include "content/DialogTemplates.h"
 #include "content/GarageInterface.h"
 #include "content/ui/Theme.h"
@@ -18,19 +19,25 @@
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UITexture.h"
 #include "engine/ui/UIPanel.h"
 #include "menus/CareerForwarders.h"
 #include "menus/CarouselItem.h"
+#include "garage/FlagLists.h"
 #include "menus/LevelInformation.h"
+#include "menus/LoadLevelPath.h"
 #include "menus/LoadTrack.h"
 #include "menus/LoadTracks.h"
 #include "menus/Tolmek_arena_nextButton.h"
 #include "menus/Tolmek_changeTimeButton.h"
+#include "menus/PreferenceToggles.h"
 #include "menus/Tolmek_goButton.h"
+#include "menus/Tolmek_pathdriftSetter.h"
 #include "ui/UIButtonSetPlayerPref.h"
 #include "ui/UIButtonTriggered.h"
 #include "ui/UIGridSelected.h"
 #include "ui/UIRadioButton.h"
+#include "ui/UITextureDynamic.h"
 
 namespace content {
 namespace {
@@ -87,12 +94,20 @@ public:
     CareerEscape(const CareerEscape&) = default;
     CareerEscape() = default;
     engine::Ref<UIButtonMessageParam> back;
+    engine::Ref<engine::GameObject> scores;      // the open score panel closes first
+    engine::Ref<UIRadioButton> closeScores;
 
 protected:
     void OnFrame() override {
-        if (back && engine::Input::GetKeyDown(engine::KeyCode::Escape)) back->Send();
+        if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+        if (scores && scores->activeInHierarchy() && closeScores) closeScores->Send();
+        else if (back) back->Send();
     }
-    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(back); }
+    void RemapReferences(const engine::ReferenceMap& map) override {
+        map.Remap(back);
+        map.Remap(scores);
+        map.Remap(closeScores);
+    }
 };
 
 // The list fills its row when it starts, after the carousel took its (empty) row: the
@@ -150,20 +165,87 @@ GameObject* ChoiceRow(GameObject* root, const std::string& name, Vector2 at, con
     return row;
 }
 
+// The test track's paths: a tap on an open one drives it; a locked one says so.
+void BuildPathRow(GameObject* main, GameObject* loader, float y) {
+    theme::Text(main, "PathCaption", "Path", {-520.0f, y}, TextSize::kBody, Colours::kTextDim, kDepth + 4);
+    auto* track = theme::Node(main, "TestTrack", {-170.0f, y});
+    auto* setter = track->AddComponent<Tolmek_pathdriftSetter>();
+    auto* paths = track->AddComponent<LoadLevelPath>();
+    auto* row = theme::Node(track, "pathGrid");
+    row->AddComponent<engine::UIGrid>()->cellWidth = kChoiceStep;
+    auto* grid = row->AddComponent<UIGridSelected>();
+    grid->name = "pathGrid";
+    grid->forwardOnSelect.emplace_back(track);
+    setter->root = row;
+    int order = 40;
+    for (const char* name : {"Curve", "Hill", "Canyon"}) {
+        auto* item = theme::Button(row, name, name, {kChoiceStep * static_cast<float>(order - 40), 0.0f}, kChoiceSize,
+                                   kDepth + 2, theme::ButtonStyle::Secondary);
+        item->GetComponent<engine::UIKeyNavigation>()->order = order++;
+        theme::Text(item, "LockLabel", "Path locked", {0.0f, -40.0f}, TextSize::kSmall, Colours::kTextDim, kDepth + 4);
+        auto* level = item->AddComponent<LevelInformation>();
+        level->name = name;
+        level->isLocked = false;
+        item->AddComponent<CareerChoice>();
+        auto* scale = item->AddComponent<engine::UIButtonScale>();
+        scale->hover = {1.0f, 1.0f, 1.0f};   // an open path grows under the pointer
+        scale->pressed = {1.0f, 1.0f, 1.0f};
+        auto* drive = item->AddComponent<UIButtonMessageParam>();
+        drive->target = loader;
+        drive->functionName = "loadTrackWithPath";
+        drive->parameter = name;
+        drive->SetEnabled(false);   // the path menu opens what is unlocked
+        paths->paths.emplace_back(item);
+    }
+}
+
+// The driver's flag, one of the plates' countries.
+void BuildFlagRow(GameObject* main, float y) {
+    theme::Text(main, "FlagCaption", "Flag", {80.0f, y}, TextSize::kBody, Colours::kTextDim, kDepth + 4);
+    auto* setter = theme::Node(main, "FlagSetter");
+    setter->AddComponent<Tolmek_flagSetter>();
+    auto* row = theme::Node(theme::Node(main, "flagWindow", {190.0f, y}), "flagGrid");
+    row->AddComponent<engine::UIGrid>()->cellWidth = 80.0f;
+    auto* grid = row->AddComponent<UIGridSelected>();
+    grid->name = "flagGrid";
+    grid->forwardOnSelect.emplace_back(setter);
+    const Vector2 size{56.0f, 38.0f};
+    int order = 60;
+    for (const char* code : {"ZD", "FR", "DE", "IT", "NL"}) {
+        const std::string file = std::string("flag_") + code;
+        auto* item = theme::Node(row, file, {80.0f * static_cast<float>(order - 60), 0.0f});
+        theme::MakePressable(item, size + Vector2(8.0f, 8.0f), order++);
+        auto* flag = theme::Node(item, "Flag");
+        flag->transform()->SetLocalScale({size.x, size.y, 1.0f});
+        flag->AddComponent<engine::UITexture>()->SetDepth(kDepth + 3);
+        flag->AddComponent<UITextureDynamic>()->SetFile("flags/" + file);
+        auto* info = item->AddComponent<flagInformation>();
+        info->fileName = file;
+        info->originalScale = {size.x, size.y, 1.0f};
+        item->AddComponent<CareerChoice>();
+    }
+}
+
 void BuildCareerScene() {
     auto* root = theme::UiRoot("CareerMenu", 10.0f, true);
     BuildSceneGuiManager();
     theme::Panel(root, "Backdrop", {}, {static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight)},
                  kDepth, engine::Color(0.06f, 0.07f, 0.10f, 1.0f));
     theme::Text(root, "Title", "Career", {0.0f, 300.0f}, TextSize::kTitle, Colours::kText, kDepth + 4);
+    // The menu's body; the score panel takes its place while open.
+    auto* main = theme::Node(root, "Main");
+    auto* server = theme::Literal(main, "ServerName", "", {-500.0f, 300.0f}, TextSize::kSmall, Colours::kTextDim, kDepth + 4);
+    auto* serverPref = server->gameObject()->AddComponent<LabelPlayerPref>();
+    serverPref->key = "serverName";
+    serverPref->label = server;
 
     auto* loader = theme::Node(root, "LoadTrack");
     loader->AddComponent<LoadTrack>()->TrackName = "TestTrack";
 
     // The arenas, one per catalogue track, stepped by the arrows beside them.
-    auto* setter = theme::Node(root, "ArenaSetter");
+    auto* setter = theme::Node(main, "ArenaSetter");
     setter->AddComponent<Tolmek_arenaSetter>();
-    auto* window = theme::Node(root, "ArenaWindow", {0.0f, 170.0f});
+    auto* window = theme::Node(main, "ArenaWindow", {0.0f, 170.0f});
     theme::Picture(window, "Selected", theme::Sprites::kFrame, {}, kArenaSize + Vector2(14.0f, 14.0f),
                    Colours::kSelection, kDepth + 5);
     auto* arenas = theme::Node(window, "arenaGrid");
@@ -178,21 +260,21 @@ void BuildCareerScene() {
     for (auto [name, glyph, type, x] :
          {std::tuple{"Left", theme::Glyphs::kChevronLeft, Tolmek_arena_nextButton::NextType::Left, -140.0f},
           std::tuple{"Right", theme::Glyphs::kChevronRight, Tolmek_arena_nextButton::NextType::Right, 140.0f}}) {
-        auto* arrow = theme::Button(root, name, "", {x, 85.0f}, {64.0f, 40.0f}, kDepth + 2, theme::ButtonStyle::Plain, glyph);
+        auto* arrow = theme::Button(main, name, "", {x, 85.0f}, {64.0f, 40.0f}, kDepth + 2, theme::ButtonStyle::Plain, glyph);
         arrow->GetComponent<engine::UIKeyNavigation>()->order = order++;
         arrow->AddComponent<Tolmek_arena_nextButton>()->type = type;
     }
 
     // Mode and time-trial difficulty.
-    auto* modeSetter = theme::Node(root, "GameTypeSetter");
+    auto* modeSetter = theme::Node(main, "GameTypeSetter");
     modeSetter->AddComponent<gameTypeSetter>();
-    theme::Text(root, "ModeCaption", "Mode", {-520.0f, 20.0f}, TextSize::kBody, Colours::kTextDim, kDepth + 4);
-    ChoiceRow(root, "modeGrid", {0.0f, 20.0f}, {"Path Mode", "Time Mode", "Free Mode"}, modeSetter, "", 10);
-    auto* timeSetter = theme::Node(root, "TimeSetter");
+    theme::Text(main, "ModeCaption", "Mode", {-520.0f, 25.0f}, TextSize::kBody, Colours::kTextDim, kDepth + 4);
+    ChoiceRow(main, "modeGrid", {0.0f, 25.0f}, {"Path Mode", "Time Mode", "Free Mode"}, modeSetter, "", 10);
+    auto* timeSetter = theme::Node(main, "TimeSetter");
     timeSetter->AddComponent<Tolmek_TimeSetter>();
-    auto* difficulty = ChoiceRow(root, "difficultyGrid", {0.0f, -70.0f}, {"Easy", "Medium", "Hard"}, timeSetter,
+    auto* difficulty = ChoiceRow(main, "difficultyGrid", {0.0f, -50.0f}, {"Easy", "Medium", "Hard"}, timeSetter,
                                  "gameDifficulty", 20);
-    auto* tab = theme::Button(root, "Difficulty", "Difficulty", {-520.0f, -70.0f}, {180.0f, 56.0f}, kDepth + 2,
+    auto* tab = theme::Button(main, "Difficulty", "Difficulty", {-520.0f, -50.0f}, {180.0f, 56.0f}, kDepth + 2,
                               theme::ButtonStyle::Secondary);
     tab->GetComponent<engine::UIKeyNavigation>()->order = 19;
     auto* tabRadio = tab->AddComponent<UIRadioButton>();
@@ -200,9 +282,11 @@ void BuildCareerScene() {
     tabRadio->activeColor = Colours::kAccent;
     tabRadio->onActivateEnable.emplace_back(difficulty);
 
+    BuildPathRow(main, loader, -125.0f);
+
     // Race minutes, stepped on each tap.
-    theme::Text(root, "TimeCaption", "Time", {-520.0f, -160.0f}, TextSize::kBody, Colours::kTextDim, kDepth + 4);
-    auto* time = theme::Button(root, "TimeButton", "", {-170.0f, -160.0f}, kChoiceSize, kDepth + 2, theme::ButtonStyle::Secondary,
+    theme::Text(main, "TimeCaption", "Time", {-520.0f, -205.0f}, TextSize::kBody, Colours::kTextDim, kDepth + 4);
+    auto* time = theme::Button(main, "TimeButton", "", {-170.0f, -205.0f}, kChoiceSize, kDepth + 2, theme::ButtonStyle::Secondary,
                                theme::Glyphs::kClock);
     time->GetComponent<engine::UIKeyNavigation>()->order = 30;
     auto* minutes = theme::Literal(time, "Minutes", "", {12.0f, 0.0f}, TextSize::kBody, Colours::kText, kDepth + 4);
@@ -210,22 +294,32 @@ void BuildCareerScene() {
     chooser->times = {3, 5, 10};
     chooser->timeLabel = minutes;
 
-    // Go, and back to the garage.
-    auto* go = theme::Button(root, "Go", "Go", {480.0f, -290.0f}, {200.0f, 64.0f}, kDepth + 2, theme::ButtonStyle::Primary,
+    BuildFlagRow(main, -205.0f);
+
+    // Go, join a hosted room, and back to the garage.
+    auto* go = theme::Button(main, "Go", "Go", {480.0f, -290.0f}, {200.0f, 64.0f}, kDepth + 2, theme::ButtonStyle::Primary,
                              theme::Glyphs::kPlay);
     go->GetComponent<engine::UIKeyNavigation>()->order = 90;
     go->AddComponent<Tolmek_goButton>()->difficultyButton = tabRadio;
     auto* goMessage = go->AddComponent<engine::UIButtonMessage>();
     goMessage->target = go;
     goMessage->functionName = "Go";
-    auto* back = theme::Button(root, "Back", "Back", {-480.0f, -290.0f}, {200.0f, 64.0f}, kDepth + 2,
+    auto* join = theme::Button(main, "Join", "Join", {240.0f, -290.0f}, {200.0f, 64.0f}, kDepth + 2,
+                               theme::ButtonStyle::Secondary, theme::Glyphs::kUsers);
+    join->GetComponent<engine::UIKeyNavigation>()->order = 85;
+    join->AddComponent<ButtonMultiplayerJoin>();
+    auto* back = theme::Button(main, "Back", "Back", {-480.0f, -290.0f}, {200.0f, 64.0f}, kDepth + 2,
                                theme::ButtonStyle::Secondary, theme::Glyphs::kChevronLeft);
     back->GetComponent<engine::UIKeyNavigation>()->order = 100;
     auto* backMessage = back->AddComponent<UIButtonMessageParam>();
     backMessage->target = loader;
     backMessage->functionName = "loadLevel";
     backMessage->parameter = "MainmenuGarage";
-    root->AddComponent<CareerEscape>()->back = backMessage;
+    const CareerScores scores = BuildCareerScoresPanel(root, main);
+    auto* escape = root->AddComponent<CareerEscape>();
+    escape->back = backMessage;
+    escape->scores = scores.panel;
+    escape->closeScores = scores.close;
 }
 
 } // namespace
@@ -233,6 +327,7 @@ void BuildCareerScene() {
 void RegisterCareerMenu() {
     engine::Resources::RegisterTemplate("DriftRacer", [] { return BuildArenaItem("DriftRacer", theme::Glyphs::kRoad); });
     engine::Resources::RegisterTemplate("ConeAttack", [] { return BuildArenaItem("ConeAttack", theme::Glyphs::kFlag); });
+    RegisterCareerScoreRow();
     engine::SceneRegistry::Add(kScene, BuildCareerScene);
     GarageEntries::Add("Career Button", theme::Glyphs::kTrophy, "Career",
                        [] { engine::SceneManager::LoadScene(kScene); });

@@ -3,6 +3,7 @@
 #include "core/Debug.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "engine/SceneManager.h"
+#include "replay/GameManager.h"
 
 LoadTrack::LoadTrack() {
     RegisterMessage("loadTrackWithPath", &LoadTrack::loadTrackWithPath);
@@ -12,6 +13,7 @@ LoadTrack::LoadTrack() {
 void LoadTrack::loadTrackWithPath(std::string pathName) {
     Debug::Log("pathname: " + pathName);
     PlayerPrefsWrapper::SetString("PathToLoad", pathName);
+    GameManager::SetMode("free");   // a path is driven freely
     engine::SceneManager::LoadScene(TrackName);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "menus/PlayerProgress.h"
+#include "replay/GameManager.h"
 #include "ui/ProgressLoadingLevel.h"
 #include "core/MessageArg.h"
 #include "ui/UIRadioButton.h"
@@ -15,6 +16,8 @@ std::string UppercaseFirst(const std::string& text) {
     if (out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
     return out;
 }
+
+std::string CareerModeName(const std::string& gameType) { return gameType == "time" ? "time" : "free"; }
 
 Tolmek_goButton::Tolmek_goButton() { RegisterMessage("Go", &Tolmek_goButton::Go); }
 
@@ -35,6 +38,8 @@ void Tolmek_goButton::Go() {
             return;
         }
     }
+    // The driving scene starts the session's mode: a time race for "time", free drive else.
+    GameManager::SetMode(CareerModeName(PlayerPrefsWrapper::GetString("gameType")));
     PlayerPrefsWrapper::Save();
     transform()->root()->gameObject()->SetActive(false);
     SetEnabled(false);

@@ -10,6 +10,9 @@ class UIRadioButton;
 // The text with an ASCII first letter upper-cased; other first characters are kept whole.
 std::string UppercaseFirst(const std::string& text);
 
+// The session mode a career race starts in for the menu's "gameType".
+std::string CareerModeName(const std::string& gameType);
+
 class Tolmek_goButton : public engine::Behaviour {
 public:
     Tolmek_goButton();

@@ -20,6 +20,7 @@
 #include "menus/Tolmek_goButton.h"
 #include "menus/Tolmek_mainMenu_init.h"
 #include "menus/Tolmek_pathdriftSetter.h"
+#include "replay/GameManager.h"
 #include "replay/ObjectActions.h"
 #include "ui/ProgressLoadingLevel.h"
 #include "ui/UIGridSelected.h"
@@ -124,6 +125,29 @@ TEST_F(OlderMenuScripts, GoStopsAtALockedPathAndOpensAnOpenOne) {
     ASSERT_EQ(ProgressLoadingLevel::requests.size(), 1u);
     EXPECT_FALSE(root->activeSelf());
     EXPECT_TRUE(debugLog.Has("Go is called "));
+}
+
+TEST_F(OlderMenuScripts, GoStartsTheSessionModeTheMenuChose) {
+    struct Case {
+        const char* gameType;
+        GameSession::Mode mode;
+    };
+    PlayerProgress::UnlockLevel(PlayerProgress::PathKey("TestTrack", "Curve"));
+    for (const Case c : {Case{"time", GameSession::Mode::SingleBFG}, Case{"free", GameSession::Mode::SingleFree},
+                         Case{"path", GameSession::Mode::SingleFree}, Case{"", GameSession::Mode::SingleFree}}) {
+        GameManager::mode = GameSession::Mode::None;
+        auto* goObject = GameObject::Create("Go");
+        auto* go = goObject->AddComponent<Tolmek_goButton>();
+        PlayerPrefsWrapper::SetString("scene", "TestTrack");
+        PlayerPrefsWrapper::SetString("gameType", c.gameType);
+        PlayerPrefsWrapper::SetString("PathToLoad", "Curve");
+        go->Go();
+        EXPECT_EQ(GameManager::mode, c.mode) << c.gameType;
+        EXPECT_EQ(GameManager::gameType, GameSession::GameType::Single) << c.gameType;
+        engine::DestroyImmediate(goObject);
+    }
+    EXPECT_EQ(ProgressLoadingLevel::requests.size(), 4u);
+    GameManager::mode = GameSession::Mode::None;
 }
 
 TEST_F(OlderMenuScripts, TheArenaScrollerStepsWithinTheRowAndShiftsAtItsEnds) {

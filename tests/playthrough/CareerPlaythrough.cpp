@@ -4,7 +4,11 @@
 
 #include "GarageStartFixture.h"
 #include "core/PlayerPrefsWrapper.h"
+#include "content/HudLayout.h"
 #include "engine/KeyCode.h"
+#include "engine/render/Camera.h"
+#include "menus/Tolmek_leaderBoard.h"
+#include "session/GameSession.h"
 #include "engine/Transform.h"
 #include "menus/LevelInformation.h"
 #include "menus/TrackListData.h"
@@ -14,6 +18,16 @@ namespace {
 
 class CareerPlaythrough : public GarageStartFixture {
 protected:
+    static constexpr Rgb kParkedInk{199, 41, 36};
+
+    // The last-drawn camera that shows the world: the chase camera in a race.
+    static engine::Camera* WorldLens() {
+        engine::Camera* lens = nullptr;
+        for (engine::Camera* camera : engine::Camera::allCameras())
+            if (camera->cullingMask & content::kWorldCullingMask) lens = camera;
+        return lens;
+    }
+
     void OpenCareer() {
         if (!Shown("Career Button")) {
             ASSERT_TRUE(ClickObject("NextEntriesButton"));
@@ -72,15 +86,65 @@ TEST_F(CareerPlaythrough, TheArrowsChooseTheTestTrack) {
     ChooseItem("Medium", [] { return PlayerPrefsWrapper::GetString("gameDifficulty") == "Medium"; });
     KeepShot(Frame(), "BRIMHALT_KEEP_CAREER_SHOTS", "/tmp/career_right.png");
     ASSERT_TRUE(ClickObject("Go"));
-    ASSERT_TRUE(StepUntil([] { return ActiveScene() == "TestTrack"; }, 20.0)) << ActiveScene();
-    RunSeconds(2.0);
-    KeepShot(Frame(), "BRIMHALT_KEEP_CAREER_SHOTS", "/tmp/career_track.png");
+    ASSERT_TRUE(StepUntil([] { return ActiveScene() == "TestTrack" && Shown("SkipIntro"); }, 30.0)) << ActiveScene();
+    // A free-drive race: the player skips the intro and has a car.
+    RunSeconds(0.7);
+    ASSERT_TRUE(ClickObject("SkipIntro"));
+    ASSERT_TRUE(StepUntil([] { return Shown("Pause Button"); }, 10.0));
+    GameSession* session = GameSession::Instance.get();
+    ASSERT_TRUE(session && session->PlayerCar());
+    EXPECT_EQ(session->mode, GameSession::Mode::SingleFree);
+    Step(2);
+    const engine::Picture track = Frame();
+    KeepShot(track, "BRIMHALT_KEEP_CAREER_SHOTS", "/tmp/career_track.png");
+
+    // Medium leaves four parked cars; those in the chase camera's view are drawn where they stand.
     auto* cars = Live("ParkedCars");
     ASSERT_TRUE(cars);
-    int parked = 0;
-    for (int i = 0; i < cars->transform()->childCount(); ++i)
-        if (Live(cars->transform()->GetChild(i)->gameObject()->name())) ++parked;
+    int parked = 0, drawn = 0;
+    engine::Camera* camera = WorldLens();
+    ASSERT_TRUE(camera);
+    for (int i = 0; i < cars->transform()->childCount(); ++i) {
+        engine::GameObject* car = cars->transform()->GetChild(i)->gameObject();
+        if (!Live(car->name())) continue;
+        ++parked;
+        const engine::Vector3 p = camera->WorldToScreenPoint(car->transform()->position());
+        if (p.z <= 0.0f || p.x < 8.0f || p.x > kWidth - 8.0f || p.y < 8.0f || p.y > kHeight - 8.0f) continue;
+        const PixelRect around{static_cast<int>(p.x) - 6, kHeight - static_cast<int>(p.y) - 6, 12, 12};
+        if (RectHasInk(track, around, kParkedInk, 60, 4)) ++drawn;
+    }
     EXPECT_EQ(parked, 4);
+    EXPECT_GE(drawn, 1);
+}
+
+TEST_F(CareerPlaythrough, TheScoresTabShowsTheOlderLeaderboardInPlaceOfTheMenu) {
+    OpenCareer();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ClickObject("Scores"));
+    ASSERT_TRUE(StepUntil([] { return Shown("leaderBoard"); }, 2.0));
+    RunSeconds(0.5);
+    EXPECT_FALSE(Shown("Go"));
+    // The mode selector steps to Time: the time header replaces the level header.
+    for (int i = 0; i < 3 && PlayerPrefsWrapper::GetString("leaderboardMode") != "Time"; ++i) {
+        ASSERT_TRUE(ClickObject("ModeSelector"));
+        RunSeconds(0.3);
+    }
+    ASSERT_EQ(PlayerPrefsWrapper::GetString("leaderboardMode"), "Time");
+    EXPECT_TRUE(Shown("times"));
+    EXPECT_FALSE(Shown("levels"));
+    auto* board = engine::FindObjectOfType<Tolmek_leaderBoard>();
+    ASSERT_TRUE(board && board->Table());
+    EXPECT_EQ(board->Table()->childCount(), 0);
+    const engine::Picture scores = Frame();
+    KeepShot(scores, "BRIMHALT_KEEP_CAREER_SHOTS", "/tmp/career_scores.png");
+    ExpectGolden(scores, "tests/playthrough/golden/career_scores.png");
+
+    // Escape closes the panel first, then leaves the menu.
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return Shown("Go") && !Shown("leaderBoard"); }, 2.0));
+    EXPECT_EQ(ActiveScene(), "career_menu");
+    Press(engine::KeyCode::Escape);
+    EXPECT_TRUE(StepUntil([] { return ActiveScene() == "MainmenuGarage"; }, 10.0)) << ActiveScene();
 }
 
 } // namespace
