@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/HudContent.h"
+#include "content/SupportChatScreen.h"
 #include "content/SupportDialogs.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
@@ -117,6 +118,7 @@ GameObject* BuildAboutPage() {
     CloseButton(root)->AddComponent<CloseWhenClicked>();
     root->AddComponent<AboutPage>();
     BuildLinks(root);
+    BuildSupportEntries(root);
     RegisterSupportDialogs();
     Lift(root);
     return root;
@@ -167,6 +169,7 @@ GameObject* BuildPlayerCredits() {
 
 void RegisterAboutPages() {
     engine::Resources::RegisterTemplate("AboutPage", &BuildAboutPage);
+    RegisterSupportChat();
     engine::Resources::RegisterTemplate(PlayerDevMenuButton::kScreen, &BuildPlayerCredits);
 }
 

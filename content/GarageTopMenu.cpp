@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ShareTellAFriend.h"
+#include "content/SupportChatScreen.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "engine/GameObject.h"
@@ -91,6 +92,7 @@ void BuildRow(GameObject* interfaceRoot) {
         ->AddComponent<ShowAchievements>();
     BuildTellAFriendButton(row, kToggleX - kToggleSize - 8.0f, kToggleSize, kFirstOrder + 3);
     Badge(row, more);
+    AddSupportBadge(row, kFirstX - kButtonW * 0.5f + 10.0f, kButtonH * 0.5f - 8.0f, 8);
     auto* toggle = row->AddComponent<UIToggle>();
     auto* slide = row->AddComponent<CloseOpenGUI>();
     slide->openCloseToggle = toggle;

@@ -1,6 +1,8 @@
 // The game's news strip against the stand-in's news pages, and the pages' bad requests.
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "HttpPost.h"
 
@@ -86,6 +88,86 @@ TEST_F(InformationEndpointsTest, ThePersonsNewsFileIsServedAndABrokenOneFallsBac
     ASSERT_TRUE(engine::AtomicFile::Write(path, "not json"));
     EXPECT_EQ(Post("get_news.jsp", {{"language", "EN"}, {"bundle", "b"}}).value("News", ""), "Welcome back to Brimhalt, driver!\n"
               "New liveries arrive in the paint shop every week.\nHold a long drift to fill your score multiplier.");
+}
+
+TEST_F(InformationEndpointsTest, SupportPostsAnswerWhatTheClientLacksAndCountUnreadAnswers) {
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    const auto post = [&](const std::string& from, const std::string& message, const std::string& user = "ana") {
+        Fields fields{{"userID", user}, {"playerName", "Ana"}, {"playerEmail", "a@b"}, {"from", from}};
+        if (!message.empty()) fields.emplace_back("message", message);
+        fields.emplace_back("bundle", "b");
+        return Post("PostSupport", fields);
+    };
+    const auto unread = [&](const std::string& user) {
+        return Post("UnreadSupport", {{"userID", user}, {"bundle", "b"}}).value("Unread", -1);
+    };
+    const auto first = post("0", "Hello");
+    ASSERT_EQ(first["Messages"].size(), 2u) << first.dump();
+    EXPECT_EQ(first["Messages"][0].value("Message", ""), "Hello");
+    EXPECT_EQ(first["Messages"][0].value("AdminName", "x"), "");
+    EXPECT_EQ(first["Messages"][1].value("AdminName", ""), "Support");
+    EXPECT_NE(first["Messages"][1].value("Message", "").find("Ana"), std::string::npos);
+    EXPECT_FALSE(first.value("Reset", true));
+    EXPECT_EQ(first.value("NextUpdate", 0), 5);
+    EXPECT_TRUE(post("2", "")["Messages"].empty());
+    EXPECT_EQ(unread("ana"), 0);
+
+    // An answer the chat has not fetched yet, through the older label's page.
+    Post("get_news.jsp", {{"userId", "ana"}, {"msgText", "Still there?"}, {"bundle", "b"}});
+    EXPECT_EQ(unread("ana"), 1);
+    const auto reset = post("99", "");
+    EXPECT_TRUE(reset.value("Reset", false));
+    EXPECT_EQ(reset["Messages"].size(), 4u);
+    EXPECT_EQ(unread("ana"), 0);
+
+    // Quotes, NUL and SQL text are kept as typed; another player's history is untouched.
+    const std::string odd = std::string("'); DROP TABLE support_messages; --\"\0end", 40);
+    const auto stored = post("4", odd);
+    ASSERT_EQ(stored["Messages"].size(), 2u);
+    EXPECT_EQ(stored["Messages"][0].value("Message", ""), odd);
+    EXPECT_TRUE(post("0", "", "bystander")["Messages"].empty());
+
+    // The history outlives a restart on the same data.
+    stand->Stop();
+    devserver::DevServerOptions options;
+    options.dataDir = data->File("devserver");
+    options.settingsOut = data->File("servers.json");
+    stand = std::make_unique<devserver::DevServer>(options);
+    std::string error;
+    ASSERT_TRUE(stand->Start(error)) << error;
+    EXPECT_EQ(post("0", "")["Messages"].size(), 6u);
+}
+
+TEST_F(InformationEndpointsTest, SupportRequestsThatAreNotWholeGetAnErrorAndStoreNothing) {
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    const Fields good{{"userID", "ana"}, {"playerName", "Ana"}, {"playerEmail", "a@b"}, {"from", "0"}, {"bundle", "b"}};
+    const auto without = [&](const std::string& name) {
+        Fields out;
+        for (const auto& f : good)
+            if (f.first != name) out.push_back(f);
+        return out;
+    };
+    const auto with = [&](const std::string& name, const std::string& value) {
+        Fields out = good;
+        for (auto& f : out)
+            if (f.first == name) f.second = value;
+        if (name == "message") out.emplace_back(name, value);
+        return out;
+    };
+    struct Case {
+        Fields fields;
+        const char* error;
+    } cases[] = {
+        {without("userID"), "missing field userID"},
+        {without("from"), "missing field from"},
+        {with("from", "-1"), "bad field from"},
+        {with("from", "1.5"), "bad field from"},
+        {with("playerName", std::string("A\xff", 2)), "bad field playerName"},
+        {with("message", std::string(3000, 'x')), "message too long"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Post("PostSupport", c.fields).value("Error", ""), c.error) << c.error;
+    EXPECT_EQ(Post("UnreadSupport", {{"bundle", "b"}}).value("Error", ""), "missing field userID");
+    EXPECT_TRUE(Post("PostSupport", good)["Messages"].empty()) << "nothing was stored";
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "engine/Input.h"
 #include "engine/Transform.h"
 #include "garage/CameraRotate.h"
+#include "menus/SupportChatView.h"
+#include "ui/UIInputDynamic.h"
 #include "platform/MailComposer.h"
 #include "platform/UrlOpener.h"
 
@@ -101,6 +103,58 @@ TEST_F(NewsSupportPlaythrough, TheAboutPagesButtonsOpenTheSupportMailAndTheRevie
     ASSERT_TRUE(ClickObject("WebsiteButton"));
     ASSERT_FALSE(platform::UrlOpener::opened().empty());
     EXPECT_EQ(platform::UrlOpener::opened().back(), ConfigFile::TavroskUrl);
+}
+
+TEST_F(NewsSupportPlaythrough, TheSupportChatSendsATypedMessageAndShowsTheAnswer) {
+    ASSERT_TRUE(ClickObject("MoreButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("AboutPage"); }, 3.0));
+    RunSeconds(0.5);
+    const engine::Picture about = Frame();
+    KeepShot(about, "BRIMHALT_KEEP_NEWS_SHOTS", "/tmp/about_support.png");
+    for (const char* name : {"SupportButton", "QuickSend"}) {
+        const auto r = ObjectRect(name);
+        ASSERT_TRUE(r) << name;
+        EXPECT_TRUE(RectHasInk(about, *r, kTextInk)) << name << " shows its caption";
+    }
+    ExpectGolden(about, "tests/playthrough/golden/about_page.png");
+
+    ASSERT_TRUE(ClickObject("SupportButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("SupportChat"); }, 3.0));
+    ASSERT_TRUE(StepUntil([this] { return DevserverRequested("PostSupport"); }, 5.0));
+    ASSERT_TRUE(ClickObject("SupportInput"));
+    Type("Hello");
+    Step(2);
+    ASSERT_TRUE(SupportChatView::instance() && SupportChatView::instance()->userInput);
+    EXPECT_EQ(SupportChatView::instance()->userInput->text(), "Hello");
+    const engine::Picture typed = Frame();
+    KeepShot(typed, "BRIMHALT_KEEP_NEWS_SHOTS", "/tmp/support_typed.png");
+    EXPECT_TRUE(RectHasInk(typed, ObjectRect("SupportInput").value_or(PixelRect{}), kTextInk)) << "the typed text shows";
+    ASSERT_TRUE(ClickObject("SupportSend"));
+    RunSeconds(5.0);
+    auto* view = SupportChatView::instance();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->realCount, 2) << "the message and the support's answer";
+    const engine::Picture chat = Frame();
+    KeepShot(chat, "BRIMHALT_KEEP_NEWS_SHOTS", "/tmp/support_chat.png");
+    int shown = 0;
+    for (const auto& row : view->children) {
+        if (!row || !row->currentSupportmessage) continue;
+        ++shown;
+        const auto r = RectOf(row->Currect().messageText->gameObject());
+        EXPECT_TRUE(RectHasInk(chat, r, kTextInk)) << row->currentSupportmessage->Message;
+    }
+    EXPECT_EQ(shown, 2);
+    ExpectGolden(chat, "tests/playthrough/golden/support_chat.png");
+
+    // Escape closes the chat, then the page; the garage's badge has no count to show.
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !Shown("SupportChat"); }, 3.0));
+    EXPECT_TRUE(Shown("AboutPage"));
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !Shown("AboutPage"); }, 3.0));
+    RunSeconds(6.0);
+    EXPECT_TRUE(DevserverRequested("UnreadSupport"));
+    EXPECT_FALSE(Shown("Badge")) << "every answer was read in the chat";
 }
 
 } // namespace

@@ -1,12 +1,14 @@
-// The news pages: the garage strip's lines ("get_news.jsp") and the race board's lines
+// The news pages (the support chat's pages are in SupportEndpoints.cpp): the garage strip's lines ("get_news.jsp") and the race board's lines
 // ("get_news_2.jsp"), per language, from "news.json", a fixed text a person edits.
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/Replies.h"
 #include "tools/devserver/Router.h"
 #include "tools/devserver/StateStore.h"
+#include "tools/devserver/SupportEndpoints.h"
 
 namespace devserver {
 
@@ -58,14 +60,29 @@ std::string NewsLines(const nlohmann::json& news, const std::string& language, c
     return joined;
 }
 
-Handler NewsPage(StateStore& files, const char* kind) {
-    return [&files, kind](const DevRequest& request) {
-        const std::string missing = MissingField(request.form, {"language", "bundle"});
+// The older support label posts "userId" (and a "msgText") instead of a language: it gets the
+// English lines with the player's support history.
+Handler NewsPage(ServerState& state, const char* kind, bool withSupport) {
+    return [&state, kind, withSupport](const DevRequest& request) {
+        const Form& form = request.form;
+        const bool older = withSupport && form.Has("userId");
+        const std::string missing = MissingField(form, older ? std::vector<const char*>{"userId", "bundle"}
+                                                             : std::vector<const char*>{"language", "bundle"});
         if (!missing.empty()) return ErrorReply("Error", "missing field " + missing);
-        const std::string language = request.form.Get("language");
+        const std::string language = form.Has("language") ? form.Get("language") : "EN";
         if (!StateStore::IsUtf8Text(language)) return ErrorReply("Error", "bad field language");
-        const auto news = nlohmann::json::parse(files.Load("news.json", DefaultNews(), &StateStore::IsJsonObject), nullptr, false);
+        const auto news =
+            nlohmann::json::parse(state.files.Load("news.json", DefaultNews(), &StateStore::IsJsonObject), nullptr, false);
         nlohmann::json reply{{"News", NewsLines(news, language, kind)}, {"NextUpdate", kNewsInterval}, {"Error", ""}};
+        if (older) {
+            const std::string player = form.Get("userId");
+            const std::string text = form.Get("msgText");
+            if (!StateStore::IsUtf8(player) || !StateStore::IsUtf8(text)) return ErrorReply("Error", "bad field msgText");
+            if (text.size() > 2000) return ErrorReply("Error", "message too long");
+            if (!text.empty() && !state.db.Write([&] { return StoreSupportMessage(state.db, player, "driver", text); }))
+                return ErrorReply("Error", "cannot store the message");
+            reply["SupportMessages"] = OlderSupportMessages(state.db, player);
+        }
         return DevResponse::Json(reply.dump());
     };
 }
@@ -74,8 +91,9 @@ Handler NewsPage(StateStore& files, const char* kind) {
 
 void RegisterInformationEndpoints(Router& router, ServerState& state) {
     state.files.EnsureDefault("news.json", DefaultNews());
-    router.Add(kInformationBase + "get_news.jsp", NewsPage(state.files, "garage"));
-    router.Add(kInformationBase + "get_news_2.jsp", NewsPage(state.files, "race"));
+    router.Add(kInformationBase + "get_news.jsp", NewsPage(state, "garage", true));
+    router.Add(kInformationBase + "get_news_2.jsp", NewsPage(state, "race", false));
+    RegisterSupportEndpoints(router, state);
 }
 
 } // namespace devserver

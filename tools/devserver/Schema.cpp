@@ -317,9 +317,27 @@ CREATE INDEX gifts_by_receiver ON gifts (receiver, time);
 
 } // namespace
 
+// The support chat: each player's messages and the support's answers, and how many of them
+// the player's client was sent.
+const char* const kSupport = R"sql(
+CREATE TABLE support_messages (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    player TEXT NOT NULL,
+    message TEXT NOT NULL,
+    time INTEGER NOT NULL,
+    admin_name TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX support_messages_player ON support_messages (player, id);
+CREATE TABLE support_delivered (
+    player TEXT PRIMARY KEY,
+    delivered INTEGER NOT NULL DEFAULT 0
+);
+)sql";
+
 const std::vector<const char*>& SchemaMigrations() {
     static const std::vector<const char*> migrations = {kFirstSchema, kDeviceRecords, kCoinVideoDays, kRewards, kClubs,
-                                                        kAvatars, kFavouriteReplays, kFuelChangeTime, kChatLines, kGifts};
+                                                        kAvatars, kFavouriteReplays, kFuelChangeTime, kChatLines, kGifts,
+                                                        kSupport};
     return migrations;
 }
 
