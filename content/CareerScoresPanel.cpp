@@ -24,7 +24,7 @@ using engine::Vector2;
 using Colours = theme::Colours;
 using TextSize = theme::TextSize;
 
-constexpr int kDepth = 20;
+constexpr int kScoresDepth = 20;
 constexpr float kHeaderY = 95.0f;
 constexpr float kFirstRowY = 55.0f;
 const float kColumnX[] = {-420.0f, -270.0f, -70.0f, 90.0f, 250.0f, 420.0f};
@@ -62,11 +62,11 @@ std::vector<std::string> ArenaEntries() {
 
 void Selector(GameObject* panel, GameObject* board, const char* name, const char* caption, float x,
               std::vector<std::string> list, const char* prefKey, const char* function, int order) {
-    theme::Text(panel, std::string(name) + "Caption", caption, {x, 200.0f}, TextSize::kSmall, Colours::kTextDim, kDepth + 3);
-    auto* button = theme::Button(panel, name, list.front(), {x, 160.0f}, {210.0f, 50.0f}, kDepth + 1,
+    theme::Text(panel, std::string(name) + "Caption", caption, {x, 200.0f}, TextSize::kSmall, Colours::kTextDim, kScoresDepth + 3);
+    auto* button = theme::Button(panel, name, list.front(), {x, 160.0f}, {210.0f, 50.0f}, kScoresDepth + 1,
                                  theme::ButtonStyle::Secondary);
     button->GetComponent<engine::UIKeyNavigation>()->order = order;
-    auto* entry = theme::Literal(button, "Entry", "", {}, TextSize::kSmall, Colours::kText, kDepth + 3);
+    auto* entry = theme::Literal(button, "Entry", "", {}, TextSize::kSmall, Colours::kText, kScoresDepth + 3);
     entry->gameObject()->SetActive(false);
     auto* chooser = button->AddComponent<Tolmek_selectFromList>();
     chooser->list = std::move(list);
@@ -91,7 +91,7 @@ UIRadioButton* PanelRadio(GameObject* button, engine::Color active) {
 
 CareerScores BuildCareerScoresPanel(GameObject* root, GameObject* body) {
     auto* panel = theme::Node(root, "leaderBoard");
-    theme::Panel(panel, "Background", {0.0f, -10.0f}, {1040.0f, 540.0f}, kDepth, Colours::kPanel);
+    theme::Panel(panel, "Background", {0.0f, -10.0f}, {1040.0f, 540.0f}, kScoresDepth, Colours::kPanel);
     auto* board = panel->AddComponent<Tolmek_leaderBoard>();
     board->cellHeight = 34.0f;
 
@@ -107,11 +107,11 @@ CareerScores BuildCareerScoresPanel(GameObject* root, GameObject* body) {
     const char* const headers[] = {"Rank", "Name", "Score", "Mode", "Arena"};
     for (int i = 0; i < 5; ++i)
         theme::Text(panel, std::string("Header") + headers[i], headers[i], {kColumnX[i], kHeaderY}, TextSize::kSmall,
-                    Colours::kAccent, kDepth + 3);
+                    Colours::kAccent, kScoresDepth + 3);
     board->levels = theme::Text(panel, "levels", "Level", {kColumnX[5], kHeaderY}, TextSize::kSmall, Colours::kAccent,
-                                kDepth + 3)->gameObject();
+                                kScoresDepth + 3)->gameObject();
     board->times = theme::Text(panel, "times", "Time", {kColumnX[5], kHeaderY}, TextSize::kSmall, Colours::kAccent,
-                               kDepth + 3)->gameObject();
+                               kScoresDepth + 3)->gameObject();
     board->times->SetActive(false);
     GameObject* table = panel;
     for (const char* name : {"Camera", "Anchor", "Panel", "window", "playersView", "Anchor", "players"}) table = theme::Node(table, name);
@@ -119,17 +119,17 @@ CareerScores BuildCareerScoresPanel(GameObject* root, GameObject* body) {
         auto* anchor = theme::Node(panel, "Column" + std::to_string(i), {kColumnX[i], kFirstRowY});
         board->colomns.emplace_back(anchor->transform());
     }
-    theme::Text(panel, "Empty", "No scores yet", {0.0f, -40.0f}, TextSize::kBody, Colours::kTextDim, kDepth + 3);
-    auto* loading = theme::Text(panel, "Loading", "Loading", {0.0f, -90.0f}, TextSize::kSmall, Colours::kTextDim, kDepth + 3);
+    theme::Text(panel, "Empty", "No scores yet", {0.0f, -40.0f}, TextSize::kBody, Colours::kTextDim, kScoresDepth + 3);
+    auto* loading = theme::Text(panel, "Loading", "Loading", {0.0f, -90.0f}, TextSize::kSmall, Colours::kTextDim, kScoresDepth + 3);
     board->loading = loading->gameObject();
 
-    auto* close = theme::Button(panel, "CloseScores", "Close", {0.0f, -235.0f}, {200.0f, 56.0f}, kDepth + 1,
+    auto* close = theme::Button(panel, "CloseScores", "Close", {0.0f, -235.0f}, {200.0f, 56.0f}, kScoresDepth + 1,
                                 theme::ButtonStyle::Secondary);
     close->GetComponent<engine::UIKeyNavigation>()->order = 210;
     UIRadioButton* closeRadio = PanelRadio(close, Colours::kSecondary);
 
     // The tab: shows the panel in the body's place; the close button gives the body back.
-    auto* tab = theme::Button(root, "Scores", "Scores", {520.0f, 300.0f}, {180.0f, 52.0f}, kDepth + 1,
+    auto* tab = theme::Button(root, "Scores", "Scores", {520.0f, 300.0f}, {180.0f, 52.0f}, kScoresDepth + 1,
                               theme::ButtonStyle::Secondary, theme::Glyphs::kTrophy);
     tab->GetComponent<engine::UIKeyNavigation>()->order = 95;
     UIRadioButton* tabRadio = PanelRadio(tab, Colours::kAccent);
@@ -144,7 +144,7 @@ CareerScores BuildCareerScoresPanel(GameObject* root, GameObject* body) {
 void RegisterCareerScoreRow() {
     engine::Resources::RegisterTemplate(Tolmek_leaderBoard::kRowTemplate, [] {
         auto* row = theme::Node(nullptr, Tolmek_leaderBoard::kRowTemplate);
-        theme::Literal(row, "Label", "", {}, TextSize::kSmall, Colours::kText, kDepth + 3);
+        theme::Literal(row, "Label", "", {}, TextSize::kSmall, Colours::kText, kScoresDepth + 3);
         return row;
     });
 }

@@ -3,7 +3,10 @@
 #include "content/GarageInterface.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
+#include "engine/AnimationCurve.h"
 #include "engine/GameObject.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UILabel.h"
@@ -23,6 +26,15 @@ using theme::TextSize;
 constexpr engine::Vector2 kStripAt{10.0f, 194.0f};
 constexpr engine::Vector2 kStripSize{780.0f, 30.0f};
 
+// The strip slides up out of the way as the interface hides; played backwards as it shows.
+std::shared_ptr<engine::AnimationClip> SlideClip() {
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->SetName("PlayNews");
+    clip->wrapMode = engine::WrapMode::ClampForever;
+    clip->SetCurve("", "localPosition.y", engine::AnimationCurve::EaseInOut(0.0f, kStripAt.y, 0.4f, kStripAt.y + 200.0f));
+    return clip;
+}
+
 } // namespace
 
 void BuildNewsStrip(engine::GameObject* interfaceRoot, CameraRotate* rig) {
@@ -41,6 +53,10 @@ void BuildNewsStrip(engine::GameObject* interfaceRoot, CameraRotate* rig) {
     news->loadingTextGO = loading->gameObject();
     if (auto* camera = engine::GameObject::Find("GuiCamera")) news->GuiCamera = camera->GetComponent<engine::Camera>();
     area->AddComponent<NewsBackground>()->newsLabel = news;
+    auto* slide = strip->AddComponent<engine::Animation>();
+    slide->clip = SlideClip();
+    slide->AddClip(slide->clip, "PlayNews");
+    slide->playAutomatically = false;
     if (rig) rig->newsObject = strip;
 }
 

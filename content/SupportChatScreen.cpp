@@ -33,7 +33,7 @@ using TextSize = theme::TextSize;
 
 constexpr const char* kScreen = "SupportChat";
 constexpr const char* kRow = "SupportChatIcon";
-constexpr float kDepth = 22.0f;
+constexpr float kChatDepth = 22.0f;
 constexpr int kLift = 200;          // above the garage's and the about page's widgets
 constexpr float kLine = 58.0f;      // one line of a message
 constexpr float kAreaWidth = 900.0f;
@@ -181,7 +181,7 @@ void LiftBy(GameObject* root, int lift) {
 }
 
 GameObject* BuildSupportChat() {
-    auto* root = theme::UiRoot(kScreen, kDepth, true);
+    auto* root = theme::UiRoot(kScreen, kChatDepth, true);
     const Vector2 size(static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight));
     auto* shade = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, size, Colours::kBackground, 0);
     shade->gameObject()->AddComponent<engine::UIBoxCollider>()->size = Vector3(size.x, size.y, 0.0f);

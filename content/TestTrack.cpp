@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/RaceNewsBoard.h"
 #include "content/SectorTuningScene.h"
 #include "content/TestTrackLapTimes.h"
 #include "content/CareerParkedCars.h"
@@ -95,6 +96,7 @@ void RegisterTestTrackScene() {
     tracks::RegisterTrackScene(TestTrackSpec(), [](const tracks::TrackSpec& spec, engine::GameObject* root) {
         AddTestTrackLapTiming();
         AddParkedCars(spec, root);
+        AddRaceNewsBoard(root, TestTrackStartPosition(), TestTrackStartRotation());
     });
     RegisterSectorTuningScene();   // the developers' tuning of the circuit's sectors
 }

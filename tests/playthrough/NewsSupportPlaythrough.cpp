@@ -13,7 +13,10 @@
 #include "engine/Input.h"
 #include "engine/Transform.h"
 #include "garage/CameraRotate.h"
+#include "content/HudLayout.h"
+#include "engine/render/Camera.h"
 #include "menus/SupportChatView.h"
+#include "menus/UILabelInGameNews.h"
 #include "ui/UIInputDynamic.h"
 #include "platform/MailComposer.h"
 #include "platform/UrlOpener.h"
@@ -155,6 +158,31 @@ TEST_F(NewsSupportPlaythrough, TheSupportChatSendsATypedMessageAndShowsTheAnswer
     RunSeconds(6.0);
     EXPECT_TRUE(DevserverRequested("UnreadSupport"));
     EXPECT_FALSE(Shown("Badge")) << "every answer was read in the chat";
+}
+
+TEST_F(NewsSupportPlaythrough, TheTestTracksBoardScrollsARaceLine) {
+    StartTimeTrialOnTestTrack();
+    if (HasFatalFailure()) return;
+    auto* ticker = engine::FindObjectOfType<UILabelInGameNews>();
+    ASSERT_TRUE(ticker);
+    ASSERT_TRUE(StepUntil([&] { return ticker->Text().rfind("Brimhalt Speedway", 0) == 0; }, 20.0)) << ticker->Text();
+    EXPECT_TRUE(DevserverRequested("get_news_2.jsp"));
+    // The line is drawn on the board once it scrolls into the chase camera's view.
+    const engine::Vector3 centre = Live("NewsBoard")->transform()->Find("Face")->position();
+    engine::Camera* lens = nullptr;
+    for (engine::Camera* camera : engine::Camera::allCameras())
+        if (camera->cullingMask & content::kWorldCullingMask) lens = camera;
+    ASSERT_TRUE(lens);
+    const engine::Vector3 p = lens->WorldToScreenPoint(centre);
+    ASSERT_GT(p.z, 0.0f) << "the board stands in front of the camera";
+    const PixelRect board{static_cast<int>(p.x) - 90, kHeight - static_cast<int>(p.y) - 20, 180, 40};
+    bool drawn = false;
+    for (int i = 0; i < 40 && !drawn; ++i) {
+        RunSeconds(0.25);
+        drawn = RectHasInk(Frame(), board, {255, 217, 51}, 60, 6);
+    }
+    KeepShot(Frame(), "BRIMHALT_KEEP_NEWS_SHOTS", "/tmp/race_board.png");
+    EXPECT_TRUE(drawn) << "the race line is drawn on the board";
 }
 
 } // namespace
