@@ -154,6 +154,24 @@ TEST_F(SupportChatTest, MessagesBecomeLinesTheNewestShownAndResetDropsTheOld) {
     EXPECT_EQ(view->index, 0);
 }
 
+TEST_F(SupportChatTest, AnArabicAnswerIsLaidOutRightToLeft) {
+    server.On(kPost, LoopbackReply::Ok(Reply({Message("Hello", "1700000000000"),
+                                              Message("\u0634\u0643\u0631\u0627 \u0644\u0643", "1700000000000", "Support")})));
+    SupportChatView* view = MakeView();
+    ASSERT_TRUE(Until([&] { return view->realCount == 2; }));
+    int rightToLeft = 0, leftToRight = 0;
+    for (const auto& row : view->children) {
+        if (!row || !row->currentSupportmessage) continue;
+        const bool arabic = row->currentSupportmessage->AdminName == "Support";
+        EXPECT_EQ(row->RightToLeftShown(), arabic) << row->currentSupportmessage->Message;
+        EXPECT_TRUE(row->Currect().messageText->gameObject()->activeSelf());
+        EXPECT_FALSE((arabic ? row->LeftToRight : row->RightToLeft).messageText->gameObject()->activeSelf());
+        ++(arabic ? rightToLeft : leftToRight);
+    }
+    EXPECT_EQ(rightToLeft, 1);
+    EXPECT_EQ(leftToRight, 1);
+}
+
 TEST_F(SupportChatTest, DragsStayWithinTheLines) {
     server.On(kPost, LoopbackReply::Ok(Reply(nlohmann::json::array())));
     SupportChatView* view = MakeView();
