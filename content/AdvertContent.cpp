@@ -20,6 +20,7 @@
 #include "rankings/AdManagerPlaylist.h"
 #include "rankings/AdSplash.h"
 #include "rankings/LoadAd.h"
+#include "rankings/ShareCar.h"
 #include "rankings/WatchCarAds.h"
 #include "ui/UITextureDynamic.h"
 
@@ -172,6 +173,22 @@ void BuildWatchCarAds(GameObject* node) {
                                       engine::UIWidget::Pivot::Right);
     ads->progressBar = SegmentBar(button, "progress", {-6.0f, -12.0f}, 120.0f, 10, 6);
     ads->positionOffset = {0.0f, -94.0f, 0.0f};
+    button->SetActive(false);
+}
+
+void BuildShareCarButton(GameObject* panel) {
+    auto* node = theme::Node(panel, "shareCar", {0.0f, -94.0f});
+    auto* share = node->AddComponent<ShareCar>();
+    auto* button = SendingButton(node, "ShareCarButton", "", {}, {240.0f, 56.0f}, node, "onShareClick",
+                                 theme::ButtonStyle::Primary, "");
+    theme::Icon(button, "icon", theme::Glyphs::kUsers, {-92.0f, 0.0f}, theme::TextSize::kBody, Colours::kTextDark, 6);
+    share->button = button;
+    share->descriptionLabel = theme::Text(button, "description", "sharecar_Description", {-66.0f, 11.0f},
+                                          theme::TextSize::kSmall, Colours::kTextDark, 6, engine::UIWidget::Pivot::Left)
+                                  ->gameObject();
+    share->buttonLabel = theme::Literal(button, "count", "0/0", {104.0f, -12.0f}, theme::TextSize::kSmall,
+                                        Colours::kTextDark, 6, engine::UIWidget::Pivot::Right);
+    share->progressBar = SegmentBar(button, "progress", {-6.0f, -12.0f}, 120.0f, 10, 6);
     button->SetActive(false);
 }
 

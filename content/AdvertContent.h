@@ -16,6 +16,9 @@ void BuildAdvertManagers();
 void BuildGarageAdvertButtons(engine::GameObject* top);
 // The lock panel's watch-to-unlock button on its "watchCarAds" node.
 void BuildWatchCarAds(engine::GameObject* node);
+// The lock panel's share-for-a-free-car button, where the watch-to-unlock button stands (a car
+// is earned one way or the other).
+void BuildShareCarButton(engine::GameObject* panel);
 // The template "AdsPlaylist (UI)".
 void RegisterAdvertTemplates();
 

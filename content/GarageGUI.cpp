@@ -123,6 +123,7 @@ ToggleUnlockButton* BuildLockPanel(GameObject* content, CameraRotate* rig, GameO
     panel->GiftButton->GetComponent<engine::UIKeyNavigation>()->order = kShopOrder;
     panel->watchCarAds = theme::Node(panelGo, "watchCarAds");
     BuildWatchCarAds(panel->watchCarAds.get());
+    BuildShareCarButton(panelGo);
     panel->messageLabel = theme::Literal(panelGo, "messageLabel", "", {0, 70}, TextSize::kSmall, Colours::kTextDim, 4);
     auto hint = [&](const std::string& name, const std::string& key, const std::string& page) {
         auto* button = MessageButton(panelGo, name, key, {0, 0}, {240, 56}, panelGo, page);

@@ -10,10 +10,10 @@
 #include "content/GarageInterface.h"
 #include "content/HudContent.h"
 #include "content/MessageBanners.h"
+#include "content/ScreenShotView.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "engine/AnimationCurve.h"
-#include "engine/Application.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -26,7 +26,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/UIButton.h"
@@ -136,32 +135,6 @@ protected:
     void RemapReferences(const engine::ReferenceMap& map) override {
         map.Remap(cam);
         map.Remap(events);
-    }
-};
-
-// The screenshot button: hides the editor's interface, writes the screen to the data folder
-// as a PNG and shows the interface again.
-class EditorScreenshot : public engine::Behaviour {
-public:
-    EditorScreenshot() {
-        RegisterMessage("OnClick", &EditorScreenshot::OnClick);
-        RegisterMessage("Capture", &EditorScreenshot::Capture);
-        RegisterMessage("Restore", &EditorScreenshot::Restore);
-    }
-    void OnClick() {
-        ProjectorNGUI* editor = ProjectorNGUI::Instance.get();
-        if (!editor) return;
-        gameObject()->SetActive(true);
-        Invoke("Capture", editor->HideGUI());
-    }
-    void Capture() {
-        static int shot = 0;
-        engine::ScreenCapture::CaptureScreenshot(engine::Application::persistentDataPath() + "/Customisation_" +
-                                                 std::to_string(++shot) + ".png");
-        Invoke("Restore", 0.1f);
-    }
-    void Restore() {
-        if (ProjectorNGUI* editor = ProjectorNGUI::Instance.get()) editor->ShowGUI();
     }
 };
 
@@ -564,7 +537,7 @@ void ScreenshotButton(GameObject* root, ProjectorNGUI* ngui) {
     auto* shot = theme::Button(root, "prepareScreenShot", "", {604.0f, 318.0f}, {56.0f, 56.0f}, 20, theme::ButtonStyle::Plain);
     shot->GetComponent<engine::UIKeyNavigation>()->order = 98;
     theme::Icon(shot, "Icon", kGlyphCamera, {}, TextSize::kBody, Colours::kText, 24);
-    shot->AddComponent<EditorScreenshot>();
+    BuildScreenShotView(root, shot);
     shot->SetActive(false);
     ngui->prepareScreenShot = shot;
 }

@@ -29,6 +29,7 @@
 #include "profile/GameData.h"
 #include "profile/InAppProducts.h"
 #include "profile/InAppRecieptManager.h"
+#include "rankings/ShareCar.h"
 #include "rankings/WatchCarAds.h"
 #include "startup/NetworkChecker.h"
 #include "ui/GuiManager.h"
@@ -201,6 +202,7 @@ void ToggleUnlockButton::ShowLock(bool locked) {
     if (!si) si = UIButtonSendMessageToGridSelected::Instance;
     if (si && currentCar) si->OnSelectItem(currentCar->gameObject());
     if (WatchCarAds* watch = WatchCarAds::Instance()) watch->OnSelectCarItem(currentCar.get());
+    if (ShareCar* share = ShareCar::Instance()) share->OnSelectCarItem(car);
 }
 
 void ToggleUnlockButton::ShowGiftButton() {

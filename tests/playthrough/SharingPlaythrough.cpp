@@ -8,6 +8,9 @@
 
 #include "core/ConfigFile.h"
 #include "core/PlayerPrefsWrapper.h"
+#include "content/ui/Theme.h"
+#include "engine/Transform.h"
+#include "garage/CarInformations.h"
 #include "platform/ShareSheet.h"
 #include "profile/GameData.h"
 #include "engine/KeyCode.h"
@@ -102,6 +105,39 @@ TEST_F(SharingPlaythrough, TheShareButtonSendsAnInvitationAndTheStandInRecordsIt
     }, 20.0));
     EXPECT_TRUE(DevserverRequested("PostGameData"));
     EXPECT_TRUE(Shown("TellAFriend")) << "the panel stays";
+}
+
+TEST_F(SharingPlaythrough, TheShareCarButtonCountsTheSharesOfItsCar) {
+    for (int i = 0; i < 8 && CarInformations::currentCarId.value_or("") != "jqs_jetfire"; ++i) {
+        ASSERT_TRUE(ClickObject("NextCarButton"));
+        RunSeconds(0.6);
+    }
+    ASSERT_EQ(CarInformations::currentCarId.value_or(""), "jqs_jetfire");
+    ASSERT_TRUE(StepUntil([] { return Shown("ShareCarButton"); }, 5.0));
+    EXPECT_EQ(LabelText(Live("ShareCarButton")->transform()->Find("count")->gameObject()), "0/3");
+    RunSeconds(0.3);
+    const engine::Picture panel = Frame();
+    KeepShot(panel, "BRIMHALT_KEEP_SHARE_SHOTS", "/tmp/share_car.png");
+    EXPECT_TRUE(RectHasInk(panel, ObjectRect("ShareCarButton").value_or(PixelRect{}),
+                           ToRgb(content::theme::Colours::kTextDark), 30, 20));
+    EXPECT_FALSE(Shown("WatchCarAdsButton")) << "a car is earned one way";
+
+    ASSERT_TRUE(ClickObject("ShareCarButton"));
+    ASSERT_TRUE(platform::ShareSheet::IsShown());
+    EXPECT_EQ(platform::ShareSheet::Current().text, "Help me get a FREE CAR, Download Now");
+    platform::ShareSheet::Choose("Messages");
+    ASSERT_TRUE(StepUntil([&] {
+        if (!engine::GameObject::Find("uploader")) GameData::ForceUpload();
+        return GameData::Current()->share_clicked["jqs_jetfire"] == 1;
+    }, 20.0));
+    // The lock panel counts the share the next time it shows the car.
+    ASSERT_TRUE(ClickObject("NextCarButton"));
+    RunSeconds(0.6);
+    ASSERT_TRUE(ClickObject("PreviousCarButton"));
+    ASSERT_TRUE(StepUntil([] {
+        auto* button = Live("ShareCarButton");
+        return button && Shown("ShareCarButton") && LabelText(button->transform()->Find("count")->gameObject()) == "1/3";
+    }, 5.0));
 }
 
 } // namespace

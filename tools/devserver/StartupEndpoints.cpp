@@ -36,6 +36,8 @@ std::string DefaultConfig() {
     j["MultiVersion"] = 1;
     // The car a player may unlock with videos instead of coins.
     j["ProductConfig"] = ordered::array({ordered{{"id", "car_gt"}, {"maxAdCount", 3}, {"maxShareCount", 0}}});
+    // A store car a player may also earn by sharing its invitation link three times.
+    j["ProductConfig"].push_back(ordered{{"id", "jqs_jetfire"}, {"maxAdCount", 0}, {"maxShareCount", 3}});
     j["Variables"] = ordered::array();
     for (const auto& [key, value] : variables) j["Variables"].push_back({{"key", key}, {"value", value}});
     j["Error"] = "";
