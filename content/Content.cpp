@@ -2,6 +2,7 @@
 
 #include "content/AICarsContent.h"
 #include "content/CareerMenu.h"
+#include "content/OtherGamesScreen.h"
 #include "content/BootScene.h"
 #include "content/CameraRigContent.h"
 #include "content/ChallengeScenes.h"
@@ -76,6 +77,7 @@ void RegisterAll() {
     RegisterParticleEffects();
     RegisterLeaderboardContent();
     RegisterAboutPages();
+    RegisterOtherGamesScreen();
     RegisterSettingsContent();
     RegisterReplayHistoryContent();
     RegisterEffectsTestScene();

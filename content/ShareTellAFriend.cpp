@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/OtherGamesScreen.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "core/PlayerPrefsWrapper.h"
@@ -126,6 +127,7 @@ void BuildTellAFriendPanel(GameObject* interfaceRoot) {
     share->GetComponent<engine::UIKeyNavigation>()->order = order;
     share->AddComponent<CaptureInput>();
     share->AddComponent<ShareButton>();
+    BuildMoreGamesEntry(panel, 205.0f, kTellPanelSize.y * 0.5f - 36.0f, kTellDepth + 2, order + 1);
 }
 
 } // namespace content

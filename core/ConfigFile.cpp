@@ -49,6 +49,8 @@ const Address kAddresses[] = {
     {"push_server", "ip6_push_server", Form::Base, "/BrimhaltPush/"},
     {"stats_server", "ip6_stats_server", Form::Base, ""},
     {"ip_location", nullptr, Form::Page, "/ip_location.html"},
+    // The maker's list of its other games: its pages sit under "/more_games/".
+    {"more_games", nullptr, Form::Base, ""},
 };
 
 const char* const kDefaultLocationFlagTag = "<img src=\"/flags/us.png\" alt=\"flag\">";
@@ -257,6 +259,11 @@ std::string ConfigFile::RoomServiceHost() { return Field("room_service"); }
 std::string ConfigFile::PushServer() { return Pick("push_server", "ip6_push_server"); }
 std::string ConfigFile::StatsServer() { return Pick("stats_server", "ip6_stats_server"); }
 std::string ConfigFile::IpLocationPage() { return Field("ip_location"); }
+std::string ConfigFile::MoreGamesServer() {
+    std::string base = Field("more_games");
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base;
+}
 std::string ConfigFile::LocationFlagTag() { return Loaded().locationFlagTag; }
 std::string ConfigFile::InstallTrackingPage() { return Pick("new_run", "ip6_new_run"); }
 

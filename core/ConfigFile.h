@@ -31,6 +31,8 @@ public:
     static std::string IM_DOMAIN();
     static std::string STORE_SERVER();
     static std::string InformationServer();
+    // The other-games list's base address, without a closing "/".
+    static std::string MoreGamesServer();
     static std::string REVIEW_DOMAIN();
     static std::string REVIEW_SERVER_URL();
     static std::string SEARCH_DOMAIN();

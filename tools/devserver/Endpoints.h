@@ -71,5 +71,7 @@ struct DevRequest;
 std::string AvatarAddress(Database& db, const DevRequest& request, const std::string& player);
 void RegisterChatEndpoints(Router& router, ServerState& state);
 void RegisterInformationEndpoints(Router& router, ServerState& state);
+// The maker's other games: "/more_games/getmoregames" and "/more_games/getimage".
+void RegisterMoreGamesEndpoints(Router& router, ServerState& state);
 
 } // namespace devserver

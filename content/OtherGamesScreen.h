@@ -1,0 +1,15 @@
+#pragma once
+// The "OtherGames" screen pushed from the tell-a-friend panel, and the panel's button to it.
+
+namespace engine {
+class GameObject;
+}
+
+namespace content {
+
+// Registers the template "OtherGames".
+void RegisterOtherGamesScreen();
+// The panel's "MoreGamesButton", and the garage's list download beside it.
+void BuildMoreGamesEntry(engine::GameObject* panel, float x, float y, int depth, int order);
+
+} // namespace content
