@@ -37,6 +37,7 @@
 #include "content/QuickMatchEntries.h"
 #include "content/ReplayHistoryContent.h"
 #include "content/TrackPlaceholders.h"
+#include "content/GiftContent.h"
 #include "content/UiTestScene.h"
 #include "content/ui/Theme.h"
 #include "engine/SceneManager.h"
@@ -72,6 +73,7 @@ void RegisterAll() {
     RegisterLanguageContent();
     RegisterMenuContent();
     RegisterCareerMenu();
+    RegisterGiftContent();
     RegisterCameraRigContent();
     RegisterParticleEffects();
     RegisterLeaderboardContent();
