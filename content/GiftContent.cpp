@@ -19,6 +19,7 @@
 #include "engine/ui/UITexture.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UIWidget.h"
+#include "garage/CameraRotate.h"
 #include "social/FriendsPage.h"
 #include "social/GiftCarButton.h"
 #include "social/GiftFriendsItem.h"
@@ -83,6 +84,56 @@ public:
             engine::UIKeyNavigation::Select(close->gameObject());
     }
     void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(popup); }
+};
+
+// While the page covers the garage, the garage's rig and its interface rest: its keys (the
+// arrows turn cars, Return hides the interface) and taps are the page's.
+class RestsTheGarage : public engine::Behaviour {
+protected:
+    void OnActivated() override {
+        rig_ = CameraRotate::instance.get();
+        if (rig_) rig_->SetEnabled(false);
+    }
+    void OnDeactivated() override {
+        if (rig_) rig_->SetEnabled(true);
+        rig_ = nullptr;
+    }
+
+private:
+    engine::Ref<CameraRotate> rig_;
+};
+
+// The lock panel's "Claim gift" sits where the customise button does: while it shows, the
+// customise button steps aside.
+class ClaimTakesCustomiseSpot : public engine::Behaviour {
+public:
+    engine::Ref<GameObject> gui;   // the garage interface the customise button is found under
+    engine::Ref<GameObject> customise;
+
+protected:
+    void OnActivated() override { Hide(true); }
+    void OnDeactivated() override { Hide(false); }
+    void OnLateFrame() override {
+        if (customise && customise->activeSelf()) Hide(true);
+    }
+    void RemapReferences(const engine::ReferenceMap& map) override {
+        map.Remap(gui);
+        map.Remap(customise);
+    }
+
+private:
+    void Hide(bool hide) {
+        if (!customise && gui) customise = Find(gui.get(), "CustomizePanel");
+        if (!customise) return;
+        if (hide && customise->activeSelf()) {
+            customise->SetActive(false);
+            hidden_ = true;
+        } else if (!hide && hidden_) {
+            customise->SetActive(true);
+            hidden_ = false;
+        }
+    }
+    bool hidden_ = false;
 };
 
 class HideParentOnClick : public engine::Behaviour {
@@ -292,6 +343,10 @@ GameObject* LogPage(GameObject* root) {
         icon->acceptButton->SetActive(false);
         icon->rejectButton->SetActive(false);
     }
+    GameObject* empty = theme::Node(go, "NoGifts", {0.0f, kViewY});
+    theme::Icon(empty, "Icon", kGiftGlyph, {0.0f, 50.0f}, TextSize::kHuge, Colours::kTextDim, 4);
+    theme::Text(empty, "Text", "No gifts yet", {0.0f, -30.0f}, TextSize::kBody, Colours::kTextDim, 4);
+    page->emptyNote = empty;
     go->SetActive(false);
     return go;
 }
@@ -342,6 +397,10 @@ void DressEntry() {
     GameObject* badge = Badge(entry, "GiftsBadge", {GarageLayout::kEntryWidth * 0.5f - 22.0f, GarageLayout::kEntryHeight * 0.5f - 22.0f}, 6);
     SetLayerBelow(badge, entry->layer());
     entry->AddComponent<ShowGiftsCount>()->notif = badge;
+    GameObject* gui = entry;
+    while (gui->transform()->parent()) gui = gui->transform()->parent()->gameObject();
+    GameObject* claim = Find(Find(gui, "LockPanel"), "GiftButton");
+    if (claim) claim->AddComponent<ClaimTakesCustomiseSpot>()->gui = gui;
 }
 
 } // namespace gift_page
@@ -350,6 +409,10 @@ using namespace gift_page;
 
 void RegisterGiftContent() {
     RegisterGiftPictures();
+    // The row keeps what was added for the whole run: a second registration adds no second entry.
+    static bool added = false;
+    if (added) return;
+    added = true;
     GarageEntries::Add(kEntryName, kGiftGlyph, "Gifts", [] {});
 }
 
@@ -397,6 +460,7 @@ void BuildGiftingPage() {
     Order(close, 4);
     SendOnClick(close, logic, "OnBack");
     root->AddComponent<BackKeyTarget>()->target = close;
+    root->AddComponent<RestsTheGarage>();
     Lift(root, kLift);
     DressEntry();
 }

@@ -208,6 +208,7 @@ void GiftRequestPage::Refresh() {
         return a->time.value_or("") > b->time.value_or("");
     });
     allGiftRequests = std::move(merged);
+    if (emptyNote) emptyNote->SetActive(allGiftRequests.empty());
     if (betterList) betterList->DoFilling(static_cast<int>(allGiftRequests.size()));
     else UpdateItems(0);
 }
@@ -239,4 +240,5 @@ void GiftRequestPage::OnDeactivated() {
 void GiftRequestPage::RemapReferences(const engine::ReferenceMap& map) {
     map.Remap(betterList);
     map.Remap(rows);
+    map.Remap(emptyNote);
 }

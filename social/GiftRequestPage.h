@@ -74,6 +74,7 @@ public:
     engine::Ref<BetterList> betterList;
     // The rows' parent; none: the list's object.
     engine::Ref<engine::GameObject> rows;
+    engine::Ref<engine::GameObject> emptyNote;   // shown while the log is empty
 
     void Refresh();
     void UpdateItems(int index);

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr Rgb kBadgeInk{219, 66, 61};   // the theme's "bad" red as drawn
+constexpr Rgb kAccentInk{242, 140, 25};
 
 class GiftingPlaythrough : public GarageStartFixture {
 protected:
@@ -57,6 +58,13 @@ protected:
         return t && t->gameObject()->activeInHierarchy();
     }
 
+    // A part of a log row (row 0 is the list's spare; row 1 shows the newest gift).
+    static engine::GameObject* RowPart(const std::string& row, const std::string& part) {
+        engine::GameObject* go = Live(row);
+        engine::Transform* t = go ? go->transform()->Find(part) : nullptr;
+        return t && t->gameObject()->activeInHierarchy() ? t->gameObject() : nullptr;
+    }
+
     void OpenGiftingPage() {
         for (int i = 0; i < 4 && !Shown("ShowGiftingPage"); ++i) {
             ASSERT_TRUE(ClickObject("NextEntriesButton"));
@@ -77,7 +85,7 @@ TEST_F(GiftingPlaythrough, AGiftIsBoughtReceivedThroughTheInboxAndAccepted) {
     ASSERT_TRUE(StepUntil([] { return Shown("GiftHelpClose"); }, 3.0));
     const engine::Picture help = Frame();
     Shot(help, "help");
-    EXPECT_TRUE(RectHasInk(help, *ObjectRect("GiftHelpClose"), kTextInk));
+    EXPECT_TRUE(RectHasInk(help, *ObjectRect("GiftHelpClose"), kAccentInk));
     ASSERT_TRUE(ClickObject("GiftHelpClose"));
     RunSeconds(0.5);
     ASSERT_FALSE(Shown("GiftHelp"));
@@ -109,13 +117,13 @@ TEST_F(GiftingPlaythrough, AGiftIsBoughtReceivedThroughTheInboxAndAccepted) {
     ClickOn(success->Buttons.at(0)->gameObject());
     ASSERT_TRUE(StepUntil([] { return Under("Gift_jetfire", "Count") == "1"; }, 10.0));
     EXPECT_FALSE(ChildShown("Gift_jetfire", "Lock"));
-    EXPECT_EQ(LabelText("CoinsCount"), "200");
     Shot(Frame(), "bought");
 
     // Escape back to the garage; a second player's gift reaches the entry's badge.
     Press(engine::KeyCode::Escape);
     ASSERT_TRUE(StepUntil([] { return !Shown("GiftingScreen"); }, 3.0));
     EXPECT_FALSE(ChildShown("ShowGiftingPage", "GiftsBadge"));
+    EXPECT_TRUE(StepUntil([] { return LabelText("CoinsCount") == "200"; }, 10.0)) << LabelText("CoinsCount");
     const std::string me = ConfigFile::UserId();
     ASSERT_FALSE(me.empty());
     ASSERT_EQ(Post("/BrimhaltIAP/buy_with_vm.jsp", "ann",
@@ -140,28 +148,40 @@ TEST_F(GiftingPlaythrough, AGiftIsBoughtReceivedThroughTheInboxAndAccepted) {
     for (int i = 0; i < 12 && engine::UIKeyNavigation::selected() != Live("LogTab"); ++i) Press(engine::KeyCode::Tab);
     ASSERT_EQ(engine::UIKeyNavigation::selected(), Live("LogTab"));
     Press(engine::KeyCode::Return);
-    ASSERT_TRUE(StepUntil([] { return Shown("GiftLog") && Shown("AcceptButton"); }, 3.0));
+    ASSERT_TRUE(StepUntil([] { return Shown("GiftLog") && RowPart("GiftRow1", "AcceptButton"); }, 3.0));
     RunSeconds(0.5);
     EXPECT_EQ(Under("LogTab", "LogBadge/notif_label"), "1");
-    EXPECT_EQ(LabelText("GiftRow1/Name"), "Ann");
+    EXPECT_EQ(LabelText(RowPart("GiftRow1", "Name")), "Ann");
+    EXPECT_TRUE(RowPart("GiftRow1", "RefuseButton"));
+    EXPECT_FALSE(RowPart("GiftRow2", "AcceptButton"));   // the player's own purchase is no gift
     const engine::Picture log = Frame();
     Shot(log, "log");
     ExpectGolden(log, "tests/playthrough/golden/gift_log.png");
 
     // Accepted: the buttons and both badges go; the garage's lock panel offers the gift.
-    ASSERT_TRUE(ClickObject("AcceptButton"));
-    ASSERT_TRUE(StepUntil([] { return !Shown("AcceptButton") && !ChildShown("LogTab", "LogBadge"); }, 10.0));
+    ClickOn(RowPart("GiftRow1", "AcceptButton"));
+    ASSERT_TRUE(StepUntil([] { return !RowPart("GiftRow1", "AcceptButton") && !ChildShown("LogTab", "LogBadge"); }, 10.0));
+    ASSERT_TRUE(StepUntil([] { return GuiManager::lastMsg && GuiManager::lastMsg->GetComponent<Message>(); }, 5.0));
     Shot(Frame(), "accepted");
+    auto* received = GuiManager::lastMsg->GetComponent<Message>();
+    ASSERT_FALSE(received->Buttons.empty());
+    ClickOn(received->Buttons.at(0)->gameObject());
+    ASSERT_TRUE(StepUntil([] { return !GuiManager::lastMsg; }, 5.0));
     ASSERT_TRUE(ClickObject("GiftingBack"));
     ASSERT_TRUE(StepUntil([] { return !Shown("GiftingScreen"); }, 3.0));
     EXPECT_FALSE(ChildShown("ShowGiftingPage", "GiftsBadge"));
+    Shot(Frame(), "back");
     for (int i = 0; i < 10 && LabelText("CarName") != "Jetfire"; ++i) {
         ASSERT_TRUE(ClickObject("NextCarButton"));
         RunSeconds(0.6);
     }
     ASSERT_EQ(LabelText("CarName"), "Jetfire");
     ASSERT_TRUE(StepUntil([] { return Shown("GiftButton"); }, 10.0));
-    Shot(Frame(), "claim");
+    RunSeconds(1.5);
+    const engine::Picture claim = Frame();
+    Shot(claim, "claim");
+    EXPECT_TRUE(RectHasInk(claim, *ObjectRect("GiftButton"), kAccentInk));
+    EXPECT_FALSE(Shown("CustomizePanel"));
 }
 
 } // namespace
