@@ -228,9 +228,9 @@ GameObject* PropsList(GameObject* panel) {
     GameObject* view = theme::Node(list, "CarsView");
     int count = 0;
     const char* const* ids = GiftStyleIds(count);
-    const Vector2 size(196.0f, 104.0f);
+    const Vector2 size(196.0f, 116.0f);
     for (int i = 0; i < count; ++i) {
-        const float x = -416.0f + 208.0f * static_cast<float>(i % 5), y = 168.0f - 114.0f * static_cast<float>(i / 5);
+        const float x = -416.0f + 208.0f * static_cast<float>(i % 5), y = 172.0f - 124.0f * static_cast<float>(i / 5);
         ItemTile(view, ids[i], Caption(ids[i]), {x, y}, size, {40.0f, 40.0f}, 20 + i);
     }
     list->AddComponent<SetupGiftingList>()->CarsView = view;
@@ -283,7 +283,7 @@ GameObject* RowButton(GameObject* row, const std::string& name, const char* key,
 }
 
 GameObject* FriendsList(GameObject* panel) {
-    GameObject* go = theme::Node(panel, "GiftFriends", {kListX - 90.0f, 0.0f});
+    GameObject* go = theme::Node(panel, "GiftFriends", {kListX + 12.0f, 0.0f});
     theme::Text(go, "Caption", "Choose a friend", {0.0f, 250.0f}, TextSize::kBody, Colours::kText, 4);
     auto* page = go->AddComponent<FriendsPage>();
     page->betterList = ListOf(go, go, "FriendRows");
@@ -301,7 +301,8 @@ GameObject* FriendsList(GameObject* panel) {
         item->carsCount = theme::Literal(row, "CarsCount", "-", {40.0f, -14.0f}, TextSize::kSmall, Colours::kText, 6);
         theme::Text(row, "CountryCaption", "Country", {150.0f, 14.0f}, TextSize::kSmall, Colours::kTextDim, 6);
         item->likesCount = theme::Literal(row, "Country", "-", {150.0f, -14.0f}, TextSize::kSmall, Colours::kText, 6);
-        RowButton(row, "GiveButton", "Give", kGiftGlyph, 400.0f, theme::ButtonStyle::Primary, "OnGift", 30 + k);
+        item->rowButtons.emplace_back(RowButton(row, "GiveButton", "Give", kGiftGlyph, 400.0f, theme::ButtonStyle::Primary, "OnGift", 30 + k));
+        item->rowButtons.back()->SetActive(false);
     }
     GameObject* empty = theme::Node(go, "NoFriends", {0.0f, kViewY});
     theme::Icon(empty, "Icon", theme::Glyphs::kUsers, {0.0f, 50.0f}, TextSize::kHuge, Colours::kTextDim, 4);
@@ -364,7 +365,7 @@ GameObject* HelpPopup(GameObject* root) {
     const Vector2 screen(static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight));
     auto* dim = theme::Picture(popup, "Dim", theme::Sprites::kWhite, {}, screen, Color(0.0f, 0.0f, 0.0f, 0.6f), 40);
     dim->gameObject()->AddComponent<engine::UIBoxCollider>()->size = Vector3(screen.x, screen.y, 0.0f);
-    theme::Panel(popup, "Panel", {}, {640.0f, 340.0f}, 41);
+    theme::Panel(popup, "Panel", {}, {800.0f, 340.0f}, 41);
     theme::Icon(popup, "Icon", kGiftGlyph, {0.0f, 120.0f}, TextSize::kTitle, Colours::kAccent, 43);
     theme::Text(popup, "Title", "Gifting", {0.0f, 70.0f}, TextSize::kTitle - 8, Colours::kText, 43);
     theme::Text(popup, "Line1", "GiftHelpBuy", {0.0f, 20.0f}, TextSize::kSmall, Colours::kText, 43);

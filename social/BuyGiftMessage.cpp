@@ -28,7 +28,10 @@ BuyGiftMessage::BuyGiftMessage() {
 void BuyGiftMessage::Setup(GiftCarButton* giftButton, const std::string& iconFile, int count, int coinPrice,
                            int goldPrice) {
     caller = giftButton;
-    if (iconImage) iconImage->SetFile(iconFile);
+    if (iconImage) {
+        iconImage->SetFile(iconFile);
+        iconImage->ChangeWidthToAspectRatio();
+    }
     if (counterLabel) {
         counterLabel->SetText(std::to_string(count));
         counterLabel->gameObject()->SetActive(count > 0);

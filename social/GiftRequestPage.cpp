@@ -24,12 +24,15 @@
 #include "startup/NetworkChecker.h"
 #include "ui/BetterList.h"
 #include "ui/LocalizeContainer.h"
+#include "ui/Translations.h"
 #include "ui/UITextureDynamic.h"
 
 // ---- GiftRequestCarButton
 
 void GiftRequestCarButton::SetCarFromProductID(const std::string& productID) {
-    if (icon) icon->SetFile("gift/" + productID);
+    if (!icon) return;
+    icon->SetFile("gift/" + productID);
+    icon->ChangeWidthToAspectRatio();   // cars are wide, styles square
 }
 
 void GiftRequestCarButton::RemapReferences(const engine::ReferenceMap& map) { map.Remap(icon); }
@@ -66,6 +69,8 @@ void GiftRequestIcon::Setup(std::shared_ptr<GiftRequest> shown, int) {
         engine::Vector3 scale = transform()->localScale();
         scale.y = 0.0f;
         transform()->SetLocalScale(scale);
+        if (acceptButton) acceptButton->SetActive(false);
+        if (rejectButton) rejectButton->SetActive(false);
         return;
     }
     transform()->SetLocalScale(targetScale);
@@ -83,7 +88,7 @@ void GiftRequestIcon::Setup(std::shared_ptr<GiftRequest> shown, int) {
             if (age.empty()) {
                 auto* localized = timeLabel->gameObject()->GetComponent<LocalizeContainer>();
                 const std::string fallback = localized ? localized->DefaultValue() : "";
-                age = fallback.empty() ? "Now" : fallback;
+                age = fallback.empty() ? Translations::Get("Now") : fallback;
             }
         }
         timeLabel->SetText(age);

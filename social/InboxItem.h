@@ -2,6 +2,7 @@
 // A row of the inbox's friends list: the friend it shows and its name; kinds of rows fill the
 // rest in SetupOverride.
 #include <memory>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
@@ -15,6 +16,8 @@ struct IMResponeFriend;
 class InboxItem : public BetterListItem {
 public:
     engine::Ref<engine::UILabel> nameLabel;
+    // Active only while the row shows a friend: a collapsed row takes no press or key.
+    std::vector<engine::Ref<engine::GameObject>> rowButtons;
     std::shared_ptr<IMResponeFriend> friendInfo;   // none: the row is collapsed
     int itemIndex = -1;
 

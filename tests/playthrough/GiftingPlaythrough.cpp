@@ -10,10 +10,13 @@
 #include "GarageStartFixture.h"
 #include "core/ConfigFile.h"
 #include "devserver/HttpPost.h"
+#include "devserver/InboxPeer.h"
 #include "engine/KeyCode.h"
 #include "engine/Transform.h"
 #include "engine/ui/UIKeyNavigation.h"
 #include "social/GiftingPage.h"
+#include "social/InboxManager.h"
+#include "ui/Translations.h"
 #include "ui/GuiManager.h"
 #include "ui/Message.h"
 #include "ui/MessageButton.h"
@@ -182,6 +185,86 @@ TEST_F(GiftingPlaythrough, AGiftIsBoughtReceivedThroughTheInboxAndAccepted) {
     Shot(claim, "claim");
     EXPECT_TRUE(RectHasInk(claim, *ObjectRect("GiftButton"), kAccentInk));
     EXPECT_FALSE(Shown("CustomizePanel"));
+}
+
+TEST_F(GiftingPlaythrough, AHeldGiftGoesToAFriendChosenFromTheRows) {
+    // Ann, a friend made earlier on the stand-in's inbox, is online.
+    const std::string me = ConfigFile::UserId();
+    const auto ports = ConfigFile::IMPorts();
+    ASSERT_FALSE(ports.empty());
+    RawPeer ann(std::stoi(ports.front()), "ann", "Ann");
+    ASSERT_TRUE(ann.WaitFor("IMWelcome"));
+    ann.Send(R"(IMRequestFriendStatus:{"friendID":")" + me + R"(","status":1})");
+    ASSERT_TRUE(StepUntil([&] { return InboxManager::Current() && InboxManager::Current()->GetFriendById("ann"); }, 10.0));
+    InboxManager::Current()->AcceptFriendRequest("ann");
+    ASSERT_TRUE(StepUntil([&] { auto f = InboxManager::Current()->GetFriendById("ann"); return f && f->isFriend(); }, 10.0));
+
+    // In Spanish: the first opening's help, then a style bought with gems.
+    Translations::SwitchLanguageTo(LanguageCode::ES);
+    OpenGiftingPage();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([] { return Shown("GiftHelpClose"); }, 3.0));
+    Shot(Frame(), "help_es");
+    Press(engine::KeyCode::Escape);   // the help's back key closes the help alone
+    RunSeconds(0.3);
+    ASSERT_FALSE(Shown("GiftHelp"));
+    ASSERT_TRUE(Shown("GiftingScreen"));
+    ASSERT_TRUE(ClickObject("NosCategory"));
+    RunSeconds(0.3);
+    EXPECT_TRUE(Shown("NosGifts"));
+    Shot(Frame(), "nos_es");
+    ASSERT_TRUE(ClickObject("PropsCategory"));
+    RunSeconds(0.5);
+    ASSERT_TRUE(Shown("Gift_jetfirecombostyle1"));
+    Shot(Frame(), "styles_es");
+    ASSERT_TRUE(ClickObject("Gift_jetfirecombostyle1"));
+    ASSERT_TRUE(StepUntil([] { return Shown("BuyWithGems"); }, 5.0));
+    RunSeconds(0.3);
+    ASSERT_TRUE(ClickObject("BuyWithGems"));
+    ASSERT_TRUE(StepUntil([] {
+        return GuiManager::lastMsg && GuiManager::lastMsg->name().find("PurchaseSuccessful") != std::string::npos;
+    }, 20.0));
+    auto* success = GuiManager::lastMsg->GetComponent<Message>();
+    ASSERT_TRUE(success && !success->Buttons.empty());
+    ClickOn(success->Buttons.at(0)->gameObject());
+    ASSERT_TRUE(StepUntil([] { return Under("Gift_jetfirecombostyle1", "Count") == "1"; }, 10.0));
+
+    // Held: a click shows the friend rows; Ann's gift button and the confirmation send it.
+    ASSERT_TRUE(ClickObject("Gift_jetfirecombostyle1"));
+    ASSERT_TRUE(StepUntil([] { return Shown("GiftFriends") && RowPart("FriendRow1", "GiveButton"); }, 5.0));
+    EXPECT_FALSE(Shown("PropsGifts"));
+    EXPECT_EQ(LabelText(RowPart("FriendRow1", "Name")), "Ann");
+    EXPECT_FALSE(RowPart("FriendRow2", "GiveButton"));
+    RunSeconds(1.0);
+    Shot(Frame(), "friends_es");
+    ClickOn(RowPart("FriendRow1", "GiveButton"));
+    ASSERT_TRUE(StepUntil([] { return GuiManager::lastMsg && GuiManager::lastMsg->GetComponent<Message>(); }, 5.0));
+    Shot(Frame(), "confirm_es");
+    auto* confirm = GuiManager::lastMsg->GetComponent<Message>();
+    ASSERT_FALSE(confirm->Buttons.empty());
+    ClickOn(confirm->Buttons.at(0)->gameObject());
+    ASSERT_TRUE(ann.WaitFor("IMNewGiftReceivedNotification"));
+    ASSERT_TRUE(StepUntil([] { return Shown("CarGifts") && !Shown("GiftFriends"); }, 10.0));
+
+    // The log lists the sent gift, pending and without answer buttons; in Arabic too.
+    ASSERT_TRUE(StepUntil([] { return GuiManager::lastMsg && GuiManager::lastMsg->GetComponent<Message>(); }, 5.0));
+    ClickOn(GuiManager::lastMsg->GetComponent<Message>()->Buttons.at(0)->gameObject());
+    ASSERT_TRUE(ClickObject("LogTab"));
+    ASSERT_TRUE(StepUntil([] { return Shown("GiftLog") && RowPart("GiftRow1", "Name"); }, 5.0));
+    EXPECT_EQ(LabelText(RowPart("GiftRow1", "Name")), "Ann");
+    EXPECT_FALSE(RowPart("GiftRow1", "AcceptButton"));
+    Translations::SwitchLanguageTo(LanguageCode::AR);
+    RunSeconds(0.5);
+    Shot(Frame(), "log_ar");
+    ASSERT_TRUE(ClickObject("GiftTab"));
+    RunSeconds(0.5);
+    Shot(Frame(), "tab_ar");
+    Translations::SwitchLanguageTo(LanguageCode::EN);
+    for (const char* key : {"Gifts", "Give", "Log", "Cars", "NOS", "Styles", "Accept", "Refuse", "Buy a gift", "Gifting",
+                            "GiftHelpBuy", "GiftHelpGive", "GiftHelpLog", "No NOS gifts yet", "Choose a friend",
+                            "No friends yet", "No gifts yet", "Country"})
+        for (LanguageCode code : {LanguageCode::EN, LanguageCode::AR, LanguageCode::ES})
+            EXPECT_FALSE(Translations::Get(key, code).empty()) << key;
 }
 
 } // namespace
