@@ -125,6 +125,7 @@ TEST_F(GiftingPlaythrough, AGiftIsBoughtReceivedThroughTheInboxAndAccepted) {
     // Escape back to the garage; a second player's gift reaches the entry's badge.
     Press(engine::KeyCode::Escape);
     ASSERT_TRUE(StepUntil([] { return !Shown("GiftingScreen"); }, 3.0));
+    EXPECT_FALSE(ObjectRect("Gift_jetfire"));   // hidden, the page neither draws nor takes a press
     EXPECT_FALSE(ChildShown("ShowGiftingPage", "GiftsBadge"));
     EXPECT_TRUE(StepUntil([] { return LabelText("CoinsCount") == "200"; }, 10.0)) << LabelText("CoinsCount");
     const std::string me = ConfigFile::UserId();
@@ -199,10 +200,17 @@ TEST_F(GiftingPlaythrough, AHeldGiftGoesToAFriendChosenFromTheRows) {
     InboxManager::Current()->AcceptFriendRequest("ann");
     ASSERT_TRUE(StepUntil([&] { auto f = InboxManager::Current()->GetFriendById("ann"); return f && f->isFriend(); }, 10.0));
 
-    // In Spanish: the first opening's help, then a style bought with gems.
+    // In Spanish, by keys: Tab to the entry on the row's second page, Space opens it.
     Translations::SwitchLanguageTo(LanguageCode::ES);
-    OpenGiftingPage();
-    if (HasFatalFailure()) return;
+    for (int i = 0; i < 4 && !Shown("ShowGiftingPage"); ++i) {
+        ASSERT_TRUE(ClickObject("NextEntriesButton"));
+        RunSeconds(0.3);
+    }
+    for (int i = 0; i < 40 && engine::UIKeyNavigation::selected() != Live("ShowGiftingPage"); ++i) Press(engine::KeyCode::Tab);
+    ASSERT_EQ(engine::UIKeyNavigation::selected(), Live("ShowGiftingPage"));
+    Press(engine::KeyCode::Space);
+    ASSERT_TRUE(StepUntil([] { return Shown("GiftingScreen"); }, 5.0));
+    // The first opening's help, then a style bought with gems.
     ASSERT_TRUE(StepUntil([] { return Shown("GiftHelpClose"); }, 3.0));
     Shot(Frame(), "help_es");
     Press(engine::KeyCode::Escape);   // the help's back key closes the help alone
