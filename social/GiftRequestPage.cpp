@@ -1,6 +1,7 @@
 #include "social/GiftRequestPage.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/ConfigFile.h"
 #include "core/Debug.h"
@@ -107,9 +108,11 @@ void GiftRequestIcon::Setup(std::shared_ptr<GiftRequest> shown, int) {
 void GiftRequestIcon::SetAvatar(std::shared_ptr<engine::Texture> texture) {
     if (!avatar) return;
     if (!texture) {
-        avatar->SetMaterial(defaultAvatar);
+        if (avatar->material() != defaultAvatar) avatar->SetMaterial(defaultAvatar);
         return;
     }
+    const auto shown = avatar->material();
+    if (shown && shown != defaultAvatar && shown->mainTexture() == texture) return;   // that face already
     auto material = std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Transparent Colored"));
     material->SetMainTexture(std::move(texture));
     avatar->SetMaterial(material);
@@ -190,19 +193,23 @@ GiftRequestPage::GiftRequestPage() { RegisterMessage("UpdateItems", &GiftRequest
 void GiftRequestPage::Refresh() {
     GiftingPage* page = GiftingPage::Instance();
     std::vector<std::shared_ptr<GiftRequest>> merged;
+    std::unordered_multimap<int, std::shared_ptr<GiftRequest>> previous;
+    previous.reserve(allGiftRequests.size());
+    for (const auto& old : allGiftRequests) previous.emplace(old->id, old);
     auto add = [&](const std::vector<GiftRequest>& gifts) {
         for (const GiftRequest& g : gifts) {
             // A record still listed keeps its face: its fields are renewed, its avatar kept.
-            auto kept = std::find_if(allGiftRequests.begin(), allGiftRequests.end(),
-                                     [&](const std::shared_ptr<GiftRequest>& old) { return SameGift(*old, g); });
-            if (kept == allGiftRequests.end()) {
+            std::shared_ptr<GiftRequest> kept;
+            for (auto [at, end] = previous.equal_range(g.id); at != end && !kept; ++at)
+                if (SameGift(*at->second, g)) kept = at->second;
+            if (!kept) {
                 merged.push_back(std::make_shared<GiftRequest>(g));
                 continue;
             }
-            (*kept)->status = g.status;
-            (*kept)->fromName = g.fromName;
-            (*kept)->toName = g.toName;
-            merged.push_back(*kept);
+            kept->status = g.status;
+            kept->fromName = g.fromName;
+            kept->toName = g.toName;
+            merged.push_back(std::move(kept));
         }
     };
     if (page) {
