@@ -463,6 +463,7 @@ void BuildGiftingPage() {
     root->AddComponent<BackKeyTarget>()->target = close;
     root->AddComponent<RestsTheGarage>();
     Lift(root, kLift);
+    root->SetActive(false);   // the page starts hidden
     DressEntry();
 }
 
