@@ -38,6 +38,7 @@
 #include "content/QuickMatchEntries.h"
 #include "content/ReplayHistoryContent.h"
 #include "content/TrackPlaceholders.h"
+#include "content/GiftContent.h"
 #include "content/UiTestScene.h"
 #include "content/ui/Theme.h"
 #include "engine/SceneManager.h"
@@ -73,6 +74,7 @@ void RegisterAll() {
     RegisterLanguageContent();
     RegisterMenuContent();
     RegisterCareerMenu();
+    RegisterGiftContent();
     RegisterCameraRigContent();
     RegisterParticleEffects();
     RegisterLeaderboardContent();

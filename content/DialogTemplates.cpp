@@ -6,6 +6,7 @@
 
 #include "content/AdvertFreeNos.h"
 #include "content/FuelScreens.h"
+#include "content/GiftContent.h"
 #include "content/InterfaceRoot.h"
 #include "content/MessageBanners.h"
 #include "content/ui/Theme.h"
@@ -29,7 +30,6 @@
 #include "profile/LevelUpPopup.h"
 #include "profile/RewardClaimGui.h"
 #include "content/RewardScreens.h"
-#include "social/BuyGiftMessage.h"
 #include "ui/DialogTable.h"
 #include "ui/DontAskAgain.h"
 #include "ui/GuiManager.h"
@@ -284,20 +284,6 @@ engine::GameObject* BuildBanner(const std::string& name, float lifeTime) {
     return root;
 }
 
-engine::GameObject* BuildGiftDialog() {
-    auto* root = Root("BuyGiftMessage");
-    root->AddComponent<Message>();
-    auto* gift = root->AddComponent<BuyGiftMessage>();
-    auto* icon = Child(root, "icon", 60.0f);
-    icon->AddComponent<engine::UITexture>();
-    gift->icon = icon->AddComponent<UITextureDynamic>();
-    gift->countLabel = Label(Child(root, "count", 20.0f), "");
-    gift->lockObject = Child(root, "lock", 20.0f);
-    gift->coinPriceLabel = Label(Child(Child(root, "coins", -40.0f), "price"), "");
-    gift->goldPriceLabel = Label(Child(Child(root, "gold", -80.0f), "price"), "");
-    return root;
-}
-
 engine::GameObject* BuildPage(const std::string& name) {
     auto* root = Root(name);
     Label(Child(root, "title", 200.0f), name);
@@ -330,7 +316,7 @@ void RegisterDialogTemplates() {
     for (const auto& name : AchievementNames())
         engine::Resources::RegisterTemplate("InGameAchievement/" + name, [name] { return BuildBanner(name, 2.0f); });
     engine::Resources::RegisterTemplate("Messages/CustomLabelMessage", [] { return BuildMessageBanner("", 3.0f); });
-    engine::Resources::RegisterTemplate("Messages/BuyGiftMessage", [] { return BuildGiftDialog(); });
+    engine::Resources::RegisterTemplate("Messages/BuyGiftMessage", [] { return BuildBuyGiftDialog(); });
     engine::Resources::RegisterTemplate("claim_reward", &BuildClaimRewardScreen);
     RegisterRewardScreens();
     engine::Resources::RegisterTemplate("SoccerArenaInfoPage", [] { return BuildPage("SoccerArenaInfoPage"); });

@@ -10,6 +10,7 @@
 #include "content/GarageScene.h"
 #include "content/GarageTopMenu.h"
 #include "content/GarageWidgets.h"
+#include "content/GiftContent.h"
 #include "content/HudContent.h"
 #include "content/LeaderboardContent.h"
 #include "content/MenuContent.h"
@@ -264,6 +265,7 @@ void BuildGarageInterface(UIGridSelected* grid) {
     if (rig) BuildGarageShop(content, top, rig, grid);
     SetLayerBelow(root, kGarageGuiLayer);
     GarageEntries::Fill(kGarageGuiLayer);
+    BuildGiftingPage();
     if (rig) rig->guiObject = root;
     BuildPaintEditor(root);
     PlaceSceneMusic(false);

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/UILabel.h"
+#include "social/GiftCarButton.h"
 #include "ui/UITextureDynamic.h"
 
 namespace {
@@ -18,23 +19,45 @@ void ShowPrice(engine::UILabel* label, int price) {
 
 } // namespace
 
-void BuyGiftMessage::Setup(engine::Component* giftButton, const std::string& iconFile, int count, int coinPrice,
-                           int goldPrice) {
-    caller = giftButton;
-    if (icon) icon->SetFile(iconFile);
-    if (countLabel) {
-        countLabel->SetText(std::to_string(count));
-        countLabel->gameObject()->SetActive(count > 0);
-    }
-    if (lockObject) lockObject->SetActive(count == 0);
-    ShowPrice(coinPriceLabel.get(), coinPrice);
-    ShowPrice(goldPriceLabel.get(), goldPrice);
+BuyGiftMessage::BuyGiftMessage() {
+    RegisterMessage("OnBuyFromCoin", &BuyGiftMessage::OnBuyFromCoin);
+    RegisterMessage("OnBuyFromGold", &BuyGiftMessage::OnBuyFromGold);
+    RegisterMessage("DoDestroy", &BuyGiftMessage::DoDestroy);
 }
 
+void BuyGiftMessage::Setup(GiftCarButton* giftButton, const std::string& iconFile, int count, int coinPrice,
+                           int goldPrice) {
+    caller = giftButton;
+    if (iconImage) {
+        iconImage->SetFile(iconFile);
+        iconImage->ChangeWidthToAspectRatio();
+    }
+    if (counterLabel) {
+        counterLabel->SetText(std::to_string(count));
+        counterLabel->gameObject()->SetActive(count > 0);
+    }
+    if (lockObject) lockObject->SetActive(count == 0);
+    ShowPrice(coinLabel.get(), coinPrice);
+    ShowPrice(goldLabel.get(), goldPrice);
+}
+
+void BuyGiftMessage::OnBuyFromCoin() {
+    if (GiftCarButton* button = caller.get()) button->OnBuyFromCoin();
+    DoDestroy();
+}
+
+void BuyGiftMessage::OnBuyFromGold() {
+    if (GiftCarButton* button = caller.get()) button->OnBuyFromGold();
+    DoDestroy();
+}
+
+void BuyGiftMessage::DoDestroy() { engine::Destroy(gameObject()); }
+
 void BuyGiftMessage::RemapReferences(const engine::ReferenceMap& map) {
-    map.Remap(icon);
-    map.Remap(countLabel);
+    map.Remap(iconImage);
+    map.Remap(counterLabel);
     map.Remap(lockObject);
-    map.Remap(coinPriceLabel);
-    map.Remap(goldPriceLabel);
+    map.Remap(coinLabel);
+    map.Remap(goldLabel);
+    map.Remap(caller);
 }

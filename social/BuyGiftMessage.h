@@ -1,5 +1,6 @@
 #pragma once
-// The gift-buying dialog: the gift's icon, how many the player owns and its two prices.
+// The gift-buying dialog: the gift's icon, how many the player owns and its two prices, and
+// the buttons that buy it with coins or gems or close the dialog.
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -9,17 +10,23 @@ namespace engine {
 class UILabel;
 }
 class UITextureDynamic;
+class GiftCarButton;
 
 class BuyGiftMessage : public engine::Behaviour {
 public:
-    engine::Ref<UITextureDynamic> icon;
-    engine::Ref<engine::UILabel> countLabel;
-    engine::Ref<engine::GameObject> lockObject;
-    engine::Ref<engine::UILabel> coinPriceLabel;
-    engine::Ref<engine::UILabel> goldPriceLabel;
-    engine::Ref<engine::Component> caller;      // the gift button that asked
+    BuyGiftMessage();
 
-    void Setup(engine::Component* giftButton, const std::string& iconFile, int count, int coinPrice, int goldPrice);
+    engine::Ref<UITextureDynamic> iconImage;
+    engine::Ref<engine::UILabel> counterLabel;
+    engine::Ref<engine::GameObject> lockObject;
+    engine::Ref<engine::UILabel> coinLabel;   // each inside its price row, the label's parent
+    engine::Ref<engine::UILabel> goldLabel;
+    engine::Ref<GiftCarButton> caller;        // the gift button that asked
+
+    void Setup(GiftCarButton* giftButton, const std::string& iconFile, int count, int coinPrice, int goldPrice);
+    void OnBuyFromCoin();
+    void OnBuyFromGold();
+    void DoDestroy();
 
 protected:
     void RemapReferences(const engine::ReferenceMap& map) override;

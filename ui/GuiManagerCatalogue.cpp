@@ -16,6 +16,7 @@
 #include "profile/LevelUpPopup.h"
 #include "profile/RewardClaimGui.h"
 #include "social/BuyGiftMessage.h"
+#include "social/GiftCarButton.h"
 #include "ui/DialogBuilder.h"
 #include "ui/GuiManager.h"
 #include "ui/UICheckboxDynamic.h"
@@ -233,7 +234,7 @@ BuyGiftMessage* GuiManager::ShowBuyGiftMessage(engine::Component* caller, const 
     if (!dialog) return nullptr;
     engine::DontDestroyOnLoad(dialog);
     auto* gift = ComponentOf<BuyGiftMessage>(dialog);
-    if (gift) gift->Setup(caller, icon, count, coinPrice, goldPrice);
+    if (gift) gift->Setup(dynamic_cast<GiftCarButton*>(caller), icon, count, coinPrice, goldPrice);
     PushGui(dialog, "");
     return gift;
 }

@@ -290,7 +290,8 @@ TEST_F(DesktopLooksPlaythrough, FourAddedEntriesPageTheRowAndTheLastIsReachedByM
     // The first page keeps the row's own six as they were; the next-page arrow and the page dots
     // tell that more entries are there.
     engine::Picture frame = Frame();
-    EXPECT_EQ(content::GarageEntries::PageCount(), 2);
+    // (The game's own added entries come first: as many pages as they and these four fill.)
+    EXPECT_GE(content::GarageEntries::PageCount(), 2);
     EXPECT_EQ(content::GarageEntries::Page(), 0);
     for (const char* own : {"SinglePlayerButton", "QuickPlayButton", "SoccerPlayButton", "FreePlayButton",
                             "LeaderboardButton", "ReplaysButton"})
@@ -305,11 +306,14 @@ TEST_F(DesktopLooksPlaythrough, FourAddedEntriesPageTheRowAndTheLastIsReachedByM
         << "the page dots are drawn";
 
     // Mouse: the arrow turns the page, the last entry is drawn and a click presses it.
-    ASSERT_TRUE(ClickObject("NextEntriesButton"));
+    for (int i = 0; i < content::GarageEntries::PageCount() && !Shown("DeveloperEntry"); ++i) {
+        ASSERT_TRUE(ClickObject("NextEntriesButton"));
+        RunSeconds(0.3);
+    }
     ASSERT_TRUE(StepUntil([] { return Shown("DeveloperEntry"); }, 2.0));
     RunSeconds(0.3);
     frame = Frame();
-    EXPECT_EQ(content::GarageEntries::Page(), 1);
+    EXPECT_EQ(content::GarageEntries::Page(), content::GarageEntries::PageCount() - 1);
     EXPECT_FALSE(Shown("SinglePlayerButton"));
     EXPECT_FALSE(Shown("NextEntriesButton"));
     EXPECT_TRUE(Shown("PreviousEntriesButton"));
@@ -321,7 +325,10 @@ TEST_F(DesktopLooksPlaythrough, FourAddedEntriesPageTheRowAndTheLastIsReachedByM
     EXPECT_EQ(pressed, std::vector<std::string>{"DeveloperEntry"});
 
     // Back to the first page by its arrow.
-    ASSERT_TRUE(ClickObject("PreviousEntriesButton"));
+    for (int i = 0; i < content::GarageEntries::PageCount() && !Shown("SinglePlayerButton"); ++i) {
+        ASSERT_TRUE(ClickObject("PreviousEntriesButton"));
+        RunSeconds(0.3);
+    }
     ASSERT_TRUE(StepUntil([] { return Shown("SinglePlayerButton"); }, 2.0));
     RunSeconds(0.3);
     EXPECT_TRUE(Near(TileColour(Frame(), "SinglePlayerButton"), kAccent));
@@ -329,10 +336,18 @@ TEST_F(DesktopLooksPlaythrough, FourAddedEntriesPageTheRowAndTheLastIsReachedByM
     // Keys: Tab reaches the arrow, Space turns the page and leaves the selection on its first
     // entry; Tab goes on to the last, Space presses it.
     ASSERT_TRUE(TabTo("NextEntriesButton"));
-    Press(KeyCode::Space);
+    for (int i = 0; i < content::GarageEntries::PageCount() && Shown("NextEntriesButton"); ++i) {
+        if (engine::UIKeyNavigation::selected() != Live("NextEntriesButton")) {
+            ASSERT_TRUE(TabTo("NextEntriesButton"));
+        }
+        Press(KeyCode::Space);
+        Step(2);
+    }
     ASSERT_TRUE(StepUntil([] { return Shown("DeveloperEntry"); }, 2.0));
-    // The career entry the game adds comes first on the page.
-    EXPECT_EQ(engine::UIKeyNavigation::selected(), Live("Career Button"));
+    // The arrow went with the last turn: the selection is on the last page's first entry.
+    engine::GameObject* lastPage = Live("Page" + std::to_string(content::GarageEntries::PageCount() - 1));
+    ASSERT_TRUE(lastPage && lastPage->transform()->childCount() > 0);
+    EXPECT_EQ(engine::UIKeyNavigation::selected(), lastPage->transform()->GetChild(0)->gameObject());
     ASSERT_TRUE(TabTo("DeveloperEntry"));
     Step(2);
     frame = Frame();

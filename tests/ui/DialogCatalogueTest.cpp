@@ -13,6 +13,7 @@
 #include "engine/ui/UITexture.h"
 #include "profile/RewardClaimGui.h"
 #include "social/BuyGiftMessage.h"
+#include "social/GiftCarButton.h"
 #include "ui/UICheckboxDynamic.h"
 #include "ui/UITextureDynamic.h"
 #include "profile/DailyReward.h"
@@ -491,18 +492,18 @@ TEST_F(DialogCatalogue, RewardClaimBecomesTheOnlyRootScreen) {
 TEST_F(DialogCatalogue, GiftDialogIsAKeptRootScreen) {
     AddScreen("Garage");
     GuiManager::PushGui("Garage", "");
-    auto* caller = sender->AddComponent<MessageRecorder>();
+    auto* caller = sender->AddComponent<GiftCarButton>();
     BuyGiftMessage* gift = GuiManager::ShowBuyGiftMessage(caller, "gift_car", 0, 300, 0);
     ASSERT_NE(gift, nullptr);
     EXPECT_EQ(GuiManager::ElementsCount(), 1);
     EXPECT_EQ(GuiManager::peek_gui("")->name, "Messages/BuyGiftMessage");
     EXPECT_EQ(gift->caller.get(), caller);
-    EXPECT_EQ(gift->icon->File(), "gift_car");
-    EXPECT_FALSE(gift->countLabel->gameObject()->activeSelf());
+    EXPECT_EQ(gift->iconImage->File(), "gift_car");
+    EXPECT_FALSE(gift->counterLabel->gameObject()->activeSelf());
     EXPECT_TRUE(gift->lockObject->activeSelf());
-    EXPECT_EQ(gift->coinPriceLabel->text(), "300");
-    EXPECT_TRUE(gift->coinPriceLabel->transform()->parent()->gameObject()->activeSelf());
-    EXPECT_FALSE(gift->goldPriceLabel->transform()->parent()->gameObject()->activeSelf());
+    EXPECT_EQ(gift->coinLabel->text(), "300");
+    EXPECT_TRUE(gift->coinLabel->transform()->parent()->gameObject()->activeSelf());
+    EXPECT_FALSE(gift->goldLabel->transform()->parent()->gameObject()->activeSelf());
     EXPECT_FALSE(GuiManager::lastMsg);
 
     EXPECT_FALSE(gift->gameObject()->scene() == engine::SceneManager::GetActiveScene());   // kept across loads
