@@ -49,6 +49,7 @@ const Address kAddresses[] = {
     {"push_server", "ip6_push_server", Form::Base, "/BrimhaltPush/"},
     {"stats_server", "ip6_stats_server", Form::Base, ""},
     {"ip_location", nullptr, Form::Page, "/ip_location.html"},
+    {"socialGraph", "ip6_socialGraph", Form::Base, "/BrimhaltSocial/"},
 };
 
 const char* const kDefaultLocationFlagTag = "<img src=\"/flags/us.png\" alt=\"flag\">";
@@ -256,6 +257,7 @@ std::string ConfigFile::invitationPage() { return Field("invitationPage"); }
 std::string ConfigFile::RoomServiceHost() { return Field("room_service"); }
 std::string ConfigFile::PushServer() { return Pick("push_server", "ip6_push_server"); }
 std::string ConfigFile::StatsServer() { return Pick("stats_server", "ip6_stats_server"); }
+std::string ConfigFile::SocialGraph() { return Pick("socialGraph", "ip6_socialGraph"); }
 std::string ConfigFile::IpLocationPage() { return Field("ip_location"); }
 std::string ConfigFile::LocationFlagTag() { return Loaded().locationFlagTag; }
 std::string ConfigFile::InstallTrackingPage() { return Pick("new_run", "ip6_new_run"); }

@@ -21,6 +21,7 @@ void RegisterEndpoints(Router& router, ServerState& state) {
     RegisterChatEndpoints(router, state);
     RegisterInformationEndpoints(router, state);
     RegisterGiftEndpoints(router, state);
+    RegisterSocialEndpoints(router, state);
 }
 
 } // namespace devserver

@@ -41,6 +41,7 @@ inline const std::string kStoreVerificationBase = "/BrimhaltIAP/";
 inline const std::string kMessagingBase = "/BrimhaltIM/";
 inline const std::string kStoreDataBase = "/BrimhaltStore/";
 inline const std::string kInformationBase = "/BrimhaltInfo/";
+inline const std::string kSocialBase = "/BrimhaltSocial/";
 
 void RegisterEndpoints(Router& router, ServerState& state);
 
@@ -71,5 +72,6 @@ struct DevRequest;
 std::string AvatarAddress(Database& db, const DevRequest& request, const std::string& player);
 void RegisterChatEndpoints(Router& router, ServerState& state);
 void RegisterInformationEndpoints(Router& router, ServerState& state);
+void RegisterSocialEndpoints(Router& router, ServerState& state);
 
 } // namespace devserver
