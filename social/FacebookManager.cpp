@@ -144,6 +144,11 @@ void FacebookManager::leaderboardRequestResponse(const Result& result) {
     for (const auto& f : FacebookFriendsLeaderboard) {
         Debug::Log("score type == Int64");
         Debug::Log("Leaderboard facebook friend added " + f->FBId + "   " + f->FBName + "   " + std::to_string(f->Score));
+        // The rows' faces: each friend's picture, from the cache when it was fetched before.
+        std::weak_ptr<FacebookFriend> record = f;
+        StartRoutine(FBUtil::GetPictureTexture(f->FBId, 64, 64, [record](const std::shared_ptr<engine::Texture2D>& picture) {
+            if (auto r = record.lock()) r->photoTexture = picture;
+        }));
     }
     if (onScores_) onScores_(result);
 }
