@@ -12,7 +12,6 @@
 #include "engine/Application.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
-#include "engine/Input.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/ui/UIBoxCollider.h"
@@ -30,6 +29,7 @@
 #include "social/FacebookManager.h"
 #include "social/FacebookUI.h"
 #include "social/FacebookUtil.h"
+#include "ui/BackKeyTarget.h"
 #include "ui/GuiManager.h"
 #include "ui/Translations.h"
 #include "ui/UICheckboxDynamic.h"
@@ -99,11 +99,6 @@ public:
     void OnLogIn() { Answer(true); }
     void OnCancel() { Answer(false); }
 
-protected:
-    void OnFrame() override {
-        if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) Answer(false);
-    }
-
 private:
     void Answer(bool yes) {
         if (!answer) return;
@@ -135,6 +130,7 @@ void PromptLogin(const std::string& name, std::function<void(bool)> answer) {
     GameObject* cancel = MessageButton(root, "SocialCancelButton", "Cancel", {140.0f, -80.0f}, {240.0f, 64.0f},
                                        theme::kDialogDepth + 2, root, "OnCancel", theme::ButtonStyle::Secondary, theme::Glyphs::kTimes);
     cancel->GetComponent<engine::UIKeyNavigation>()->order = 2;
+    cancel->AddComponent<BackKeyTarget>();   // Escape (or B) answers Cancel, nothing under the prompt
 }
 
 // ---- the friends tab: the player and the friends who play

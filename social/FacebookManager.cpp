@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/render/Texture2D.h"
 #include "profile/GameData.h"
+#include "social/FacebookButton.h"
 #include "social/FacebookUtil.h"
 
 using platform::SocialNetwork;
@@ -135,6 +136,11 @@ void FacebookManager::PostScoreAfterUpload() {
     if (SocialNetwork::IsLoggedIn() && Instance) Instance->PostScore(nullptr);
 }
 
+void FacebookManager::ResetForTests() {
+    FBUtil::ResetForTests();
+    FacebookButton::loginActionSended = false;
+}
+
 void FacebookManager::leaderboardRequestResponse(const Result& result) {
     if (!result.error.empty()) {
         Debug::LogWarning(result.error);
@@ -183,6 +189,7 @@ void FacebookManager::invitable_friendsRequestResponse(const Result& result) {
     Debug::Log("Facebook invitable_friendsRequestResponse : " + result.rawResult);
     FacebookFriendList friends = FBUtil::DeserializeInvitableFriends(result.rawResult);
     Debug::Log("invitable friends.Count : " + std::to_string(friends.size()));
+    if (!friends.empty()) DownloadManager::init();   // the pictures' downloader of this scene
     for (const auto& f : friends) {
         if (!f->FBPhotoUrl.empty()) {
             std::weak_ptr<FacebookFriend> record = f;

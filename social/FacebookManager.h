@@ -61,6 +61,8 @@ public:
     void PostScore(ResultCallback onPostScore);
     // After a good journal upload: the score, when the player is logged in and the client exists.
     static void PostScoreAfterUpload();
+    // The run-long state of the client's family (picture cache, the button's login record).
+    static void ResetForTests();
 
     // Completions of the SDK's calls.
     void LoginCallback(const Result& result);
