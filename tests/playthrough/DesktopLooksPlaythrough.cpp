@@ -290,7 +290,8 @@ TEST_F(DesktopLooksPlaythrough, FourAddedEntriesPageTheRowAndTheLastIsReachedByM
     // The first page keeps the row's own six as they were; the next-page arrow and the page dots
     // tell that more entries are there.
     engine::Picture frame = Frame();
-    EXPECT_EQ(content::GarageEntries::PageCount(), 2);
+    // The game's own added entries (career, social) fill the second page; the four follow.
+    EXPECT_EQ(content::GarageEntries::PageCount(), 3);
     EXPECT_EQ(content::GarageEntries::Page(), 0);
     for (const char* own : {"SinglePlayerButton", "QuickPlayButton", "SoccerPlayButton", "FreePlayButton",
                             "LeaderboardButton", "ReplaysButton"})
@@ -304,12 +305,15 @@ TEST_F(DesktopLooksPlaythrough, FourAddedEntriesPageTheRowAndTheLastIsReachedByM
     EXPECT_TRUE(RectHasInk(frame, {dots.x - 30, dots.y - 6, dots.w + 60, dots.h + 12}, kAccent, 40, 20))
         << "the page dots are drawn";
 
-    // Mouse: the arrow turns the page, the last entry is drawn and a click presses it.
-    ASSERT_TRUE(ClickObject("NextEntriesButton"));
+    // Mouse: the arrow turns the pages, the last entry is drawn and a click presses it.
+    for (int turn = 0; turn < 2; ++turn) {
+        ASSERT_TRUE(ClickObject("NextEntriesButton"));
+        RunSeconds(0.3);
+    }
     ASSERT_TRUE(StepUntil([] { return Shown("DeveloperEntry"); }, 2.0));
     RunSeconds(0.3);
     frame = Frame();
-    EXPECT_EQ(content::GarageEntries::Page(), 1);
+    EXPECT_EQ(content::GarageEntries::Page(), 2);
     EXPECT_FALSE(Shown("SinglePlayerButton"));
     EXPECT_FALSE(Shown("NextEntriesButton"));
     EXPECT_TRUE(Shown("PreviousEntriesButton"));
@@ -321,7 +325,10 @@ TEST_F(DesktopLooksPlaythrough, FourAddedEntriesPageTheRowAndTheLastIsReachedByM
     EXPECT_EQ(pressed, std::vector<std::string>{"DeveloperEntry"});
 
     // Back to the first page by its arrow.
-    ASSERT_TRUE(ClickObject("PreviousEntriesButton"));
+    for (int turn = 0; turn < 2; ++turn) {
+        ASSERT_TRUE(ClickObject("PreviousEntriesButton"));
+        RunSeconds(0.3);
+    }
     ASSERT_TRUE(StepUntil([] { return Shown("SinglePlayerButton"); }, 2.0));
     RunSeconds(0.3);
     EXPECT_TRUE(Near(TileColour(Frame(), "SinglePlayerButton"), kAccent));
@@ -330,9 +337,13 @@ TEST_F(DesktopLooksPlaythrough, FourAddedEntriesPageTheRowAndTheLastIsReachedByM
     // entry; Tab goes on to the last, Space presses it.
     ASSERT_TRUE(TabTo("NextEntriesButton"));
     Press(KeyCode::Space);
+    ASSERT_TRUE(StepUntil([] { return Shown("Career Button"); }, 2.0));
+    // The career entry the game adds comes first on the middle page; the arrow keeps the
+    // selection while a page follows, and the last page's turn leaves it on its first entry.
+    EXPECT_EQ(engine::UIKeyNavigation::selected(), Live("NextEntriesButton"));
+    Press(KeyCode::Space);
     ASSERT_TRUE(StepUntil([] { return Shown("DeveloperEntry"); }, 2.0));
-    // The career entry the game adds comes first on the page.
-    EXPECT_EQ(engine::UIKeyNavigation::selected(), Live("Career Button"));
+    EXPECT_EQ(engine::UIKeyNavigation::selected(), Live("DeveloperEntry"));
     ASSERT_TRUE(TabTo("DeveloperEntry"));
     Step(2);
     frame = Frame();
