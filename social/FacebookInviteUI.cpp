@@ -79,11 +79,9 @@ void FacebookInviteUI::RemapReferences(const engine::ReferenceMap& map) {
 }
 
 void FacebookInviteUI::Subscribe() {
-    if (subscribed_) return;
-    subscribed_ = true;
     engine::Ref<FacebookInviteUI> self = this;
     for (auto& row : friendsUI)
-        if (row) row->onCheckBoxClicked = [self](FacebookFriendItemUI* r) {
+        if (row && !row->onCheckBoxClicked) row->onCheckBoxClicked = [self](FacebookFriendItemUI* r) {
             if (self) self->OnCheckBoxClicked(r);
         };
 }
@@ -113,6 +111,7 @@ void FacebookInviteUI::onInvitableFriendsDone(const FacebookManager::Result&) {
 }
 
 void FacebookInviteUI::showFriends(const FacebookFriendList* friends) {
+    Subscribe();
     if (!friends) {
         Debug::LogError("friends list is empty");
         return;

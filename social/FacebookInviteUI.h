@@ -83,6 +83,6 @@ protected:
     void RemapReferences(const engine::ReferenceMap& map) override;
 
 private:
+    // Every row without one gets the tab's tick handler.
     void Subscribe();
-    bool subscribed_ = false;
 };
