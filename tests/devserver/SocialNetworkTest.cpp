@@ -14,7 +14,11 @@
 #include "RouterState.h"
 #include "core/ConfigFile.h"
 #include "engine/AtomicFile.h"
+#include "core/Debug.h"
+#include "engine/GameObject.h"
 #include "platform/SocialNetwork.h"
+#include "social/FacebookManager.h"
+#include "social/FacebookUtil.h"
 #include "tools/devserver/Router.h"
 #include "tools/devserver/SocialTables.h"
 
@@ -282,6 +286,91 @@ TEST_F(SocialNetworkLayer, TwoDataFoldersAreTwoAccounts) {
     const auto friends = nlohmann::json::parse(Graph("me?fields=id,name,friends.fields(name,id).limit(9999)").rawResult);
     ASSERT_EQ(friends["friends"]["data"].size(), 1u);
     EXPECT_EQ(friends["friends"]["data"][0]["id"], first);
+}
+
+} // namespace
+
+// ---- the client against the stand-in
+
+namespace {
+
+class FacebookManagerOnStandIn : public SocialNetworkLayer {
+protected:
+    void SetUp() override {
+        SocialNetworkLayer::SetUp();
+        Debug::Enable = true;
+        FBUtil::graphBase = ConfigFile::SocialGraph();
+        FacebookManager::ResetForTests();
+        client = engine::GameObject::Create("FacebookManager")->AddComponent<FacebookManager>();
+        ASSERT_TRUE(Until([&] { return client->initComplete; }));
+    }
+    void TearDown() override {
+        FBUtil::graphBase.clear();
+        FacebookManager::ResetForTests();
+        SocialNetworkLayer::TearDown();
+    }
+    FacebookManager* client = nullptr;
+};
+
+TEST_F(FacebookManagerOnStandIn, LoginCompletionsAreLoggedAndReportedAndMeGetsItsPicture) {
+    // The completion table: a failed, a cancelled and a good login; each reaches the caller.
+    struct Case {
+        SocialNetwork::Script script;
+        const char* logged;
+        bool loggedIn;
+    };
+    const std::vector<Case> cases = {{{.failLogin = true}, "Error Response:\nLogin failed", false},
+                                     {{.refuseLogin = true}, "Login cancelled by Player", false},
+                                     {{}, "Login was successful!", true}};
+    Configure(data->path(), [](const std::string&, std::function<void(bool)> answer) { answer(true); });
+    for (const auto& c : cases) {
+        SocialNetwork::SetScript(c.script);
+        int called = 0;
+        client->Login([&](const FacebookManager::Result&) { ++called; });
+        EXPECT_FALSE(client->Me) << "cleared while the login runs";
+        ASSERT_TRUE(Until([&] { return called == 1; })) << c.logged;
+        EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+        EXPECT_EQ(SocialNetwork::IsLoggedIn(), c.loggedIn);
+    }
+    ASSERT_TRUE(client->Me);
+    EXPECT_EQ(client->Me->FBId, SocialNetwork::UserId());
+    ASSERT_TRUE(Until([&] { return client->Me->photoTexture != nullptr; }));
+    EXPECT_EQ(client->Me->photoWidth, 128);
+    EXPECT_EQ(client->Me->photoHeight, 128);
+    EXPECT_FALSE(client->Me->Photo.empty());
+}
+
+TEST_F(FacebookManagerOnStandIn, TheListsComeFromTheGraphAndAFailedQueryKeepsThem) {
+    ASSERT_TRUE(Login());
+    const auto other = HttpPost(stand->port(), "/BrimhaltSocial/login", FormEncode({{"name", "Bob"}, {"device", "bob-device-01"}}));
+    ASSERT_TRUE(other && other->status == 200);
+    const std::string bobToken = nlohmann::json::parse(other->body)["access_token"];
+    HttpPost(stand->port(), "/BrimhaltSocial/me/scores", FormEncode({{"score", "55"}, {"access_token", bobToken}}));
+
+    int scores = 0, invitable = 0;
+    client->GetFriendsLeaderBoard([&](const FacebookManager::Result&) { ++scores; });
+    client->GetInvitableFriends([&](const FacebookManager::Result&) { ++invitable; });
+    client->GetPlayingFriends(nullptr);
+    ASSERT_TRUE(Until([&] { return scores == 1 && invitable == 1 && !client->FacebookGamePlayers.empty(); }));
+    ASSERT_EQ(client->FacebookFriendsLeaderboard.size(), 1u);
+    EXPECT_EQ(client->FacebookFriendsLeaderboard[0]->FBName, "Bob");
+    EXPECT_EQ(client->FacebookFriendsLeaderboard[0]->Score, 55);
+    EXPECT_EQ(client->FacebookFriends.size(), 40u);
+    EXPECT_EQ(client->FacebookGamePlayers[0]->FBName, "Bob");
+
+    // Graph errors are logged and leave the lists; no completion is called.
+    SocialNetwork::SetScript({.failGraph = true});
+    client->GetFriendsLeaderBoard([&](const FacebookManager::Result&) { ++scores; });
+    RunFrames(5);
+    EXPECT_EQ(scores, 1);
+    EXPECT_EQ(client->FacebookFriendsLeaderboard.size(), 1u);
+
+    // The upload's hook posts the score only while logged in.
+    SocialNetwork::SetScript({});
+    SocialNetwork::LogOut();
+    FacebookManager::PostScoreAfterUpload();
+    RunFrames(5);
+    EXPECT_FALSE(log.Contains("Post Score "));
 }
 
 } // namespace
