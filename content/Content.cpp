@@ -3,6 +3,7 @@
 #include "content/AICarsContent.h"
 #include "content/CareerMenu.h"
 #include "content/OtherGamesScreen.h"
+#include "content/SocialScreens.h"
 #include "content/BootScene.h"
 #include "content/CameraRigContent.h"
 #include "content/ChallengeScenes.h"
@@ -75,6 +76,7 @@ void RegisterAll() {
     RegisterMenuContent();
     RegisterCareerMenu();
     RegisterGiftContent();
+    RegisterSocialScreens();
     RegisterCameraRigContent();
     RegisterParticleEffects();
     RegisterLeaderboardContent();

@@ -7,6 +7,7 @@
 #include "content/ProfileContent.h"
 #include "content/DialogTemplates.h"
 #include "content/SoundContent.h"
+#include "content/SocialScreens.h"
 #include "content/SplashScreen.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
@@ -78,6 +79,7 @@ void BuildSplash() {
     BuildAvatarService();                     // avatars, kept for the whole run
     // Device services: crash reports, notifications, permissions, install tracking.
     BuildDeviceServiceManagers();
+    BuildSocialManager();                     // the social network's client, kept for the whole run
 }
 
 // The update prompt over everything: "CheckUpdateGUI" asks for the store's new version.

@@ -51,6 +51,7 @@ const Address kAddresses[] = {
     {"ip_location", nullptr, Form::Page, "/ip_location.html"},
     // The maker's list of its other games: its pages sit under "/more_games/".
     {"more_games", nullptr, Form::Base, ""},
+    {"socialGraph", "ip6_socialGraph", Form::Base, "/BrimhaltSocial/"},
 };
 
 const char* const kDefaultLocationFlagTag = "<img src=\"/flags/us.png\" alt=\"flag\">";
@@ -258,6 +259,7 @@ std::string ConfigFile::invitationPage() { return Field("invitationPage"); }
 std::string ConfigFile::RoomServiceHost() { return Field("room_service"); }
 std::string ConfigFile::PushServer() { return Pick("push_server", "ip6_push_server"); }
 std::string ConfigFile::StatsServer() { return Pick("stats_server", "ip6_stats_server"); }
+std::string ConfigFile::SocialGraph() { return Pick("socialGraph", "ip6_socialGraph"); }
 std::string ConfigFile::IpLocationPage() { return Field("ip_location"); }
 std::string ConfigFile::MoreGamesServer() {
     std::string base = Field("more_games");

@@ -47,6 +47,8 @@ public:
 
     // The push-message stand-in's base ("…/BrimhaltPush/").
     static std::string PushServer();
+    // The social network's graph base ("…/BrimhaltSocial/").
+    static std::string SocialGraph();
     // The statistics service's host, "scheme://host" without a trailing "/".
     static std::string StatsServer();
     // The public page telling the caller's IP address, city and country, and the flag image

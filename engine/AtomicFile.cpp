@@ -46,7 +46,7 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-bool WriteBytes(const std::string& path, const char* data, std::size_t size) {
+bool WriteBytes(const std::string& path, const char* data, std::size_t size, mode_t mode = 0644) {
     const std::string tmp = AtomicFile::TemporaryPathFor(path);
     // A leftover temporary (from a crash) is replaced; a fresh exclusive create never
     // writes through a link planted at the temporary's name.
@@ -54,7 +54,7 @@ bool WriteBytes(const std::string& path, const char* data, std::size_t size) {
         LogFailure("removing stale", tmp, errno);
         return false;
     }
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
         LogFailure("creating", tmp, errno);
         return false;
@@ -130,6 +130,10 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes) {
 
 bool AtomicFile::Write(const std::string& path, std::span<const std::uint8_t> bytes) {
     return WriteBytes(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+bool AtomicFile::Write(const std::string& path, std::string_view bytes, unsigned mode) {
+    return WriteBytes(path, bytes.data(), bytes.size(), static_cast<mode_t>(mode & 0777));
 }
 
 bool AtomicFile::ReadAll(const std::string& path, std::string& out) { return ReadInto(path, out); }

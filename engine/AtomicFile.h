@@ -15,6 +15,9 @@ public:
     // False (and a logged error) when any step fails; the target is then untouched.
     static bool Write(const std::string& path, std::string_view bytes);
     static bool Write(const std::string& path, std::span<const std::uint8_t> bytes);
+    // With a file mode (e.g. 0600 for a user-only file), set from the temporary copy on (the
+    // process's umask may take bits away, never add them).
+    static bool Write(const std::string& path, std::string_view bytes, unsigned mode);
 
     // False when the file cannot be read; a missing file is not logged, other failures are.
     static bool ReadAll(const std::string& path, std::string& out);

@@ -9,6 +9,7 @@
 #include "profile/GameDataForm.h"
 #include "profile/JournalFile.h"
 #include "profile/PostGameDataReturn.h"
+#include "social/FacebookManager.h"
 
 namespace {
 constexpr int kJournalVersion = 20;
@@ -72,6 +73,7 @@ void GameDataUploader::Succeeded(const PostGameDataReturn& reply, std::size_t by
     if (bytesSent > 0) Profile->TotalUploaded += static_cast<double>(bytesSent);
     Finish(OnSucceed);
     Debug::Log("Uploading Data Succeed");
+    FacebookManager::PostScoreAfterUpload();
 }
 
 void GameDataUploader::Failed(const std::string& why) {

@@ -247,7 +247,7 @@ void WeeklyBoardItemIcon::SetAvatar(std::shared_ptr<engine::Texture> picture) {
 void WeeklyBoardItemIcon::SetFBIcon() {
     bool friendOnNetwork = false;
     if (FacebookManager* facebook = FacebookManager::Instance.get(); facebook && !facebookId.empty())
-        for (const auto& f : facebook->FacebookFriends) friendOnNetwork = friendOnNetwork || f.FBId == facebookId;
+        for (const auto& f : facebook->FacebookFriends) friendOnNetwork = friendOnNetwork || (f && f->FBId == facebookId);
     if (fb) fb->SetActive(friendOnNetwork);
 }
 

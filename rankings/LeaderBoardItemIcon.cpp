@@ -169,7 +169,7 @@ void LeaderBoardItemIcon::SetFBIcon() {
 bool LeaderBoardItemIcon::isFBFriend() const {
     if (facebookId.empty() || !FacebookManager::Instance) return false;
     const auto& friends = FacebookManager::Instance->FacebookFriends;
-    return std::any_of(friends.begin(), friends.end(), [&](const FacebookFriend& f) { return f.FBId == facebookId; });
+    return std::any_of(friends.begin(), friends.end(), [&](const auto& f) { return f && f->FBId == facebookId; });
 }
 
 void LeaderBoardItemIcon::LoadProfile() {

@@ -174,6 +174,24 @@ TEST_F(BrimhaltProgramTest, AScriptedTwoAgainstTwoMatchOpensTheArenaAndPlays) {
     EXPECT_GT(endAt(950, 120)[2], endAt(950, 120)[0] + 60) << "blue team's board";
 }
 
+// A scripted run logs in to the local social network and opens the invite tab: the stand-in
+// answered the login and the friends' lists.
+TEST_F(BrimhaltProgramTest, AScriptedGarageRunLogsInToTheSocialNetwork) {
+    SeedLanguageChoice();
+    const int status = Run({"--headless", "--data", dir.File("game"), "--servers", settings, "--input-script",
+                            SourceDir() + "/tests/app/social.script"});
+    ASSERT_EQ(status, 0) << Joined(game.Lines());
+    devserver.Drain();
+    const std::string served = Joined(devserver.Lines());
+    EXPECT_NE(served.find("POST /BrimhaltSocial/login 200"), std::string::npos) << served;
+    EXPECT_NE(served.find("GET /BrimhaltSocial/me 200"), std::string::npos) << served;
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(engine::AtomicFile::ReadAll(dir.File("social_invite.png"), bytes));
+    const auto picture = engine::ImageCodec::Decode(bytes, engine::ImageCodec::kDefaultMaxPixels);
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(OneColour(*picture));
+}
+
 // A store car bought with coins in the garage: the stand-in sold it and the game keeps the
 // owned item it answered with.
 TEST_F(BrimhaltProgramTest, AScriptedGarageRunBuysAStoreCar) {

@@ -9,6 +9,7 @@
 
 #include "devserver/RouterState.h"
 #include "tools/devserver/Router.h"
+#include "tools/devserver/SocialTables.h"
 #include "tools/devserver/StoreTables.h"
 
 namespace {
@@ -20,7 +21,8 @@ protected:
     void SetUp() override {
         for (auto* add : {&devserver::RegisterStoreEndpoints, &devserver::RegisterGameDataEndpoints,
                           &devserver::RegisterPlayerEndpoints, &devserver::RegisterBackupEndpoints,
-                          &devserver::RegisterClubEndpoints, &devserver::RegisterGiftEndpoints})
+                          &devserver::RegisterClubEndpoints, &devserver::RegisterGiftEndpoints,
+                          &devserver::RegisterSocialEndpoints})
             add(router, state.state);
         state.StoreDefaults();
     }
@@ -187,6 +189,37 @@ TEST_F(HostileInputTest, GiftFormsStoreHostileTextsAsTheyAre) {
                                                  {"toName", ""}})["error"], "");
     }
     EXPECT_EQ(inventory("victim").dump(), victimBefore);
+}
+
+TEST_F(HostileInputTest, SocialFormsStoreHostileTextsAsTheyAreAndTouchNoOtherAccount) {
+    const auto victim = nlohmann::json::parse(Post("/BrimhaltSocial/login", {{"name", "Victim"}, {"device", "victim-device"}}));
+    const std::string victimToken = victim["access_token"];
+    Post("/BrimhaltSocial/me/scores", {{"score", "10"}, {"access_token", victimToken}});
+    const std::vector<std::string> hostile = {"x'); DROP TABLE social_accounts; --", "Victim' OR '1'='1",
+                                              "'; UPDATE social_accounts SET score = 0; --"};
+    int n = 0;
+    for (const std::string& h : hostile) {
+        const auto login = nlohmann::json::parse(Post("/BrimhaltSocial/login", {{"name", h}, {"device", "hostile-" + std::to_string(++n)}}));
+        ASSERT_TRUE(login.contains("access_token")) << h;
+        EXPECT_EQ(login["name"], h);
+        const std::string token = login["access_token"];
+        const auto invite = nlohmann::json::parse(Post("/BrimhaltSocial/apprequests",
+                                                       {{"message", h}, {"title", h}, {"data", h}, {"to", ""}, {"access_token", token}}));
+        EXPECT_TRUE(invite["to"].empty()) << h;
+        EXPECT_NE(Post("/BrimhaltSocial/me/scores", {{"score", h}, {"access_token", token}}).find("bad score"), std::string::npos);
+    }
+    std::vector<devserver::SocialRequest> stored;
+    std::vector<devserver::SocialAccount> scored;
+    state.db.Read([&] {
+        stored = devserver::RecentSocialRequests(state.db, 10);
+        scored = devserver::ScoredSocialAccounts(state.db);
+        return true;
+    });
+    ASSERT_EQ(stored.size(), hostile.size());
+    EXPECT_EQ(stored[0].message, hostile.back());
+    ASSERT_EQ(scored.size(), 1u);
+    EXPECT_EQ(scored[0].name, "Victim");
+    EXPECT_EQ(scored[0].score, 10);
 }
 
 } // namespace

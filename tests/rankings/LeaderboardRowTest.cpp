@@ -134,7 +134,8 @@ TEST_F(LeaderboardRowTest, FailedLookupKeepsTheDefaultFaceAndIsNotRepeated) {
 TEST_F(LeaderboardRowTest, FriendMarkOnlyForAFriendsSocialId) {
     ServeInfo();
     auto* social = engine::GameObject::Create("Facebook")->AddComponent<FacebookManager>();
-    social->FacebookFriends = {{"fb-1", "Ann", nullptr}, {"", "Nobody", nullptr}};
+    social->FacebookFriends = {MakeFacebookFriend("fb-1", "Ann"),
+                              MakeFacebookFriend("", "Nobody")};
     auto reply = FullReply(0);
     reply["day_scores"] = nlohmann::json::array({Player("a", "fb-1"), Player("b", ""), Player("c", "fb-9")});
     Serve(reply);

@@ -296,7 +296,7 @@ TEST_F(LeaderboardTest, CachedReplyShownAtOpeningKeepsItsFlagsAndFaces) {
     auto reply = FullReply(3);
     reply["overall_scores"][0]["facebookID"] = "fb-1";
     auto* social = engine::GameObject::Create("Facebook")->AddComponent<FacebookManager>();
-    social->FacebookFriends = {{"fb-1", "Ann", nullptr}};
+    social->FacebookFriends = {MakeFacebookFriend("fb-1", "Ann")};
     PlayerPrefsWrapper::SetString("DownloadedScoresText", reply.dump());
     http.On(Path(page), LoopbackReply::Ok(reply.dump()));
     GuiManager::SetGui("DriftKingBoard", "");

@@ -35,6 +35,8 @@
 #include "platform/RewardedVideo.h"
 #include "platform/RuntimePermissions.h"
 #include "platform/SocketPing.h"
+#include "platform/SocialNetwork.h"
+#include "social/FacebookManager.h"
 #include "profile/GameData.h"
 #include "profile/ProfileServices.h"
 #include "rankings/AdManager.h"
@@ -62,6 +64,8 @@ void ResetGameStatics() {
     platform::AdvertisingId::ResetForTests();
     platform::RuntimePermissions::ResetForTests();
     platform::RewardedVideo::ResetForTests();
+    platform::SocialNetwork::ResetForTests();
+    FacebookManager::ResetForTests();
     // Player tests leave their games without the first exit's video unless one asks for it.
     platform::RewardedVideo::SetPlacementCapped(AdManager::kGameExitPlacement, true);
 }

@@ -22,6 +22,7 @@ void RegisterEndpoints(Router& router, ServerState& state) {
     RegisterInformationEndpoints(router, state);
     RegisterGiftEndpoints(router, state);
     RegisterMoreGamesEndpoints(router, state);
+    RegisterSocialEndpoints(router, state);
 }
 
 } // namespace devserver

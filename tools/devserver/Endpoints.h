@@ -41,6 +41,7 @@ inline const std::string kStoreVerificationBase = "/BrimhaltIAP/";
 inline const std::string kMessagingBase = "/BrimhaltIM/";
 inline const std::string kStoreDataBase = "/BrimhaltStore/";
 inline const std::string kInformationBase = "/BrimhaltInfo/";
+inline const std::string kSocialBase = "/BrimhaltSocial/";
 
 void RegisterEndpoints(Router& router, ServerState& state);
 
@@ -73,5 +74,6 @@ void RegisterChatEndpoints(Router& router, ServerState& state);
 void RegisterInformationEndpoints(Router& router, ServerState& state);
 // The maker's other games: "/more_games/getmoregames" and "/more_games/getimage".
 void RegisterMoreGamesEndpoints(Router& router, ServerState& state);
+void RegisterSocialEndpoints(Router& router, ServerState& state);
 
 } // namespace devserver

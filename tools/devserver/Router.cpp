@@ -29,6 +29,8 @@ DevResponse DevResponse::Status(int status, std::string body) {
 
 void Router::Add(const std::string& path, Handler handler) { handlers_[path] = std::move(handler); }
 
+void Router::AddPrefix(const std::string& prefix, Handler handler) { prefixes_[prefix] = std::move(handler); }
+
 bool Router::Has(const std::string& path) const { return handlers_.count(path) > 0; }
 
 void Router::LimitBody(const std::string& path, std::size_t bytes) { bodyLimits_[path] = bytes; }
@@ -39,10 +41,13 @@ std::size_t Router::BodyLimit(const std::string& path, std::size_t otherwise) co
 }
 
 DevResponse Router::Handle(const DevRequest& request) const {
-    auto it = handlers_.find(request.path);
-    if (it == handlers_.end()) return DevResponse::Status(404, "not found");
+    const Handler* handler = nullptr;
+    if (auto it = handlers_.find(request.path); it != handlers_.end()) handler = &it->second;
+    for (auto it = prefixes_.rbegin(); !handler && it != prefixes_.rend(); ++it)
+        if (request.path.compare(0, it->first.size(), it->first) == 0) handler = &it->second;
+    if (!handler) return DevResponse::Status(404, "not found");
     try {
-        return it->second(request);
+        return (*handler)(request);
     } catch (const std::exception& e) {
         Log("handler of " + request.path + " failed: " + e.what());
         return DevResponse::Status(500, "internal error");

@@ -36,6 +36,8 @@ public:
     // A later handler for the same path replaces the earlier one.
     void Add(const std::string& path, Handler handler);
     bool Has(const std::string& path) const;
+    // Paths that start with prefix and have no exact handler (the longest prefix wins).
+    void AddPrefix(const std::string& prefix, Handler handler);
     // A path whose bodies may be larger (or must be smaller) than the server's limit.
     void LimitBody(const std::string& path, std::size_t bytes);
     std::size_t BodyLimit(const std::string& path, std::size_t otherwise) const;
@@ -44,6 +46,7 @@ public:
 
 private:
     std::map<std::string, Handler> handlers_;
+    std::map<std::string, Handler> prefixes_;
     std::map<std::string, std::size_t> bodyLimits_;
 };
 

@@ -315,7 +315,27 @@ CREATE INDEX gifts_by_sender ON gifts (sender, time);
 CREATE INDEX gifts_by_receiver ON gifts (receiver, time);
 )sql";
 
-} // namespace
+// The local social network: accounts (one per device key, the current token kept only as its
+// SHA-256) and the invitations sent (the last 1000).
+const char* const kSocialNetwork = R"sql(
+CREATE TABLE social_accounts (
+    id TEXT PRIMARY KEY,
+    name TEXT NOT NULL,
+    device TEXT NOT NULL UNIQUE,
+    token_sha256 TEXT NOT NULL,
+    score INTEGER
+);
+CREATE INDEX social_accounts_by_token ON social_accounts (token_sha256);
+CREATE TABLE social_requests (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    sender TEXT NOT NULL,
+    message TEXT NOT NULL,
+    title TEXT NOT NULL,
+    data TEXT NOT NULL,
+    recipients TEXT NOT NULL,
+    time INTEGER NOT NULL
+);
+)sql";
 
 // The support chat: each player's messages and the support's answers, and how many of them
 // the player's client was sent.
@@ -334,10 +354,12 @@ CREATE TABLE support_delivered (
 );
 )sql";
 
+} // namespace
+
 const std::vector<const char*>& SchemaMigrations() {
     static const std::vector<const char*> migrations = {kFirstSchema, kDeviceRecords, kCoinVideoDays, kRewards, kClubs,
                                                         kAvatars, kFavouriteReplays, kFuelChangeTime, kChatLines, kGifts,
-                                                        kSupport};
+                                                        kSupport, kSocialNetwork};
     return migrations;
 }
 
