@@ -11,6 +11,7 @@
 #include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISlider.h"
+#include "engine/ui/UISprite.h"
 #include "engine/ui/UIWidget.h"
 #include "profile/AchievementsManager.h"
 #include "profile/ButtonAchievement.h"
