@@ -4,6 +4,7 @@
 #include "content/CareerMenu.h"
 #include "content/BootScene.h"
 #include "content/CameraRigContent.h"
+#include "content/ClubScreens.h"
 #include "content/ChallengeScenes.h"
 #include "content/CarEffects.h"
 #include "content/DeviceServicesContent.h"
@@ -85,6 +86,7 @@ void RegisterAll() {
     RegisterNetworkCarContent();
     RegisterHudContent();
     RegisterDeviceServices();
+    RegisterClubScreens();
 }
 
 std::string FirstScene() {

@@ -255,7 +255,7 @@ TEST_F(DriftClubManagerTest, ClubInformationSetsBothClubsAndReachesTheScreens) {
     Load("MainmenuGarage");
     auto* host = engine::GameObject::Create("host")->AddComponent<DriftClubUIHandler>();
     auto* page = engine::GameObject::Create("page");
-    host->pages = {page};
+    host->createClub = page;
     page->SetActive(false);
     auto* myClub = engine::GameObject::Create("MyClub")->AddComponent<MyClub>();
     manager = Make();
