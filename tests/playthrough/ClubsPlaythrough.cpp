@@ -69,11 +69,18 @@ protected:
 };
 
 TEST_F(ClubsPlaythrough, FoundAClubRunAnEventAndKickAMemberWhoJoinedWithThePin) {
+    // Another player's public club is listed on the join page.
+    ASSERT_EQ(Post("club_create.jsp", {{"userID", "club-owner"}, {"accessToken", "t"}, {"name", "Harbour Kings"},
+                                       {"isPublic", "True"}, {"memberName", "Kingpin"}, {"bundle", "b"}})["error"],
+              "");
     OpenClubs();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(StepUntil([] { return Shown("JoinClub"); }, 10.0));
     RunSeconds(1.0);
     Keep("join");
+    ExpectGolden(Frame(), "tests/playthrough/golden/club_join.png");
+    EXPECT_EQ(LabelText(Live("ClubItem1")->transform()->Find("name")->gameObject()), "Harbour Kings");
+    EXPECT_EQ(LabelText(Live("ClubItem1")->transform()->Find("members")->gameObject()), "1/12");
     EXPECT_TRUE(Shown("CreateButton"));
     EXPECT_FALSE(Shown("MyClubButton"));
     EXPECT_TRUE(DevserverRequested("club_search_2.jsp"));
@@ -108,6 +115,7 @@ TEST_F(ClubsPlaythrough, FoundAClubRunAnEventAndKickAMemberWhoJoinedWithThePin) 
     ASSERT_TRUE(StepUntil([] { return Shown("MyClub") && Shown("ClubPage"); }, 10.0));
     RunSeconds(1.0);
     Keep("face");
+    ExpectGolden(Frame(), "tests/playthrough/golden/club_face.png");
     EXPECT_EQ(LabelText("clubName"), "Night Owls");
     EXPECT_EQ(LabelText("clubPin"), "Password: " + pin);
     EXPECT_EQ(LabelText("totalMemberCount"), "1");
@@ -125,6 +133,7 @@ TEST_F(ClubsPlaythrough, FoundAClubRunAnEventAndKickAMemberWhoJoinedWithThePin) 
     Type("Owl Rally");
     Step(2);
     Keep("tiers");
+    ExpectGolden(Frame(), "tests/playthrough/golden/club_event_tiers.png");
     ASSERT_TRUE(ClickObject("SubmitEvent"));
     ASSERT_TRUE(StepUntil([] { return Shown("EventPage"); }, 10.0));
     EXPECT_TRUE(DevserverRequested("event_upgrade.jsp"));
@@ -141,6 +150,7 @@ TEST_F(ClubsPlaythrough, FoundAClubRunAnEventAndKickAMemberWhoJoinedWithThePin) 
     ASSERT_TRUE(StepUntil([] { return Shown("ResultsList"); }, 10.0));
     RunSeconds(0.5);
     Keep("event");
+    ExpectGolden(Frame(), "tests/playthrough/golden/club_event.png");
 
     // A second player joins with the PIN; the update check brings the member in.
     ASSERT_EQ(Post("club_join.jsp", {{"userID", "second-player"}, {"accessToken", "t"}, {"club", "Night Owls"},
