@@ -344,6 +344,7 @@ GameObject* BuildJoinPage(GameObject* root, DriftClubUIHandler* host) {
     theme::Text(heads, "Members", "club_Members", {330.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, 4);
     join->betterList = List(page, "ClubList", {0.0f, -26.0f}, kClubRows, kClubCell, page);
     for (int row = 0; row <= kClubRows; ++row) BuildClubRow(join->betterList.get(), row);
+    join->emptyHint = theme::Text(page, "NoClubs", "club_NoClubs", {0.0f, 60.0f}, TextSize::kBody, Colours::kTextDim, 4)->gameObject();
     ScrollButtons(page, join->betterList.get(), {500.0f, -250.0f}, 60);
     page->SetActive(false);
     (void)host;
@@ -379,7 +380,7 @@ GameObject* BuildCreatePage(GameObject* root) {
     create->descInput = inputs[2];
     create->isPublic = CheckBox(form, "PublicCheck", {-170.0f, -120.0f}, 40.0f, 4, true);
     theme::Text(form, "PublicCaption", "club_Public", {-130.0f, -120.0f}, TextSize::kBody, Colours::kText, 4, Pivot::Left);
-    Send(form, "BackButton", "Back", {-170.0f, -230.0f}, {220.0f, 56.0f}, root, "GotoJoinClub", 6,
+    Send(form, "CreateBackButton", "Back", {-170.0f, -230.0f}, {220.0f, 56.0f}, root, "GotoJoinClub", 6,
          theme::ButtonStyle::Secondary, theme::Glyphs::kChevronLeft);
     Send(form, "SubmitClub", "club_Create", {170.0f, -230.0f}, {220.0f, 56.0f}, page, "OnSubmit", 5,
          theme::ButtonStyle::Primary, theme::Glyphs::kCheck);
@@ -389,11 +390,11 @@ GameObject* BuildCreatePage(GameObject* root) {
     theme::Text(owner, "Heading", "club_YourClub", {-240.0f, 190.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
     auto* info = theme::Literal(owner, "Label : yourclubinfo", "", {0.0f, 30.0f}, TextSize::kTitle, Colours::kAccent, 4);
     (void)info;
-    Send(owner, "BackButton", "Back", {-260.0f, -230.0f}, {220.0f, 56.0f}, root, "GotoJoinClub", 3,
+    Send(owner, "OwnerBackButton", "Back", {-260.0f, -230.0f}, {220.0f, 56.0f}, root, "GotoJoinClub", 3,
          theme::ButtonStyle::Secondary, theme::Glyphs::kChevronLeft);
     Send(owner, "RejoinButton", "club_Rejoin", {0.0f, -230.0f}, {220.0f, 56.0f}, page, "OnRejoin", 1,
          theme::ButtonStyle::Primary, theme::Glyphs::kRepeat);
-    Send(owner, "InfoButton", "club_Info", {260.0f, -230.0f}, {220.0f, 56.0f}, page, "ShowInfo", 2,
+    Send(owner, "OwnerInfoButton", "club_Info", {260.0f, -230.0f}, {220.0f, 56.0f}, page, "ShowInfo", 2,
          theme::ButtonStyle::Secondary, kInfo);
     form->SetActive(false);
     owner->SetActive(false);
@@ -627,15 +628,17 @@ GameObject* BuildCreateEventPage(GameObject* root) {
     auto* create = page->AddComponent<CreateEvent>();
     auto* form = theme::Node(page, "CreateEventPage");
     create->createEventPage = form;
-    theme::Text(form, "TitleCaption", "club_EventTitle", {-540.0f, 240.0f}, TextSize::kBody, Colours::kTextDim, 4, Pivot::Left);
-    auto* field = theme::Node(form, "EventTitleInput", {-100.0f, 240.0f});
-    theme::Picture(field, "Field", theme::Sprites::kPanel, {}, {560.0f, 48.0f}, Colours::kPanelLight, 4);
+    auto* caption = theme::Text(form, "TitleCaption", "club_EventTitle", {-540.0f, 240.0f}, TextSize::kBody, Colours::kTextDim, 4,
+                                Pivot::Left);
+    theme::FitLabel(*caption->gameObject()->GetComponent<engine::UILabel>(), 310.0f);
+    auto* field = theme::Node(form, "EventTitleInput", {60.0f, 240.0f});
+    theme::Picture(field, "Field", theme::Sprites::kPanel, {}, {520.0f, 48.0f}, Colours::kPanelLight, 4);
     auto* hidden = theme::Literal(field, "input", "", {}, TextSize::kBody, Color(1, 1, 1, 0), 5);
     auto* hiddenKey = hidden->gameObject()->AddComponent<UILabelDynamic>();
     hiddenKey->type = UILabelDynamic::Type::None;
     hiddenKey->SetColor(Color(1, 1, 1, 0));
-    auto* shown = theme::Literal(field, "text", "", {-266.0f, 0.0f}, TextSize::kBody, Colours::kText, 6, Pivot::Left);
-    theme::MakePressable(field, {560.0f, 48.0f}, 1);
+    auto* shown = theme::Literal(field, "text", "", {-246.0f, 0.0f}, TextSize::kBody, Colours::kText, 6, Pivot::Left);
+    theme::MakePressable(field, {520.0f, 48.0f}, 1);
     auto* input = field->AddComponent<UIInputDynamic>();
     input->label = hidden;
     input->activeColor = Color(1, 1, 1, 0);
@@ -651,7 +654,7 @@ GameObject* BuildCreateEventPage(GameObject* root) {
     create->alreadyRegisteredPage = already;
     theme::Panel(already, "Panel", {0.0f, 40.0f}, {900.0f, 200.0f}, 2);
     theme::Literal(already, "Label", "", {0.0f, 40.0f}, TextSize::kTitle, Colours::kText, 4);
-    Send(page, "BackButton", "Back", {-440.0f, -302.0f}, {220.0f, 52.0f}, page, "Close", 30, theme::ButtonStyle::Secondary,
+    Send(page, "EventBackButton", "Back", {-440.0f, -302.0f}, {220.0f, 52.0f}, page, "Close", 30, theme::ButtonStyle::Secondary,
          theme::Glyphs::kChevronLeft);
     form->SetActive(false);
     already->SetActive(false);

@@ -35,6 +35,7 @@ void JoinClub::RemapReferences(const engine::ReferenceMap& map) {
     map.Remap(myclubButton);
     map.Remap(createButton);
     map.Remap(betterList);
+    map.Remap(emptyHint);
 }
 
 void JoinClub::OnActivated() {
@@ -56,6 +57,7 @@ void JoinClub::DoReset() {
 void JoinClub::DoSearch() {
     clubs.clear();
     if (auto* list = betterList.get()) list->DoFilling(0);
+    if (auto* hint = emptyHint.get()) hint->SetActive(true);
     lastSearch = searchInput ? searchInput->text() : std::string();
     if (auto* manager = DriftClubManager::instance()) {
         engine::Ref<JoinClub> self(this);
@@ -79,6 +81,7 @@ void JoinClub::Refresh() {
     if (!manager) return;
     clubs = club_pages::SortedClubs(manager->availableDriftClubs);
     if (auto* list = betterList.get()) list->DoFilling(static_cast<int>(clubs.size()));
+    if (auto* hint = emptyHint.get()) hint->SetActive(clubs.empty());
 }
 
 void JoinClub::UpdateItems(int index) {

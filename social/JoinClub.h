@@ -25,6 +25,8 @@ public:
     engine::Ref<engine::UIInput> searchInput;
     engine::Ref<engine::GameObject> searchButton, resetButton, myclubButton, createButton;
     engine::Ref<BetterList> betterList;
+    // Shown while the list holds no club.
+    engine::Ref<engine::GameObject> emptyHint;
     std::vector<std::shared_ptr<DriftClub>> clubs;
     std::string lastSearch;
 

@@ -16,6 +16,7 @@
 #include "social/DriftClubManager.h"
 #include "social/MemberItem.h"
 #include "ui/GuiManager.h"
+#include "ui/Translations.h"
 
 namespace {
 
@@ -177,6 +178,65 @@ TEST_F(ClubsPlaythrough, FoundAClubRunAnEventAndKickAMemberWhoJoinedWithThePin) 
     ASSERT_TRUE(StepUntil([this] { return DevserverRequested("club_kick.jsp"); }, 5.0));
     ASSERT_TRUE(ClickObject("DoneButton"));
     EXPECT_TRUE(StepUntil([this] { return RowOf("Racer Two") == nullptr && LabelText("totalMemberCount") == "1"; }, 15.0));
+}
+
+} // namespace
+
+namespace {
+
+// The pages in Arabic and in Spanish: the join page, the founding, the club's page and the
+// event tiers read in the language (looked at on the kept shots).
+TEST_F(ClubsPlaythrough, ThePagesReadInArabicAndSpanish) {
+    const struct {
+        LanguageCode language;
+        const char* name;
+    } languages[] = {{LanguageCode::AR, "ar"}, {LanguageCode::ES, "es"}};
+    bool founded = false;
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.name);
+        Translations::SetCurrentLanguage(l.language);
+        Step(2);
+        OpenClubs();
+        if (HasFatalFailure()) break;
+        // The player's club opens on its page; the join page is a button away.
+        ASSERT_TRUE(StepUntil([founded] { return Shown(founded ? "ClubPage" : "JoinClub"); }, 10.0));
+        if (founded) {
+            ASSERT_TRUE(ClickObject("FindClubsButton"));
+            ASSERT_TRUE(StepUntil([] { return Shown("JoinClub"); }, 3.0));
+        }
+        RunSeconds(0.5);
+        Keep(std::string("join_") + l.name);
+        const std::string entry = founded ? "MyClubButton" : "CreateButton";
+        ASSERT_TRUE(Shown(entry));
+        EXPECT_NE(LabelText(Live(entry)->transform()->Find("Label")->gameObject()), founded ? "My club" : "Create club");
+        if (!founded) {
+            ASSERT_TRUE(ClickObject("CreateButton"));
+            ASSERT_TRUE(StepUntil([] { return Shown("CreateClubPage"); }, 3.0));
+            RunSeconds(0.3);
+            Keep(std::string("create_") + l.name);
+            ASSERT_TRUE(ClickObject("NameInput"));
+            Type("Dune Riders");
+            ASSERT_TRUE(ClickObject("SubmitClub"));
+            Confirm();
+            if (HasFatalFailure()) break;
+            ASSERT_TRUE(StepUntil([] { return Shown("AlreadyRegisteredPage"); }, 3.0));
+            ASSERT_TRUE(ClickObject("OwnerBackButton"));
+            ASSERT_TRUE(StepUntil([] { return Shown("MyClubButton"); }, 3.0));
+            founded = true;
+        }
+        ASSERT_TRUE(ClickObject("MyClubButton"));
+        ASSERT_TRUE(StepUntil([] { return Shown("ClubPage"); }, 3.0));
+        RunSeconds(0.5);
+        Keep(std::string("face_") + l.name);
+        ASSERT_TRUE(ClickObject("EventButton"));
+        ASSERT_TRUE(StepUntil([] { return Shown("CreateEventPage"); }, 3.0));
+        RunSeconds(0.3);
+        Keep(std::string("tiers_") + l.name);
+        Press(engine::KeyCode::Escape);
+        ASSERT_TRUE(StepUntil([] { return !Live("(DriftClub)"); }, 3.0));
+        RunSeconds(0.3);
+    }
+    Translations::SetCurrentLanguage(LanguageCode::EN);
 }
 
 } // namespace
