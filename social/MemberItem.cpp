@@ -125,7 +125,8 @@ void MemberItem::Subscribe() {
 
 void MemberItem::SetFlag(const std::string& code) {
     if (code.empty() || !flag) return;
-    flag->SetFile("flags/flag_" + code);
+    const std::string file = "flags/flag_" + code;
+    if (flag->file != file) flag->SetFile(file);
 }
 
 void MemberItem::ShowPresence(int status) {

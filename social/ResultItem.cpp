@@ -32,5 +32,6 @@ void ResultItem::Setup(const GetScorePlayer3* shown, int index) {
 
 void ResultItem::SetFlag(const std::string& code) {
     if (code.empty() || !flag) return;
-    flag->SetFile("flags/flag_" + code);
+    const std::string file = "flags/flag_" + code;
+    if (flag->file != file) flag->SetFile(file);
 }
