@@ -649,6 +649,12 @@ GameObject* BuildCreateEventPage(GameObject* root) {
     mirror->shown = shown;
     create->titleInput = input;
     create->tiers = BuildTierPage(form, page)->GetComponent<BuyEventPage>();
+    // The event's picture from the gallery, previewed beside its button.
+    auto* preview = PictureBox(form, "avatar", {-500.0f, -220.0f}, {80.0f, 56.0f}, 4);
+    preview->SetMainTexture(engine::Resources::Load<engine::Texture>(kClubTheme + "event"));
+    create->image = preview;
+    create->uploadImageButton = Send(form, "UploadImageButton", "club_Picture", {-330.0f, -220.0f}, {220.0f, 52.0f}, page,
+                                     "UploadImage", 19, theme::ButtonStyle::Secondary, theme::Glyphs::kFilm);
 
     auto* already = theme::Node(page, "AlreadyRegisteredPage");
     create->alreadyRegisteredPage = already;

@@ -7,6 +7,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITexture.h"
+#include "platform/GalleryPicker.h"
 #include "social/BuyEventPage.h"
 #include "social/ClubDialogs.h"
 #include "social/DriftClubManager.h"
@@ -21,6 +22,7 @@ CreateEvent::CreateEvent() {
     RegisterMessage("OnSubmit", &CreateEvent::OnSubmit);
     RegisterMessage("Close", &CreateEvent::Close);
     RegisterMessage("OnCreateClubEventOK", &CreateEvent::OnCreateClubEventOK);
+    RegisterMessage("UploadImage", &CreateEvent::UploadImage);
 }
 
 // A copy listens for itself once active.
@@ -93,6 +95,32 @@ void CreateEvent::Upgrade() {
 
 void CreateEvent::Close() {
     if (auto* host = DriftClubUIHandler::instance()) host->EnableTab(host->myClub.get());
+}
+
+void CreateEvent::UploadImage() { StartRoutine(PickPicture()); }
+
+engine::Routine CreateEvent::PickPicture() {
+    co_await engine::NextFrame();
+    imageLoaded(platform::GalleryPicker::Pick("albumImage.png"));
+}
+
+void CreateEvent::imageLoaded(const std::string& imagePath) {
+    if (imagePath.empty()) {
+        Debug::LogError("imagePath is null");
+        return;
+    }
+    Debug::Log("albumChooserSucceededEvent: " + imagePath);
+    int width = 0, height = 0;
+    if (platform::GalleryPicker::PixelSize(imagePath, width, height))
+        Debug::Log("image size: " + std::to_string(width) + " x " + std::to_string(height));
+    platform::GalleryPicker::Scale(imagePath, 0.1f);
+    auto picture = platform::GalleryPicker::Load(imagePath);
+    if (!picture) {
+        Debug::LogError("CreateEvent : the picture cannot be loaded: " + imagePath);
+        return;
+    }
+    eventImage = picture;
+    loadEventImage(eventImage);
 }
 
 void CreateEvent::loadEventImage(std::shared_ptr<engine::Texture2D> picture) {

@@ -31,6 +31,9 @@ public:
     void Create();
     void Upgrade();
     void Close();
+    // Asks the gallery for the event's picture; the answer comes on the next frame.
+    void UploadImage();
+    void imageLoaded(const std::string& imagePath);
     void loadEventImage(std::shared_ptr<engine::Texture2D> picture);
     void OnCreateEvent(const std::string& error);
     void OnCreateClubEventOK();
@@ -46,6 +49,7 @@ protected:
     void RemapReferences(const engine::ReferenceMap& map) override;
 
 private:
+    engine::Routine PickPicture();
     engine::EventToken created_;
     static engine::Ref<CreateEvent> instance_;
 };

@@ -84,6 +84,17 @@ TEST_F(ClubsPlaythrough, FoundAClubRunAnEventAndKickAMemberWhoJoinedWithThePin) 
     EXPECT_EQ(LabelText(Live("ClubItem1")->transform()->Find("members")->gameObject()), "1/12");
     EXPECT_TRUE(Shown("CreateButton"));
     EXPECT_FALSE(Shown("MyClubButton"));
+    // The club rewards for a player without a club, closed by its button.
+    ASSERT_TRUE(ClickObject("ClubRewardsButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("ClubRewardInfo"); }, 3.0));
+    RunSeconds(0.3);
+    Keep("rewards");
+    auto* popup = Live("ClubRewardInfo")->transform();
+    EXPECT_TRUE(popup->Find("Body/DefaultReward")->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(popup->Find("Body/OwnerReward")->gameObject()->activeInHierarchy());
+    ClickOn(popup->Find("Body/RewardButton")->gameObject());
+    ASSERT_TRUE(StepUntil([] { return !Live("ClubRewardInfo"); }, 3.0));
+    EXPECT_TRUE(Shown("JoinClub"));
     EXPECT_TRUE(DevserverRequested("club_search_2.jsp"));
 
     // Found a private club.
@@ -122,6 +133,16 @@ TEST_F(ClubsPlaythrough, FoundAClubRunAnEventAndKickAMemberWhoJoinedWithThePin) 
     EXPECT_EQ(LabelText("totalMemberCount"), "1");
     EXPECT_TRUE(Shown("ManageButton"));
     EXPECT_FALSE(Shown("ReportButton"));
+    // The club's information above the page, closed by its button.
+    ASSERT_TRUE(ClickObject("InfoButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("ClubInfoPage"); }, 3.0));
+    RunSeconds(0.3);
+    Keep("info");
+    EXPECT_EQ(LabelText("Value0"), "Night Owls");
+    EXPECT_EQ(LabelText("Value4"), "1/12");
+    ASSERT_TRUE(ClickObject("CloseInfo"));
+    ASSERT_TRUE(StepUntil([] { return !Live("ClubInfoPage"); }, 3.0));
+    EXPECT_TRUE(Shown("ClubPage"));
 
     // The event: its tiers open on Premium; Gold, a title, submit.
     ASSERT_TRUE(ClickObject("EventButton"));

@@ -3,12 +3,21 @@
 // and join pages and the event pages with their submit.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "ClubFixture.h"
+#include "engine/AtomicFile.h"
 #include "engine/GameObject.h"
+#include "engine/ImageCodec.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/UITexture.h"
+#include "multiplayer/NetworkLobby.h"
+#include "multiplayer/WebRoomInfo.h"
+#include "platform/Gallery.h"
+#include "platform/GalleryPicker.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Transform.h"
 #include "engine/ui/UICheckbox.h"
@@ -639,6 +648,107 @@ TEST_F(ClubEventPagesTest, TheOwnersRewardBarFillsToTheClubsShare) {
     info->showOwnerInfo();
     Run(0.5, 0.01);
     EXPECT_EQ(progress->progress, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The event's picture: the gallery's newest picture stored, scaled to a tenth and previewed;
+// an unreadable one, or none, leaves the preview.
+TEST_F(ClubEventPagesTest, APickedPictureIsScaledToATenthAndPreviewed) {
+    HoldClub(true, -1);
+    auto* go = GameObject::Create("CreateEvent");
+    auto* page = go->AddComponent<CreateEvent>();
+    auto* previewGo = GameObject::Create("avatar");
+    previewGo->transform()->SetParent(go->transform(), false);
+    auto* preview = previewGo->AddComponent<engine::UITexture>();
+    Frame();
+    const std::filesystem::path gallery = platform::Gallery::Folder();
+    std::filesystem::create_directories(gallery / "Brimhalt");
+    engine::Picture big;
+    big.width = 1000;
+    big.height = 800;
+    big.rgba.assign(1000u * 800u * 4u, 200);
+    ASSERT_TRUE(engine::AtomicFile::Write((gallery / "Brimhalt" / "0001.png").string(), engine::ImageCodec::EncodePNG(big)));
+    page->UploadImage();
+    Frame();
+    Frame();
+    ASSERT_TRUE(page->eventImage);
+    EXPECT_EQ(page->eventImage->width(), 100);
+    EXPECT_EQ(page->eventImage->height(), 80);
+    EXPECT_EQ(preview->mainTexture(), page->eventImage);
+    EXPECT_TRUE(log.Contains("image size: 1000 x 800"));
+    // A file that is no picture is logged and not offered; a cancelled pick keeps it too.
+    const auto kept = page->eventImage;
+    ASSERT_TRUE(engine::AtomicFile::Write((gallery / "broken.png").string(), std::string_view("not a picture")));
+    platform::GalleryPicker::SetAnswer((gallery / "broken.png").string());
+    page->UploadImage();
+    Frame();
+    Frame();
+    EXPECT_EQ(page->eventImage, kept);
+    EXPECT_TRUE(log.Contains("the picture cannot be read"));
+    platform::GalleryPicker::SetAnswer("");
+    page->UploadImage();
+    Frame();
+    Frame();
+    EXPECT_EQ(page->eventImage, kept);
+    EXPECT_TRUE(log.Contains("imagePath is null"));
+    platform::GalleryPicker::ResetForTests();
+}
+
+} // namespace
+
+namespace {
+
+// Members playing in a listed room with a free seat and a running game get that room; two
+// members share one; a room not listed, full or not yet playing gives none.
+TEST_F(MyClubPage, PlayingMembersTakeTheirJoinableRunningRoom) {
+    HoldClub(false, -1);
+    Build();
+    NetworkLobby::UseWebRooms = true;
+    NetworkLobby::ResetRoomListsForTests();
+    const struct {
+        const char* name;
+        int players, seats;
+        bool playing;
+    } rooms[] = {{"r1", 2, 8, true}, {"full", 8, 8, true}, {"waiting", 1, 8, false}};
+    for (const auto& r : rooms) {
+        auto room = std::make_shared<WebRoomInfo>();
+        room->GameId = r.name;
+        room->ActorNr = r.players;
+        room->CreateOptions.MaxPlayers = r.seats;
+        room->CreateOptions.CustomProperties.Set("gameIsPlaying", r.playing);
+        NetworkLobby::WebRooms.push_back(room);
+    }
+    const struct {
+        const char* member;
+        int status;
+        const char* room;
+        const char* expected;
+    } members[] = {{"a", 6, "r1", "r1"}, {"b", 6, "r1", "r1"}, {"c", 6, "gone", ""}, {"d", 6, "full", ""},
+                   {"e", 6, "waiting", ""}, {"f", 2, "r1", ""}};
+    ChatManager chat;
+    ChatManager::Instance = &chat;
+    page->members.clear();
+    for (const auto& m : members) {
+        auto member = std::make_shared<DriftClubMember>();
+        member->profileID = m.member;
+        page->members.push_back(member);
+        chat.OnUserStatus(m.member, m.status, true, m.room);
+    }
+    page->UpdatePlayingMembers();
+    for (std::size_t i = 0; i < std::size(members); ++i) {
+        const auto& member = page->members[i];
+        EXPECT_EQ(member->webRoom ? member->webRoom->GameId : "", members[i].expected) << members[i].member;
+        EXPECT_FALSE(member->room);
+    }
+    // A room gone from the list clears it at the next poll.
+    NetworkLobby::WebRooms.erase(NetworkLobby::WebRooms.begin());
+    page->UpdatePlayingMembers();
+    EXPECT_FALSE(page->members[0]->webRoom);
+    ChatManager::Instance = nullptr;
+    NetworkLobby::ResetRoomListsForTests();
 }
 
 } // namespace
