@@ -420,7 +420,9 @@ void BuildMemberRow(BetterList* list, int row) {
     item->statusAway = theme::Icon(go, "StatusAway", kDot, {-480.0f, 0.0f}, TextSize::kSmall, Colours::kCoin, 6)->gameObject();
     item->flag = DynamicPicture(go, "flag", "flags/flag_ZD", {-445.0f, 0.0f}, {30.0f, 20.0f}, 6);
     item->leaderIcon = theme::Icon(go, "Leader", kCrown, {-405.0f, 0.0f}, TextSize::kBody, Colours::kCoin, 6)->gameObject();
-    item->name = Value(go, "name", {-380.0f, 0.0f}, TextSize::kBody, Colours::kText);
+    item->avatar = PictureBox(go, "avatar", {-368.0f, 0.0f}, {40.0f, 40.0f}, 6);
+    item->name = Value(go, "name", {-335.0f, 0.0f}, TextSize::kBody, Colours::kText);
+    theme::FitLabel(*item->name, 380.0f);
     item->rank = Value(go, "rank", {60.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim);
     item->points = Value(go, "points", {140.0f, 0.0f}, TextSize::kBody, Colours::kText, Pivot::Center);
     item->playButton = Send(go, "PlayButton", "Play", {300.0f, 0.0f}, {120.0f, 42.0f}, go, "OnPlay", 21 + row * 4,
@@ -459,7 +461,7 @@ void BuildClubFace(GameObject* page, MyClub* club, GameObject* root) {
     club->eventMessage = KeyText(eventButton, "EventMessage", "Create Event", {16.0f, 0.0f}, TextSize::kSmall, Colours::kTextDark);
 
     // Members, with their counts.
-    theme::Text(face, "MembersCaption", "club_Members", {-380.0f, 125.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
+    theme::Text(face, "MembersCaption", "club_Members", {-335.0f, 125.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
     theme::Text(face, "LevelCaption", "Level", {140.0f, 125.0f}, TextSize::kSmall, Colours::kTextDim, 4);
     theme::Text(face, "TotalCaption", "club_Total", {320.0f, 125.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Right);
     club->totalMemberCount = Value(face, "totalMemberCount", {330.0f, 125.0f}, TextSize::kSmall, Colours::kText);
@@ -750,7 +752,7 @@ GameObject* BuildRewardInfo() {
 
 // ---- pictures
 
-std::shared_ptr<engine::Asset> Badge(int w, int h, Color inner, Color outer) {
+std::shared_ptr<engine::Asset> Badge(int w, int h, Color inner, Color outer, bool cross = true) {
     auto picture = std::make_shared<engine::Texture2D>(w, h);
     std::vector<Color> pixels(static_cast<std::size_t>(w * h));
     const float cx = (static_cast<float>(w) - 1.0f) * 0.5f, cy = (static_cast<float>(h) - 1.0f) * 0.5f;
@@ -763,8 +765,13 @@ std::shared_ptr<engine::Asset> Badge(int w, int h, Color inner, Color outer) {
                 const float shine = 1.0f - 0.35f * static_cast<float>(y) / static_cast<float>(h);
                 c = Color(inner.r * shine, inner.g * shine, inner.b * shine, 1.0f);
             }
-            // A star-like cross in the middle.
-            if (d < 0.45f && (std::fabs(dx) < 0.1f || std::fabs(dy) < 0.1f)) c = outer;
+            // A cross in the middle of a tier badge; a face: a head over shoulders.
+            if (cross && d < 0.45f && (std::fabs(dx) < 0.1f || std::fabs(dy) < 0.1f)) c = outer;
+            if (!cross && d <= 0.8f) {
+                // Pixel rows run bottom to top: the head above, the shoulders below.
+                const float hx = dx, hy = dy - 0.25f;
+                if (hx * hx + hy * hy < 0.09f || (dy < -0.25f && dx * dx + (dy + 0.85f) * (dy + 0.85f) < 0.3f)) c = outer;
+            }
             pixels[static_cast<std::size_t>(y * w + x)] = c;
         }
     picture->SetPixels(pixels);
@@ -812,7 +819,7 @@ void RegisterClubPictures() {
         return Plate(64, 16, Color(0.24f, 0.27f, 0.36f, 1.0f), Color(0.17f, 0.19f, 0.26f, 1.0f));
     });
     engine::Resources::RegisterAsset(kClubTheme + "club_face", [] {
-        return Badge(48, 48, Color(0.45f, 0.5f, 0.62f, 1.0f), Color(0.25f, 0.3f, 0.4f, 1.0f));
+        return Badge(48, 48, Color(0.45f, 0.5f, 0.62f, 1.0f), Color(0.25f, 0.3f, 0.4f, 1.0f), false);
     });
 }
 

@@ -7,6 +7,9 @@
 #include "engine/Transform.h"
 #include "engine/ui/UICheckbox.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UITexture.h"
+#include "engine/render/Texture2D.h"
+#include "profile/AvatarManager.h"
 #include "multiplayer/NetworkLobby.h"
 #include "multiplayer/RoomJoiner.h"
 #include "social/ChatManager.h"
@@ -42,8 +45,8 @@ MemberItem::MemberItem() {
 // A copy is a row of its own: it makes its own subscriptions.
 MemberItem::MemberItem(const MemberItem& other)
     : BetterListItem(other), rank(other.rank), name(other.name), points(other.points), flag(other.flag),
-      statusOff(other.statusOff), statusON(other.statusON), statusAway(other.statusAway), leaderIcon(other.leaderIcon),
-      meHighlighter(other.meHighlighter), playButton(other.playButton), kickButton(other.kickButton),
+      avatar(other.avatar), statusOff(other.statusOff), statusON(other.statusON), statusAway(other.statusAway),
+      leaderIcon(other.leaderIcon), meHighlighter(other.meHighlighter), playButton(other.playButton), kickButton(other.kickButton),
       giftButton(other.giftButton), select(other.select), member(other.member), memberIndex(other.memberIndex) {}
 
 void MemberItem::RemapReferences(const engine::ReferenceMap& map) {
@@ -51,6 +54,7 @@ void MemberItem::RemapReferences(const engine::ReferenceMap& map) {
     map.Remap(name);
     map.Remap(points);
     map.Remap(flag);
+    map.Remap(avatar);
     map.Remap(statusOff);
     map.Remap(statusON);
     map.Remap(statusAway);
@@ -60,6 +64,11 @@ void MemberItem::RemapReferences(const engine::ReferenceMap& map) {
     map.Remap(kickButton);
     map.Remap(giftButton);
     map.Remap(select);
+}
+
+void MemberItem::OnDeactivated() {
+    // A face still on its way is asked again by the next row that shows the member.
+    if (member && member->imageDownloading && !member->imageDownloaded) member->imageDownloading = false;
 }
 
 void MemberItem::OnDestroyed() {
@@ -89,6 +98,13 @@ void MemberItem::Setup(std::shared_ptr<DriftClubMember> shown, int index) {
     SetMemberRowText(rank, "");
     SetMemberRowText(points, std::to_string(member->level));
     SetFlag(member->flagDownloaded ? member->country : ConfigFile::defaultFlag);
+    if (avatar && !defaultAvatar_) defaultAvatar_ = avatar->mainTexture();
+    if (member->imageDownloading) {
+        ShowAvatar(member->imageDownloaded ? member->image : nullptr);
+    } else {
+        ShowAvatar(nullptr);
+        LoadMemberImageUrl(member);
+    }
 
     auto* manager = DriftClubManager::instance();
     const auto* club = manager && manager->joinedClub ? manager->joinedClub->club_info.get() : nullptr;
@@ -120,6 +136,32 @@ void MemberItem::Subscribe() {
     std::weak_ptr<MemberItem*> weak = presenceToken_;
     ChatManager::OnStatusUpdateCallBack.push_back([weak](const std::string& user, int status) {
         if (auto row = weak.lock()) (*row)->UpdateStatus(user, status);
+    });
+}
+
+void MemberItem::ShowAvatar(std::shared_ptr<engine::Texture> picture) {
+    if (auto* widget = avatar.get()) widget->SetMainTexture(picture ? picture : defaultAvatar_);
+}
+
+void MemberItem::LoadMemberImageUrl(std::shared_ptr<DriftClubMember> shown) {
+    if (!shown) return;
+    shown->imageDownloading = true;
+    engine::Ref<MemberItem> self(this);
+    AvatarManager::GetAvatar(shown->profileID, [self, shown](const std::string&, const std::optional<PlayerInfoReply>& reply,
+                                                             AvatarManager::Picture picture) {
+        auto* row = self.get();
+        const bool showing = row && row->member == shown;
+        if (!reply || !reply->error.empty()) return;   // asked once while the record lives
+        shown->country = reply->country_code;
+        shown->flagDownloaded = true;
+        if (showing) row->SetFlag(shown->country);
+        if (!picture) {
+            if (showing) row->ShowAvatar(nullptr);
+            return;
+        }
+        shown->image = picture;
+        shown->imageDownloaded = true;
+        if (showing) row->ShowAvatar(picture);
     });
 }
 

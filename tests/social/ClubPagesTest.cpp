@@ -752,3 +752,36 @@ TEST_F(MyClubPage, PlayingMembersTakeTheirJoinableRunningRoom) {
 }
 
 } // namespace
+
+namespace {
+
+// A member's country comes from the player information once a record: a second row showing
+// the member asks nothing more.
+TEST_F(ClubRowPages, AMembersCountryIsAskedOnceARecord) {
+    HoldClub(false, -1);
+    http.On("/Brimhalt/get_player_info.jsp",
+            LoopbackReply::Ok(R"({"error": "", "country_code": "EG", "avatar_url": "", "name": "Two"})"));
+    auto member = std::make_shared<DriftClubMember>();
+    member->profileID = "b_#$_x";
+    std::vector<MemberItem*> rows;
+    for (int i = 0; i < 2; ++i) {
+        auto* go = GameObject::Create("row");
+        auto* row = go->AddComponent<MemberItem>();
+        auto* flag = Page("flag", go);
+        flag->SetActive(true);
+        row->flag = flag->AddComponent<UITextureDynamic>();
+        rows.push_back(row);
+    }
+    rows[0]->Setup(member, 0);
+    Settle();
+    Run(1.0);
+    EXPECT_TRUE(member->flagDownloaded);
+    EXPECT_EQ(member->country, "EG");
+    EXPECT_EQ(rows[0]->flag->File(), "flags/flag_EG");
+    rows[1]->Setup(member, 0);
+    Settle();
+    EXPECT_EQ(rows[1]->flag->File(), "flags/flag_EG");
+    EXPECT_EQ(http.Count("/Brimhalt/get_player_info.jsp"), 1);
+}
+
+} // namespace
