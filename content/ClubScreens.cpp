@@ -744,6 +744,8 @@ GameObject* BuildRewardInfo() {
         if (auto* label = go->transform()->Find("Label")) {
             if (auto* text = label->gameObject()->GetComponent<ThemeText>()) text->SetKey("Close");
         }
+        if (auto* icon = go->transform()->Find("Icon"))
+            if (auto* glyph = icon->gameObject()->GetComponent<engine::UILabel>()) glyph->SetText(theme::Glyphs::kTimes);
         go->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
     }
     LiftClubScreen(root, kPopupWidgets);
