@@ -97,8 +97,9 @@ TEST_F(ClubsPlaythrough, FoundAClubRunAnEventAndKickAMemberWhoJoinedWithThePin) 
     EXPECT_TRUE(Shown("JoinClub"));
     EXPECT_TRUE(DevserverRequested("club_search_2.jsp"));
 
-    // Found a private club.
-    ASSERT_TRUE(ClickObject("CreateButton"));
+    // Found a private club: the keyboard reaches the create button.
+    ASSERT_TRUE(TabTo("CreateButton"));
+    Press(engine::KeyCode::Space);
     ASSERT_TRUE(StepUntil([] { return Shown("CreateClubPage"); }, 3.0));
     ASSERT_TRUE(ClickObject("NameInput"));
     Type("Night Owls");
