@@ -6,6 +6,7 @@
 #include "content/SocialScreens.h"
 #include "content/BootScene.h"
 #include "content/CameraRigContent.h"
+#include "content/ClubScreens.h"
 #include "content/ChallengeScenes.h"
 #include "content/CarEffects.h"
 #include "content/DeviceServicesContent.h"
@@ -91,6 +92,7 @@ void RegisterAll() {
     RegisterNetworkCarContent();
     RegisterHudContent();
     RegisterDeviceServices();
+    RegisterClubScreens();
 }
 
 std::string FirstScene() {

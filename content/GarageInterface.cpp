@@ -411,9 +411,12 @@ GameObject* PageArrow(GameObject* row, const std::string& name, const char* glyp
 } // namespace
 
 void Add(const std::string& name, const std::string& icon, const std::string& labelKey, std::function<void()> onPress) {
-    // A second registration of the same entry (content registered again) adds no second tile.
-    for (const auto& e : Added())
-        if (e.name == name) return;
+    // Content registered again (every start of the game in one process) keeps one entry a name.
+    for (auto& e : Added())
+        if (e.name == name) {
+            e = {name, icon, labelKey, std::move(onPress)};
+            return;
+        }
     Added().push_back({name, icon, labelKey, std::move(onPress)});
     if (live) live->Append(Added().back());
 }

@@ -10,6 +10,10 @@ public:
     // Rows set up before they were created call it from their set-up.
     void OnCreated();
 
+    // A row layout's border share and picture size (rows that carry a picture set them).
+    float backborder = 0.0f;
+    int imgsize = 0;
+
 protected:
     void OnCreate() override { OnCreated(); }
 

@@ -278,6 +278,34 @@ TEST_F(BrimhaltProgramTest, AScriptedFirstStartShowsTheCompetitionsAndLastWeeksR
     EXPECT_GT(own[2], own[0] + 60) << "no own row of last week";
 }
 
+// A first start to the club screens by a script: a club founded, reopened on its page, an
+// event created; the stand-in answered the search, the creation and the event.
+TEST_F(BrimhaltProgramTest, AScriptedFirstStartFoundsAClubAndRunsItsEvent) {
+    // The stand-in's log is read while the game runs, so its pipe never fills.
+    game.withStderr = true;
+    game.workDir = dir.path();
+    ASSERT_TRUE(game.Start({brimhalt, "--headless", "--data", dir.File("game"), "--servers", settings, "--input-script",
+                            SourceDir() + "/tests/app/clubs.script"}));
+    int status = -1;
+    for (int i = 0; i < 1200 && status < 0; ++i) {
+        status = game.Wait(0.2);
+        devserver.Drain();
+    }
+    if (status < 0) game.Kill(SIGKILL);
+    ASSERT_EQ(status, 0) << Joined(game.Lines());
+    for (const char* shot : {"clubs_join.png", "clubs_pin.png", "clubs_face.png", "clubs_event.png"}) {
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(engine::AtomicFile::ReadAll(dir.File(shot), bytes)) << shot;
+        const auto picture = engine::ImageCodec::Decode(bytes, engine::ImageCodec::kDefaultMaxPixels);
+        ASSERT_TRUE(picture) << shot;
+        EXPECT_FALSE(OneColour(*picture)) << shot << " is blank";
+    }
+    devserver.Drain();
+    const std::string log = Joined(devserver.Lines());
+    for (const char* page : {"club_search_2.jsp 200", "club_create.jsp 200", "event_upgrade.jsp 200"})
+        EXPECT_NE(log.find(page), std::string::npos) << page;
+}
+
 // The same walk in a window drawn by the CPU rasteriser, on the real clock.
 TEST_F(BrimhaltProgramTest, AScriptedWindowRunWithTheCpuRendererWritesItsScreenshots) {
     SeedLanguageChoice();

@@ -255,9 +255,10 @@ TEST_F(DriftClubManagerTest, ClubInformationSetsBothClubsAndReachesTheScreens) {
     Load("MainmenuGarage");
     auto* host = engine::GameObject::Create("host")->AddComponent<DriftClubUIHandler>();
     auto* page = engine::GameObject::Create("page");
-    host->pages = {page};
+    host->createClub = page;
     page->SetActive(false);
     auto* myClub = engine::GameObject::Create("MyClub")->AddComponent<MyClub>();
+    const int reloadsOnOpening = myClub->leaderboardReloads;   // the page's own, as it opened
     manager = Make();
     Frame();
     Settle();
@@ -267,7 +268,7 @@ TEST_F(DriftClubManagerTest, ClubInformationSetsBothClubsAndReachesTheScreens) {
     EXPECT_EQ(manager->joinedClub->club_info->name, "Owls");
     EXPECT_FALSE(manager->ownedClub);
     EXPECT_EQ(host->refreshes, 1);
-    EXPECT_EQ(myClub->leaderboardReloads, 1);
+    EXPECT_EQ(myClub->leaderboardReloads, reloadsOnOpening + 1);
 
     // While the page is shown the update check polls, never faster than a second.
     http.On(Store("club_check_update.jsp"), LoopbackReply::Ok(R"({"error": "", "updateTime": "0", "refreshInterval": "0"})"));
