@@ -102,7 +102,7 @@ void UILabelInGameNews::OnFrame() {
         Move = LeftToRight ? -half - Range : Range + half;
         SetLineIndex(lineIndex_ + 1);
     }
-    if (downloadingNews) return;
+    if (downloadingNews || ConfigFile::InformationServer().empty()) return;   // no server to ask
     if (engine::Time::timeSinceLevelLoad() - lastDownloadTime > updateInterval) StartRoutine(Download());
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderSystem.h"
+#include "menus/UILabelInGameNews.h"
 #include "support/EngineFixture.h"
 
 class TrackFixture : public EngineFixture {
@@ -26,6 +27,8 @@ protected:
         engine::RenderSystem::SetEnabled(false);
         engine::SceneManager::LoadScene("TestTrack");
         RunFrames(1, 0.02);
+        // The race board's news asks a web server now and then: not the drivers' business.
+        for (auto* ticker : engine::FindObjectsOfType<UILabelInGameNews>()) ticker->SetEnabled(false);
     }
 
     void TearDown() override {

@@ -94,11 +94,14 @@ TEST_F(DevServerTest, TheConfigurationDefaultsAreTheGamesBuiltInValues) {
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->MultiVersion, 1.0);
     EXPECT_EQ(reply->Error, "");
-    // One car unlocks with videos: car_gt after three.
-    ASSERT_EQ(reply->ProductConfig.size(), 1u);
+    // car_gt unlocks after three videos; jqs_jetfire after three shares of its link.
+    ASSERT_GE(reply->ProductConfig.size(), 2u);
     EXPECT_EQ(reply->ProductConfig[0].id, "car_gt");
     EXPECT_EQ(reply->ProductConfig[0].maxAdCount, 3);
     EXPECT_EQ(reply->ProductConfig[0].maxShareCount, 0);
+    EXPECT_EQ(reply->ProductConfig[1].id, "jqs_jetfire");
+    EXPECT_EQ(reply->ProductConfig[1].maxAdCount, 0);
+    EXPECT_EQ(reply->ProductConfig[1].maxShareCount, 3);
     std::vector<std::string> keys;
     for (const auto& v : reply->Variables) keys.push_back(v.key);
     for (const char* absent : {"DebugVersion", "ShareURL", "AndroidVersion", "HideCars", "ShowRaded", "CrashUpload", "NewCameraSystem"})
