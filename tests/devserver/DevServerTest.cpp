@@ -2,6 +2,7 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/AtomicFile.h"
@@ -94,11 +95,14 @@ TEST_F(DevServerTest, TheConfigurationDefaultsAreTheGamesBuiltInValues) {
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->MultiVersion, 1.0);
     EXPECT_EQ(reply->Error, "");
-    // One car unlocks with videos: car_gt after three.
-    ASSERT_EQ(reply->ProductConfig.size(), 1u);
-    EXPECT_EQ(reply->ProductConfig[0].id, "car_gt");
-    EXPECT_EQ(reply->ProductConfig[0].maxAdCount, 3);
-    EXPECT_EQ(reply->ProductConfig[0].maxShareCount, 0);
+    // Cars that unlock with videos: car_gt after three, each store car of the line-up after five.
+    std::vector<std::pair<std::string, int>> videoCars;
+    for (const auto& product : reply->ProductConfig) {
+        videoCars.emplace_back(product.id, product.maxAdCount);
+        EXPECT_EQ(product.maxShareCount, 0) << product.id;
+    }
+    EXPECT_EQ(videoCars, (std::vector<std::pair<std::string, int>>{
+                             {"car_gt", 3}, {"jqs_jetfire", 5}, {"jqs_speedback", 5}, {"jqs_reaper", 5}}));
     std::vector<std::string> keys;
     for (const auto& v : reply->Variables) keys.push_back(v.key);
     for (const char* absent : {"DebugVersion", "ShareURL", "AndroidVersion", "HideCars", "ShowRaded", "CrashUpload", "NewCameraSystem"})

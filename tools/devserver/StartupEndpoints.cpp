@@ -10,10 +10,13 @@
 #include "tools/devserver/Replies.h"
 #include "tools/devserver/Router.h"
 #include "tools/devserver/StateStore.h"
+#include "tools/devserver/StoreTables.h"
 
 namespace devserver {
 
 namespace {
+
+constexpr int kStoreCarVideos = 5;   // rewarded videos that unlock a store car
 
 using ordered = nlohmann::ordered_json;
 
@@ -34,8 +37,11 @@ std::string DefaultConfig() {
     };
     ordered j;
     j["MultiVersion"] = 1;
-    // The car a player may unlock with videos instead of coins.
+    // The cars a player may unlock with videos instead of coins: the line-up's locked car and
+    // its store cars.
     j["ProductConfig"] = ordered::array({ordered{{"id", "car_gt"}, {"maxAdCount", 3}, {"maxShareCount", 0}}});
+    for (const auto& car : GarageStoreCars())
+        j["ProductConfig"].push_back(ordered{{"id", car.id}, {"maxAdCount", kStoreCarVideos}, {"maxShareCount", 0}});
     j["Variables"] = ordered::array();
     for (const auto& [key, value] : variables) j["Variables"].push_back({{"key", key}, {"value", value}});
     j["Error"] = "";
