@@ -340,13 +340,15 @@ void AddLapRaceContent(RacingSystem* race, GameObject* spawnPoint, GameObject* s
     const Quaternion heading = TestTrackStartRotation();
     const Vector3 forward = heading * Vector3::forward();
     const Vector3 right = heading * Vector3::right();
-    // The grid behind the line: three computer cars ahead of the player, who starts last.
-    if (spawnPoint) spawnPoint->transform()->SetPosition(start - forward * 20.0f);
-    if (spawner) spawner->transform()->SetPosition(start - forward * 20.0f);
+    // The grid behind the line: the computer cars in single file on the racing line (side by side
+    // they would steer into each other), the player in the lane beside the last of them.
+    const Vector3 playerSlot = start - right * 5.0f - forward * 20.0f;
+    if (spawnPoint) spawnPoint->transform()->SetPosition(playerSlot);
+    if (spawner) spawner->transform()->SetPosition(playerSlot);
     GameObject* grid = GameObject::Create("InstantiateAI");
     grid->transform()->SetPosition(start);
     grid->transform()->SetRotation(heading);
-    const Vector3 slots[] = {right * -4.5f - forward * 5.0f, right * 4.5f - forward * 5.0f, right * 4.5f - forward * 12.0f};
+    const Vector3 slots[] = {forward * -4.0f, forward * -12.0f, forward * -20.0f};
     for (int i = 0; i < 3; ++i) {
         GameObject* slot = GameObject::Create("start" + std::to_string(i));
         slot->transform()->SetParent(grid->transform(), false);
