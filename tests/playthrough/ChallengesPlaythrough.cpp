@@ -86,6 +86,7 @@ TEST_F(ChallengesPlaythrough, TheLapRaceHoldsTheGridForThreeSecondsThenTheComput
     // "Be ready " in the race's message colour, below the board.
     EXPECT_TRUE(RectHasInk(waiting, {340, 100, 600, 60}, {255, 219, 51}, 40, 40)) << "no countdown text";
     EXPECT_EQ(LabelText("SpeedFines"), "0");
+    EXPECT_TRUE(Live("ConeSpree") && !Shown("ConeSpree")) << "the spree label waits hidden under the board";
     std::vector<Vector3> grid;
     for (const auto& car : race->aiCars) {
         ASSERT_TRUE(car);
@@ -165,6 +166,14 @@ TEST_F(ChallengesPlaythrough, FollowTheLineScoresTheStraightPathAndPointsToTheNe
     const engine::Picture driving = Frame();
     Save(driving, "path-progress");
     EXPECT_TRUE(RectHasInk(driving, {440, 110, 400, 60}, ToRgb(content::theme::Colours::kAccent), 50, 40)) << "the progress label";
+    // The marker stands on the line at the car, drawn over the roof in the line's blue.
+    engine::GameObject* marker = engine::GameObject::Find("NodeOnPath");
+    ASSERT_TRUE(marker);
+    const Vector3 node = marker->transform()->position();
+    EXPECT_NEAR(node.x, 0.0f, 0.01f) << "on the straight line";
+    EXPECT_GT(node.z, 8.0f);
+    EXPECT_TRUE(RectHasInk(driving, Around(RigLens(), node + Vector3(0.0f, 2.4f, 0.0f), 30), {0, 0, 255}, 90, 20))
+        << "the marker drawn";
     ASSERT_TRUE(StepUntil([] { return Shown("PathResult"); }, 10.0));
     Release(engine::KeyCode::UpArrow);
     const std::string result = LabelText("PathResult");
