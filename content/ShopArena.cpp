@@ -3,12 +3,40 @@
 #include "content/GarageInterface.h"
 #include "content/ui/Theme.h"
 #include "core/Debug.h"
+#include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/UILabel.h"
 #include "profile/BuyArena.h"
 
 namespace content {
+
+using engine::GameObject;
+
+namespace {
+
+// Closes the page it sits on.
+class ArenaPageClose : public engine::Behaviour {
+public:
+    ArenaPageClose() { RegisterMessage("OnClick", &ArenaPageClose::OnClick); }
+    void OnClick() { engine::Destroy(transform()->root()->gameObject()); }
+};
+
+} // namespace
+
+GameObject* BuildSoccerArenaInfoPage() {
+    using theme::Colours;
+    using theme::TextSize;
+    GameObject* root = theme::UiRoot("SoccerArenaInfoPage", 12.0f);
+    theme::Panel(root, "Background", {}, {620, 260}, theme::kDialogDepth);
+    theme::Text(root, "ArenaPageTitle", "Soccer arena", {0, 80}, TextSize::kTitle, Colours::kText, theme::kDialogDepth + 2);
+    theme::Text(root, "ArenaPageInfo", "Soccer matches are played in the soccer arena", {0, 10}, TextSize::kBody, Colours::kTextDim,
+                theme::kDialogDepth + 2);
+    GameObject* close = theme::Button(root, "ArenaPageClose", "Close", {0, -80}, {180, 48}, theme::kDialogDepth + 2,
+                                      theme::ButtonStyle::Primary);
+    close->AddComponent<ArenaPageClose>();
+    return root;
+}
 
 void AddSoccerArenaLock(engine::GameObject* content) {
     engine::GameObject* tile = nullptr;

@@ -554,6 +554,8 @@ GameObject* BuildVideoCarsScreen() {
 
 void RegisterShopScreens() {
     engine::Resources::RegisterTemplate("VideoCars", &BuildVideoCarsScreen);
+    // The arena's page in full, over the dialogs' bare title page of that name.
+    engine::Resources::RegisterTemplate("SoccerArenaInfoPage", &BuildSoccerArenaInfoPage);
     engine::Resources::RegisterAsset(UITextureDynamic::PicturePath("freecar", false), [] { return FreeCarPicture(Color::white()); });
     engine::Resources::RegisterAsset(UITextureDynamic::PicturePath("freecar_d", false),
                                      [] { return FreeCarPicture({0.45f, 0.45f, 0.5f, 1.0f}); });

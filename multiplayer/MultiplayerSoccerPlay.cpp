@@ -70,6 +70,7 @@ engine::Routine MultiplayerSoccerPlay::_OnClick() {
         co_return;
     }
     if (!ToggleUnlockButton::SoccerArena) {
+        GuiManager::DestroyLastProgress();   // the connecting sign
         GuiManager::ShowYouDontHaveSoccerArena();
         arenaWait = BuyArena::OnBuyArenaCallback().Subscribe([this] { OnBuyArena(); });
         co_return;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GarageStartFixture.h"
@@ -262,10 +263,21 @@ TEST_F(ArenaPlaythrough, TheSoccerEntryWaitsForTheArenaAndLoadsTheMatchOnceItIsT
     const PixelRect corner{tile->x + tile->w - 40, tile->y, 40, 40};
     EXPECT_TRUE(RectHasInk(locked, corner, ToRgb(content::theme::Colours::kCoin), 40, 20)) << "the padlock is drawn";
     ASSERT_TRUE(ClickObject("SoccerPlayButton"));
-    ASSERT_TRUE(StepUntil([] { return Live("SoccerArenaInfoPage(Clone)") != nullptr; }, 5.0));
+    ASSERT_TRUE(StepUntil([] { return Shown("ArenaPageInfo"); }, 5.0));
     RunSeconds(2.0);
+    const engine::Picture page = Frame();
+    Keep(page, "arena-page");
+    const std::pair<const char*, Rgb> texts[] = {{"ArenaPageTitle", kTextInk},
+                                                 {"ArenaPageInfo", ToRgb(content::theme::Colours::kTextDim)}};
+    for (const auto& [name, ink] : texts) {
+        const auto r = ObjectRect(name);
+        ASSERT_TRUE(r) << name;
+        EXPECT_TRUE(RectHasInk(page, *r, ink)) << name << " is not drawn";
+    }
     EXPECT_FALSE(Client().InRoom()) << "no match without the arena";
     EXPECT_EQ(ActiveScene(), "MainmenuGarage");
+    ASSERT_TRUE(ClickObject("ArenaPageClose"));
+    ASSERT_TRUE(StepUntil([] { return !Live("SoccerArenaInfoPage(Clone)"); }, 2.0)) << "Close takes the page away";
 
     // The store's completion step once the arena is the player's.
     ToggleUnlockButton::SoccerArena = true;
