@@ -97,6 +97,7 @@ GameObject* BuildLapRacer(Color paint) {
 
 constexpr const char* kRacers[] = {"LapRacerRed", "LapRacerBlue", "LapRacerGreen"};
 constexpr Color kArrowColour{1.0f, 0.85f, 0.1f, 1.0f};
+constexpr float kNodeMarkerHeight = 2.4f;   // over the line's point, above a car's roof
 constexpr Color kGateColour{0.95f, 0.35f, 0.1f, 1.0f};
 
 // Open ground with a sun: the challenges' arena.
@@ -255,6 +256,12 @@ void BuildPathChallenge() {
 
     auto* follow = root->AddComponent<playerFollowPath>();
     follow->paths = {engine::Ref<GameObject>(first), engine::Ref<GameObject>(curves), engine::Ref<GameObject>(driftPath)};
+    // The marker at the line's point nearest the car, floating over the car's roof: blue while
+    // on the line, red toward the edge.
+    GameObject* marker = GameObject::Create("NodeOnPath");
+    marker->transform()->SetPosition(first->transform()->GetChild(0)->position());
+    looks::Show(marker, looks::Box(Vector3(0.4f, 0.4f, 0.4f), Vector3(0.0f, kNodeMarkerHeight, 0.0f)), looks::Glow(Color(0.0f, 0.0f, 1.0f, 1.0f)));
+    follow->nodeOnPath = marker;
 
     GameObject* arrowRoot = GameObject::Create("PathArrow");
     GameObject* shape = BuildArrow("Shape", Vector3::zero(), Vector3::forward());
@@ -327,6 +334,9 @@ void AddLapRaceHud(RacingSystem* race, GameObject* hudRoot) {
     theme::Panel(live, "FinesBoard", {470, 318}, {140, 72}, 1);
     theme::Text(live, "SpeedFinesCaption", "Speed fines", {470, 338}, theme::TextSize::kSmall, theme::Colours::kTextDim, 2);
     hud->speedFinesLabel = theme::Literal(live, "SpeedFines", "0", {470, 308}, theme::TextSize::kBody, theme::Colours::kText, 2);
+    // Cone sprees are announced under the board.
+    auto* spree = hudRoot->AddComponent<ConeSpreeManager>();
+    spree->coneSpreeLabel = theme::Literal(live, "ConeSpree", "", {0, 200}, theme::TextSize::kTitle, theme::Colours::kAccent, 3);
 }
 
 void AddLapRaceContent(RacingSystem* race, GameObject* spawnPoint, GameObject* spawner, GameObject* mapCamera) {
@@ -340,13 +350,15 @@ void AddLapRaceContent(RacingSystem* race, GameObject* spawnPoint, GameObject* s
     const Quaternion heading = TestTrackStartRotation();
     const Vector3 forward = heading * Vector3::forward();
     const Vector3 right = heading * Vector3::right();
-    // The grid behind the line: three computer cars ahead of the player, who starts last.
-    if (spawnPoint) spawnPoint->transform()->SetPosition(start - forward * 20.0f);
-    if (spawner) spawner->transform()->SetPosition(start - forward * 20.0f);
+    // The grid behind the line: the computer cars in single file on the racing line (side by side
+    // they would steer into each other), the player in the lane beside the last of them.
+    const Vector3 playerSlot = start - right * 5.0f - forward * 20.0f;
+    if (spawnPoint) spawnPoint->transform()->SetPosition(playerSlot);
+    if (spawner) spawner->transform()->SetPosition(playerSlot);
     GameObject* grid = GameObject::Create("InstantiateAI");
     grid->transform()->SetPosition(start);
     grid->transform()->SetRotation(heading);
-    const Vector3 slots[] = {right * -4.5f - forward * 5.0f, right * 4.5f - forward * 5.0f, right * 4.5f - forward * 12.0f};
+    const Vector3 slots[] = {forward * -4.0f, forward * -12.0f, forward * -20.0f};
     for (int i = 0; i < 3; ++i) {
         GameObject* slot = GameObject::Create("start" + std::to_string(i));
         slot->transform()->SetParent(grid->transform(), false);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/FuelScreens.h"
+#include "content/ShopArena.h"
 #include "core/QVStandardExtUtiles.h"
 #include "content/GarageInterface.h"
 #include "content/HudContent.h"
@@ -282,6 +283,7 @@ void BuildShopButtons(GameObject* content, CameraRotate* rig, int order) {
     auto* aside = content->AddComponent<AsideWhilePainting>();
     aside->column = column;
     aside->panels = paint;
+    AddSoccerArenaLock(content);
     content = column;
     auto* smoke = ShopButton(content, "SmokeShopButton", "Smoke", {kColumnX, 130.0f}, kColumnButton, kGlyphCloud, order);
     smoke->AddComponent<BuySmoke>()->cameraObj = rig ? rig->gameObject() : nullptr;
@@ -552,6 +554,8 @@ GameObject* BuildVideoCarsScreen() {
 
 void RegisterShopScreens() {
     engine::Resources::RegisterTemplate("VideoCars", &BuildVideoCarsScreen);
+    // The arena's page in full, over the dialogs' bare title page of that name.
+    engine::Resources::RegisterTemplate("SoccerArenaInfoPage", &BuildSoccerArenaInfoPage);
     engine::Resources::RegisterAsset(UITextureDynamic::PicturePath("freecar", false), [] { return FreeCarPicture(Color::white()); });
     engine::Resources::RegisterAsset(UITextureDynamic::PicturePath("freecar_d", false),
                                      [] { return FreeCarPicture({0.45f, 0.45f, 0.5f, 1.0f}); });

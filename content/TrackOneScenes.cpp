@@ -20,6 +20,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
 #include "engine/ui/UIWidget.h"
 #include "garage/CarSelector2.h"
 #include "garage/RacingHUD.h"
@@ -134,13 +135,15 @@ void BuildRaceHud(RacingSystem* race, GameObject* cameraChild) {
     SceneButton(live, "BackButton", "Garage", {-520, 318}, kGarageScene, 1);
 
     auto* result = theme::Node(root, "UI Root (2D)");
-    theme::Panel(result, "Background", {}, {520, 360}, 10);
+    auto* background = theme::Panel(result, "Background", {}, {520, 360}, 10);
     theme::Text(result, "Title", "Race over", {0, 140}, TextSize::kTitle, Colours::kText, 12);
     hud->finalPosLabel = Counter(result, "FinalPosition", "Position", {-120, 60});
     hud->finalTimeLabel = Counter(result, "FinalTime", "Time", {120, 60});
     hud->finalScoreValue = Counter(result, "FinalScore", "Score", {0, -20});
-    for (auto* label : result->GetComponentsInChildren<engine::UIWidget>(true)) label->SetDepth(12);
     SceneButton(result, "ResultGarage", "Garage", {0, -120}, kGarageScene, 2, theme::ButtonStyle::Primary);
+    // Everything on the panel, its button too, draws over it in its own order.
+    for (auto* widget : result->GetComponentsInChildren<engine::UIWidget>(true))
+        if (widget != background) widget->SetDepth(widget->depth() + 10);
     result->SetActive(false);
     hud->finalResultHud = result;
     AddLapRaceHud(race, root);

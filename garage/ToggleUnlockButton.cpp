@@ -23,6 +23,7 @@
 #include "garage/Livery.h"
 #include "garage/LiveryManager.h"
 #include "garage/scrollerNextButton.h"
+#include "garage/VideoCars.h"
 #include "platform/GamesPlatform.h"
 #include "profile/BuyEffect.h"
 #include "profile/BuySmoke.h"
@@ -333,6 +334,7 @@ void ToggleUnlockButton::UnlockCar() {
     GameData::Upload([self] {
         if (self) self->OnUploadSuccess();
     });
+    VideoCarsButton::UnlockCar(car->carID);
 }
 
 void ToggleUnlockButton::OnUploadSuccess() { GetCarsFromServer(); }

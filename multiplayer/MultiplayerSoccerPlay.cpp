@@ -9,7 +9,9 @@
 #include "garage/CameraRotate.h"
 #include "multiplayer/GameRoomService.h"
 #include "multiplayer/NetworkLobby.h"
+#include "garage/ToggleUnlockButton.h"
 #include "platform/GamesPlatform.h"
+#include "profile/BuyArena.h"
 #include "profile/GameData.h"
 #include "rankings/AdManager.h"
 #include "startup/NetworkChecker.h"
@@ -67,7 +69,19 @@ engine::Routine MultiplayerSoccerPlay::_OnClick() {
         GuiManager::ShowMultiplayerNotSupported(gameObject(), "OnlineWarningOKPressed");
         co_return;
     }
+    if (!ToggleUnlockButton::SoccerArena) {
+        GuiManager::DestroyLastProgress();   // the connecting sign
+        GuiManager::ShowYouDontHaveSoccerArena();
+        arenaWait = BuyArena::OnBuyArenaCallback().Subscribe([this] { OnBuyArena(); });
+        co_return;
+    }
     SignInThenLoad();
+}
+
+void MultiplayerSoccerPlay::OnBuyArena() {
+    if (!ToggleUnlockButton::SoccerArena) return;
+    arenaWait.Reset();
+    Load();
 }
 
 void MultiplayerSoccerPlay::SignInThenLoad() {

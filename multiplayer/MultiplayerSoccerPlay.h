@@ -1,6 +1,7 @@
 #pragma once
 // The soccer quick match: the quick match's search with a fuel and device check before it,
 // a solo soccer match when offline, and rooms of the three-against-three size.
+#include "engine/Event.h"
 #include "multiplayer/QuickPlaySearch.h"
 
 class MultiplayerSoccerPlay : public QuickPlaySearch {
@@ -13,6 +14,8 @@ public:
     void GoSoloMode();
     void goSinglePlayer();
     void goTracksSelection();
+    // The arena became available while the entry waited for it: the match loads.
+    void OnBuyArena();
 
 protected:
     const QuickPlayRules& Rules() const override { return kRules; }
@@ -20,4 +23,5 @@ protected:
 
 private:
     void SignInThenLoad();
+    engine::EventToken arenaWait;   // held while the entry waits for the arena
 };

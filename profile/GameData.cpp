@@ -145,3 +145,8 @@ std::vector<std::string> GameData::QueuedTexts() const {
     for (const auto& record : actionsToWrite_) texts.push_back(record->DumpText());
     return texts;
 }
+
+void GameData::VisitQueued(const std::function<void(const ActionV0&)>& visit) const {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    for (const auto& record : actionsToWrite_) visit(*record);
+}

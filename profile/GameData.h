@@ -107,6 +107,8 @@ public:
 
     // The texts of the records still queued, oldest first.
     std::vector<std::string> QueuedTexts() const;
+    // Each record still queued, oldest first, under the queue's lock.
+    void VisitQueued(const std::function<void(const ActionV0&)>& visit) const;
 
     // --- fuel, experience and level
     static constexpr float kNewProfileFuel = 10.0f;   // a new profile's tank, once its journal is open

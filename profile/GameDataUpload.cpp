@@ -10,6 +10,8 @@
 #include "profile/NamePoster.h"
 #include "profile/PostGameDataReturn.h"
 #include "profile/ProfileClock.h"
+#include "profile/UnsentRecords.h"
+#include "startup/NetworkChecker.h"
 
 namespace {
 
@@ -78,8 +80,11 @@ void GameData::uploadEmptyData() {
 
 void GameData::SetData(const PostGameDataReturn& postReply) {
     // Each event sees the totals applied so far: the fuel's before the level is set.
+    // Records still queued were not in the journal the reply answers: their changes stay.
     PostGameDataSteps steps;
     steps.fuelSet = [this] {
+        const auto slots = static_cast<float>(NetworkChecker::TotalFuelSlots());
+        VisitQueued([&](const ActionV0& record) { unsent_records::ReapplyFuel(record, *this, slots); });
         Debug::Log("Got fuel " + ProfileClock::FloatText(Fuel) + " of change time " + ProfileClock::DateText(LastSyncTime));
         OnFuelChanged.Raise(this, Fuel);
     };
@@ -88,6 +93,7 @@ void GameData::SetData(const PostGameDataReturn& postReply) {
         Debug::LogWarning("GameData : the server's answer has no achivements; the totals stay");
         return;
     }
+    VisitQueued([this](const ActionV0& record) { unsent_records::ReapplyCounts(record, *this); });
     OnPostGameDataReturn.Raise(this, std::monostate{});
     SaveProfile();
 }

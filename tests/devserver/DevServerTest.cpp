@@ -2,6 +2,7 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/AtomicFile.h"
@@ -94,14 +95,16 @@ TEST_F(DevServerTest, TheConfigurationDefaultsAreTheGamesBuiltInValues) {
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->MultiVersion, 1.0);
     EXPECT_EQ(reply->Error, "");
-    // car_gt unlocks after three videos; jqs_jetfire after three shares of its link.
-    ASSERT_GE(reply->ProductConfig.size(), 2u);
-    EXPECT_EQ(reply->ProductConfig[0].id, "car_gt");
-    EXPECT_EQ(reply->ProductConfig[0].maxAdCount, 3);
-    EXPECT_EQ(reply->ProductConfig[0].maxShareCount, 0);
-    EXPECT_EQ(reply->ProductConfig[1].id, "jqs_jetfire");
-    EXPECT_EQ(reply->ProductConfig[1].maxAdCount, 0);
-    EXPECT_EQ(reply->ProductConfig[1].maxShareCount, 3);
+    // Cars earned instead of bought: car_gt after three videos, jqs_jetfire after three shares of
+    // its link, the other store cars after five videos.
+    struct Earned {
+        std::string id;
+        int videos, shares;
+        bool operator==(const Earned&) const = default;
+    };
+    std::vector<Earned> earned;
+    for (const auto& product : reply->ProductConfig) earned.push_back({product.id, product.maxAdCount, product.maxShareCount});
+    EXPECT_EQ(earned, (std::vector<Earned>{{"car_gt", 3, 0}, {"jqs_jetfire", 0, 3}, {"jqs_speedback", 5, 0}, {"jqs_reaper", 5, 0}}));
     std::vector<std::string> keys;
     for (const auto& v : reply->Variables) keys.push_back(v.key);
     for (const char* absent : {"DebugVersion", "ShareURL", "AndroidVersion", "HideCars", "ShowRaded", "CrashUpload", "NewCameraSystem"})

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "GarageStartFixture.h"
+#include "car/input/RelayGUIInput.h"
+#include "car/vehicle/AI4UlvekVehiclePhysics.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "content/ui/Theme.h"
@@ -83,6 +86,7 @@ TEST_F(ChallengesPlaythrough, TheLapRaceHoldsTheGridForThreeSecondsThenTheComput
     // "Be ready " in the race's message colour, below the board.
     EXPECT_TRUE(RectHasInk(waiting, {340, 100, 600, 60}, {255, 219, 51}, 40, 40)) << "no countdown text";
     EXPECT_EQ(LabelText("SpeedFines"), "0");
+    EXPECT_TRUE(Live("ConeSpree") && !Shown("ConeSpree")) << "the spree label waits hidden under the board";
     std::vector<Vector3> grid;
     for (const auto& car : race->aiCars) {
         ASSERT_TRUE(car);
@@ -93,18 +97,62 @@ TEST_F(ChallengesPlaythrough, TheLapRaceHoldsTheGridForThreeSecondsThenTheComput
     for (std::size_t i = 0; i < grid.size(); ++i)
         EXPECT_LT((race->aiCars[i]->transform()->position() - grid[i]).magnitude(), 0.5f) << "held at the grid";
 
+    // Flat out from the grid the player passes the first camera too fast: one fine.
     Hold(engine::KeyCode::UpArrow);
     ASSERT_TRUE(StepUntil([&] { return race->raceStarted; }, 3.0));
-    RunSeconds(5.0);
+    EXPECT_TRUE(StepUntil([] { return LabelText("SpeedFines") == "1"; }, 8.0)) << LabelText("SpeedFines");
     Release(engine::KeyCode::UpArrow);
+    RunSeconds(0.3);
     const engine::Picture racing = Frame();
     Save(racing, "race-racing");
+    const auto fines = ObjectRect("SpeedFines");
+    ASSERT_TRUE(fines);
+    EXPECT_TRUE(RectHasInk(racing, *fines, kTextInk)) << "the fine count is drawn";
+    EXPECT_EQ(LabelText("SpeedFines"), "1");
     EXPECT_FALSE(RectHasInk(racing, {340, 100, 600, 60}, {255, 219, 51}, 40, 40)) << "the countdown stays";
     for (std::size_t i = 0; i < grid.size(); ++i)
         EXPECT_GT((race->aiCars[i]->transform()->position() - grid[i]).magnitude(), 3.0f) << "computer car " << i << " drives";
     EXPECT_GT(race->raceTime, 0.0f);
 
     ASSERT_TRUE(ClickObject("BackButton"));
+    ASSERT_TRUE(StepUntil([] { return ActiveScene() == "MainmenuGarage"; }, 15.0)) << ActiveScene();
+}
+
+// The race's own driver takes the player's car round: after three laps the board goes and the
+// result panel shows the position, the time and the score.
+TEST_F(ChallengesPlaythrough, ThreeLapsFinishAndTheHudShowsTheResults) {
+    OpenChallenge("track1");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([] { return Race() && Race()->Car() && Race()->aiCars.size() == 3; }, 10.0));
+    RacingSystem* race = Race();
+    auto* driver = race->Car()->GetComponent<AI4UlvekVehiclePhysics>();
+    ASSERT_TRUE(driver) << "the measuring driver";
+    driver->applyInput = true;   // the driver in the player's seat, the player's controls off
+    ASSERT_TRUE(RelayGUIInput::instance);
+    RelayGUIInput::instance->enableControls(false);
+    engine::RenderSystem::SetEnabled(false);   // nothing reads a picture until the finish
+    const bool finished = StepUntil([&] { return race->raceFinished; }, 300.0);
+    engine::RenderSystem::SetEnabled(true);
+    ASSERT_TRUE(finished) << "lap " << driver->AI.lapNumber();
+    RunSeconds(1.0);
+    const engine::Picture result = Frame();
+    Save(result, "race-result");
+    EXPECT_FALSE(Shown("SpeedFines")) << "the board hides at the finish";
+    EXPECT_TRUE(Shown("FinalScore"));
+    EXPECT_EQ(LabelText("FinalScore"), std::to_string(static_cast<int>(race->finalScore)));
+    EXPECT_NE(LabelText("FinalTime"), "0");
+    EXPECT_NE(LabelText("FinalPosition"), "0");
+    for (const char* name : {"FinalPosition", "FinalTime", "FinalScore"}) {
+        const auto r = ObjectRect(name);
+        ASSERT_TRUE(r) << name;
+        EXPECT_TRUE(RectHasInk(result, *r, kTextInk)) << name << " has no text";
+    }
+    // The way out is drawn over the panel: its dark text on the accent.
+    const auto out = ObjectRect("ResultGarage");
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(RectHasInk(result, *out, ToRgb(content::theme::Colours::kTextDark))) << "the garage button is hidden";
+    EXPECT_TRUE(RectHasInk(result, *out, ToRgb(content::theme::Colours::kAccent), 40, 200)) << "the garage button is hidden";
+    ASSERT_TRUE(ClickObject("ResultGarage"));
     ASSERT_TRUE(StepUntil([] { return ActiveScene() == "MainmenuGarage"; }, 15.0)) << ActiveScene();
 }
 
@@ -118,6 +166,14 @@ TEST_F(ChallengesPlaythrough, FollowTheLineScoresTheStraightPathAndPointsToTheNe
     const engine::Picture driving = Frame();
     Save(driving, "path-progress");
     EXPECT_TRUE(RectHasInk(driving, {440, 110, 400, 60}, ToRgb(content::theme::Colours::kAccent), 50, 40)) << "the progress label";
+    // The marker stands on the line at the car, drawn over the roof in the line's blue.
+    engine::GameObject* marker = engine::GameObject::Find("NodeOnPath");
+    ASSERT_TRUE(marker);
+    const Vector3 node = marker->transform()->position();
+    EXPECT_NEAR(node.x, 0.0f, 0.01f) << "on the straight line";
+    EXPECT_GT(node.z, 8.0f);
+    EXPECT_TRUE(RectHasInk(driving, Around(RigLens(), node + Vector3(0.0f, 2.4f, 0.0f), 30), {0, 0, 255}, 90, 20))
+        << "the marker drawn";
     ASSERT_TRUE(StepUntil([] { return Shown("PathResult"); }, 10.0));
     Release(engine::KeyCode::UpArrow);
     const std::string result = LabelText("PathResult");

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GarageStartFixture.h"
@@ -14,6 +15,13 @@
 #include "garage/CameraRotate.h"
 #include "garage/CarButton.h"
 #include "garage/DirectorGarage.h"
+#include "garage/ToggleUnlockButton.h"
+#include "multiplayer/GameRoomService.h"
+#include "multiplayer/RoomExt.h"
+#include "platform/RewardedVideo.h"
+#include "platform/RoomClient.h"
+#include "content/ui/Theme.h"
+#include "engine/render/RenderSystem.h"
 #include "profile/BuySmoke.h"
 #include "profile/GameData.h"
 #include "ui/GuiManager.h"
@@ -66,6 +74,16 @@ protected:
         RunSeconds(1.0);
     }
     static int Units() { return GameData::Current() ? static_cast<int>(GameData::Current()->Fuel) : -1; }
+    // The car ids of the free-cars screen's shown cells, in order.
+    static std::vector<std::string> ListedVideoCars() {
+        std::vector<std::string> ids;
+        for (int i = 0; i < 4; ++i)
+            if (Shown("VideoCar" + std::to_string(i)))
+                if (auto* cell = Live("VideoCar" + std::to_string(i))->GetComponent<CarButton>()) ids.push_back(cell->CarId);
+        return ids;
+    }
+    // jqs_jetfire is earned by sharing instead.
+    static inline const std::vector<std::string> kConfiguredVideoCars = {"car_gt", "jqs_speedback", "jqs_reaper"};
     std::optional<std::vector<engine::Color>> raceSmoke;
 };
 
@@ -119,8 +137,7 @@ TEST_F(GarageShopsPlaythrough, TheFreeCarsScreenListsTheVideoCarsAndATapShowsOne
     Keep(Frame(), "videocars");
     auto* first = Live("VideoCar0") ? Live("VideoCar0")->GetComponent<CarButton>() : nullptr;
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->CarId, "car_gt") << "the stand-in's configured car";
-    EXPECT_FALSE(Shown("VideoCar1"));
+    EXPECT_EQ(ListedVideoCars(), kConfiguredVideoCars) << "the stand-in's configured cars";
     ASSERT_TRUE(ClickObject("VideoCar0"));
     ASSERT_TRUE(StepUntil([] { return !Live("VideoCars"); }, 1.0)) << "the screen closes a tenth of a second later";
     ASSERT_TRUE(StepUntil([] { return InGarage(); }, 3.0));
@@ -199,6 +216,78 @@ TEST_F(GarageShopsPlaythrough, TwoTrialsSpendFuelTheDisplayShowsItAndTheRefillFi
     RunSeconds(0.5);
     ASSERT_TRUE(ClickObject("Fuel"));
     ASSERT_TRUE(StepUntil([] { return Shown("Messages/FuelFull"); }, 3.0)) << "a full tank needs no refill";
+}
+
+// Three car videos watched from the lock panel unlock the car, and the free-cars screen no
+// longer lists it.
+TEST_F(GarageShopsPlaythrough, ACarUnlockedByVideosLeavesTheFreeCarsScreen) {
+    ASSERT_TRUE(ClickObject("NextCarButton"));
+    RunSeconds(0.5);
+    ASSERT_EQ(CarInformations::currentCarId.value_or(""), "car_gt");
+    ASSERT_TRUE(StepUntil([] { return Shown("WatchCarAdsButton"); }, 10.0));
+    RunSeconds(0.3);
+    ASSERT_TRUE(ClickObject("WatchCarAdsButton"));
+    // The videos follow one another, each after its countdown.
+    ASSERT_TRUE(StepUntil([] { return GameData::Current()->ad_video_watched_cars["car_gt"] == 3; }, 60.0));
+    ASSERT_TRUE(StepUntil([] { return !platform::RewardedVideo::IsShowing(); }, 5.0));
+    RunSeconds(1.0);
+    Press(KeyCode::Return);   // the unlock's congratulations
+    ASSERT_TRUE(StepUntil([] { return InGarage(); }, 10.0));
+    RunSeconds(1.0);
+    ASSERT_TRUE(ClickObject("VideoCarsPress"));
+    ASSERT_TRUE(StepUntil([] { return Shown("VideoCars"); }, 5.0));
+    RunSeconds(0.5);
+    Keep(Frame(), "videocars-after");
+    EXPECT_EQ(ListedVideoCars(), (std::vector<std::string>{"jqs_speedback", "jqs_reaper"}));
+}
+
+// A player without the soccer arena: its entry shows the padlock, a tap opens the arena's page
+// and waits; once the arena is the player's the match loads.
+class ArenaPlaythrough : public GarageShopsPlaythrough {
+protected:
+    void BeforeStart() override { ToggleUnlockButton::SoccerArena = false; }
+    void TearDown() override {
+        ToggleUnlockButton::SoccerArena = true;
+        GarageShopsPlaythrough::TearDown();
+    }
+    static platform::RoomClient& Client() { return GameRoomService::Client(); }
+    static std::string RoomTrack() { return PropertyOr<std::string>(Client().RoomProperties(), "gameTrack", ""); }
+};
+
+TEST_F(ArenaPlaythrough, TheSoccerEntryWaitsForTheArenaAndLoadsTheMatchOnceItIsThePlayers) {
+    ASSERT_TRUE(StepUntil([] { return Shown("ArenaLocked"); }, 5.0));
+    const engine::Picture locked = Frame();
+    Keep(locked, "arena-locked");
+    const auto tile = ObjectRect("SoccerPlayButton");
+    ASSERT_TRUE(tile);
+    const PixelRect corner{tile->x + tile->w - 40, tile->y, 40, 40};
+    EXPECT_TRUE(RectHasInk(locked, corner, ToRgb(content::theme::Colours::kCoin), 40, 20)) << "the padlock is drawn";
+    ASSERT_TRUE(ClickObject("SoccerPlayButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("ArenaPageInfo"); }, 5.0));
+    RunSeconds(2.0);
+    const engine::Picture page = Frame();
+    Keep(page, "arena-page");
+    const std::pair<const char*, Rgb> texts[] = {{"ArenaPageTitle", kTextInk},
+                                                 {"ArenaPageInfo", ToRgb(content::theme::Colours::kTextDim)}};
+    for (const auto& [name, ink] : texts) {
+        const auto r = ObjectRect(name);
+        ASSERT_TRUE(r) << name;
+        EXPECT_TRUE(RectHasInk(page, *r, ink)) << name << " is not drawn";
+    }
+    EXPECT_FALSE(Client().InRoom()) << "no match without the arena";
+    EXPECT_EQ(ActiveScene(), "MainmenuGarage");
+    ASSERT_TRUE(ClickObject("ArenaPageClose"));
+    ASSERT_TRUE(StepUntil([] { return !Live("SoccerArenaInfoPage(Clone)"); }, 2.0)) << "Close takes the page away";
+
+    // The store's completion step once the arena is the player's.
+    ToggleUnlockButton::SoccerArena = true;
+    Live("SoccerPlayButton")->SendMessage("OnBuyArenaSucceed");
+    RunSeconds(0.2);
+    EXPECT_FALSE(Shown("ArenaLocked"));
+    engine::RenderSystem::SetEnabled(false);   // nothing below reads a picture
+    EXPECT_TRUE(StepUntil([] { return Client().InRoom() && !RoomTrack().empty() && ActiveScene() == RoomTrack(); }, 60.0))
+        << ActiveScene();
+    engine::RenderSystem::SetEnabled(true);
 }
 
 } // namespace

@@ -5,13 +5,21 @@
 #include <vector>
 
 #include "UploadSupport.h"
+#include "engine/WallClock.h"
+#include "profile/ProfileClock.h"
 #include "profile/JournalAppRecords.h"
 
 using namespace uploadtest;
 
 namespace {
 
-class UploadTest : public UploadFixture {};
+class UploadTest : public UploadFixture {
+protected:
+    void TearDown() override {
+        engine::WallClock::ResetTimeSource();
+        UploadFixture::TearDown();
+    }
+};
 
 TEST_F(UploadTest, TheFormCarriesItsFieldsInOrderAndTheJournalByteForByte) {
     Answer(LoopbackReply::Ok(GoodReply()));
@@ -339,6 +347,44 @@ TEST_F(UploadTest, AnIdChangeWhileTheAnswerIsOnItsWayLeavesTheNewIdsProfileAlone
     GameData::ClearProfiles();
     EXPECT_EQ(GameData::Get("player1")->Coins, 111);
     EXPECT_EQ(GameData::Get("player2")->Coins, 7);
+}
+
+// A trial started while the answer is on its way is not in the journal the answer counts:
+// the tank keeps the unit that trial took, the coins their addition, and the next answer,
+// which counts them, takes nothing twice.
+TEST_F(UploadTest, AnAnswerKeepsWhatRecordsMadeAfterItsJournalWasSentChanged) {
+    const std::int64_t now = engine::DateTime::Make(2026, 3, 14, 12, 0, 0, 0, engine::DateTimeKind::Utc).ticks;
+    engine::WallClock::SetTimeSource([now] { return now; });
+    GameData& p = Profile();
+    p.Fuel = 10.0f;
+    p.LastSyncTime = ProfileClock::LocalNowOle();
+    GameData::DeductFuel();   // the first trial, written before the upload
+    p.SetLockWriting(false);
+    WrittenJournal();
+
+    PostGameDataReturn first = GoodRecord();
+    first.fuel = 9000;
+    Answer(LoopbackReply::Ok(nlohmann::json(first).dump()).HeldBy("reply"));
+    GameData::Upload();
+    Frames(10);
+    ASSERT_TRUE(server.WaitForCount(PostPath(), 1));
+    GameData::DeductFuel();   // the second trial starts meanwhile
+    GameData::AddCoin(5);
+    EXPECT_FLOAT_EQ(p.Fuel, 8.0f);
+    server.Open("reply");
+    ASSERT_TRUE(Until([] { return !Exists("uploader"); }));
+    EXPECT_FLOAT_EQ(p.Fuel, 8.0f);
+    EXPECT_EQ(p.Coins, 111 + 5);
+
+    PostGameDataReturn second = GoodRecord();
+    second.fuel = 8000;
+    second.achivements->coins = 116;
+    Answer(LoopbackReply::Ok(nlohmann::json(second).dump()));
+    p.SetLockWriting(false);   // the second trial is over
+    WrittenJournal();
+    EXPECT_EQ(RunUpload().succeeded, 1);
+    EXPECT_FLOAT_EQ(p.Fuel, 8.0f);
+    EXPECT_EQ(p.Coins, 116);
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ai/RacingLine.h"
+#include "core/Debug.h"
+#include "engine/DebugDraw.h"
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
 #include "engine/Transform.h"
@@ -170,6 +173,75 @@ TEST_F(PathMeshTest, ThreeWayPointsMakeEighteenVerticesAndRebuildOnlyWhenMoved) 
     RunFrames(1);
     EXPECT_NE(ribbon->mesh()->vertices[0], Vector3(99.0f, 0.0f, 0.0f)) << "a moved point rebuilds";
     for (const Vector3& v : ribbon->mesh()->vertices) EXPECT_FALSE(std::isnan(v.x) || std::isnan(v.z));
+}
+
+} // namespace
+
+namespace {
+
+class WayPointsPathEditingTest : public PlayerFollowPathTest {
+protected:
+    void SetUp() override {
+        PlayerFollowPathTest::SetUp();
+        debugWas = Debug::Enable.load();
+        Debug::Enable = true;
+        engine::DebugDraw::Clear();
+    }
+    void TearDown() override {
+        engine::DebugDraw::Clear();
+        Debug::Enable = debugWas;
+        wayPointsPath::sDrawRanges = wayPointsPath::sDrawPathDirecttion = wayPointsPath::sDrawPathOrientation = true;
+        PlayerFollowPathTest::TearDown();
+    }
+    static int CountColoured(const engine::Color& c) {
+        int n = 0;
+        for (const auto& line : engine::DebugDraw::Lines()) n += line.color == c ? 1 : 0;
+        return n;
+    }
+    bool debugWas = false;
+};
+
+TEST_F(WayPointsPathEditingTest, TheRacingLineTakesTheWayPointsFromTheSecondAndIsOpen) {
+    GameObject* group = GameObject::Create("Group");
+    GameObject* grouped = MakePath("Grouped", 4, 5.0f, group);
+    grouped->transform()->SetPosition(Vector3(3.0f, 0.0f, 0.0f));
+    auto* wpp = grouped->GetComponent<wayPointsPath>();
+    wpp->CreateRacingLine();
+    ASSERT_TRUE(wpp->racingLine);
+    GameObject* made = wpp->racingLine->gameObject();
+    EXPECT_EQ(made->name(), "1__Racing Line");
+    EXPECT_EQ(made->transform()->parent(), group->transform());
+    EXPECT_EQ(made->transform()->position(), grouped->transform()->position());
+    auto& nodes = wpp->racingLine->nodes();
+    ASSERT_EQ(nodes.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(nodes[static_cast<std::size_t>(i)].position, wpp->wayPoint(i + 1));
+    EXPECT_FALSE(wpp->racingLine->closedPath);
+    EXPECT_FLOAT_EQ(wpp->racingLine->sectors().front().gripModifier, 10.0f);
+    EXPECT_FALSE(wpp->executeEvent(0.0f, 10.0f));
+    EXPECT_EQ(wpp->pathEvents.size(), 1u);
+}
+
+TEST_F(WayPointsPathEditingTest, DrawLinesDrawsEachLineItsBarbsAndWithAPlayerItsCorridor) {
+    ASSERT_EQ(playerFollowPath::currentPlayer, follow);
+    path->DrawLines();
+    // Four lines, two magenta and two green barbs each, and on each side the three borders.
+    EXPECT_EQ(engine::DebugDraw::Lines().size(), 4u + 8u + 8u + 24u);
+    EXPECT_EQ(CountColoured(engine::Color(1.0f, 0.0f, 1.0f, 1.0f)), 8);
+    bool redBorder = false;
+    for (const auto& line : engine::DebugDraw::Lines())
+        redBorder |= line.color == engine::Color(1.0f, 0.0f, 0.0f, 1.0f) && std::fabs(std::fabs(line.from.x) - follow->pathMaxWidth) < 1e-4f &&
+                     std::fabs(line.from.x - line.to.x) < 1e-4f;
+    EXPECT_TRUE(redBorder) << "the outer corridor runs beside the line at pathMaxWidth";
+
+    engine::DebugDraw::Clear();
+    wayPointsPath::sDrawRanges = wayPointsPath::sDrawPathDirecttion = wayPointsPath::sDrawPathOrientation = false;
+    path->DrawLines();
+    EXPECT_EQ(engine::DebugDraw::Lines().size(), 4u);
+    engine::DebugDraw::Clear();
+    path->drawLine(2);
+    ASSERT_EQ(engine::DebugDraw::Lines().size(), 1u);
+    EXPECT_EQ(engine::DebugDraw::Lines()[0].color, engine::Color(0.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(engine::DebugDraw::Lines()[0].from, path->wayPoint(2));
 }
 
 } // namespace

@@ -10,10 +10,15 @@
 #include "tools/devserver/Replies.h"
 #include "tools/devserver/Router.h"
 #include "tools/devserver/StateStore.h"
+#include "tools/devserver/StoreTables.h"
 
 namespace devserver {
 
 namespace {
+
+constexpr int kStoreCarVideos = 5;   // rewarded videos that unlock a store car
+constexpr const char* kShareCar = "jqs_jetfire";
+constexpr int kShareCarShares = 3;
 
 using ordered = nlohmann::ordered_json;
 
@@ -34,10 +39,15 @@ std::string DefaultConfig() {
     };
     ordered j;
     j["MultiVersion"] = 1;
-    // The car a player may unlock with videos instead of coins.
+    // The cars a player may earn instead of buying: the line-up's locked car and its store cars.
     j["ProductConfig"] = ordered::array({ordered{{"id", "car_gt"}, {"maxAdCount", 3}, {"maxShareCount", 0}}});
-    // A store car a player may also earn by sharing its invitation link three times.
-    j["ProductConfig"].push_back(ordered{{"id", "jqs_jetfire"}, {"maxAdCount", 0}, {"maxShareCount", 3}});
+    // A store car a player earns by sharing its invitation link three times; the others by
+    // videos.
+    for (const auto& car : GarageStoreCars()) {
+        const bool shared = car.id == kShareCar;
+        j["ProductConfig"].push_back(ordered{{"id", car.id}, {"maxAdCount", shared ? 0 : kStoreCarVideos},
+                                             {"maxShareCount", shared ? kShareCarShares : 0}});
+    }
     j["Variables"] = ordered::array();
     for (const auto& [key, value] : variables) j["Variables"].push_back({{"key", key}, {"value", value}});
     j["Error"] = "";

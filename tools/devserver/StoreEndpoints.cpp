@@ -27,13 +27,7 @@ using json = nlohmann::json;
 
 const std::string kPricesFile = "store_prices.json";     // {"prices": [{"productId", "coins", "gems"}]}
 
-// The store cars of the garage's line-up and how many of their liveries ("style1" ...) are sold.
 // A new purse (500 coins, 50 gems) buys one car, one livery and the smallest NOS pack.
-struct StoreCar {
-    std::string id;
-    int liveries;
-};
-const StoreCar kGarageStoreCars[] = {{"jqs_jetfire", 2}, {"jqs_speedback", 2}, {"jqs_reaper", 2}};
 constexpr int kCarCoins = 250, kCarGems = 30;
 constexpr int kLiveryCoins = 100;
 constexpr int kComboCoins = 330, kComboGems = 40;
@@ -47,7 +41,7 @@ std::string DefaultPrices() {
         add(id, id.rfind("jqs_decal_", 0) == 0 ? 300 : 150, id.rfind("jqs_decal_", 0) == 0 ? 20 : 10);
     // The garage's store cars: the car, each livery alone (coins), the car with a livery.
     std::vector<std::string> lineUp;
-    for (const auto& car : kGarageStoreCars) {
+    for (const auto& car : GarageStoreCars()) {
         lineUp.push_back(car.id);
         add(car.id, kCarCoins, kCarGems);
         for (int style = 1; style <= car.liveries; ++style) {

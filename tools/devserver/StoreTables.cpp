@@ -7,6 +7,11 @@
 
 namespace devserver {
 
+const std::vector<StoreCar>& GarageStoreCars() {
+    static const std::vector<StoreCar> cars = {{"jqs_jetfire", 2}, {"jqs_speedback", 2}, {"jqs_reaper", 2}};
+    return cars;
+}
+
 std::optional<Purse> FindPurse(Database& db, const std::string& player) {
     auto q = db.Prepare("SELECT coins, gems, nos, smoke, effect FROM purses WHERE player = ?");
     if (!q.With(player).Step()) return std::nullopt;

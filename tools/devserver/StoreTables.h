@@ -9,6 +9,13 @@ namespace devserver {
 
 class Database;
 
+// The store cars of the garage's line-up and how many of their liveries ("style1" ...) are sold.
+struct StoreCar {
+    std::string id;
+    int liveries;
+};
+const std::vector<StoreCar>& GarageStoreCars();
+
 struct Purse {
     int Coins = 500;   // a new player's purse
     int Gems = 50;
