@@ -68,7 +68,9 @@ void VideoCarsButton::BuildList() {
         for (const auto& child : carousel->SortedChilds) {
             auto* car = child ? child->gameObject()->GetComponent<CarInformations>() : nullptr;
             if (!car || PlayerPrefsWrapper::GetString(car->carName + "_locked_status", "true") != "true") continue;
-            if (checker->GetProductConfigById(ProductId(*car))) VideoCars.emplace_back(car);
+            // Only a car videos unlock: one earned by sharing has no video count.
+            const auto config = checker->GetProductConfigById(ProductId(*car));
+            if (config && config->maxAdCount > 0) VideoCars.emplace_back(car);
         }
     }
     if (VideoCars.empty()) {

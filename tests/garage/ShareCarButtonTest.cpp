@@ -82,7 +82,9 @@ TEST_F(ShareCarButtonTest, TheButtonShowsOnlyForALockedCarEarnedBySharingWithIts
         EXPECT_EQ(Shown(), c.shown);
         EXPECT_EQ(share->buttonLabel->text(), c.label);
         EXPECT_EQ(share->progressBar->progress, c.progress);
-        if (c.shown) EXPECT_TRUE(share->button->GetComponent<engine::UIBoxCollider>()->enabled());
+        if (c.shown) {
+            EXPECT_TRUE(share->button->GetComponent<engine::UIBoxCollider>()->enabled());
+        }
     }
     share->OnSelectCarItem(nullptr);
     EXPECT_FALSE(Shown());

@@ -84,7 +84,9 @@ TEST_F(VideoCarsTest, LockedConfiguredCarsAreListedInCarouselOrderAndTheLastUnlo
     Car("car_b", true);
     Car("car_owned", false);  // configured but unlocked
     Car("car_c", true);
+    Car("car_shared", true);  // earned by sharing: no video count
     Configure({"car_c", "car_owned", "car_b", "car_a"});
+    checker->productConfigurations.push_back({"car_shared", 0, 3});
     VideoCarsButton* button = Button();
     EXPECT_EQ(Listed(), (std::vector<std::string>{"car_a", "car_b", "car_c"}));
     EXPECT_EQ(VideoCarsButton::Instance(), button);

@@ -107,7 +107,9 @@ TEST_F(SharingFeaturesTest, OtherGamesRepliesReadWholeOrNotAtAll) {
     for (const Case& c : cases) {
         const auto reply = DownloadMoreGames::ReadReply(c.body);
         EXPECT_EQ(reply.has_value(), c.read) << c.body;
-        if (reply) EXPECT_EQ(reply->data.size(), c.games) << c.body;
+        if (reply) {
+            EXPECT_EQ(reply->data.size(), c.games) << c.body;
+        }
     }
     // Icons are named inside the data folder whatever the title says.
     const std::string folder = engine::Application::persistentDataPath() + "/";
@@ -129,6 +131,7 @@ TEST_F(SharingFeaturesTest, TheListAndItsIconsAreStoredOnceAndAnUnreadableListIs
     const auto png = engine::ImageCodec::EncodePNG(icon);
     server.On("/more_games/getimage", LoopbackReply::Ok(std::string(png.begin(), png.end()), "image/png"));
     auto* first = GameObject::Create("DownloadMoreGames")->AddComponent<DownloadMoreGames>();
+    RunFrames(1);   // the first starts its download; one starting beside it stays idle
     auto* second = GameObject::Create("DownloadMoreGames")->AddComponent<DownloadMoreGames>();
     engine::Ref<DownloadMoreGames> a(first), b(second);
     ASSERT_TRUE(Until([&] { return !a; }));
