@@ -4,6 +4,8 @@
 #include "world/Eagle.h"
 #include "world/Exploder.h"
 #include "world/MysteryRoom.h"
+#include "world/PropAnimations.h"
+#include "world/ReactiveScenery.h"
 
 void RegisterSceneryComponentTypes() {
     engine::ComponentTypes::Register<DialogSystemComponent>("DialogSystemComponent");
@@ -12,4 +14,10 @@ void RegisterSceneryComponentTypes() {
     engine::ComponentTypes::Register<EagleCall>("EagleCall");
     engine::ComponentTypes::Register<MysteryRoom>("MysteryRoom");
     engine::ComponentTypes::Register<RoomTrigger>("RoomTrigger");
+    engine::ComponentTypes::Register<WalkAtClick>("WalkAtClick");
+    engine::ComponentTypes::Register<ChatOnClick>("ChatOnClick");
+    engine::ComponentTypes::Register<CharacterAnimEvent>("CharacterAnimEvent");
+    engine::ComponentTypes::Register<MummyEye>("MummyEye");
+    engine::ComponentTypes::Register<HalweenBats>("HalweenBats");
+    engine::ComponentTypes::Register<reactionManager>("reactionManager");
 }
