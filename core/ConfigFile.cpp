@@ -49,6 +49,8 @@ const Address kAddresses[] = {
     {"push_server", "ip6_push_server", Form::Base, "/BrimhaltPush/"},
     {"stats_server", "ip6_stats_server", Form::Base, ""},
     {"ip_location", nullptr, Form::Page, "/ip_location.html"},
+    // The roadside ad boards' picture server.
+    {"adboard_server", nullptr, Form::Host, ""},
 };
 
 const char* const kDefaultLocationFlagTag = "<img src=\"/flags/us.png\" alt=\"flag\">";

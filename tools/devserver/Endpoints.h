@@ -71,5 +71,6 @@ struct DevRequest;
 std::string AvatarAddress(Database& db, const DevRequest& request, const std::string& player);
 void RegisterChatEndpoints(Router& router, ServerState& state);
 void RegisterInformationEndpoints(Router& router, ServerState& state);
+void RegisterAdboardEndpoints(Router& router, ServerState& state);
 
 } // namespace devserver
