@@ -18,6 +18,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
+#include "world/SceneryTypes.h"
 
 using engine::Vector3;
 
@@ -227,7 +228,7 @@ void WalkAtClick::OnFrame() {
         engine::Camera* camera = engine::Camera::main();
         const auto at = touched ? engine::Input::GetTouch(0).position : engine::Input::mousePosition();
         engine::RaycastHit hit;
-        if (camera && pointObject &&
+        if (camera && pointObject && !TapOnInterface(at.x, at.y) &&
             engine::Physics::Raycast(camera->ScreenPointToRay(Vector3(at.x, at.y, 0.0f)).origin,
                                      camera->ScreenPointToRay(Vector3(at.x, at.y, 0.0f)).direction, hit, rayLength)) {
             bool excluded = false;

@@ -14,6 +14,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "garage/DriverCustomizer.h"
+#include "world/SceneryTypes.h"
 
 using engine::Vector3;
 
@@ -86,6 +87,7 @@ void ChatOnClick::OnFrame() {
         engine::Camera* camera = engine::Camera::main();
         if (!camera) return;
         const auto at = engine::Input::mousePosition();
+        if (TapOnInterface(at.x, at.y)) return;
         const engine::Ray ray = camera->ScreenPointToRay(Vector3(at.x, at.y, 0.0f));
         engine::RaycastHit hit;
         if (!engine::Physics::Raycast(ray.origin, ray.direction, hit, rayLength)) return;

@@ -1,6 +1,8 @@
 #include "world/SceneryTypes.h"
 
 #include "engine/ComponentTypes.h"
+#include "engine/Vector2.h"
+#include "engine/ui/UICamera.h"
 #include "world/Eagle.h"
 #include "world/Exploder.h"
 #include "world/MysteryRoom.h"
@@ -20,4 +22,9 @@ void RegisterSceneryComponentTypes() {
     engine::ComponentTypes::Register<MummyEye>("MummyEye");
     engine::ComponentTypes::Register<HalweenBats>("HalweenBats");
     engine::ComponentTypes::Register<reactionManager>("reactionManager");
+}
+
+bool TapOnInterface(float x, float y) {
+    engine::UIHit hit;
+    return engine::UICamera::Raycast(engine::Vector2(x, y), hit);
 }

@@ -6,5 +6,8 @@
 // The marker a character carries when it can be picked for a dialog.
 class DialogSystemComponent : public engine::Behaviour {};
 
+// Whether a tap at the screen point lands on the interface (a button over the world).
+bool TapOnInterface(float x, float y);
+
 // Registers the scenery's types with engine::ComponentTypes (repeatable).
 void RegisterSceneryComponentTypes();
