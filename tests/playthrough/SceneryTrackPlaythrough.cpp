@@ -25,6 +25,7 @@
 #include "world/Eagle.h"
 #include "world/Exploder.h"
 #include "world/MysteryRoom.h"
+#include "world/PropAnimations.h"
 
 namespace {
 
@@ -34,6 +35,10 @@ using engine::Vector3;
 
 class SceneryTrackPlaythrough : public GarageStartFixture {
 protected:
+    void SetUp() override {
+        HalweenBats::ResetForTests();
+        GarageStartFixture::SetUp();
+    }
     void TearDown() override {
         Release(KeyCode::UpArrow);
         GarageStartFixture::TearDown();
@@ -50,8 +55,14 @@ protected:
         return car ? car->transform()->position() : Vector3::zero();
     }
     // The world point's pixel on the chase camera's frame, from the top-left; a box around it.
+    // The main camera, or in the garage the camera object of that name.
+    static engine::Camera* ViewCamera() {
+        if (engine::Camera* main = engine::Camera::main()) return main;
+        engine::GameObject* named = engine::GameObject::Find("MainCamera");
+        return named ? named->GetComponent<engine::Camera>() : nullptr;
+    }
     static PixelRect Around(Vector3 world, int half) {
-        engine::Camera* camera = engine::Camera::main();
+        engine::Camera* camera = ViewCamera();
         if (!camera) return {};
         const Vector3 p = camera->WorldToScreenPoint(world);
         if (p.z <= 0.0f) return {};
@@ -81,6 +92,25 @@ protected:
         ASSERT_TRUE(held && done()) << "car at " << CarAt().z;
     }
 };
+
+// The garage shows the eye on its back wall, turned to the camera, and the bats once the
+// tutorial is over.
+TEST_F(SceneryTrackPlaythrough, TheGarageShowsTheEyeAndTheBats) {
+    engine::GameObject* eye = engine::GameObject::Find("MummyEye");
+    engine::GameObject* bats = engine::GameObject::Find("HalloweenBats/Bats");
+    ASSERT_TRUE(eye && bats);
+    EXPECT_TRUE(HalweenBats::played);
+    RunSeconds(2.0);
+    const engine::Picture garage = Frame();
+    Save(garage, "garage");
+    engine::Camera* camera = ViewCamera();
+    ASSERT_TRUE(camera);
+    const Vector3 toCamera = (camera->transform()->position() - eye->transform()->position()).normalized();
+    EXPECT_GT(Vector3::Dot(eye->transform()->forward(), toCamera), 0.95f) << "the eye does not watch the camera";
+    EXPECT_TRUE(RectHasInk(garage, Around(eye->transform()->position(), 36), {237, 230, 204}, 30, 40)) << "no eye";
+    EXPECT_TRUE(RectHasInk(garage, Around(bats->transform()->position(), 30), {20, 15, 26}, 20, 10)) << "no bats";
+    ExpectGolden(garage, "tests/playthrough/golden/scenery_garage.png", 24, 0.03);
+}
 
 TEST_F(SceneryTrackPlaythrough, TheBoardsTheMechanicTheRoomTheEagleAndTheCratesReactToThePlayer) {
     OpenFreeDriveOn("AirportDrift");
