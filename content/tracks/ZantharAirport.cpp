@@ -1,5 +1,4 @@
 #include "content/tracks/CatalogueTracks.h"
-#include "content/SceneryTrack.h"
 #include "content/tracks/MeshBatch.h"
 
 #include "engine/GameObject.h"
@@ -68,7 +67,6 @@ void ZantharAirportScenery(const TrackSpec& spec, engine::GameObject* root) {
     b.Prism(Vector3(-70.0f, 37.0f, 220.0f), 7.0f, 0.5f, 2.0f, 8, airport::kTower);
     DrawnMesh(root, "Airport", b.Build(), true);
     DrawnMesh(root, "EdgeLights", lights.Build(), false);
-    AddAirportScenery(spec, root);
 }
 
 } // namespace content::tracks
