@@ -10,6 +10,7 @@
 #include "engine/Input.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/Random.h"
+#include "engine/Ray.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animation.h"
@@ -228,9 +229,8 @@ void WalkAtClick::OnFrame() {
         engine::Camera* camera = engine::Camera::main();
         const auto at = touched ? engine::Input::GetTouch(0).position : engine::Input::mousePosition();
         engine::RaycastHit hit;
-        if (camera && pointObject && !TapOnInterface(at.x, at.y) &&
-            engine::Physics::Raycast(camera->ScreenPointToRay(Vector3(at.x, at.y, 0.0f)).origin,
-                                     camera->ScreenPointToRay(Vector3(at.x, at.y, 0.0f)).direction, hit, rayLength)) {
+        const engine::Ray ray = camera ? camera->ScreenPointToRay(Vector3(at.x, at.y, 0.0f)) : engine::Ray();
+        if (camera && pointObject && !TapOnInterface(at.x, at.y) && engine::Physics::Raycast(ray.origin, ray.direction, hit, rayLength)) {
             bool excluded = false;
             if (engine::Collider* c = hit.collider.get())
                 for (const std::string& type : excludeObjectsHasComponent) excluded = excluded || engine::ComponentTypes::Find(c->gameObject(), type);

@@ -138,8 +138,10 @@ TEST_F(Adboard, AFailedPictureKeepsTheLastAndAFailedListShowsABuiltInPicture) {
     EXPECT_GE(debugLog.CountContaining("Error : "), 4);
     // Over a while the built-in pictures take turns at random.
     std::set<int> seen;
-    for (int i = 0; i < 120; ++i) {
-        RunSeconds(0.5, 0.02);
+    for (int i = 0; i < 30; ++i) {
+        const int before = server.Count("/random_file.php");
+        ASSERT_TRUE(Until([&] { return server.Count("/random_file.php") > before; }));
+        ASSERT_TRUE(Until([&] { return board->isAdDisplaying; }));
         seen.insert(BuiltIn(Shown(board)));
     }
     EXPECT_EQ(seen.size(), 3u);
