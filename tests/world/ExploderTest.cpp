@@ -11,6 +11,8 @@
 #include "engine/render/Light.h"
 #include "support/EngineFixture.h"
 #include "world/Exploder.h"
+#include "world/particles/EllipsoidParticleEmitter.h"
+#include "world/particles/ParticleAnimator.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -135,6 +137,45 @@ TEST_F(Exploder, NoProbesWithoutACountAndTheAddOnsStartWithTheExplosion) {
     EXPECT_GT(light->intensity, 0.0f);
     Step(30);
     EXPECT_FALSE(e->transform()->Find("Flash(Clone)")) << "the flash outlived the explosion";
+}
+
+// The burst's copy is scaled and runs at the add-on's playback speed: its particles age twice
+// as fast at 2.
+TEST_F(Exploder, TheParticleBurstIsScaledAndPlaysAtItsSpeed) {
+    GameObject* effect = GameObject::Create("Burst");
+    auto* e = effect->AddComponent<Halvori4::EllipsoidParticleEmitter>();
+    e->minSize = 1.0f;
+    e->maxSize = 2.0f;
+    e->minEnergy = e->maxEnergy = 10.0f;
+    e->minEmission = e->maxEmission = 50.0f;
+    e->rndVelocity = Vector3(1, 2, 3);
+    e->oneShot = true;
+    e->emit = true;
+    effect->AddComponent<Halvori4::ParticleAnimator>();
+    effect->SetActive(false);
+    Bomb* bomb = MakeExploder(0.05f, false);
+    auto* burst = bomb->gameObject()->AddComponent<ParticleComponent>();
+    burst->explosionEffectsContainer = effect;
+    burst->scale = 3.0f;
+    burst->playbackSpeed = 2.0f;
+    Step(5);
+    ASSERT_TRUE(burst->container);
+    auto* copy = burst->container->GetComponent<Halvori4::EllipsoidParticleEmitter>();
+    EXPECT_FLOAT_EQ(copy->minSize, 3.0f);
+    EXPECT_FLOAT_EQ(copy->maxSize, 6.0f);
+    EXPECT_EQ(copy->rndVelocity, Vector3(3, 6, 9));
+    EXPECT_EQ(burst->container->transform()->localScale(), Vector3(3, 3, 3));
+    EXPECT_FLOAT_EQ(copy->playbackSpeed, 2.0f);
+    EXPECT_FLOAT_EQ(burst->container->GetComponent<Halvori4::ParticleAnimator>()->playbackSpeed, 2.0f);
+    ASSERT_FALSE(copy->particles.empty());
+    const float before = copy->particles[0].energy;
+    Step(10);
+    EXPECT_NEAR(before - copy->particles[0].energy, 2.0f * 10 * 0.02f, 0.05f) << "aged at the playback speed";
+    // The copy goes with its add-on.
+    engine::Ref<GameObject> held(burst->container.get());
+    engine::Destroy(bomb->gameObject());
+    Step(2);
+    EXPECT_FALSE(held);
 }
 
 } // namespace scenery_tests
