@@ -55,12 +55,15 @@ protected:
 
 TEST_F(EagleAndWalker, TheFlightRampsUpAndEndsOnALandingPointWithOnLand) {
     Eagle* eagle = MakeEagle(3, 2);
+    auto* trigger = eagle->gameObject()->AddComponent<engine::BoxCollider>();
+    trigger->SetIsTrigger(true);
     int landed = 0;
     eagle->OnLand = [&] { ++landed; };
     Step();
     eagle->TakeOff();
     ASSERT_TRUE(eagle->waySpline);
     EXPECT_TRUE(eagle->anim->GetBool("Fly"));
+    EXPECT_FALSE(trigger->enabled()) << "the trigger stays on through the take-off";
     Step(3);
     const Vector3 early = eagle->transform()->position();
     EXPECT_LT(Vector3::Distance(early, Vector3(0, 5, 0)), 0.5f) << "the first frames move slowly";
@@ -79,8 +82,8 @@ TEST_F(EagleAndWalker, TheFlightRampsUpAndEndsOnALandingPointWithOnLand) {
     EXPECT_FALSE(eagle->anim->GetBool("Fly"));
     const Vector3 p = eagle->transform()->position();
     EXPECT_TRUE(Vector3::Distance(p, Vector3(60, 2, 0)) < 0.01f || Vector3::Distance(p, Vector3(60, 2, 10)) < 0.01f) << p.x << " " << p.z;
-    // The trigger is off for 4 s after the take-off, then back.
-    EXPECT_TRUE(eagle->collider() == nullptr || eagle->collider()->enabled());
+    Step(200);
+    EXPECT_TRUE(trigger->enabled()) << "the trigger is back 4 s after the take-off";
 }
 
 TEST_F(EagleAndWalker, WithoutPointsTheEagleStaysAndAZeroLengthPathEndsAtOnce) {
