@@ -9,6 +9,7 @@
 #include "content/PaintableCar.h"
 #include "content/PhysicsLayers.h"
 #include "content/PlateContent.h"
+#include "content/SceneryGarage.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
@@ -299,6 +300,7 @@ UIGridSelected* BuildGarageScene() {
     AddPlateRegions(true);
     AddGarageFlags();
     AddDriverStand();
+    AddGarageScenery();
 
     auto* scene = Child(nullptr, "_Inst_GarageScene");
     auto* carouselGo = Child(Child(scene, "carView"), "camera");

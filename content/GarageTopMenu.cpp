@@ -147,6 +147,7 @@ void BuildTutorial() {
     grid->nodesParent = pages;
     const char* glyphs[kPages] = {theme::Glyphs::kCar, theme::Glyphs::kRoad, theme::Glyphs::kTrophy};
 
+    theme::Node(root, "Tutorial");   // the scenery's bats wait while it exists
     root->SetActive(false);
     auto* tutorial = root->AddComponent<ShowTutorial>();
     for (int i = 0; i < kPages; ++i) {

@@ -52,6 +52,8 @@ const Address kAddresses[] = {
     // The maker's list of its other games: its pages sit under "/more_games/".
     {"more_games", nullptr, Form::Base, ""},
     {"socialGraph", "ip6_socialGraph", Form::Base, "/BrimhaltSocial/"},
+    // The roadside ad boards' picture server.
+    {"adboard_server", nullptr, Form::Host, ""},
 };
 
 const char* const kDefaultLocationFlagTag = "<img src=\"/flags/us.png\" alt=\"flag\">";

@@ -12,7 +12,7 @@ namespace engine {
 
 Animation::Animation(const Animation& o)
     : Behaviour(o), clip(o.clip), playAutomatically(o.playAutomatically), wrapMode(o.wrapMode),
-      animatePhysics(o.animatePhysics) {
+      animatePhysics(o.animatePhysics), syncedLayers_(o.syncedLayers_) {
     for (auto& s : o.states_)
         if (!s->queuedCopy_) states_.push_back(std::make_unique<AnimationState>(*s));
 }
@@ -365,6 +365,27 @@ void Animation::Advance(float dt) {
     }
 }
 
-void Animation::OnFrame() { Advance(Time::deltaTime()); }
+void Animation::OnFrame() {
+    Advance(Time::deltaTime());
+    if (!syncedLayers_.empty()) SyncLayers();
+}
+
+void Animation::SyncLayer(int layer) {
+    for (int l : syncedLayers_)
+        if (l == layer) return;
+    syncedLayers_.push_back(layer);
+}
+
+void Animation::SyncLayers() {
+    for (int layer : syncedLayers_) {
+        const AnimationState* lead = nullptr;
+        for (const auto& s : states_)
+            if (s->enabled && s->layer == layer && (!lead || s->weight > lead->weight)) lead = s.get();
+        if (!lead) continue;
+        const float t = lead->normalizedTime();
+        for (auto& s : states_)
+            if (s->enabled && s->layer == layer && s.get() != lead) s->SetNormalizedTime(t);
+    }
+}
 
 } // namespace engine

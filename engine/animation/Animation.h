@@ -81,6 +81,8 @@ public:
     void Sample();
     bool isPlaying() const;
     bool IsPlaying(const std::string& name) const;
+    // From now on the layer's enabled states share its heaviest state's normalised time.
+    void SyncLayer(int layer);
 
 protected:
     void OnCreate() override;
@@ -109,6 +111,8 @@ private:
     AnimationState* Copy(const std::string& name);
     std::vector<std::unique_ptr<AnimationState>> states_;
     std::deque<Queued> queue_;
+    std::vector<int> syncedLayers_;
+    void SyncLayers();
 };
 
 } // namespace engine

@@ -20,6 +20,7 @@ void RegisterEndpoints(Router& router, ServerState& state) {
     RegisterAvatarEndpoints(router, state);
     RegisterChatEndpoints(router, state);
     RegisterInformationEndpoints(router, state);
+    RegisterAdboardEndpoints(router, state);
     RegisterGiftEndpoints(router, state);
     RegisterMoreGamesEndpoints(router, state);
     RegisterSocialEndpoints(router, state);

@@ -75,5 +75,6 @@ void RegisterInformationEndpoints(Router& router, ServerState& state);
 // The maker's other games: "/more_games/getmoregames" and "/more_games/getimage".
 void RegisterMoreGamesEndpoints(Router& router, ServerState& state);
 void RegisterSocialEndpoints(Router& router, ServerState& state);
+void RegisterAdboardEndpoints(Router& router, ServerState& state);
 
 } // namespace devserver

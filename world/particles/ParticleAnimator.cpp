@@ -37,7 +37,7 @@ void ParticleAnimator::UpdateAnimator(std::vector<Particle>& particles, PrivateP
     if (autodestruct == 1) autodestruct = 2;
     if (stopSimulation) return;
     privateInfo.aabb = engine::Bounds();
-    UpdateParticles(particles, privateInfo, dt);
+    UpdateParticles(particles, privateInfo, dt * playbackSpeed);
     privateInfo.maxParticleSize = sizeGrow < 0.0f
                                       ? privateInfo.maxEmitterParticleSize
                                       : privateInfo.maxEmitterParticleSize * std::pow(1.0f + sizeGrow, privateInfo.maxEnergy);

@@ -26,6 +26,7 @@ public:
     engine::Vector3 rndForce;
     engine::Vector3 force;
     float damping = 1.0f;                 // velocity factor per second
+    float playbackSpeed = 1.0f;           // multiplies the frame time
     int autodestruct = 0;                 // 0 off, 1 armed, 2 after particles were seen; destroys nothing
     bool stopSimulation = false;
     std::array<engine::Color32, 5> colorAnimation{};   // keys 0..4, filled at creation, not read

@@ -71,7 +71,8 @@ Vector3 ParticleEmitter::SpacePosition() const {
 }
 
 void ParticleEmitter::OnFrame() {
-    const float dt = engine::Time::deltaTime();
+    const float frame = engine::Time::deltaTime();
+    const float dt = frame * playbackSpeed;
     privateInfo.maxEmitterParticleSize = maxSize;
     privateInfo.maxParticleSize = maxSize;
     privateInfo.maxEnergy = maxEnergy > 0.0f ? maxEnergy : 0.0f;
@@ -83,7 +84,7 @@ void ParticleEmitter::OnFrame() {
     } else {
         privateInfo.isEmitOn = false;
     }
-    if (ParticleAnimator* a = animator.get()) a->UpdateAnimator(particles, privateInfo, dt);
+    if (ParticleAnimator* a = animator.get()) a->UpdateAnimator(particles, privateInfo, frame);
 }
 
 void ParticleEmitter::GrowTo(int count) {

@@ -52,6 +52,7 @@ public:
 
     bool emit = false;
     float minSize = 0.0f, maxSize = 0.0f;
+    float playbackSpeed = 1.0f;          // multiplies the frame time
     float minEnergy = 0.0f, maxEnergy = 0.0f;
     float minEmission = 0.0f, maxEmission = 0.0f;
     engine::Vector3 worldVelocity;
