@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/DevAboutInfo.h"
 #include "content/HudContent.h"
 #include "content/SupportDialogs.h"
 #include "content/ui/Theme.h"
@@ -117,6 +118,7 @@ GameObject* BuildAboutPage() {
     CloseButton(root)->AddComponent<CloseWhenClicked>();
     root->AddComponent<AboutPage>();
     BuildLinks(root);
+    BuildPlayerIdInfo(root);
     RegisterSupportDialogs();
     Lift(root);
     return root;

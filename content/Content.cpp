@@ -6,6 +6,7 @@
 #include "content/CameraRigContent.h"
 #include "content/ChallengeScenes.h"
 #include "content/CarEffects.h"
+#include "content/DevToolsContent.h"
 #include "content/DeviceServicesContent.h"
 #include "content/DialogTemplates.h"
 #include "content/DrivingScene.h"
@@ -85,6 +86,7 @@ void RegisterAll() {
     RegisterNetworkCarContent();
     RegisterHudContent();
     RegisterDeviceServices();
+    RegisterDevToolsContent();
 }
 
 std::string FirstScene() {
