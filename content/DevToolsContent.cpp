@@ -14,6 +14,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIKeyNavigation.h"
+#include "engine/ui/UISprite.h"
 #include "menus/CrashApp.h"
 #include "menus/Debugger.h"
 #include "menus/DevPlaceholders.h"

@@ -1,3 +1,4 @@
+#include "content/DevRaceTools.h"
 #include "content/TestTrack.h"
 
 #include <cmath>
@@ -95,6 +96,7 @@ void RegisterTestTrackScene() {
     tracks::RegisterTrackScene(TestTrackSpec(), [](const tracks::TrackSpec& spec, engine::GameObject* root) {
         AddTestTrackLapTiming();
         AddParkedCars(spec, root);
+        AddDecorativeTerrain(root);
     });
     RegisterSectorTuningScene();   // the developers' tuning of the circuit's sectors
 }

@@ -40,4 +40,6 @@ void ShowPlayerID::OnStart() {
     PlayerID->SetText(LabelText(platform::GamesPlatform::IsSignedIn()));
 }
 
+void ShowPlayerID::RemapReferences(const engine::ReferenceMap& map) { map.Remap(PlayerID); }
+
 void ShowPlayerID::CopyDebugInfo() { platform::Clipboard::SetText(ClipboardText()); }

@@ -15,6 +15,7 @@ public:
     engine::Ref<engine::UILabel> PlayerID;
 
     void OnStart() override;
+    void RemapReferences(const engine::ReferenceMap& map) override;
     void CopyDebugInfo();
 
     // The label's text: id and name only while signed in to the games platform.
