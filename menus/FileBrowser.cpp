@@ -95,6 +95,7 @@ void FileBrowser::Folder::Fill() {
     for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
         if (it->is_directory(kind)) subs.push_back(it->path().string());
+        else if (kind) Debug::LogException(std::system_error(kind, it->path().string()));
     }
     std::sort(subs.begin(), subs.end());
     for (const std::string& sub : subs) {
