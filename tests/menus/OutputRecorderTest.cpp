@@ -8,6 +8,7 @@
 #include "DevToolsTestKit.h"
 #include "engine/GameObject.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioFileDecoder.h"
 #include "engine/audio/AudioFilters.h"
 #include "engine/audio/AudioMixCore.h"
 #include "engine/audio/AudioOutput.h"
@@ -69,6 +70,37 @@ TEST_F(OutputRecorder, SaveThenStopAtOnceLeavesAnEmptyWaveFile) {
     EXPECT_EQ(U32(wav, 32), 4u | (16u << 16));
     EXPECT_EQ(wav.substr(36, 4), "data");
     EXPECT_EQ(U32(wav, 40), 0u);
+}
+
+TEST_F(OutputRecorder, TheHeaderOfAKnownLengthIsTheseBytes) {
+    const auto header = RecordSpeaker::Header(44 + 8, 44100);
+    const unsigned char expected[44] = {'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                        16, 0, 0, 0, 1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 0x02, 0,
+                                        4, 0, 16, 0, 'd', 'a', 't', 'a', 8, 0, 0, 0};
+    EXPECT_EQ(std::vector<unsigned char>(header.begin(), header.end()), std::vector<unsigned char>(std::begin(expected), std::end(expected)));
+}
+
+TEST_F(OutputRecorder, ARecordingReadsBackThroughTheSoundDecoder) {
+    engine::AudioFilters::Refresh();
+    recorder->Press();
+    std::vector<float> block(2 * 100);
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = (i % 2 ? -0.25f : 0.5f);
+    recorder->OnAudioFilterRead(block.data(), 100, 2);
+    recorder->Press();
+    auto clip = engine::DecodeAudioFile("recTest.wav", "rec");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->samples(), 100);
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->frequency(), 44100);
+    std::vector<float> back(200);
+    clip->GetData(back, 0);
+    EXPECT_NEAR(back[0], 0.5f, 1e-3f);
+    EXPECT_NEAR(back[1], -0.25f, 1e-3f);
+
+    // A recording cut short (its header never finished) does not read as sound.
+    const std::string wav = ReadBytes("recTest.wav");
+    engine::AtomicFile::Write("cut.wav", std::string_view(wav).substr(0, 30));
+    EXPECT_FALSE(engine::DecodeAudioFile("cut.wav", "cut"));
 }
 
 TEST_F(OutputRecorder, SamplesAreClampedScaledAndCutTowardZero) {
