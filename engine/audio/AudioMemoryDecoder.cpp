@@ -54,7 +54,9 @@ std::shared_ptr<AudioClip> DecodeAudioBytes(const std::string& bytes, const std:
         return nullptr;
     }
     std::shared_ptr<AudioClip> clip;
-    if (info.channels <= 0 || info.samplerate <= 0 || info.frames < 0 || info.frames > kMaxMemorySamples / info.channels) {
+    // Even compressed sound takes more than a byte per 64 samples: a header claiming more lies.
+    const sf_count_t plausible = std::min<sf_count_t>(kMaxMemorySamples, static_cast<sf_count_t>(bytes.size()) * 64 + 4096);
+    if (info.channels <= 0 || info.samplerate <= 0 || info.frames < 0 || info.frames > plausible / info.channels) {
         Logger::LogWarning("Audio file " + clipName + " has an unusable format");
     } else {
         std::vector<float> samples(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));

@@ -14,7 +14,10 @@
 #include "engine/audio/AudioFilters.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/AtomicFile.h"
+#include "engine/audio/AudioFileDecoder.h"
 #include "support/EngineFixture.h"
+#include "support/SourceDir.h"
 
 namespace {
 
@@ -74,6 +77,18 @@ TEST_F(DevToolsEngine, MissingBrokenAndOtherRequestsGiveNoClip) {
     auto plain = Fetch(WebRequest::Get("file://" + data->File("ok.wav")));
     EXPECT_NE(plain->error(), "");
     EXPECT_FALSE(plain->audioClip());
+}
+
+TEST_F(DevToolsEngine, AHeaderClaimingMoreThanTheBytesHoldIsRefused) {
+    std::string wav;
+    ASSERT_TRUE(engine::AtomicFile::ReadAll(SourceDir() + "/fuzz/corpus/sound_bytes/lying_length.wav", wav));
+    auto clip = DecodeAudioBytes(wav, "lying");
+    EXPECT_TRUE(!clip || clip->samples() < 16);
+    std::string small;
+    ASSERT_TRUE(engine::AtomicFile::ReadAll(SourceDir() + "/fuzz/corpus/sound_bytes/small.wav", small));
+    auto good = DecodeAudioBytes(small, "small");
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->samples(), 2);
 }
 
 class CountingFilter : public Behaviour {
