@@ -30,7 +30,7 @@ using engine::Vector3;
 const Color kRed(1, 0, 0, 1), kGreen(0, 1, 0, 1), kBlue(0, 0, 1, 1), kOrange(1, 0.5f, 0, 1), kYellow(1, 1, 0, 1),
     kMagenta(1, 0, 1, 1), kCyan(0, 1, 1, 1), kWhite(1, 1, 1, 1);
 
-class CubemapMakerTest : public EngineFixture {
+class CubemapMaker : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -61,11 +61,11 @@ protected:
         Slab({0, -5, 7.5f}, {30, 0.2f, 15}, kCyan);
         Slab({0, -5, -7.5f}, {30, 0.2f, 15}, kWhite);
     }
-    CubemapMaker* Maker(int size) {
+    ::CubemapMaker* Maker(int size) {
         GameObject* main = GameObject::Create("Main Camera");
         main->SetTag("MainCamera");
         main->AddComponent<engine::Camera>();
-        auto* maker = GameObject::Create("Maker")->AddComponent<CubemapMaker>();
+        auto* maker = GameObject::Create("Maker")->AddComponent<::CubemapMaker>();
         maker->size = size;
         RunFrames(1);
         return maker;
@@ -75,7 +75,7 @@ protected:
         RunFrames(1);
         engine::Input::SetKey(engine::KeyCode::F12, false);
     }
-    void Capture(CubemapMaker* maker) {
+    void Capture(::CubemapMaker* maker) {
         PressF12();
         for (int i = 0; i < 20 && maker->capturing(); ++i) RunFrames(1);
         ASSERT_FALSE(maker->capturing());
@@ -84,15 +84,15 @@ protected:
     DebugLogCapture debugLog;
 };
 
-TEST_F(CubemapMakerTest, SizesRoundToTheClosestPowerOfTwo) {
+TEST_F(CubemapMaker, SizesRoundToTheClosestPowerOfTwo) {
     const std::pair<int, int> cases[] = {{300, 256}, {400, 512}, {256, 256}, {384, 512}, {1, 1}, {0, 1}, {-5, 1}, {33, 32}};
-    for (auto [size, face] : cases) EXPECT_EQ(CubemapMaker::ClosestPowerOfTwo(size), face) << size;
+    for (auto [size, face] : cases) EXPECT_EQ(::CubemapMaker::ClosestPowerOfTwo(size), face) << size;
 }
 
-TEST_F(CubemapMakerTest, InsideSixWallsEachFaceShowsItsWall) {
+TEST_F(CubemapMaker, InsideSixWallsEachFaceShowsItsWall) {
     DrawEveryFrame();
     Room();
-    CubemapMaker* maker = Maker(30);   // captured at 32
+    ::CubemapMaker* maker = Maker(30);   // captured at 32
     Capture(maker);
     ASSERT_TRUE(maker->cubemap);
     const engine::Cubemap& cube = *maker->cubemap;
@@ -111,32 +111,32 @@ TEST_F(CubemapMakerTest, InsideSixWallsEachFaceShowsItsWall) {
     EXPECT_TRUE(engine::Camera::main()) << "the main camera is back on";
 }
 
-TEST_F(CubemapMakerTest, APortraitViewWarnsAndGivesNoCubeMap) {
+TEST_F(CubemapMaker, APortraitViewWarnsAndGivesNoCubeMap) {
     engine::Screen::SetSize(180, 320);
-    CubemapMaker* maker = Maker(64);
+    ::CubemapMaker* maker = Maker(64);
     Capture(maker);
     EXPECT_FALSE(maker->cubemap);
-    EXPECT_TRUE(debugLog.Has(CubemapMaker::kPortraitWarning));
+    EXPECT_TRUE(debugLog.Has(::CubemapMaker::kPortraitWarning));
     RunFrames(1);
     EXPECT_FALSE(GameObject::Find("CubemapCamera"));
     EXPECT_TRUE(engine::Camera::main());
 }
 
-TEST_F(CubemapMakerTest, OutsideTheEditorF12DoesNothing) {
+TEST_F(CubemapMaker, OutsideTheEditorF12DoesNothing) {
     engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
-    CubemapMaker* maker = Maker(16);
+    ::CubemapMaker* maker = Maker(16);
     PressF12();
     RunFrames(3);
     EXPECT_FALSE(maker->capturing());
     EXPECT_FALSE(maker->cubemap);
 }
 
-TEST_F(CubemapMakerTest, ScaleSamplesEachTargetPixelAtItsLowerLeftCorner) {
+TEST_F(CubemapMaker, ScaleSamplesEachTargetPixelAtItsLowerLeftCorner) {
     engine::Texture2D source(4, 4);
     source.wrapMode = engine::TextureWrapMode::Clamp;
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) source.SetPixel(x, y, Color(0.25f * x, 0.25f * y, 0.0f, 1.0f));
-    const auto scaled = CubemapMaker::Scale(source, 2, 2);
+    const auto scaled = ::CubemapMaker::Scale(source, 2, 2);
     ASSERT_EQ(scaled->width(), 2);
     struct Case {
         int x, y;

@@ -35,7 +35,7 @@ void WriteWav(const fs::path& p, int frames) {
     out.write(samples.data(), static_cast<std::streamsize>(samples.size()));
 }
 
-class FileBrowserTest : public EngineFixture {
+class FileBrowser : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -50,14 +50,14 @@ protected:
         cwd = std::make_unique<WorkingDirectory>(root);
     }
     void TearDown() override {
-        if (FileBrowser::instance) engine::DestroyImmediate(FileBrowser::instance->gameObject());
+        if (::FileBrowser::instance) engine::DestroyImmediate(::FileBrowser::instance->gameObject());
         cwd.reset();
         EngineFixture::TearDown();
     }
-    FileBrowser* Start() {
+    ::FileBrowser* Start() {
         engine::GameObject* go = engine::GameObject::Create("Browser");
         go->AddComponent<engine::AudioSource>()->playOnAwake = false;
-        auto* browser = go->AddComponent<FileBrowser>();
+        auto* browser = go->AddComponent<::FileBrowser>();
         RunFrames(1);
         return browser;
     }
@@ -70,19 +70,19 @@ protected:
         engine::Input::SetMouseButton(0, false);
         RunFrames(1);
     }
-    static float Row(int i) { return FileBrowser::kRowHeight * i + FileBrowser::kRowHeight / 2; }
+    static float Row(int i) { return ::FileBrowser::kRowHeight * i + ::FileBrowser::kRowHeight / 2; }
 
     fs::path root;
     std::unique_ptr<WorkingDirectory> cwd;
     DebugLogCapture debugLog;
 };
 
-TEST_F(FileBrowserTest, ListsSoundFilesByPatternOrderAndNothingElse) {
-    const auto files = FileBrowser::getFiles(root.string(), {"*.mp3", "*.wav", "*.ogg"});
+TEST_F(FileBrowser, ListsSoundFilesByPatternOrderAndNothingElse) {
+    const auto files = ::FileBrowser::getFiles(root.string(), {"*.mp3", "*.wav", "*.ogg"});
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(fs::path(files[0]).filename(), "a.mp3");
     EXPECT_EQ(fs::path(files[1]).filename(), "b.wav");
-    EXPECT_EQ(FileBrowser::getFiles(root.string(), {"*.wav", "?.wav"}).size(), 2u) << "a file of two patterns twice";
+    EXPECT_EQ(::FileBrowser::getFiles(root.string(), {"*.wav", "?.wav"}).size(), 2u) << "a file of two patterns twice";
 
     struct Case {
         const char *pattern, *name;
@@ -91,11 +91,11 @@ TEST_F(FileBrowserTest, ListsSoundFilesByPatternOrderAndNothingElse) {
     const Case cases[] = {{"*.wav", "a.wav", true},   {"*.wav", "a.WAV", false}, {"?.mp3", "ab.mp3", false},
                           {"a*b*c", "axxbyc", true},  {"*", "", true},            {"a?c", "abc", true},
                           {"*.ogg", "x.ogg.txt", false}};
-    for (const Case& c : cases) EXPECT_EQ(FileBrowser::Matches(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+    for (const Case& c : cases) EXPECT_EQ(::FileBrowser::Matches(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
 }
 
-TEST_F(FileBrowserTest, TheRootIsTheWorkingDirectoryReadOnceAndOpenedByItsButton) {
-    FileBrowser* browser = Start();
+TEST_F(FileBrowser, TheRootIsTheWorkingDirectoryReadOnceAndOpenedByItsButton) {
+    ::FileBrowser* browser = Start();
     EXPECT_EQ(fs::path(browser->currentDirectory.path), fs::current_path());
     EXPECT_TRUE(browser->currentDirectory.filled);
     ASSERT_EQ(browser->currentDirectory.folders.size(), 2u);
@@ -105,7 +105,7 @@ TEST_F(FileBrowserTest, TheRootIsTheWorkingDirectoryReadOnceAndOpenedByItsButton
     Click(100, Row(0));   // the root opens: Music, Voices, a.mp3, b.wav
     EXPECT_TRUE(browser->currentDirectory.expanded);
     Click(140, Row(1));   // Music
-    FileBrowser::Folder& music = browser->currentDirectory.folders[0];
+    ::FileBrowser::Folder& music = browser->currentDirectory.folders[0];
     ASSERT_TRUE(music.filled);
     EXPECT_EQ(music.files.size(), 1u);
     EXPECT_EQ(music.folders.size(), 1u);
@@ -121,7 +121,7 @@ TEST_F(FileBrowserTest, TheRootIsTheWorkingDirectoryReadOnceAndOpenedByItsButton
     EXPECT_EQ(all.size(), 3u);
 }
 
-TEST_F(FileBrowserTest, AnUnreadableFolderIsLoggedAndLeftOut) {
+TEST_F(FileBrowser, AnUnreadableFolderIsLoggedAndLeftOut) {
     // A link to itself cannot be opened by anyone; a folder without rights, by all but root.
     fs::create_directory_symlink(root / "Circle", root / "Circle");
     const bool locks = geteuid() != 0;
@@ -129,7 +129,7 @@ TEST_F(FileBrowserTest, AnUnreadableFolderIsLoggedAndLeftOut) {
         fs::create_directories(root / "Locked");
         fs::permissions(root / "Locked", fs::perms::none);
     }
-    FileBrowser* browser = Start();
+    ::FileBrowser* browser = Start();
     if (locks) fs::permissions(root / "Locked", fs::perms::owner_all);
     EXPECT_EQ(browser->currentDirectory.folders.size(), 2u);
     EXPECT_TRUE(debugLog.Contains("Circle"));
@@ -138,19 +138,19 @@ TEST_F(FileBrowserTest, AnUnreadableFolderIsLoggedAndLeftOut) {
     }
 }
 
-TEST_F(FileBrowserTest, ALoopOfLinksIsReadOnlyWhenOpened) {
+TEST_F(FileBrowser, ALoopOfLinksIsReadOnlyWhenOpened) {
     fs::create_directory_symlink(root, root / "Music" / "Back");
-    FileBrowser* browser = Start();
+    ::FileBrowser* browser = Start();
     Click(100, Row(0));
     Click(140, Row(1));   // Music: Back, Deep and theme.ogg, none of them read yet
-    const FileBrowser::Folder& music = browser->currentDirectory.folders[0];
+    const ::FileBrowser::Folder& music = browser->currentDirectory.folders[0];
     ASSERT_EQ(music.folders.size(), 2u);
     EXPECT_FALSE(music.folders[0].filled);
 }
 
-TEST_F(FileBrowserTest, AFileButtonPlaysTheFileAndABrokenOneLogsTheError) {
+TEST_F(FileBrowser, AFileButtonPlaysTheFileAndABrokenOneLogsTheError) {
     WriteWav(root / "b.wav", 4410);
-    FileBrowser* browser = Start();
+    ::FileBrowser* browser = Start();
     Click(100, Row(0));
     Click(140, Row(4));   // b.wav, below Music, Voices and a.mp3
     for (int i = 0; i < 100 && !debugLog.Contains("Loaded file successfuly") && debugLog.Errors() == 0; ++i) {
