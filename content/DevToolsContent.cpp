@@ -75,7 +75,7 @@ std::shared_ptr<engine::Texture2D> Stripes(const std::string& name, Color a, Col
 
 void ToolButton(GameObject* root, const char* name, const char* key, Vector2 at, const char* glyph, GameObject* target,
                 const char* method, int order) {
-    auto* button = theme::Button(root, name, key, at, {240.0f, 60.0f}, 4, theme::ButtonStyle::Secondary, glyph);
+    auto* button = theme::Button(root, name, key, at, {300.0f, 60.0f}, 4, theme::ButtonStyle::Secondary, glyph);
     button->GetComponent<engine::UIKeyNavigation>()->order = order;
     auto* message = button->AddComponent<engine::UIButtonMessage>();
     message->target = target;
@@ -112,10 +112,10 @@ void BuildDevToolsScene() {
     crash->AddComponent<CrashApp>();
     GameObject* exit = theme::Node(root, "DevToolsExit");
     exit->AddComponent<DevToolsExit>();
-    ToolButton(root, "CrashAppButton", "dev_CrashTest", {-500.0f, -110.0f}, theme::Glyphs::kTimes, crash, "OnClick", 1);
-    ToolButton(root, "MemoryTestButton", "dev_MemoryTest", {-500.0f, -190.0f}, theme::Glyphs::kCog, crash,
+    ToolButton(root, "CrashAppButton", "dev_CrashTest", {-470.0f, -110.0f}, theme::Glyphs::kTimes, crash, "OnClick", 1);
+    ToolButton(root, "MemoryTestButton", "dev_MemoryTest", {-470.0f, -190.0f}, theme::Glyphs::kCog, crash,
                "ToggleMemoryTest", 2);
-    ToolButton(root, "Back", "dev_Back", {-500.0f, -290.0f}, theme::Glyphs::kChevronLeft, exit, "OnClick", 3);
+    ToolButton(root, "Back", "dev_Back", {-470.0f, -290.0f}, theme::Glyphs::kChevronLeft, exit, "OnClick", 3);
 }
 
 } // namespace

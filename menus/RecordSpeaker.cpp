@@ -25,6 +25,7 @@ void Put16(std::uint8_t* at, std::uint16_t v) {
 RecordSpeaker::RecordSpeaker() : bytes_(static_cast<std::size_t>(kChunkSamples) * 2) {}
 
 RecordSpeaker::~RecordSpeaker() {
+    engine::AudioFilters::Unregister(this);   // waits for a block being handed over
     std::lock_guard lock(mutex_);
     Finish();
 }

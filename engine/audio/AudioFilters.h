@@ -2,7 +2,8 @@
 // The output filter hook: behaviours that want the mixed output register here; each frame the
 // main thread picks those enabled on the audio listener's object, and after every mixed block
 // the audio thread hands them the block (Behaviour::OnAudioFilterRead). Registration and the
-// calls share one lock, so a behaviour that has unregistered is never called again.
+// calls share one lock, so a behaviour that has unregistered is never called again; a filter
+// unregisters itself when it is deactivated, destroyed or deleted.
 namespace engine {
 
 class Behaviour;
