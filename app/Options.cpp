@@ -12,7 +12,7 @@ namespace app {
 
 const char* Usage() {
     return "usage: brimhalt [--headless] [--cpu-renderer] [--frames N] [--data DIR] [--screenshot FILE] [--servers FILE]\n"
-           "                [--input-script FILE] [--platform android|iphone] [--fake-wheel] [--scene NAME] [--help]\n"
+           "                [--input-script FILE] [--platform android|iphone] [--fake-wheel] [--scene NAME] [--dev] [--help]\n"
            "  --headless           no window; frames drawn by the CPU rasteriser on a simulated clock\n"
            "  --cpu-renderer       the window draws with the CPU rasteriser instead of OpenGL\n"
            "  --frames N           quit after N frames\n"
@@ -26,7 +26,9 @@ const char* Usage() {
            "  --fake-wheel         a scripted steering wheel, \"Virtual Wheel\": the mouse steers, its buttons\n"
            "                       press the pedals; M opens the wheel set-up\n"
            "  --scene NAME         open that registered scene instead of the first scene (\"SectorTuning\":\n"
-           "                       the developers' sector tuning)\n";
+           "                       the developers' sector tuning)\n"
+           "  --dev                a development run: the garage's developer tools, the frame rate and\n"
+           "                       the race's performance panel\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
@@ -71,6 +73,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.fakeWheel = true;
         } else if (arg == "--scene") {
             if (!value(out.scene)) return false;
+        } else if (arg == "--dev") {
+            out.dev = true;
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
             return true;
@@ -86,6 +90,7 @@ void ApplyOptions(const Options& options) {
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     if (options.platform == "android") engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     if (options.platform == "iphone") engine::Application::SetPlatform(engine::RuntimePlatform::IPhonePlayer);
+    if (options.dev) engine::Application::SetDevelopmentBuild(true);
 }
 
 bool LoadServers(const Options& options, std::string& error) {

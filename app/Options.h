@@ -15,6 +15,7 @@ struct Options {
     std::string platform;      // "android" or "iphone" plays as that phone; "" for the desktop
     bool fakeWheel = false;    // a scripted steering wheel driven by the mouse
     std::string scene;         // a registered scene to open instead of the first scene; "" for the first
+    bool dev = false;          // a development run: the developer tools are reachable
     bool help = false;
 };
 

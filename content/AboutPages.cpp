@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/DevAboutInfo.h"
 #include "content/HudContent.h"
 #include "content/SupportChatScreen.h"
 #include "content/SupportDialogs.h"
@@ -119,6 +120,7 @@ GameObject* BuildAboutPage() {
     root->AddComponent<AboutPage>();
     BuildLinks(root);
     BuildSupportEntries(root);
+    BuildPlayerIdInfo(root);
     RegisterSupportDialogs();
     Lift(root);
     return root;

@@ -9,6 +9,7 @@
 #include "content/ClubScreens.h"
 #include "content/ChallengeScenes.h"
 #include "content/CarEffects.h"
+#include "content/DevToolsContent.h"
 #include "content/DeviceServicesContent.h"
 #include "content/DialogTemplates.h"
 #include "content/DrivingScene.h"
@@ -93,6 +94,7 @@ void RegisterAll() {
     RegisterHudContent();
     RegisterDeviceServices();
     RegisterClubScreens();
+    RegisterDevToolsContent();
 }
 
 std::string FirstScene() {

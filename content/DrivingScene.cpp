@@ -1,3 +1,4 @@
+#include "content/DevRaceTools.h"
 #include "content/DrivingScene.h"
 
 #include "content/DirectorScreen.h"
@@ -361,6 +362,7 @@ GameObject* BuildDrivingScene(const DrivingSceneLayout& layout) {
     PlaceSceneMusic(true);
     Child(nullptr, "AdjustAudio")->AddComponent<AdjustAudioOnStart>();
     AddWheelMenu();
+    BuildPerformancePanel();
     main->SetActive(true);
     return main;
 }

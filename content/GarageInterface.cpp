@@ -1,3 +1,4 @@
+#include "content/DevToolsContent.h"
 #include "content/GarageInterface.h"
 
 #include <algorithm>
@@ -262,6 +263,7 @@ void BuildGarageInterface(UIGridSelected* grid) {
     BuildGarageTopMenu(root);
     BuildNewsStrip(root, rig);
     BuildSettingsEntry(content);
+    BuildDeveloperEntry(content);
     if (rig) BuildGarageShop(content, top, rig, grid);
     SetLayerBelow(root, kGarageGuiLayer);
     GarageEntries::Fill(kGarageGuiLayer);

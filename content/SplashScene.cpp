@@ -1,3 +1,4 @@
+#include "content/DevRaceTools.h"
 #include "content/SplashScene.h"
 
 #include "content/AdvertContent.h"
@@ -62,6 +63,7 @@ void BuildSplash() {
     BuildSplashScreen();
     BuildSplashAdverts();
     if (NetworkChecker::instance) return;   // the managers of an earlier load live on
+    BuildFrameRateLabel();
     BuildBackgroundCamera();
     Manager<QualityManager>("QualityManager");
     auto* shaders = Manager<PreloadShaders>("PreloadShaders");
@@ -100,6 +102,7 @@ engine::GameObject* BuildUpdateGui() {
 } // namespace
 
 void RegisterSplashScene() {
+    RegisterDevShaders();
     RegisterAlertDialog();
     for (const char* name : kWarmUpShaders)
         if (!engine::Shader::Exists(name)) engine::Shader::Register(name, {});

@@ -1,3 +1,4 @@
+#include "content/DevRaceTools.h"
 #include "content/TestTrack.h"
 
 #include <cmath>
@@ -97,6 +98,7 @@ void RegisterTestTrackScene() {
         AddTestTrackLapTiming();
         AddParkedCars(spec, root);
         AddRaceNewsBoard(root, TestTrackStartPosition(), TestTrackStartRotation());
+        AddDecorativeTerrain(root);
     });
     RegisterSectorTuningScene();   // the developers' tuning of the circuit's sectors
 }

@@ -51,6 +51,9 @@ public:
     virtual void OnImageEffect(RenderTexture* source, RenderTexture* destination) {}
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
+    // Audio thread: the mixed output block, interleaved, after each mix (see AudioFilters;
+    // touches no engine object).
+    virtual void OnAudioFilterRead(float* samples, int frames, int channels) {}
 
     // Routines. Starting one on an inactive object logs an error and returns an empty handle.
     RoutineHandle StartRoutine(Routine routine);

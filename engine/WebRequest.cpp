@@ -79,6 +79,7 @@ struct Order {
     long connectMs = 0;
     long totalMs = 0;
     std::size_t maxBody = 0;
+    bool localFile = false;
 };
 
 struct Transfer {
@@ -138,7 +139,7 @@ std::unique_ptr<Transfer> MakeTransfer(Order order) {
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t->order.connectMs);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t->order.totalMs);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, t->order.localFile ? "file" : "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t->order.follow ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 8L);
@@ -410,6 +411,7 @@ WaitAwaiter WebRequest::Send() {
         order.connectMs = Millis(connectTimeout_);
         order.totalMs = Millis(timeout_);
         order.maxBody = maxBodyBytes_;
+        order.localFile = localFile_;
         Network::Get().Submit(std::move(order), shared_from_this());
     }
     return WaitFor(shared_from_this());

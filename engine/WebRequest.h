@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class AudioClip;
+
 // Form fields in the caller's order. URL-encoded unless a binary part is added, then multipart.
 class WebForm {
 public:
@@ -53,6 +55,9 @@ public:
     static std::shared_ptr<WebRequest> Post(std::string url, WebForm form);
     // A GET whose body is a picture; the body is kept as bytes for the picture decoder.
     static std::shared_ptr<WebRequest> GetTexture(std::string url);
+    // A sound file: only this request takes "file://" addresses (read on the network thread
+    // within the body limit); audioClip() decodes the body on the main thread.
+    static std::shared_ptr<WebRequest> GetAudioClip(std::string url);
     // A POST of a raw body (JSON and the like) sent with its content type.
     static std::shared_ptr<WebRequest> PostRaw(std::string url, std::string body, std::string contentType);
 
@@ -90,6 +95,8 @@ public:
     const std::string& bytes() const { return body_; }
     const std::string& text() const { return body_; }
     std::size_t downloadedBytes() const { return body_.size(); }
+    // The sound of a finished GetAudioClip request; null on failure or for other requests.
+    std::shared_ptr<AudioClip> audioClip() const;
 
     // For tests and benchmarks: blocks until a finished request waits for hand-over to the main
     // thread, or none is in flight, or the time runs out. True when one waits for hand-over.
@@ -115,6 +122,7 @@ private:
     WebForm form_;
     bool picture_ = false;
     bool raw_ = false;
+    bool localFile_ = false;
     std::string rawBody_;
     std::vector<std::pair<std::string, std::string>> headers_;
     bool badHeader_ = false;

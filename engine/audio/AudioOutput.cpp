@@ -10,7 +10,9 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioFilters.h"
 #include "engine/audio/AudioMixCore.h"
+#include "engine/audio/AudioSettings.h"
 #include "engine/audio/AudioSnapshot.h"
 
 namespace engine {
@@ -20,6 +22,7 @@ struct AudioOutput::Impl {
     int rate = 48000;
     std::unique_ptr<AudioMixCore> core;   // audio thread once open
     EventToken hook;
+    std::string driver;
 
     mutable std::mutex mutex;             // guards the fields below
     mutable std::condition_variable mixed;
@@ -37,6 +40,7 @@ struct AudioOutput::Impl {
         auto* out = reinterpret_cast<float*>(stream);
         const int frames = length / static_cast<int>(2 * sizeof(float));
         self->core->Mix(*snapshot, out, frames);
+        AudioFilters::Process(out, frames, 2);
         float peak = 0.0f;
         for (int i = 0; i < frames * 2; ++i) peak = std::max(peak, std::fabs(out[i]));
         {
@@ -60,7 +64,8 @@ bool AudioOutput::Open(const std::string& driver) {
         return false;
     }
     SDL_AudioSpec want{};
-    want.freq = 48000;
+    impl_->driver = driver;
+    want.freq = AudioSettings::outputSampleRate();
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = 512;
@@ -77,6 +82,13 @@ bool AudioOutput::Open(const std::string& driver) {
     impl_->rate = have.freq;
     impl_->core = std::make_unique<AudioMixCore>(have.freq);
     impl_->hook = Engine::AddHook(EnginePhase::EndOfFrame, [this] { Publish(); });
+    AudioSettings::SetOpenedRate(have.freq);
+    AudioSettings::SetOpenOutput(this, [](void* output, int) {
+        auto* self = static_cast<AudioOutput*>(output);
+        const std::string again = self->impl_->driver;
+        self->Close();
+        self->Open(again);
+    });
     SDL_PauseAudioDevice(impl_->device, 0);
     return true;
 }
@@ -86,6 +98,7 @@ void AudioOutput::Close() {
     SDL_CloseAudioDevice(impl_->device);   // waits for the callback to finish
     impl_->device = 0;
     impl_->hook = EventToken{};
+    AudioSettings::SetOpenOutput(nullptr, nullptr);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -95,6 +108,7 @@ int AudioOutput::rate() const { return impl_->rate; }
 
 void AudioOutput::Publish() {
     if (!isOpen()) return;
+    AudioFilters::Refresh();
     auto snapshot = std::make_shared<const MixSnapshot>(BuildMixSnapshot());
     std::lock_guard lock(impl_->mutex);
     impl_->latest = std::move(snapshot);

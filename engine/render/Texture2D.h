@@ -42,6 +42,11 @@ public:
     // this texture at (destX, destY); both measured from the bottom-left.
     void ReadPixels(Rect source, int destX, int destY, bool recalculateMipMaps = true);
 
+    // Packs the textures into this one (resized to the packed size, at most maxSize each way;
+    // all scaled down alike when they do not fit), padding pixels apart; one rectangle per
+    // texture in normalised coordinates, in input order. The same input packs the same way.
+    std::vector<Rect> PackTextures(const std::vector<std::shared_ptr<Texture2D>>& textures, int padding, int maxSize = 2048);
+
     static std::shared_ptr<Texture2D> whiteTexture();
     static std::shared_ptr<Texture2D> blackTexture();
 

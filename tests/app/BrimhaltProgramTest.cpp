@@ -355,6 +355,7 @@ TEST_F(BrimhaltProgramTest, HelpListsTheOptionsAndSucceeds) {
     EXPECT_NE(out.find("--screenshot FILE"), std::string::npos) << out;
     EXPECT_NE(out.find("--platform android|iphone"), std::string::npos) << out;
     EXPECT_NE(out.find("--fake-wheel"), std::string::npos) << out;
+    EXPECT_NE(out.find("--dev "), std::string::npos) << out;
 }
 
 TEST_F(BrimhaltProgramTest, AHeadlessRunWithTheFakeWheelEndsWell) {

@@ -5,6 +5,7 @@
 
 #include "core/WebClientFixture.h"
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UILabel.h"
 #include "garage/CameraRotate.h"
