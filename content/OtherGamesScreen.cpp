@@ -25,7 +25,7 @@ using engine::Vector3;
 using Colours = theme::Colours;
 using TextSize = theme::TextSize;
 
-constexpr const char* kScreen = "OtherGames";
+constexpr const char* kOtherGamesScreen = "OtherGames";
 constexpr float kGamesDepth = 24.0f;
 constexpr int kGamesLift = 150;   // above the garage's and the tell-a-friend panel's widgets
 constexpr int kGameRows = 4;
@@ -34,11 +34,11 @@ constexpr float kRowW = 760.0f, kRowH = 104.0f, kRowStep = 118.0f;
 class OpenOtherGames : public engine::Behaviour {
 public:
     OpenOtherGames() { RegisterMessage("OnClick", &OpenOtherGames::OnClick); }
-    void OnClick() { GuiManager::PushGui(kScreen, ""); }
+    void OnClick() { GuiManager::PushGui(kOtherGamesScreen, ""); }
 };
 
 GameObject* BuildOtherGames() {
-    auto* root = theme::UiRoot(kScreen, kGamesDepth, true);
+    auto* root = theme::UiRoot(kOtherGamesScreen, kGamesDepth, true);
     const Vector2 size(static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight));
     auto* shade = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, size, Colours::kBackground, 0);
     shade->gameObject()->AddComponent<engine::UIBoxCollider>()->size = Vector3(size.x, size.y, 0.0f);
@@ -75,7 +75,7 @@ GameObject* BuildOtherGames() {
 
 } // namespace
 
-void RegisterOtherGamesScreen() { engine::Resources::RegisterTemplate(kScreen, &BuildOtherGames); }
+void RegisterOtherGamesScreen() { engine::Resources::RegisterTemplate(kOtherGamesScreen, &BuildOtherGames); }
 
 void BuildMoreGamesEntry(GameObject* panel, float x, float y, int depth, int order) {
     auto* button = theme::Button(panel, "MoreGamesButton", "moregames_Button", {x, y}, {150.0f, 40.0f}, depth,

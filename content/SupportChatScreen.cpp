@@ -31,8 +31,8 @@ using engine::Vector3;
 using Colours = theme::Colours;
 using TextSize = theme::TextSize;
 
-constexpr const char* kScreen = "SupportChat";
-constexpr const char* kRow = "SupportChatIcon";
+constexpr const char* kSupportScreen = "SupportChat";
+constexpr const char* kSupportRow = "SupportChatIcon";
 constexpr float kChatDepth = 22.0f;
 constexpr int kLift = 200;          // above the garage's and the about page's widgets
 constexpr float kLine = 58.0f;      // one line of a message
@@ -44,7 +44,7 @@ constexpr int kTextWidth = 640;
 class SupportChatButton : public engine::Behaviour {
 public:
     SupportChatButton() { RegisterMessage("OnClick", &SupportChatButton::OnClick); }
-    void OnClick() { GuiManager::PushGui(kScreen, "AboutPage"); }
+    void OnClick() { GuiManager::PushGui(kSupportScreen, "AboutPage"); }
 };
 
 // The message area's drags scroll the chat's lines.
@@ -167,7 +167,7 @@ SupportChatIcon::LangeGuiItems RowItems(GameObject* row, const char* side, bool 
 }
 
 GameObject* BuildRow() {
-    auto* row = theme::Node(nullptr, kRow);
+    auto* row = theme::Node(nullptr, kSupportRow);
     auto* icon = row->AddComponent<SupportChatIcon>();
     icon->backImage = theme::Panel(row, "Bubble", {}, {kTextWidth + 60.0f, kLine - 8.0f}, 3, Colours::kPanelLight);
     icon->backborder = 0.0f;
@@ -181,7 +181,7 @@ void LiftBy(GameObject* root, int lift) {
 }
 
 GameObject* BuildSupportChat() {
-    auto* root = theme::UiRoot(kScreen, kChatDepth, true);
+    auto* root = theme::UiRoot(kSupportScreen, kChatDepth, true);
     const Vector2 size(static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight));
     auto* shade = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, size, Colours::kBackground, 0);
     shade->gameObject()->AddComponent<engine::UIBoxCollider>()->size = Vector3(size.x, size.y, 0.0f);
@@ -200,8 +200,8 @@ GameObject* BuildSupportChat() {
     auto* view = viewGo->AddComponent<SupportChatView>();
     view->rowsCount = kRows;
     view->cellSize = {0.0f, kLine, 0.0f};
-    auto* rowTemplate = engine::Instantiate(engine::Resources::LoadTemplate(kRow), root->transform(), false);
-    rowTemplate->SetName(kRow);
+    auto* rowTemplate = engine::Instantiate(engine::Resources::LoadTemplate(kSupportRow), root->transform(), false);
+    rowTemplate->SetName(kSupportRow);
     rowTemplate->SetActive(false);
     view->iconPrefab = rowTemplate;
     area->AddComponent<SupportDragArea>()->view = view;
@@ -252,8 +252,8 @@ void BuildSupportEntries(GameObject* aboutRoot) {
 }
 
 void RegisterSupportChat() {
-    engine::Resources::RegisterTemplate(kRow, &BuildRow);
-    engine::Resources::RegisterTemplate(kScreen, &BuildSupportChat);
+    engine::Resources::RegisterTemplate(kSupportRow, &BuildRow);
+    engine::Resources::RegisterTemplate(kSupportScreen, &BuildSupportChat);
 }
 
 } // namespace content

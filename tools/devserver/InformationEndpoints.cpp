@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/Replies.h"
 #include "tools/devserver/Router.h"
