@@ -2,6 +2,7 @@
 
 #include "content/AICarsContent.h"
 #include "content/CareerMenu.h"
+#include "content/ChatPanel.h"
 #include "content/BootScene.h"
 #include "content/CameraRigContent.h"
 #include "content/ChallengeScenes.h"
@@ -72,6 +73,7 @@ void RegisterAll() {
     RegisterLanguageContent();
     RegisterMenuContent();
     RegisterCareerMenu();
+    RegisterChatPanel();
     RegisterCameraRigContent();
     RegisterParticleEffects();
     RegisterLeaderboardContent();

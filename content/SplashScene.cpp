@@ -1,6 +1,7 @@
 #include "content/SplashScene.h"
 
 #include "content/AdvertContent.h"
+#include "content/ChatPanel.h"
 #include "content/AlertDialog.h"
 #include "content/CameraRigContent.h"
 #include "content/DeviceServicesContent.h"
@@ -78,6 +79,7 @@ void BuildSplash() {
     BuildAvatarService();                     // avatars, kept for the whole run
     // Device services: crash reports, notifications, permissions, install tracking.
     BuildDeviceServiceManagers();
+    BuildChatManagers();                      // the channel chat, kept for the whole run
 }
 
 // The update prompt over everything: "CheckUpdateGUI" asks for the store's new version.
