@@ -35,11 +35,12 @@ using theme::TextSize;
 
 constexpr const char* kChatGlyph = "\xef\x82\x86";        // f086 comments
 constexpr const char* kChatMuteGlyph = "\xef\x80\xa6";    // f026 volume off
-constexpr Vector2 kChatPanelSize{820.0f, 600.0f};
-constexpr int kChatDepth = 60;
+constexpr Vector2 kChatPanelSize{780.0f, 540.0f};
+constexpr Vector2 kChatPanelAt{0.0f, -40.0f};   // clear of the garage's top bar
+constexpr int kChatDepth = 80;   // over the garage's widgets and its news strip, under dialogs
 constexpr int kChatRows = 8;
-constexpr float kChatRowH = 44.0f, kChatRowW = 760.0f;
-constexpr float kChatFirstRowY = 170.0f;
+constexpr float kChatRowH = 42.0f, kChatRowW = 730.0f;
+constexpr float kChatFirstRowY = 132.0f;
 constexpr float kChatNameW = 200.0f;
 constexpr float kChatCameraDepth = 40.0f;
 
@@ -65,6 +66,15 @@ protected:
         Mark(localTab, room->roomType == ChatRoom::RoomType::Local);
         Mark(muteMode, view && view->ShowMuteButton);
     }
+    void RemapReferences(const engine::ReferenceMap& map) override {
+        map.Remap(room);
+        map.Remap(title);
+        map.Remap(status);
+        map.Remap(globalTab);
+        map.Remap(localTab);
+        map.Remap(muteMode);
+        map.Remap(view);
+    }
 
 private:
     static void Mark(GameObject* button, bool on) {
@@ -89,6 +99,7 @@ protected:
         if (engine::Input::GetKeyDown(engine::KeyCode::Tab) && room->userInput && !room->userInput->selected())
             room->userInput->SetSelected(true);
     }
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(room); }
 };
 
 // The typed line as the player sees it, with the cursor while the field is selected.
@@ -104,6 +115,11 @@ protected:
         const std::string text = field->text() + (field->selected() ? "|" : "");
         if (shown->text() != text) shown->SetText(text);
         if (hint) hint->SetActive(field->text().empty() && !field->selected());
+    }
+    void RemapReferences(const engine::ReferenceMap& map) override {
+        map.Remap(field);
+        map.Remap(shown);
+        map.Remap(hint);
     }
 };
 
@@ -209,8 +225,11 @@ GameObject* BuildChatPanelTemplate() { return BuildChatPanel(false); }
 
 GameObject* BuildChatPanel(bool inGame) {
     auto* root = ChatRootObject("ChatPanel");
-    auto* panel = theme::Node(root, "Panel");
-    theme::Panel(panel, "Card", {}, kChatPanelSize, kChatDepth, Colours::kPanel);
+    auto* panel = theme::Node(root, "Panel", kChatPanelAt);
+    // Opaque: nothing of the garage shows through the lines.
+    engine::Color card = Colours::kPanel;
+    card.a = 1.0f;
+    theme::Panel(panel, "Card", {}, kChatPanelSize, kChatDepth, card);
     auto* room = panel->AddComponent<ChatRoom>();
     room->InGame = inGame;
     room->showShortMessage = inGame;
@@ -218,7 +237,7 @@ GameObject* BuildChatPanel(bool inGame) {
     room->titleKey = inGame ? "Game Chat Room" : "Global Chat Room";
 
     const float top = kChatPanelSize.y * 0.5f;
-    auto* title = theme::Text(panel, "Title", room->titleKey, {-kChatPanelSize.x * 0.5f + 30.0f, top - 36.0f}, TextSize::kBody + 4,
+    auto* title = theme::Text(panel, "currentChatLabel", room->titleKey, {-kChatPanelSize.x * 0.5f + 30.0f, top - 36.0f}, TextSize::kBody + 4,
                               Colours::kText, kChatDepth + 2, engine::UIWidget::Pivot::Left);
     auto* status = theme::Text(panel, "connectedLabel", "chat_NotConnected", {kChatPanelSize.x * 0.5f - 90.0f, top - 36.0f},
                                TextSize::kSmall, Colours::kBad, kChatDepth + 2, engine::UIWidget::Pivot::Right);
@@ -234,7 +253,7 @@ GameObject* BuildChatPanel(bool inGame) {
     look->room = room;
     look->title = title;
     look->status = status;
-    const float tabsY = top - 92.0f;
+    const float tabsY = top - 90.0f;
     if (!inGame) {
         look->globalTab = Tab(panel, panel, "Global_button", "chat_Global", theme::Glyphs::kGlobe, {-300.0f, tabsY}, "OnGlobal", 1);
         look->localTab = Tab(panel, panel, "Local_button", "chat_Local", theme::Glyphs::kFlag, {-120.0f, tabsY}, "OnLocal", 2);
@@ -249,7 +268,7 @@ GameObject* BuildChatPanel(bool inGame) {
     look->view = view;
 
     const float inputY = -top + 44.0f;
-    room->userInput = LineInput(panel, panel, {-90.0f, inputY}, {600.0f, 52.0f});
+    room->userInput = LineInput(panel, panel, {-95.0f, inputY}, {550.0f, 52.0f});
     auto* send = theme::Button(panel, "sendButton", "chat_Send", {kChatPanelSize.x * 0.5f - 100.0f, inputY}, {160.0f, 52.0f},
                                kChatDepth + 2, theme::ButtonStyle::Primary, kChatGlyph);
     send->GetComponent<engine::UIKeyNavigation>()->order = 11;
@@ -265,7 +284,6 @@ GameObject* BuildChatPanel(bool inGame) {
 void BuildChatManagers() {
     if (ChatManager::Instance) return;
     auto* go = GameObject::Create("ChatManager");
-    engine::DontDestroyOnLoad(go);
     go->AddComponent<ChatFilter>();
     go->AddComponent<ChatManager>();
 }

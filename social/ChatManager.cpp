@@ -8,6 +8,7 @@
 #include "core/EncryptedPlayerPrefs.h"
 #include "core/GameConfig.h"
 #include "core/PlayerPrefsWrapper.h"
+#include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -51,15 +52,20 @@ platform::ChatClient* ChatManager::Service() {
 
 std::string ChatManager::ChatId() { return chatpayload::InvitationOwnId(ConfigFile::UserId(), GameConfig::bundleIdentifier()); }
 
+std::string ChatManager::OwnId() {
+    auto* service = Service();
+    return service && !service->UserId().empty() ? service->UserId() : ChatId();
+}
+
 std::string ChatManager::UserName() {
     const std::string name = PlayerPrefsWrapper::GetString("playerName", "");
-    return name.empty() ? ChatId() : name;
+    return name.empty() ? OwnId() : name;
 }
 
 void ChatManager::OnCreate() { Instance = this; }
 
 void ChatManager::OnDestroyed() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance.get() == this) Instance = nullptr;
 }
 
 void ChatManager::OnActivated() {
@@ -77,6 +83,8 @@ void ChatManager::OnDeactivated() {
 }
 
 void ChatManager::OnStart() {
+    // One manager for the run: it sees every scene load.
+    engine::DontDestroyOnLoad(gameObject());
     Init();
     MutedFriends.clear();
 }
@@ -90,6 +98,8 @@ void ChatManager::OnFrame() {
         auto* service = Service();
         if (!service || !service->CanChat()) Init();
     }
+    // The profile's id came after the connection: connect again under it.
+    if (auto* service = Service(); service && service->CanChat() && service->UserId() != ChatId()) Init();
 }
 
 void ChatManager::OnAppQuit() {
@@ -144,7 +154,7 @@ void ChatManager::DoSend(const std::string& channelName, const std::string& text
     lastMessage = ChatHistory{filtered, now};
     ChatMessage line;
     line.Type = static_cast<int>(ChatMessageType::Chat);
-    line.SenderId = ChatId();
+    line.SenderId = OwnId();
     line.SenderName = UserName();
     line.Message = filtered;
     line.Time = std::to_string(NetworkLobby::ServerTime());
@@ -341,7 +351,7 @@ void ChatManager::DoInvite(const std::string& receiverId, const std::string& rec
         return;
     }
     ChatMessageV2 invite;
-    invite.SenderId = ChatId();
+    invite.SenderId = OwnId();
     invite.SenderName = UserName();
     invite.Message = std::string("Invite");
     invite.Type = static_cast<int>(ChatMessageType::Invite);

@@ -14,6 +14,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
+#include "engine/Ref.h"
 #include "platform/ChatServiceClient.h"
 #include "social/ChatClient.h"
 
@@ -37,7 +38,7 @@ using ChatLines = std::vector<std::shared_ptr<MessageClass>>;
 class ChatManager : public engine::Behaviour, public platform::ChatListener {
 public:
     // The running chat manager and its client; either may be missing.
-    static inline ChatManager* Instance = nullptr;
+    static inline engine::Ref<ChatManager> Instance;
     std::shared_ptr<ChatClient> chatClient;
     // Last reported status per user id, twice: the room links read the second copy.
     std::map<std::string, ChatStatus> membersStatus;
@@ -82,6 +83,8 @@ public:
 
     // The player's id on the chat: the user id with the bundle's suffix.
     static std::string ChatId();
+    // The id the service knows the player by: the connection's, else ChatId.
+    static std::string OwnId();
     // The name the player's lines carry.
     static std::string UserName();
 

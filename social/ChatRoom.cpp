@@ -36,17 +36,6 @@ ChatRoom::ChatRoom() {
     RegisterMessage("ClosePanel", &ChatRoom::ClosePanel);
 }
 
-ChatRoom::ChatRoom(const ChatRoom& other) : ChatRoom() {
-    roomType = other.roomType;
-    userInput = other.userInput;
-    chatView = other.chatView;
-    titleKey = other.titleKey;
-    InGame = other.InGame;
-    showShortMessage = other.showShortMessage;
-    interval = other.interval;
-    muteConfirm = other.muteConfirm;
-}
-
 void ChatRoom::OnCreate() {
     Instance = this;
     connected = false;

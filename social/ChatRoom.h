@@ -39,7 +39,7 @@ public:
     engine::Ref<engine::GameObject> muteConfirm;
 
     ChatRoom();
-    ChatRoom(const ChatRoom&);
+    ChatRoom(const ChatRoom&) = default;
 
     void OnGlobal();
     void OnLocal();

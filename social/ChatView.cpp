@@ -52,7 +52,7 @@ void ChatView::Drag(float /*dx*/, float dy) {
     const auto shown = Shown();
     const int most = std::max(0, static_cast<int>(shown.size()) - static_cast<int>(rows.size()));
     index_ = std::clamp(index_ + static_cast<int>(dy), 0, most);
-    const std::string own = ChatManager::ChatId();
+    const std::string own = ChatManager::OwnId();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         ChatIcon* row = rows[i].get();
         if (!row) continue;

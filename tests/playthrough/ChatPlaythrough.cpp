@@ -2,44 +2,27 @@
 // reads another player's line, looks at the country tab, mutes the other player and goes back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <chrono>
 #include <thread>
 
 #include "GarageStartFixture.h"
-#include "core/ConfigFile.h"
+#include "support/ChildProcess.h"
 #include "engine/KeyCode.h"
+#include "engine/Transform.h"
 #include "engine/ui/UILabel.h"
-#include "platform/ChatServiceClient.h"
+#include "support/LogCapture.h"
 #include "social/ChatManager.h"
-#include "social/ChatMessages.h"
 #include "social/ChatRoom.h"
 #include "social/ChatView.h"
 #include "ui/UIInputDynamic.h"
 
 namespace {
 
-// Another player on the chat service, driven from the test.
-struct ChatNeighbour : platform::ChatListener {
-    platform::ChatClient client;
-    bool connected = false;
-    explicit ChatNeighbour(const std::string& host) : client(*this, host) {
-        client.RegisterType(1, [](const platform::ChatObject& o) { return static_cast<const MessageClass&>(o).Serialize(); },
-                            [](std::vector<std::uint8_t> b) { return chatpayload::Decode(1, std::move(b)); });
-    }
-    void OnChatLog(platform::ChatLogLevel, const std::string&) override {}
-    void OnChatDisconnected() override {}
-    void OnChatServiceConnected() override { connected = true; }
-    void OnChatServiceStateChange(platform::ChatState) override {}
-    void OnChannelMessages(const std::string&, const std::vector<std::string>&, const std::vector<platform::ChatObjectPtr>&) override {}
-    void OnPrivateChatMessage(const std::string&, const platform::ChatObjectPtr&, const std::string&) override {}
-    void OnChannelsSubscribed(const std::vector<std::string>&, const std::vector<bool>&) override {}
-    void OnChannelsUnsubscribed(const std::vector<std::string>&) override {}
-    void OnUserStatus(const std::string&, int, bool, const std::string&) override {}
-};
-
 class ChatPlaythrough : public GarageStartFixture {
 protected:
+    DebugLogCapture chatLog;
     void BeforeStart() override {
         devserver.Kill(SIGTERM);
         ASSERT_TRUE(devserver.Start({ChildProcess::BuiltTool("devserver"), "--port", "0", "--room-port", "0", "--im-port", "0",
@@ -56,7 +39,9 @@ protected:
         return done();
     }
     void OpenChat() {
-        if (!Shown("ChatPanelButton")) ASSERT_TRUE(ClickObject("NextEntriesButton"));
+        if (!Shown("ChatPanelButton")) {
+            ASSERT_TRUE(ClickObject("NextEntriesButton"));
+        }
         ASSERT_TRUE(StepUntil([] { return Shown("ChatPanelButton"); }, 3.0));
         ASSERT_TRUE(ClickObject("ChatPanelButton"));
         ASSERT_TRUE(NetUntil([] { return ChatRoom::Instance && ChatRoom::Instance->connected && Shown("Global_button"); }));
@@ -67,43 +52,41 @@ protected:
         return label ? label->text() : "";
     }
     static std::string Title() {
-        auto* go = Live("Title");
+        auto* go = Live("currentChatLabel");
         auto* label = go ? go->GetComponent<engine::UILabel>() : nullptr;
         return label ? label->text() : "";
     }
 };
 
 TEST_F(ChatPlaythrough, TheGarageEntryOpensTheGlobalChatWhereLinesGoAndComeAndMutingHidesThem) {
+    ASSERT_TRUE(ChatManager::Instance);
     OpenChat();
     if (HasFatalFailure()) return;
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chatw/chat_open.png");
     EXPECT_EQ(Title(), "Global Chat Room");
 
     // A line typed and sent with Return comes back on top, in the colour of the player's own.
     ASSERT_TRUE(ClickObject("userInput"));
     Type("hello from the garage");
-    Press(engine::KeyCode::Return);
-    ASSERT_TRUE(NetUntil([] { return RowText(0) == "hello from the garage"; })) << RowText(0);
+    Type("\r");   // Return, as the desktop types it
+    ASSERT_TRUE(NetUntil([] { return RowText(0) == "hello from the garage"; }))
+        << RowText(0) << " typed: " << (ChatRoom::Instance->userInput ? ChatRoom::Instance->userInput->text() : "-")
+        << " channel " << ChatRoom::Instance->selectedChannelName << " cached "
+        << (ChatManager::Instance->chatMsgs.count("Global") ? ChatManager::Instance->chatMsgs["Global"].size() : 99) << " log "
+        << chatLog.Last() << " | " << chatLog.Contains("not sent") << chatLog.Contains("dropped") << chatLog.Contains("SPAM");
     Step(2);
     const auto own = ObjectRect("ChatIcon0");
     ASSERT_TRUE(own);
     EXPECT_TRUE(RectHasInk(Frame(), *own, ToRgb(ChatView::instance->msgOutColor), 30));
 
-    // Another player's line arrives below the newest... on top, with the player's own below it.
-    ChatNeighbour other(ConfigFile::ChatServiceHost());
-    ASSERT_TRUE(other.client.Connect("app", "2.0", "neighbour"));
-    ASSERT_TRUE(NetUntil([&] {
-        other.client.Service();
-        return other.connected;
-    }));
-    ChatMessage line;
-    line.SenderId = std::string("neighbour");
-    line.SenderName = std::string("Neighbour");
-    line.Message = std::string("hi, nice car");
-    line.Time = std::string("0");
-    ASSERT_TRUE(other.client.PublishMessage("Global", line));
+    // Another player's line, said by the socialpeer program, comes on top.
+    ChildProcess peer;
+    ASSERT_TRUE(peer.Start({ChildProcess::BuiltTool("socialpeer"), "--servers", serverSettingsFile, "--name", "Neighbour",
+                            "--chat-line", "hi, nice car", "--limit", "20"}));
     ASSERT_TRUE(NetUntil([] { return RowText(0) == "hi, nice car"; })) << RowText(0);
     EXPECT_EQ(RowText(1), "hello from the garage");
     Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chatw/chat_lines.png");
     ExpectGolden(Frame(), "tests/playthrough/golden/chat_panel.png");
 
     // The country tab.
@@ -117,8 +100,10 @@ TEST_F(ChatPlaythrough, TheGarageEntryOpensTheGlobalChatWhereLinesGoAndComeAndMu
     ASSERT_TRUE(ClickObject("MuteModeButton"));
     ASSERT_TRUE(StepUntil([] { return Shown("MuteButton0"); }, 2.0));
     EXPECT_FALSE(Shown("MuteButton1"));   // the player's own line offers none
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chatw/chat_mute_mode.png");
     ASSERT_TRUE(ClickObject("MuteButton0"));
     ASSERT_TRUE(StepUntil([] { return Shown("MuteYes"); }, 2.0));
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chatw/chat_mute_confirm.png");
     ASSERT_TRUE(ClickObject("MuteYes"));
     ASSERT_TRUE(StepUntil([] { return RowText(0) == "hello from the garage"; }, 3.0)) << RowText(0);
     EXPECT_FALSE(Shown("ChatIcon1"));
@@ -127,7 +112,12 @@ TEST_F(ChatPlaythrough, TheGarageEntryOpensTheGlobalChatWhereLinesGoAndComeAndMu
     Press(engine::KeyCode::Escape);
     ASSERT_TRUE(StepUntil([] { return !Shown("Global_button"); }, 3.0));
     EXPECT_TRUE(Shown("GarageGUI"));
-    other.client.Disconnect();
+    EXPECT_EQ(peer.Wait(20.0), 0);
+    const auto& said = peer.Lines();
+    // Its own line came back under its chat id (the name with the bundle's suffix).
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& l) {
+        return l.rfind("chat Global Neighbour", 0) == 0 && l.ends_with(" hi, nice car");
+    })) << (said.empty() ? "" : said.back());
 }
 
 } // namespace
