@@ -43,6 +43,8 @@ protected:
             ASSERT_TRUE(ClickObject("NextEntriesButton"));
         }
         ASSERT_TRUE(StepUntil([] { return Shown("ChatPanelButton"); }, 3.0));
+        RunSeconds(0.5);
+        KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chatw/chat_entry.png");
         ASSERT_TRUE(ClickObject("ChatPanelButton"));
         ASSERT_TRUE(NetUntil([] { return ChatRoom::Instance && ChatRoom::Instance->connected && Shown("Global_button"); }));
     }
