@@ -27,27 +27,31 @@ std::string ChatIcon::WithoutColourCodes(const std::string& text) {
 }
 
 void ChatIcon::Show(const ChatMessage& line, bool own, bool showMute, engine::Color colour) {
-    senderId = line.SenderId.value_or("");
-    senderName = line.SenderName.value_or(senderId);
-    message = line.Message.value_or("");
-    if (nameLabel) {
-        nameLabel->SetText(WithoutColourCodes(senderName) + ":");
-        nameLabel->SetColor(colour);
+    static const std::string none;
+    const std::string& id = line.SenderId ? *line.SenderId : none;
+    const std::string& name = line.SenderName ? *line.SenderName : id;
+    const std::string& text = line.Message ? *line.Message : none;
+    // The same line as before: nothing to lay out again.
+    const bool same = senderId == id && senderName == name && message == text;
+    if (!same) {
+        senderId = id;
+        senderName = name;
+        message = text;
+        if (nameLabel) nameLabel->SetText(WithoutColourCodes(senderName) + ":");
+        // A line's own colour codes stay; the row's colour is what is left.
+        if (messageLabel) messageLabel->SetText(message);
     }
-    // A line's own colour codes stay; the row's colour is what is left.
-    if (messageLabel) {
-        messageLabel->SetText(message);
-        messageLabel->SetColor(colour);
-    }
-    if (muteButton) muteButton->SetActive(showMute && !own);
-    gameObject()->SetActive(true);
+    if (nameLabel) nameLabel->SetColor(colour);
+    if (messageLabel) messageLabel->SetColor(colour);
+    if (muteButton && muteButton->activeSelf() != (showMute && !own)) muteButton->SetActive(showMute && !own);
+    if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
 }
 
 void ChatIcon::Hide() {
     senderId.clear();
     senderName.clear();
     message.clear();
-    gameObject()->SetActive(false);
+    if (gameObject()->activeSelf()) gameObject()->SetActive(false);
 }
 
 void ChatIcon::OnMute() {

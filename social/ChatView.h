@@ -57,6 +57,10 @@ protected:
     void RemapReferences(const engine::ReferenceMap& map) override;
 
 private:
+    // Fills shown_ with the lines the rows show from index_ on; the count of all that pass.
+    int Collect();
     std::vector<std::shared_ptr<MessageClass>> lines_;
+    std::vector<const ChatMessage*> shown_;   // kept between frames: a scroll allocates nothing
+    std::string ownId_;
     int index_ = 0;
 };
