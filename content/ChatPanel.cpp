@@ -1,7 +1,6 @@
 #include "content/ChatPanel.h"
 
 #include <string>
-#include <utility>
 
 #include "content/GarageInterface.h"
 #include "content/HudContent.h"
@@ -291,9 +290,6 @@ void BuildChatManagers() {
 
 void RegisterChatPanel() {
     engine::Resources::RegisterTemplate("ChatPanel", &BuildChatPanelTemplate);
-    // Registration runs again on every restart of the game in one process; the row takes the entry once.
-    static bool entryAdded = false;
-    if (std::exchange(entryAdded, true)) return;
     GarageEntries::Add("ChatPanelButton", kChatGlyph, "chat_Entry", [] { GuiManager::PushGui("ChatPanel", ""); });
 }
 

@@ -409,6 +409,9 @@ GameObject* PageArrow(GameObject* row, const std::string& name, const char* glyp
 } // namespace
 
 void Add(const std::string& name, const std::string& icon, const std::string& labelKey, std::function<void()> onPress) {
+    // The content registers again when the game restarts in one process: an entry is kept once.
+    for (const Entry& e : Added())
+        if (e.name == name) return;
     Added().push_back({name, icon, labelKey, std::move(onPress)});
     if (live) live->Append(Added().back());
 }

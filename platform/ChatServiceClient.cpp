@@ -1,5 +1,6 @@
 #include "platform/ChatServiceClient.h"
 
+#include <chrono>
 #include <deque>
 
 #include "engine/WebSocket.h"
@@ -100,6 +101,11 @@ void ChatClient::Service() {
         socket_->SendText(hello.Write());
     }
     for (const auto& text : texts) Handle(text);
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (CanChat() && socket_ && now - lastPing_ > kPingSeconds) {
+        lastPing_ = now;
+        socket_->Ping();
+    }
     if (!error.empty()) listener_.OnChatLog(ChatLogLevel::Warning, "chat connection: " + error);
     if (closed && state_ != ChatState::Disconnected) {
         shared_.reset();

@@ -102,6 +102,9 @@ private:
     std::string host_;
     std::string appId_, appVersion_, userId_;
     ChatState state_ = ChatState::Uninitialized;
+    // Keep-alive: a ping this often while connected, so an idle reader is not timed out.
+    static constexpr double kPingSeconds = 30.0;
+    double lastPing_ = 0.0;
     std::map<std::uint8_t, std::pair<Encoder, Decoder>> types_;
     std::map<std::string, ChatChannel> publicChannels_, privateChannels_;
     std::shared_ptr<Shared> shared_;

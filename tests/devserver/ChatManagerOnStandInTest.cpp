@@ -123,7 +123,8 @@ TEST_F(ChatOnStandIn, ALineSentComesBackCachedAndTheSpamRuleHoldsBack) {
 
 TEST_F(ChatOnStandIn, ALineNamingAnotherSenderIsDroppedAndLogged) {
     Connected();
-    OtherPlayer other(stand->chatPort());
+    auto otherPlayer = std::make_unique<OtherPlayer>(stand->chatPort());
+    OtherPlayer& other = *otherPlayer;
     other.client.Connect("app", "2.0", "mallory");
     ASSERT_TRUE(Pump([&] {
         other.client.Service();

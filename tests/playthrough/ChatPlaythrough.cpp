@@ -12,17 +12,17 @@
 #include "engine/KeyCode.h"
 #include "engine/Transform.h"
 #include "engine/ui/UILabel.h"
-#include "support/LogCapture.h"
 #include "social/ChatManager.h"
 #include "social/ChatRoom.h"
 #include "social/ChatView.h"
+#include "ui/LanguageCode.h"
+#include "ui/Translations.h"
 #include "ui/UIInputDynamic.h"
 
 namespace {
 
 class ChatPlaythrough : public GarageStartFixture {
 protected:
-    DebugLogCapture chatLog;
     void BeforeStart() override {
         devserver.Kill(SIGTERM);
         ASSERT_TRUE(devserver.Start({ChildProcess::BuiltTool("devserver"), "--port", "0", "--room-port", "0", "--im-port", "0",
@@ -44,7 +44,7 @@ protected:
         }
         ASSERT_TRUE(StepUntil([] { return Shown("ChatPanelButton"); }, 3.0));
         RunSeconds(0.5);
-        KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chatw/chat_entry.png");
+        KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_entry.png");
         ASSERT_TRUE(ClickObject("ChatPanelButton"));
         ASSERT_TRUE(NetUntil([] { return ChatRoom::Instance && ChatRoom::Instance->connected && Shown("Global_button"); }));
     }
@@ -64,18 +64,14 @@ TEST_F(ChatPlaythrough, TheGarageEntryOpensTheGlobalChatWhereLinesGoAndComeAndMu
     ASSERT_TRUE(ChatManager::Instance);
     OpenChat();
     if (HasFatalFailure()) return;
-    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chatw/chat_open.png");
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_open.png");
     EXPECT_EQ(Title(), "Global Chat Room");
 
     // A line typed and sent with Return comes back on top, in the colour of the player's own.
     ASSERT_TRUE(ClickObject("userInput"));
     Type("hello from the garage");
     Type("\r");   // Return, as the desktop types it
-    ASSERT_TRUE(NetUntil([] { return RowText(0) == "hello from the garage"; }))
-        << RowText(0) << " typed: " << (ChatRoom::Instance->userInput ? ChatRoom::Instance->userInput->text() : "-")
-        << " channel " << ChatRoom::Instance->selectedChannelName << " cached "
-        << (ChatManager::Instance->chatMsgs.count("Global") ? ChatManager::Instance->chatMsgs["Global"].size() : 99) << " log "
-        << chatLog.Last() << " | " << chatLog.Contains("not sent") << chatLog.Contains("dropped") << chatLog.Contains("SPAM");
+    ASSERT_TRUE(NetUntil([] { return RowText(0) == "hello from the garage"; })) << RowText(0);
     Step(2);
     const auto own = ObjectRect("ChatIcon0");
     ASSERT_TRUE(own);
@@ -88,7 +84,7 @@ TEST_F(ChatPlaythrough, TheGarageEntryOpensTheGlobalChatWhereLinesGoAndComeAndMu
     ASSERT_TRUE(NetUntil([] { return RowText(0) == "hi, nice car"; })) << RowText(0);
     EXPECT_EQ(RowText(1), "hello from the garage");
     Step(2);
-    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chatw/chat_lines.png");
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_lines.png");
     ExpectGolden(Frame(), "tests/playthrough/golden/chat_panel.png");
 
     // The country tab.
@@ -102,10 +98,10 @@ TEST_F(ChatPlaythrough, TheGarageEntryOpensTheGlobalChatWhereLinesGoAndComeAndMu
     ASSERT_TRUE(ClickObject("MuteModeButton"));
     ASSERT_TRUE(StepUntil([] { return Shown("MuteButton0"); }, 2.0));
     EXPECT_FALSE(Shown("MuteButton1"));   // the player's own line offers none
-    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chatw/chat_mute_mode.png");
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_mute_mode.png");
     ASSERT_TRUE(ClickObject("MuteButton0"));
     ASSERT_TRUE(StepUntil([] { return Shown("MuteYes"); }, 2.0));
-    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chatw/chat_mute_confirm.png");
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_mute_confirm.png");
     ASSERT_TRUE(ClickObject("MuteYes"));
     ASSERT_TRUE(StepUntil([] { return RowText(0) == "hello from the garage"; }, 3.0)) << RowText(0);
     EXPECT_FALSE(Shown("ChatIcon1"));
@@ -120,6 +116,23 @@ TEST_F(ChatPlaythrough, TheGarageEntryOpensTheGlobalChatWhereLinesGoAndComeAndMu
     EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& l) {
         return l.rfind("chat Global Neighbour", 0) == 0 && l.ends_with(" hi, nice car");
     })) << (said.empty() ? "" : said.back());
+}
+
+TEST_F(ChatPlaythrough, ThePanelSpeaksArabicAndSpanish) {
+    OpenChat();
+    if (HasFatalFailure()) return;
+    for (LanguageCode code : {LanguageCode::AR, LanguageCode::ES}) {
+        Translations::SetCurrentLanguage(code);
+        Step(2);
+        const std::string title = Translations::Get("Global Chat Room", code);
+        EXPECT_NE(title, "Global Chat Room");
+        EXPECT_EQ(Title(), title);
+        auto* send = Live("sendButton")->transform()->Find("Label");
+        ASSERT_TRUE(send);
+        EXPECT_EQ(send->gameObject()->GetComponent<engine::UILabel>()->text(), Translations::Get("chat_Send", code));
+        KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", code == LanguageCode::AR ? "/tmp/chat_arabic.png" : "/tmp/chat_spanish.png");
+    }
+    Translations::SetCurrentLanguage(LanguageCode::EN);
 }
 
 } // namespace
