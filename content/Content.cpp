@@ -4,6 +4,7 @@
 #include "content/CareerMenu.h"
 #include "content/OtherGamesScreen.h"
 #include "content/SocialScreens.h"
+#include "content/ChatPanel.h"
 #include "content/BootScene.h"
 #include "content/CameraRigContent.h"
 #include "content/ClubScreens.h"
@@ -79,6 +80,7 @@ void RegisterAll() {
     RegisterCareerMenu();
     RegisterGiftContent();
     RegisterSocialScreens();
+    RegisterChatPanel();
     RegisterCameraRigContent();
     RegisterParticleEffects();
     RegisterLeaderboardContent();

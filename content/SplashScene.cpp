@@ -2,6 +2,7 @@
 #include "content/SplashScene.h"
 
 #include "content/AdvertContent.h"
+#include "content/ChatPanel.h"
 #include "content/AlertDialog.h"
 #include "content/CameraRigContent.h"
 #include "content/DeviceServicesContent.h"
@@ -82,6 +83,7 @@ void BuildSplash() {
     // Device services: crash reports, notifications, permissions, install tracking.
     BuildDeviceServiceManagers();
     BuildSocialManager();                     // the social network's client, kept for the whole run
+    BuildChatManagers();                      // the channel chat, kept for the whole run
 }
 
 // The update prompt over everything: "CheckUpdateGUI" asks for the store's new version.

@@ -46,6 +46,8 @@ const Address kAddresses[] = {
     {"ip6_test", nullptr, Form::Page, "/ZantharDrift/ip6_test.jsp"},
     // The room service: host:port of its TCP endpoint, the one host off the web services.
     {"room_service", nullptr, Form::Host, ""},
+    // The chat service: host:port of its WebSocket.
+    {"chat_service", nullptr, Form::Host, ""},
     {"push_server", "ip6_push_server", Form::Base, "/BrimhaltPush/"},
     {"stats_server", "ip6_stats_server", Form::Base, ""},
     {"ip_location", nullptr, Form::Page, "/ip_location.html"},
@@ -259,6 +261,8 @@ std::string ConfigFile::ip4TestPage() { return Field("ip4_test"); }
 std::string ConfigFile::ip6TestPage() { return Field("ip6_test"); }
 std::string ConfigFile::invitationPage() { return Field("invitationPage"); }
 std::string ConfigFile::RoomServiceHost() { return Field("room_service"); }
+
+std::string ConfigFile::ChatServiceHost() { return Field("chat_service"); }
 std::string ConfigFile::PushServer() { return Pick("push_server", "ip6_push_server"); }
 std::string ConfigFile::StatsServer() { return Pick("stats_server", "ip6_stats_server"); }
 std::string ConfigFile::SocialGraph() { return Pick("socialGraph", "ip6_socialGraph"); }

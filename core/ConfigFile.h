@@ -60,6 +60,8 @@ public:
 
     // ---- the room service: "host:port" of its TCP endpoint ("" when not configured)
     static std::string RoomServiceHost();
+    // The chat service: "host:port" of its WebSocket ("" when not configured).
+    static std::string ChatServiceHost();
 
     // One address field by its name ("server_url", "ip6_server_url", "ad_url" ...); "" when unknown.
     static std::string Field(const std::string& name);

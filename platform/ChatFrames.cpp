@@ -122,6 +122,8 @@ bool IsChatChannel(const std::string& channel) {
 
 std::optional<std::vector<std::uint8_t>> ChatPayloadBytes(const std::string& payload) { return Base64Bytes::Decode(payload); }
 
+std::string ChatPayloadText(const std::vector<std::uint8_t>& bytes) { return Base64Bytes::Encode(bytes); }
+
 std::optional<ChatFrame> ChatFrame::Read(const std::string& text) {
     if (text.size() > ChatLimits::kFrameBytes) return std::nullopt;
     const auto j = json::parse(text, nullptr, false);

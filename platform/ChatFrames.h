@@ -54,5 +54,6 @@ bool IsChatId(const std::string& id);
 bool IsChatChannel(const std::string& channel);
 // Base64 of bytes: none when the text does not decode.
 std::optional<std::vector<std::uint8_t>> ChatPayloadBytes(const std::string& payload);
+std::string ChatPayloadText(const std::vector<std::uint8_t>& bytes);
 
 } // namespace platform

@@ -18,7 +18,7 @@ void ChatFilter::OnCreate() {
 void ChatFilter::OnStart() { StartRoutine(Fetch()); }
 
 void ChatFilter::OnDestroyed() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance.get() == this) Instance = nullptr;
 }
 
 void ChatFilter::LoadCache() {

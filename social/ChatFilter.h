@@ -5,12 +5,13 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "social/WordFilter.h"
 
 class ChatFilter : public engine::Behaviour {
 public:
-    static inline ChatFilter* Instance = nullptr;
+    static inline engine::Ref<ChatFilter> Instance;
     static inline const std::string kTimestampKey = "filter_list_timestamp";
 
     WordList filter;

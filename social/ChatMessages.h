@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/IThreadTask.h"
+#include "platform/ChatObject.h"
 #include "social/IMJson.h"
 
 enum class ChatMessageType { Chat = 0, Invite = 1, AddFriend = 2, Challenge = 3 };
@@ -18,13 +19,14 @@ enum class ChatPayloadCode : std::uint8_t { ChatMessage = 1, InviteMessage = 2, 
 
 using ChatBytes = std::vector<std::uint8_t>;
 
-class MessageClass : public IThreadTask {
+class MessageClass : public IThreadTask, public platform::ChatObject {
 public:
     int Type = 0;
     Text SenderId, SenderName, Message, ChannelName, Time;
 
     virtual std::string getString() const { return {}; }
     virtual ChatPayloadCode Code() const = 0;
+    std::uint8_t TypeCode() const override { return static_cast<std::uint8_t>(Code()); }
     // The record's payload: its JSON text in UTF-8.
     virtual ChatBytes Serialize() const = 0;
 

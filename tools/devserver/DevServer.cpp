@@ -5,6 +5,7 @@
 #include "core/ConfigFile.h"
 #include "engine/AtomicFile.h"
 #include "platform/RoomServer.h"
+#include "tools/devserver/ChatServer.h"
 #include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
 #include "tools/devserver/FolderLock.h"
@@ -18,7 +19,8 @@ namespace devserver {
 
 struct DevServer::Impl {
     explicit Impl(const DevServerOptions& o)
-        : files(o.dataDir), state{files, db, {}}, http(router), inbox(files, files.PathOf(Database::FileName())) {}
+        : files(o.dataDir), state{files, db, {}}, http(router), inbox(files, files.PathOf(Database::FileName())),
+          chat(files.PathOf(Database::FileName())) {}
 
     // The folder locked, the database open, the old files imported and every group's
     // default rows there.
@@ -46,6 +48,7 @@ struct DevServer::Impl {
     HttpServer http;
     platform::RoomServer rooms;
     InboxServer inbox;
+    ChatServer chat;
 };
 
 DevServer::DevServer(DevServerOptions options) : options_(std::move(options)), impl_(std::make_unique<Impl>(options_)) {
@@ -74,8 +77,12 @@ bool DevServer::Start(std::string& error) {
         Stop();
         return false;
     }
+    if (options_.chatPort >= 0 && !impl_->chat.Start(options_.chatPort, error)) {
+        Stop();
+        return false;
+    }
     if (!options_.settingsOut.empty() &&
-        !engine::AtomicFile::Write(options_.settingsOut, SettingsFor(port(), roomPort(), imPort()))) {
+        !engine::AtomicFile::Write(options_.settingsOut, SettingsFor(port(), roomPort(), imPort(), chatPort()))) {
         error = "cannot write the settings file " + options_.settingsOut;
         Stop();
         return false;
@@ -87,22 +94,27 @@ void DevServer::Stop() {
     impl_->http.Stop();
     impl_->rooms.Stop();
     impl_->inbox.Stop();
+    impl_->chat.Stop();
     impl_->db.Close();
     impl_->lock.Release();
 }
 
 int DevServer::imPort() const { return impl_->inbox.Running() ? impl_->inbox.port() : 0; }
 
+int DevServer::chatPort() const { return impl_->chat.Running() ? impl_->chat.port() : 0; }
+
 int DevServer::roomPort() const { return impl_->rooms.Running() ? impl_->rooms.port() : 0; }
 
 int DevServer::port() const { return impl_->http.port(); }
 
-std::string SettingsFor(int port, int roomPort, int imPort) {
+std::string SettingsFor(int port, int roomPort, int imPort, int chatPort) {
     nlohmann::ordered_json j;
     j["scheme"] = "http";
     j["hosts"] = nlohmann::ordered_json::object();
     for (const auto& key : ConfigFile::ServerHostKeys()) j["hosts"][key] = "127.0.0.1:" + std::to_string(port);
     if (roomPort > 0) j["hosts"]["room_service"] = "127.0.0.1:" + std::to_string(roomPort);
+    if (chatPort > 0) j["hosts"]["chat_service"] = "127.0.0.1:" + std::to_string(chatPort);
+    else j["hosts"].erase("chat_service");
     // The messaging host is bare: the client adds a port of the list.
     j["hosts"]["im_domain"] = "127.0.0.1";
     j["hosts"]["ip6_im_domain"] = "127.0.0.1";

@@ -24,6 +24,7 @@ public:
     int port() const;
     int roomPort() const;   // 0 without a room service
     int imPort() const;     // 0 without an inbox
+    int chatPort() const;   // 0 without a chat service
     const DevServerOptions& options() const { return options_; }
 
 private:
@@ -34,7 +35,8 @@ private:
 
 // Server settings in the game's settings-file form with every host at 127.0.0.1:port, the
 // room service at 127.0.0.1:roomPort when there is one, and the messaging host as the bare
-// 127.0.0.1 with "im_ports" [imPort] when there is an inbox.
-std::string SettingsFor(int port, int roomPort = 0, int imPort = 0);
+// 127.0.0.1 with "im_ports" [imPort] when there is an inbox, and the chat service at
+// 127.0.0.1:chatPort when there is one.
+std::string SettingsFor(int port, int roomPort = 0, int imPort = 0, int chatPort = 0);
 
 } // namespace devserver

@@ -15,7 +15,7 @@ bool ParsePort(const std::string& text, int& port) {
 }
 } // namespace
 
-const char* Usage() { return "usage: devserver [--port P] [--data DIR] [--settings-out FILE] [--room-port R] [--im-port I]\n"; }
+const char* Usage() { return "usage: devserver [--port P] [--data DIR] [--settings-out FILE] [--room-port R] [--im-port I] [--chat-port C]\n"; }
 
 bool ParseOptions(int argc, const char* const* argv, DevServerOptions& out, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -45,6 +45,12 @@ bool ParseOptions(int argc, const char* const* argv, DevServerOptions& out, std:
             if (!value(v)) return false;
             if (!ParsePort(v, out.imPort)) {
                 error = "--im-port takes a number from 0 to 65535";
+                return false;
+            }
+        } else if (arg == "--chat-port") {
+            if (!value(v)) return false;
+            if (!ParsePort(v, out.chatPort)) {
+                error = "--chat-port takes a number from 0 to 65535";
                 return false;
             }
         } else if (arg == "--data") {

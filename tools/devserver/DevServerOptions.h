@@ -1,6 +1,6 @@
 #pragma once
 // Command line of the stand-in: devserver [--port P] [--data DIR] [--settings-out FILE]
-// [--room-port R] [--im-port I]
+// [--room-port R] [--im-port I] [--chat-port C]
 #include <string>
 
 namespace devserver {
@@ -11,6 +11,7 @@ struct DevServerOptions {
     std::string settingsOut;       // "" for none
     int roomPort = -1;             // the room service's port (0: a free one); -1: none
     int imPort = -1;               // the inbox's WebSocket port (0: a free one); -1: none
+    int chatPort = -1;             // the chat service's WebSocket port (0: a free one); -1: none
 };
 
 // False with the reason in error ("" for --help).

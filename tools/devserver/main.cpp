@@ -1,5 +1,5 @@
-// devserver [--port P] [--data DIR] [--settings-out FILE] [--room-port R] [--im-port I]: the
-// local stand-in for the game's web services, room service and inbox, on 127.0.0.1 until
+// devserver [--port P] [--data DIR] [--settings-out FILE] [--room-port R] [--im-port I] [--chat-port C]:
+// the local stand-in for the game's web services, room service, inbox and chat, on 127.0.0.1 until
 // SIGINT or SIGTERM.
 #include <csignal>
 #include <cstdio>
@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     std::printf("devserver listening on 127.0.0.1:%d\n", server.port());
     if (server.roomPort() > 0) std::printf("room service listening on 127.0.0.1:%d\n", server.roomPort());
     if (server.imPort() > 0) std::printf("inbox listening on 127.0.0.1:%d\n", server.imPort());
+    if (server.chatPort() > 0) std::printf("chat listening on 127.0.0.1:%d\n", server.chatPort());
     std::fflush(stdout);
 
     int received = 0;

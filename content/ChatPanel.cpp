@@ -1,0 +1,296 @@
+#include "content/ChatPanel.h"
+
+#include <string>
+
+#include "content/GarageInterface.h"
+#include "content/HudContent.h"
+#include "content/ui/Theme.h"
+#include "content/ui/ThemeText.h"
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Resources.h"
+#include "engine/ui/UIKeyNavigation.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UIRoot.h"
+#include "social/ChatFilter.h"
+#include "social/ChatIcon.h"
+#include "social/ChatManager.h"
+#include "social/ChatRoom.h"
+#include "social/ChatView.h"
+#include "ui/CaptureInput.h"
+#include "ui/GuiManager.h"
+#include "ui/UIButtonTriggered.h"
+#include "ui/UIInputDynamic.h"
+#include "ui/UILabelDynamic.h"
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+using theme::Colours;
+using theme::TextSize;
+
+constexpr const char* kChatGlyph = "\xef\x82\x86";        // f086 comments
+constexpr const char* kChatMuteGlyph = "\xef\x80\xa6";    // f026 volume off
+constexpr Vector2 kChatPanelSize{780.0f, 540.0f};
+constexpr Vector2 kChatPanelAt{0.0f, -40.0f};   // clear of the garage's top bar
+constexpr int kChatDepth = 80;   // over the garage's widgets and its news strip, under dialogs
+constexpr int kChatRows = 8;
+constexpr float kChatRowH = 42.0f, kChatRowW = 730.0f;
+constexpr float kChatFirstRowY = 132.0f;
+constexpr float kChatNameW = 200.0f;
+constexpr float kChatCameraDepth = 40.0f;
+
+// The title, the connection text and the tabs' look follow the panel's state.
+class ChatPanelLook : public engine::Behaviour {
+public:
+    engine::Ref<ChatRoom> room;
+    engine::Ref<ThemeText> title;
+    engine::Ref<ThemeText> status;
+    engine::Ref<GameObject> globalTab, localTab, muteMode;
+    engine::Ref<ChatView> view;
+
+protected:
+    void OnLateFrame() override {
+        if (!room) return;
+        if (title && title->key != room->titleKey) title->SetKey(room->titleKey);
+        const std::string statusKey = room->connected ? "chat_Connected" : "chat_NotConnected";
+        if (status && status->key != statusKey) {
+            status->SetKey(statusKey);
+            if (status->label) status->label->SetColor(room->connected ? Colours::kGood : Colours::kBad);
+        }
+        Mark(globalTab, room->roomType == ChatRoom::RoomType::Global);
+        Mark(localTab, room->roomType == ChatRoom::RoomType::Local);
+        Mark(muteMode, view && view->ShowMuteButton);
+    }
+    void RemapReferences(const engine::ReferenceMap& map) override {
+        map.Remap(room);
+        map.Remap(title);
+        map.Remap(status);
+        map.Remap(globalTab);
+        map.Remap(localTab);
+        map.Remap(muteMode);
+        map.Remap(view);
+    }
+
+private:
+    static void Mark(GameObject* button, bool on) {
+        if (!button) return;
+        if (auto* frame = button->transform()->Find("Selected")) frame->gameObject()->SetActive(on);
+    }
+};
+
+// Escape answers the mute confirmation first; Tab puts the cursor in the line input.
+class ChatPanelKeys : public engine::Behaviour {
+public:
+    engine::Ref<ChatRoom> room;
+
+protected:
+    void OnFrame() override {
+        if (!room) return;
+        if (room->muteConfirm && room->muteConfirm->activeSelf() && engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+            GuiManager::TakeBackKey();
+            room->CancelMute();
+            return;
+        }
+        if (engine::Input::GetKeyDown(engine::KeyCode::Tab) && room->userInput && !room->userInput->selected())
+            room->userInput->SetSelected(true);
+    }
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(room); }
+};
+
+// The typed line as the player sees it, with the cursor while the field is selected.
+class ChatFieldMirror : public engine::Behaviour {
+public:
+    engine::Ref<UIInputDynamic> field;
+    engine::Ref<engine::UILabel> shown;
+    engine::Ref<GameObject> hint;
+
+protected:
+    void OnLateFrame() override {
+        if (!field || !shown) return;
+        const std::string text = field->text() + (field->selected() ? "|" : "");
+        if (shown->text() != text) shown->SetText(text);
+        if (hint) hint->SetActive(field->text().empty() && !field->selected());
+    }
+    void RemapReferences(const engine::ReferenceMap& map) override {
+        map.Remap(field);
+        map.Remap(shown);
+        map.Remap(hint);
+    }
+};
+
+UIButtonMessageParam* Sends(GameObject* button, GameObject* target, const std::string& function) {
+    auto* message = button->AddComponent<UIButtonMessageParam>();
+    message->target = target;
+    message->functionName = function;
+    button->AddComponent<CaptureInput>();
+    return message;
+}
+
+GameObject* Tab(GameObject* panel, GameObject* room, const std::string& name, const std::string& key, const char* glyph, Vector2 at,
+                const std::string& function, int order) {
+    auto* tab = theme::Button(panel, name, key, at, {170.0f, 48.0f}, kChatDepth + 2, theme::ButtonStyle::Secondary, glyph);
+    tab->GetComponent<engine::UIKeyNavigation>()->order = order;
+    auto* selected = theme::Picture(tab, "Selected", theme::Sprites::kFrame, {}, {176.0f, 54.0f}, Colours::kSelection, kChatDepth + 5);
+    selected->gameObject()->SetActive(false);
+    Sends(tab, room, function);
+    return tab;
+}
+
+ChatIcon* Row(GameObject* list, ChatView* view, GameObject* room, int i) {
+    auto* go = theme::Node(list, "ChatIcon" + std::to_string(i), {0.0f, kChatFirstRowY - i * kChatRowH});
+    theme::Picture(go, "Background", theme::Sprites::kPanel, {}, {kChatRowW, kChatRowH - 4.0f},
+                   i % 2 ? Colours::kPanel : Colours::kPanelLight, kChatDepth + 1);
+    auto* icon = go->AddComponent<ChatIcon>();
+    icon->view = view;
+    icon->nameLabel = theme::Literal(go, "Name", "", {-kChatRowW * 0.5f + 14.0f, 0.0f}, TextSize::kSmall, Colours::kText, kChatDepth + 3,
+                                     engine::UIWidget::Pivot::Left);
+    theme::FitLabel(*icon->nameLabel, kChatNameW - 10.0f);
+    icon->messageLabel = theme::Literal(go, "Message", "", {-kChatRowW * 0.5f + 14.0f + kChatNameW, 0.0f}, TextSize::kSmall,
+                                        Colours::kText, kChatDepth + 3, engine::UIWidget::Pivot::Left);
+    theme::FitLabel(*icon->messageLabel, kChatRowW - kChatNameW - 90.0f);
+    auto* mute = theme::Button(go, "MuteButton" + std::to_string(i), "", {kChatRowW * 0.5f - 34.0f, 0.0f}, {52.0f, 36.0f}, kChatDepth + 3,
+                               theme::ButtonStyle::Plain, kChatMuteGlyph);
+    mute->GetComponent<engine::UIKeyNavigation>()->order = 20 + i;
+    Sends(mute, go, "OnMute");
+    icon->muteButton = mute;
+    mute->SetActive(false);
+    go->SetActive(false);
+    (void)room;
+    return icon;
+}
+
+GameObject* MuteConfirm(GameObject* panel, GameObject* room) {
+    auto* box = theme::Node(panel, "MuteConfirm", {0.0f, 10.0f});
+    theme::Panel(box, "Card", {}, {520.0f, 200.0f}, kChatDepth + 10, Colours::kBackground);
+    auto* text = theme::Text(box, "Question", "chat_MuteConfirm", {0.0f, 40.0f}, TextSize::kBody, Colours::kText, kChatDepth + 12);
+    if (text->label) theme::FitLabel(*text->label, 480.0f);
+    auto* yes = theme::Button(box, "MuteYes", "chat_Yes", {-110.0f, -50.0f}, {190.0f, 56.0f}, kChatDepth + 12);
+    yes->GetComponent<engine::UIKeyNavigation>()->order = 40;
+    Sends(yes, room, "ConfirmMute");
+    auto* no = theme::Button(box, "MuteNo", "chat_No", {110.0f, -50.0f}, {190.0f, 56.0f}, kChatDepth + 12, theme::ButtonStyle::Secondary);
+    no->GetComponent<engine::UIKeyNavigation>()->order = 41;
+    Sends(no, room, "CancelMute");
+    box->SetActive(false);
+    return box;
+}
+
+UIInputDynamic* LineInput(GameObject* panel, GameObject* room, Vector2 at, Vector2 size) {
+    auto* go = theme::Node(panel, "userInput", at);
+    theme::Picture(go, "Field", theme::Sprites::kPanel, {}, size, Colours::kPanelLight, kChatDepth + 2);
+    auto* hidden = theme::Literal(go, "input", "", {}, TextSize::kBody, engine::Color(1, 1, 1, 0), kChatDepth + 3);
+    auto* hiddenKey = hidden->gameObject()->AddComponent<UILabelDynamic>();
+    hiddenKey->type = UILabelDynamic::Type::None;
+    hiddenKey->SetColor(engine::Color(1, 1, 1, 0));
+    auto* shown = theme::Literal(go, "text", "", {-size.x * 0.5f + 14.0f, 0.0f}, TextSize::kSmall, Colours::kText, kChatDepth + 4,
+                                 engine::UIWidget::Pivot::Left);
+    theme::FitLabel(*shown, size.x - 28.0f);
+    auto* hint = theme::Text(go, "Hint", "chat_TypeHere", {-size.x * 0.5f + 14.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim,
+                             kChatDepth + 3, engine::UIWidget::Pivot::Left);
+    if (hint->label) theme::FitLabel(*hint->label, size.x - 28.0f);
+    theme::MakePressable(go, size, 10);
+    auto* field = go->AddComponent<UIInputDynamic>();
+    field->label = hidden;
+    field->activeColor = engine::Color(1, 1, 1, 0);
+    field->maxChars = 100;
+    field->eventReceiver = room;
+    field->functionName = "DoSend";
+    auto* mirror = go->AddComponent<ChatFieldMirror>();
+    mirror->field = field;
+    mirror->shown = shown;
+    mirror->hint = hint->gameObject();
+    return field;
+}
+
+GameObject* ChatRootObject(const std::string& name) {
+    auto* root = GameObject::Create(name);
+    root->SetLayer(kLayerChat);
+    auto* uiRoot = root->AddComponent<engine::UIRoot>();
+    uiRoot->scalingStyle = engine::UIRoot::Scaling::FixedSize;
+    uiRoot->manualHeight = theme::kLayoutHeight;
+    root->AddComponent<engine::UIPanel>();
+    root->AddComponent<engine::UIKeyScreen>();
+    auto* camera = theme::InterfaceCamera(root, "ChatCamera", kLayerChat, kChatCameraDepth, false);
+    (void)camera;
+    return root;
+}
+
+GameObject* BuildChatPanelTemplate() { return BuildChatPanel(false); }
+
+} // namespace
+
+GameObject* BuildChatPanel(bool inGame) {
+    auto* root = ChatRootObject("ChatPanel");
+    auto* panel = theme::Node(root, "Panel", kChatPanelAt);
+    // Opaque: nothing of the garage shows through the lines.
+    engine::Color card = Colours::kPanel;
+    card.a = 1.0f;
+    theme::Panel(panel, "Card", {}, kChatPanelSize, kChatDepth, card);
+    auto* room = panel->AddComponent<ChatRoom>();
+    room->InGame = inGame;
+    room->showShortMessage = inGame;
+    room->roomType = inGame ? ChatRoom::RoomType::Game : ChatRoom::RoomType::Global;
+    room->titleKey = inGame ? "Game Chat Room" : "Global Chat Room";
+
+    const float top = kChatPanelSize.y * 0.5f;
+    auto* title = theme::Text(panel, "currentChatLabel", room->titleKey, {-kChatPanelSize.x * 0.5f + 30.0f, top - 36.0f}, TextSize::kBody + 4,
+                              Colours::kText, kChatDepth + 2, engine::UIWidget::Pivot::Left);
+    auto* status = theme::Text(panel, "connectedLabel", "chat_NotConnected", {kChatPanelSize.x * 0.5f - 90.0f, top - 36.0f},
+                               TextSize::kSmall, Colours::kBad, kChatDepth + 2, engine::UIWidget::Pivot::Right);
+    auto* close = theme::Button(panel, "CloseButton", "", {kChatPanelSize.x * 0.5f - 40.0f, top - 36.0f}, {52.0f, 44.0f},
+                                kChatDepth + 2, theme::ButtonStyle::Plain, theme::Glyphs::kTimes);
+    close->GetComponent<engine::UIKeyNavigation>()->order = 50;
+    close->AddComponent<CaptureInput>();
+    auto* closeMessage = close->AddComponent<UIButtonMessageParam>();
+    closeMessage->target = panel;
+    closeMessage->functionName = "ClosePanel";
+
+    auto* look = panel->AddComponent<ChatPanelLook>();
+    look->room = room;
+    look->title = title;
+    look->status = status;
+    const float tabsY = top - 90.0f;
+    if (!inGame) {
+        look->globalTab = Tab(panel, panel, "Global_button", "chat_Global", theme::Glyphs::kGlobe, {-300.0f, tabsY}, "OnGlobal", 1);
+        look->localTab = Tab(panel, panel, "Local_button", "chat_Local", theme::Glyphs::kFlag, {-120.0f, tabsY}, "OnLocal", 2);
+    }
+    look->muteMode = Tab(panel, panel, "MuteModeButton", "chat_Mute", kChatMuteGlyph, {300.0f, tabsY}, "ShowMute", 3);
+
+    auto* list = theme::Node(panel, "ChatView");
+    auto* view = list->AddComponent<ChatView>();
+    view->chatCamera = root->transform()->Find("ChatCamera") ? root->transform()->Find("ChatCamera")->gameObject() : nullptr;
+    for (int i = 0; i < kChatRows; ++i) view->rows.push_back(Row(list, view, panel, i));
+    room->chatView = view;
+    look->view = view;
+
+    const float inputY = -top + 44.0f;
+    room->userInput = LineInput(panel, panel, {-95.0f, inputY}, {550.0f, 52.0f});
+    auto* send = theme::Button(panel, "sendButton", "chat_Send", {kChatPanelSize.x * 0.5f - 100.0f, inputY}, {160.0f, 52.0f},
+                               kChatDepth + 2, theme::ButtonStyle::Primary, kChatGlyph);
+    send->GetComponent<engine::UIKeyNavigation>()->order = 11;
+    Sends(send, panel, inGame ? "DoSendInGame" : "DoSend");
+    if (inGame) room->userInput->functionName = "DoSendInGame";
+
+    room->muteConfirm = MuteConfirm(panel, panel);
+    panel->AddComponent<ChatPanelKeys>()->room = room;
+    SetLayerBelow(root, kLayerChat);
+    return root;
+}
+
+void BuildChatManagers() {
+    if (ChatManager::Instance) return;
+    auto* go = GameObject::Create("ChatManager");
+    go->AddComponent<ChatFilter>();
+    go->AddComponent<ChatManager>();
+}
+
+void RegisterChatPanel() {
+    engine::Resources::RegisterTemplate("ChatPanel", &BuildChatPanelTemplate);
+    GarageEntries::Add("ChatPanelButton", kChatGlyph, "chat_Entry", [] { GuiManager::PushGui("ChatPanel", ""); });
+}
+
+} // namespace content

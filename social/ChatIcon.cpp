@@ -1,0 +1,66 @@
+#include "social/ChatIcon.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/UILabel.h"
+#include "social/ChatMessages.h"
+#include "social/ChatView.h"
+
+ChatIcon::ChatIcon() { RegisterMessage("OnMute", &ChatIcon::OnMute); }
+
+std::string ChatIcon::WithoutColourCodes(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '[') {
+            const std::size_t end = text.find(']', i);
+            const std::size_t len = end == std::string::npos ? 0 : end - i - 1;
+            const std::string code = len ? text.substr(i + 1, len) : "";
+            const bool hex = len == 6 && code.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+            if (hex || code == "-") {
+                i = end;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+void ChatIcon::Show(const ChatMessage& line, bool own, bool showMute, engine::Color colour) {
+    static const std::string none;
+    const std::string& id = line.SenderId ? *line.SenderId : none;
+    const std::string& name = line.SenderName ? *line.SenderName : id;
+    const std::string& text = line.Message ? *line.Message : none;
+    // The same line as before: nothing to lay out again.
+    const bool same = senderId == id && senderName == name && message == text;
+    if (!same) {
+        senderId = id;
+        senderName = name;
+        message = text;
+        if (nameLabel) nameLabel->SetText(WithoutColourCodes(senderName) + ":");
+        // A line's own colour codes stay; the row's colour is what is left.
+        if (messageLabel) messageLabel->SetText(message);
+    }
+    if (nameLabel) nameLabel->SetColor(colour);
+    if (messageLabel) messageLabel->SetColor(colour);
+    if (muteButton && muteButton->activeSelf() != (showMute && !own)) muteButton->SetActive(showMute && !own);
+    if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+}
+
+void ChatIcon::Hide() {
+    senderId.clear();
+    senderName.clear();
+    message.clear();
+    if (gameObject()->activeSelf()) gameObject()->SetActive(false);
+}
+
+void ChatIcon::OnMute() {
+    if (view && !senderId.empty()) view->AskMute(senderId, senderName);
+}
+
+void ChatIcon::RemapReferences(const engine::ReferenceMap& map) {
+    map.Remap(nameLabel);
+    map.Remap(messageLabel);
+    map.Remap(muteButton);
+    map.Remap(view);
+}

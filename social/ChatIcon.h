@@ -1,0 +1,42 @@
+#pragma once
+// One row of the chat message list: the sender's name, the line, and the row's action button
+// for the mode the panel is in (mute here). A row without a line is hidden.
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/Color.h"
+#include "engine/Ref.h"
+
+namespace engine {
+class GameObject;
+class UILabel;
+}
+class ChatMessage;
+class ChatView;
+
+class ChatIcon : public engine::Behaviour {
+public:
+    engine::Ref<engine::UILabel> nameLabel;
+    engine::Ref<engine::UILabel> messageLabel;
+    engine::Ref<engine::GameObject> muteButton;
+    engine::Ref<ChatView> view;
+
+    std::string senderId;
+    std::string senderName;
+    std::string message;
+
+    ChatIcon();
+    ChatIcon(const ChatIcon&) = default;
+
+    // Shows the line; own lines are in the view's out colour and offer no action.
+    void Show(const ChatMessage& line, bool own, bool showMute, engine::Color colour);
+    void Hide();
+    // The row's mute button: the view asks the panel to confirm.
+    void OnMute();
+
+    // "[rrggbb]" colour codes of a line, "[-]" ends included, cut out: a name shows as written.
+    static std::string WithoutColourCodes(const std::string& text);
+
+protected:
+    void RemapReferences(const engine::ReferenceMap& map) override;
+};

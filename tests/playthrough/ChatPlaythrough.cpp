@@ -1,0 +1,138 @@
+// A returning player opens the channel chat from the garage's row, sends a line with Return,
+// reads another player's line, looks at the country tab, mutes the other player and goes back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <chrono>
+#include <thread>
+
+#include "GarageStartFixture.h"
+#include "support/ChildProcess.h"
+#include "engine/KeyCode.h"
+#include "engine/Transform.h"
+#include "engine/ui/UILabel.h"
+#include "social/ChatManager.h"
+#include "social/ChatRoom.h"
+#include "social/ChatView.h"
+#include "ui/LanguageCode.h"
+#include "ui/Translations.h"
+#include "ui/UIInputDynamic.h"
+
+namespace {
+
+class ChatPlaythrough : public GarageStartFixture {
+protected:
+    void BeforeStart() override {
+        devserver.Kill(SIGTERM);
+        ASSERT_TRUE(devserver.Start({ChildProcess::BuiltTool("devserver"), "--port", "0", "--room-port", "0", "--im-port", "0",
+                                     "--chat-port", "0", "--data", data->File("devserver"), "--settings-out", serverSettingsFile}));
+        ASSERT_FALSE(devserver.WaitForLine("chat listening on 127.0.0.1:").empty());
+    }
+    // Frames with the network's time to answer in between.
+    bool NetUntil(const std::function<bool()>& done, double seconds = 10.0) {
+        for (int i = 0; i < static_cast<int>(seconds * 30); ++i) {
+            if (done()) return true;
+            Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+    void OpenChat() {
+        if (!Shown("ChatPanelButton")) {
+            ASSERT_TRUE(ClickObject("NextEntriesButton"));
+        }
+        ASSERT_TRUE(StepUntil([] { return Shown("ChatPanelButton"); }, 3.0));
+        RunSeconds(0.5);
+        KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_entry.png");
+        ASSERT_TRUE(ClickObject("ChatPanelButton"));
+        ASSERT_TRUE(NetUntil([] { return ChatRoom::Instance && ChatRoom::Instance->connected && Shown("Global_button"); }));
+    }
+    static std::string RowText(int row) {
+        auto* go = Live("ChatIcon" + std::to_string(row));
+        auto* label = go ? go->transform()->Find("Message")->gameObject()->GetComponent<engine::UILabel>() : nullptr;
+        return label ? label->text() : "";
+    }
+    static std::string Title() {
+        auto* go = Live("currentChatLabel");
+        auto* label = go ? go->GetComponent<engine::UILabel>() : nullptr;
+        return label ? label->text() : "";
+    }
+};
+
+TEST_F(ChatPlaythrough, TheGarageEntryOpensTheGlobalChatWhereLinesGoAndComeAndMutingHidesThem) {
+    ASSERT_TRUE(ChatManager::Instance);
+    OpenChat();
+    if (HasFatalFailure()) return;
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_open.png");
+    EXPECT_EQ(Title(), "Global Chat Room");
+
+    // A line typed and sent with Return comes back on top, in the colour of the player's own.
+    ASSERT_TRUE(ClickObject("userInput"));
+    Type("hello from the garage");
+    Type("\r");   // Return, as the desktop types it
+    ASSERT_TRUE(NetUntil([] { return RowText(0) == "hello from the garage"; })) << RowText(0);
+    Step(2);
+    const auto own = ObjectRect("ChatIcon0");
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(RectHasInk(Frame(), *own, ToRgb(ChatView::instance->msgOutColor), 30));
+
+    // Another player's line, said by the socialpeer program, comes on top.
+    ChildProcess peer;
+    ASSERT_TRUE(peer.Start({ChildProcess::BuiltTool("socialpeer"), "--servers", serverSettingsFile, "--name", "Neighbour",
+                            "--chat-line", "hi, nice car", "--limit", "20"}));
+    ASSERT_TRUE(NetUntil([] { return RowText(0) == "hi, nice car"; })) << RowText(0);
+    EXPECT_EQ(RowText(1), "hello from the garage");
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_lines.png");
+    ExpectGolden(Frame(), "tests/playthrough/golden/chat_panel.png");
+
+    // The country tab.
+    ASSERT_TRUE(ClickObject("Local_button"));
+    ASSERT_TRUE(NetUntil([] { return Title() == "Country Chat Room"; }));
+    ASSERT_TRUE(ClickObject("Global_button"));
+    ASSERT_TRUE(NetUntil([] { return Title() == "Global Chat Room" && RowText(0) == "hi, nice car"; }));
+
+    // Mute mode offers the other player's mute button; its confirmation hides their lines.
+    EXPECT_FALSE(Shown("MuteButton0"));
+    ASSERT_TRUE(ClickObject("MuteModeButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("MuteButton0"); }, 2.0));
+    EXPECT_FALSE(Shown("MuteButton1"));   // the player's own line offers none
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_mute_mode.png");
+    ASSERT_TRUE(ClickObject("MuteButton0"));
+    ASSERT_TRUE(StepUntil([] { return Shown("MuteYes"); }, 2.0));
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_mute_confirm.png");
+    ASSERT_TRUE(ClickObject("MuteYes"));
+    ASSERT_TRUE(StepUntil([] { return RowText(0) == "hello from the garage"; }, 3.0)) << RowText(0);
+    EXPECT_FALSE(Shown("ChatIcon1"));
+
+    // Escape is back in the garage.
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !Shown("Global_button"); }, 3.0));
+    EXPECT_TRUE(Shown("GarageGUI"));
+    EXPECT_EQ(peer.Wait(20.0), 0);
+    const auto& said = peer.Lines();
+    // Its own line came back under its chat id (the name with the bundle's suffix).
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& l) {
+        return l.rfind("chat Global Neighbour", 0) == 0 && l.ends_with(" hi, nice car");
+    })) << (said.empty() ? "" : said.back());
+}
+
+TEST_F(ChatPlaythrough, ThePanelSpeaksArabicAndSpanish) {
+    OpenChat();
+    if (HasFatalFailure()) return;
+    for (LanguageCode code : {LanguageCode::AR, LanguageCode::ES}) {
+        Translations::SetCurrentLanguage(code);
+        Step(2);
+        const std::string title = Translations::Get("Global Chat Room", code);
+        EXPECT_NE(title, "Global Chat Room");
+        EXPECT_EQ(Title(), title);
+        auto* send = Live("sendButton")->transform()->Find("Label");
+        ASSERT_TRUE(send);
+        EXPECT_EQ(send->gameObject()->GetComponent<engine::UILabel>()->text(), Translations::Get("chat_Send", code));
+        KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", code == LanguageCode::AR ? "/tmp/chat_arabic.png" : "/tmp/chat_spanish.png");
+    }
+    Translations::SetCurrentLanguage(LanguageCode::EN);
+}
+
+} // namespace
