@@ -28,6 +28,7 @@
 #include "profile/LoadProfilePage.h"
 #include "profile/ProfileNameEntry.h"
 #include "profile/ProfilePage.h"
+#include "profile/UserInfo.h"
 #include "profile/ReturnRewardPages.h"
 #include "profile/StatsView.h"
 #include "race_view/hud/progressBarGUI.h"
@@ -225,8 +226,14 @@ void Caption(GameObject* root, const std::string& name, const std::string& key, 
 void BuildIdentity(GameObject* root, ProfilePage* page) {
     auto* avatar = theme::Node(root, "Avatar", {-480.0f, 196.0f});
     theme::Picture(avatar, "avatarFrame", theme::Sprites::kWhite, {}, {116.0f, 116.0f}, Colours::kPanelLight, 2);
-    PictureWidget(avatar, "avatar", {}, {110.0f, 110.0f}, 3);
+    auto* picture = PictureWidget(avatar, "avatar", {}, {110.0f, 110.0f}, 3);
     avatar->AddComponent<LoadProfilePage>()->onlyImageDisplay = true;
+    // A new picture from the gallery: the small button on the avatar's corner.
+    auto* info = avatar->AddComponent<UserInfo>();
+    info->me = true;
+    info->avatar = picture;
+    auto* upload = PageButton(avatar, "UploadAvatarButton", "", {44.0f, -44.0f}, {40.0f, 40.0f}, 0, theme::Glyphs::kUser);
+    SendsTo(upload, avatar, "OnUploadImage");
     Caption(root, "NameCaption", "profile_Name", {-400.0f, 238.0f});
     page->PlayerName = theme::Literal(root, "PlayerName", "", {-400.0f, 212.0f}, TextSize::kBody, Colours::kText, 4, Pivot::Left);
     theme::FitLabel(*page->PlayerName, 250.0f);

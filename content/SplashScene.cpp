@@ -25,6 +25,7 @@
 #include "multiplayer/NetworkLobby.h"
 #include "paint/ServerPrefs.h"
 #include "profile/OfferManager.h"
+#include "profile/UserInfo.h"
 #include "startup/AINamesConfig.h"
 #include "startup/DownloadAdInfo.h"
 #include "startup/GetToken.h"
@@ -84,6 +85,7 @@ void BuildSplash() {
     BuildDeviceServiceManagers();
     BuildSocialManager();                     // the social network's client, kept for the whole run
     BuildChatManagers();                      // the channel chat, kept for the whole run
+    Manager<ValidateScores>("ValidateScores");   // records the start and sends the journal
 }
 
 // The update prompt over everything: "CheckUpdateGUI" asks for the store's new version.
