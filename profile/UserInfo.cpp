@@ -23,9 +23,7 @@ void UserInfo::OnCreate() {
     if (!defaultAvatar) defaultAvatar = engine::Resources::Load<engine::Material>("theme1/HD/Profile1");
 }
 
-void UserInfo::OnStart() {
-    if (me) LoadAvatar(AvatarManager::myAvatarLarge);
-}
+void UserInfo::OnStart() { LoadAvatar(me ? AvatarManager::myAvatarLarge : nullptr); }
 
 void UserInfo::LoadAvatar(std::shared_ptr<engine::Texture2D> picture) {
     if (!avatar) return;
