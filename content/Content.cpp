@@ -19,6 +19,7 @@
 #include "content/SettingsContent.h"
 #include "content/LocalizedContent.h"
 #include "content/MenuContent.h"
+#include "content/OnlineMenuContent.h"
 #include "content/NetworkCarContent.h"
 #include "content/PaintShaders.h"
 #include "content/PaintableCar.h"
@@ -71,6 +72,7 @@ void RegisterAll() {
     RegisterTrackPlaceholders();
     RegisterLanguageContent();
     RegisterMenuContent();
+    RegisterOnlineMenuContent();
     RegisterCareerMenu();
     RegisterCameraRigContent();
     RegisterParticleEffects();
