@@ -1,10 +1,12 @@
 #include "content/OnlineMenuContent.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "content/GarageInterface.h"
 #include "content/InterfaceRoot.h"
+#include "content/LeaderboardContent.h"
 #include "content/TrackPlaceholders.h"
 #include "content/tracks/TrackPicture.h"
 #include "content/ui/Theme.h"
@@ -12,6 +14,8 @@
 #include "engine/Color.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
 #include "engine/SceneManager.h"
 #include "engine/render/Texture2D.h"
 #include "engine/Transform.h"
@@ -283,6 +287,34 @@ engine::GameObject* BuildMenu() {
 
 // ---- the room browser
 
+// The cell's track picture is the track drawn from above; a room on a track of no catalogue
+// entry leaves the picture as it was.
+class CellTrackLook : public engine::Behaviour {
+public:
+    engine::Ref<UITextureDynamic> picture;
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(picture); }
+
+protected:
+    void OnLateFrame() override {
+        auto* cell = GetComponent<PhotonHostIcon>();
+        if (!cell || !picture) return;
+        const PropertyTable* props = cell->currentWebRoom ? &cell->currentWebRoom->CreateOptions.CustomProperties
+                                     : cell->currentRoom  ? &cell->currentRoom->customProperties
+                                                          : nullptr;
+        if (!props) return;
+        const std::string track = PropertyOr<std::string>(*props, "gameTrack", "");
+        if (track == shown_ || !TrackListData::GetDataOf(track)) return;
+        shown_ = track;
+        if (auto texture = tracks::TrackPicture(track)) {
+            picture->SetMaterial(std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Transparent Colored")));
+            picture->SetTexture(texture);
+        }
+    }
+
+private:
+    std::string shown_;
+};
+
 PhotonHostIcon* Cell(GameObject* list, int k) {
     const float y = kCellPitch * (static_cast<float>(kVisibleRows) * 0.5f - 0.5f) - kCellPitch * static_cast<float>(k - 1);
     GameObject* go = theme::Node(list, "Cell" + std::to_string(k), {0.0f, y});
@@ -294,7 +326,7 @@ PhotonHostIcon* Cell(GameObject* list, int k) {
     cell->flagIcon = Look(go, "iconFlag", "flags/flag_ZD", {left + 80.0f, 0.0f}, {36.0f, 24.0f}, d + 2);
     cell->hostLabel = theme::Literal(go, "Host", "", {left + 112.0f, 0.0f}, TextSize::kBody, Colours::kText, d + 2, Pivot::Left);
     theme::FitLabel(*cell->hostLabel, 330.0f);
-    cell->trackIcon = Look(go, "Track", "ItemArt", {-90.0f, 0.0f}, {96.0f, 64.0f}, d + 2);
+    go->AddComponent<CellTrackLook>()->picture = Look(go, "Track", "Skorvane/RowBack", {-90.0f, 0.0f}, {96.0f, 64.0f}, d + 2);
     cell->gameStateLabel = KeyLabel(go, "State", "Waiting", {40.0f, 0.0f}, TextSize::kSmall, d + 2, Colours::kTextDim);
     cell->playersLabel = theme::Literal(go, "Players", "", {160.0f, 0.0f}, TextSize::kBody, Colours::kText, d + 2);
     cell->fullLabel = theme::Text(go, "Full", "RoomFull", {160.0f, 0.0f}, TextSize::kSmall, Colours::kBad, d + 2)->gameObject();
@@ -635,6 +667,15 @@ void RegisterPictures() {
                                      [] { return Stripe(Color(0.24f, 0.15f, 0.17f, 1.0f), Color(0.86f, 0.26f, 0.24f, 1.0f)); });
     engine::Resources::RegisterAsset(theme + "Skorvane/RowBack",
                                      [] { return Stripe(Color(0.22f, 0.24f, 0.28f, 1.0f), Color(0.5f, 0.52f, 0.56f, 1.0f)); });
+    // Flags of a few countries the leaderboards do not draw.
+    const auto& drawn = LeaderboardFlagCodes();
+    float hue = 0.05f;
+    for (const char* code : {"ES", "MX", "AR", "FR", "DE", "GB", "US", "TR", "MA", "DZ", "TN", "JO", "LB", "IQ"}) {
+        hue += 0.07f;
+        if (std::find(drawn.begin(), drawn.end(), code) != drawn.end()) continue;
+        const Color top(hue, 0.5f, 1.0f - hue, 1.0f), bottom(1.0f - hue, 0.8f, hue, 1.0f);
+        engine::Resources::RegisterAsset(theme + "flags/flag_" + code, [top, bottom] { return Stripe(top, bottom); });
+    }
     // Level 0 is the region of the lowest ping: full bars.
     for (int level = 0; level <= 4; ++level)
         engine::Resources::RegisterAsset(theme + "signalStrength" + std::to_string(level), [level] { return Bars(level); });

@@ -4,11 +4,18 @@
 // entries is there again. The same walk by the keyboard alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <vector>
 
 #include "GarageStartFixture.h"
+#include "core/ConfigFile.h"
+#include "engine/AtomicFile.h"
+#include "multiplayer/PhotonHostIcon.h"
+#include "platform/RoomLink.h"
+#include <memory>
+#include <nlohmann/json.hpp>
 #include "engine/KeyCode.h"
 #include "engine/Transform.h"
 #include "engine/ui/UIKeyNavigation.h"
@@ -26,6 +33,8 @@ const char* const kRowEntries[] = {"SinglePlayerButton", "QuickPlayButton", "Soc
 class OnlineMenuPlaythrough : public GarageStartFixture {
 protected:
     LogCapture log;
+    int roomPort = 0;
+    std::vector<std::unique_ptr<platform::RoomClient>> makers;
 
     // The stand-in with its inbox server, as the region search waits for the inbox.
     void BeforeStart() override {
@@ -33,6 +42,52 @@ protected:
         ASSERT_TRUE(devserver.Start({ChildProcess::BuiltTool("devserver"), "--port", "0", "--room-port", "0", "--im-port",
                                      "0", "--data", data->File("devserver"), "--settings-out", serverSettingsFile}));
         ASSERT_FALSE(devserver.WaitForLine("inbox listening on 127.0.0.1:").empty());
+        std::string text;
+        ASSERT_TRUE(engine::AtomicFile::ReadAll(serverSettingsFile, text));
+        const std::string rooms = nlohmann::json::parse(text)["hosts"]["room_service"];
+        roomPort = std::stoi(rooms.substr(rooms.rfind(':') + 1));
+    }
+    void TearDown() override {
+        makers.clear();
+        GarageStartFixture::TearDown();
+    }
+
+    // Another player's room on the stand-in's room service, as the game's own rooms list.
+    void MakeRoom(const std::string& host, const std::string& track, std::int32_t maxPlayers, bool playing,
+                  const std::string& mode, const std::string& country) {
+        auto maker = std::make_unique<platform::RoomClient>(platform::TcpRoomConnector("127.0.0.1", roomPort));
+        maker->appId = ConfigFile::PhotonAppId;
+        maker->appVersion = NetworkLobby::photonVersion();
+        maker->SetNickname(host);
+        ASSERT_TRUE(maker->ConnectToRegion("eu"));
+        platform::RoomClient* client = maker.get();
+        makers.push_back(std::move(maker));
+        ASSERT_TRUE(Until([&] { return client->State() == platform::ClientState::ConnectedToMasterServer; }))
+            << platform::StateName(client->State()) << " " << static_cast<int>(client->LastCause());
+        platform::RoomOptions options;
+        options.maxPlayers = maxPlayers + 2;
+        options.customRoomProperties = {{std::string("version"), NetworkLobby::version},
+                                        {std::string("sessionIsBlocked"), false},
+                                        {std::string("playerName"), host},
+                                        {std::string("gameTrack"), track},
+                                        {std::string("gameIsPlaying"), playing},
+                                        {std::string("MaxPlayers"), maxPlayers},
+                                        {std::string("gameMode"), mode},
+                                        {std::string("Country"), country},
+                                        {std::string("room_password"), std::string()}};
+        options.customRoomPropertiesForLobby = {"version", "sessionIsBlocked", "playerName", "gameTrack", "gameIsPlaying",
+                                                "MaxPlayers", "gameMode", "Country", "room_password"};
+        client->CreateRoom(host + "Room", options);
+        ASSERT_TRUE(Until([&] { return client->InRoom(); }));
+    }
+    // Game frames with the test's own clients served alongside.
+    bool Until(const std::function<bool()>& done, double seconds = 20.0) {
+        return StepUntil(
+            [&] {
+                for (auto& m : makers) m->Service();
+                return done();
+            },
+            seconds);
     }
 
     static platform::RoomClient& Client() { return GameRoomService::Client(); }
@@ -127,6 +182,41 @@ TEST_F(OnlineMenuPlaythrough, TheMenuMakesARoomThroughTheCreatePageAndGivesTheGa
     ASSERT_TRUE(StepUntil(InGarageWithRow, 10.0));
     EXPECT_FALSE(Client().InRoom());
     EXPECT_TRUE(NetworkLobby::guiState.empty());
+}
+
+// Three rooms of other players fill the browser's first cells, each with its host, counts and
+// state; the search field keeps the rooms whose host matches.
+TEST_F(OnlineMenuPlaythrough, TheBrowserListsTheServicesRoomsInItsCells) {
+    MakeRoom("Karim", "TestTrack", 2, true, "multiplayer", "EG");
+    MakeRoom("Lucia", "ParkingDrift", 4, false, "multiplayer", "ES");
+    MakeRoom("Noor", "TestTrack", 6, false, "captureTheField", "SA");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(ClickObject("OnlineButton"));
+    ASSERT_TRUE(Until([] { return LabelText("Server count") == "3"; }, 30.0)) << LabelText("Server count") << Logged();
+    std::vector<std::string> hosts;
+    for (int k = 1; k <= 3; ++k) {
+        auto* cell = Live("Cell" + std::to_string(k))->GetComponent<PhotonHostIcon>();
+        ASSERT_TRUE(cell->currentWebRoom) << k;
+        hosts.push_back(cell->hostLabel->text());
+    }
+    std::sort(hosts.begin(), hosts.end());
+    EXPECT_EQ(hosts, (std::vector<std::string>{"Karim", "Lucia", "Noor"}));
+    EXPECT_FALSE(Live("Cell4")->GetComponent<PhotonHostIcon>()->currentWebRoom);
+    Until([] { return false; }, 1.5);   // the cells grow in
+    const engine::Picture frame = Frame();
+    KeepShot(frame, "BRIMHALT_KEEP_SHOTS", "online_browser.png");
+    for (int k = 1; k <= 3; ++k) {
+        const auto r = ObjectRect("Cell" + std::to_string(k));
+        ASSERT_TRUE(r) << k;
+        EXPECT_TRUE(RectHasInk(frame, {r->x + 100, r->y, 300, r->h}, kTextInk)) << "cell " << k << " shows no host";
+    }
+    ExpectGolden(frame, "tests/playthrough/golden/online_browser.png");
+
+    // The search keeps one room.
+    ASSERT_TRUE(ClickObject("Search"));
+    Type("luc");
+    ASSERT_TRUE(Until([] { return LabelText("Server count") == "1"; }, 5.0)) << LabelText("Server count");
+    EXPECT_EQ(Live("Cell1")->GetComponent<PhotonHostIcon>()->hostLabel->text(), "Lucia");
 }
 
 TEST_F(OnlineMenuPlaythrough, TheSameWalkByTheKeyboardAlone) {
