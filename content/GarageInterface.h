@@ -20,7 +20,7 @@ constexpr int kGarageGuiLayer = 20;
 
 struct GarageLayout {
     static constexpr float kRowY = -282.0f;
-    static constexpr float kEntryWidth = 156.0f, kEntryHeight = 116.0f;
+    static constexpr float kEntryWidth = 164.0f, kEntryHeight = 116.0f;
     static constexpr float kEntryStep = 171.0f;
     // The entries' places in the row, left to right.
     enum Slot { SinglePlayer, QuickMatch, SoccerMatch, FreeRoam, OnlineRooms, Leaderboards, Replays, kSlots };

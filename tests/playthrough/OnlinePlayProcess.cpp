@@ -127,6 +127,11 @@ TEST_F(OnlinePlayProcess, TwoGamesMeetThroughTheRoomBrowserAndDriveTogether) {
         << SecondLog();
     ASSERT_TRUE(StepAlongside([&] { return second.pid() < 0 || second.Wait(0.0) >= 0; }, 300.0)) << SecondLog();
     engine::RenderSystem::SetEnabled(true);
+    EXPECT_EQ(ActiveScene(), "TestTrack");
+    RunSeconds(1.0);
+    const engine::Picture onTrack = Frame();
+    KeepShot(onTrack, "BRIMHALT_KEEP_SHOTS", "online_process_first_match.png");
+    EXPECT_GT(CountContrast(onTrack, {0, 240, 1280, 300}), 2000) << "the first draws no road";
 
     const auto rooms = SecondShot("online_join_rooms.png");
     ASSERT_TRUE(rooms) << "the second took no photograph of its room list";
@@ -135,7 +140,7 @@ TEST_F(OnlinePlayProcess, TwoGamesMeetThroughTheRoomBrowserAndDriveTogether) {
     const auto match = SecondShot("online_join_match.png");
     ASSERT_TRUE(match) << "the second took no photograph of the match";
     KeepShot(*match, "BRIMHALT_KEEP_SHOTS", "online_process_second_match.png");
-    EXPECT_FALSE(IsOneColour(*match));
+    EXPECT_GT(CountContrast(*match, {0, 240, 1280, 300}), 2000) << "the second draws no road";
 }
 
 } // namespace
