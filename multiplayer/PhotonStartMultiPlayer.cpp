@@ -41,8 +41,11 @@ PhotonStartMultiPlayer::PhotonStartMultiPlayer() {
 
 void PhotonStartMultiPlayer::OnCreate() { instance = this; }
 
+// A room the client is already in belongs to the flow that brought the garage up (a join by
+// invitation, a room made meanwhile): it stays.
 void PhotonStartMultiPlayer::OnStart() {
-    if (auto* client = platform::RoomClient::Game(); client && client->IsConnected()) client->Disconnect();
+    if (auto* client = platform::RoomClient::Game(); client && client->IsConnected() && !client->InRoom())
+        client->Disconnect();
 }
 
 void PhotonStartMultiPlayer::OnClick() {
