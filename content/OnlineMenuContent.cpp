@@ -135,7 +135,7 @@ protected:
         GameObject* selected = engine::UIKeyNavigation::selected();
         auto* cell = selected ? selected->GetComponent<PhotonHostIcon>() : nullptr;
         if (!cell) return;
-        const auto cells = filler->Cells();
+        const auto& cells = filler->Cells();
         for (std::size_t k = 0; k < cells.size(); ++k) {
             if (cells[k] != cell) continue;
             if (k > static_cast<std::size_t>(kVisibleRows)) {

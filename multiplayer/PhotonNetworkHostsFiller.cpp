@@ -75,22 +75,27 @@ void PhotonNetworkHostsFiller::DoFilling() {
         serversCount->gameObject()->SetActive(count > 0);
         if (count > 0) serversCount->SetText(std::to_string(count));
     }
+    refill_ = true;
     Drag(engine::Vector2(0.0f, 0.0f));
 }
 
 void PhotonNetworkHostsFiller::Drag(engine::Vector2 delta) {
     engine::Vector3 position = transform()->localPosition();
     const BetterListStep step = BetterListScroll(index, delta.y * uiScale.y + position.y, count, rowsCount, cellSize.y);
+    const bool moved = step.index != index;
     index = step.index;
     position.y = step.y;
     transform()->SetLocalPosition(position);
-    updateRooms();
+    // Cells that keep their rooms would be filled with what they show already.
+    if (moved || refill_) updateRooms();
+    refill_ = false;
 }
 
 void PhotonNetworkHostsFiller::Scroll(float) {}
 
-std::vector<PhotonHostIcon*> PhotonNetworkHostsFiller::Cells() const {
-    cells_ = gameObject()->GetComponentsInChildren<PhotonHostIcon>(true);
+const std::vector<PhotonHostIcon*>& PhotonNetworkHostsFiller::Cells() const {
+    // The cells are the screen's own and stay for its life.
+    if (cells_.empty()) cells_ = gameObject()->GetComponentsInChildren<PhotonHostIcon>(true);
     return cells_;
 }
 

@@ -48,7 +48,7 @@ public:
     // Kept for the drag forwarder: the same as updateRooms.
     void RefreshRows() { updateRooms(); }
     // The cells under the list, in hierarchy order.
-    std::vector<PhotonHostIcon*> Cells() const;
+    const std::vector<PhotonHostIcon*>& Cells() const;
     void RemapReferences(const engine::ReferenceMap& map) override;
 
 protected:
@@ -62,5 +62,6 @@ private:
     std::string filter_;
     bool registered_ = false;
     bool registeredWeb_ = false;
+    bool refill_ = true;   // the next drag fills every cell, moved or not
     mutable std::vector<PhotonHostIcon*> cells_;
 };
