@@ -24,6 +24,7 @@
 #include "content/SettingsContent.h"
 #include "content/LocalizedContent.h"
 #include "content/MenuContent.h"
+#include "content/OnlineMenuContent.h"
 #include "content/NetworkCarContent.h"
 #include "content/PaintShaders.h"
 #include "content/PaintableCar.h"
@@ -77,6 +78,7 @@ void RegisterAll() {
     RegisterTrackPlaceholders();
     RegisterLanguageContent();
     RegisterMenuContent();
+    RegisterOnlineMenuContent();
     RegisterCareerMenu();
     RegisterGiftContent();
     RegisterSocialScreens();

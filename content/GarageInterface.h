@@ -20,10 +20,10 @@ constexpr int kGarageGuiLayer = 20;
 
 struct GarageLayout {
     static constexpr float kRowY = -282.0f;
-    static constexpr float kEntryWidth = 180.0f, kEntryHeight = 116.0f;
-    static constexpr float kEntryStep = 200.0f;
+    static constexpr float kEntryWidth = 164.0f, kEntryHeight = 116.0f;
+    static constexpr float kEntryStep = 171.0f;
     // The entries' places in the row, left to right.
-    enum Slot { SinglePlayer, QuickMatch, SoccerMatch, FreeRoam, Leaderboards, Replays, kSlots };
+    enum Slot { SinglePlayer, QuickMatch, SoccerMatch, FreeRoam, OnlineRooms, Leaderboards, Replays, kSlots };
     static engine::Vector2 EntryAt(Slot slot);
 };
 

@@ -14,6 +14,7 @@
 #include "multiplayer/MultiplayerFreePlay.h"
 #include "multiplayer/MultiplayerQuickPlay.h"
 #include "multiplayer/MultiplayerSoccerPlay.h"
+#include "multiplayer/PhotonStartMultiPlayer.h"
 #include "ui/EnableWhenOnline.h"
 
 namespace content {
@@ -90,7 +91,9 @@ std::vector<engine::GameObject*> BuildQuickMatchEntries(engine::GameObject* row)
     TracksButton(row, soccer);
     auto* free = Entry<MultiplayerFreePlay>(row, "MultiplayerFreePlay", "FreePlayButton", "Free Roam",
                                             theme::Glyphs::kGlobe, GarageLayout::FreeRoam);
-    return {quick, soccer, free};
+    auto* online = Entry<PhotonStartMultiPlayer>(row, "PhotonStartMultiPlayer", "OnlineButton", "OnlineEntry",
+                                                 theme::Glyphs::kFlag, GarageLayout::OnlineRooms);
+    return {quick, soccer, free, online};
 }
 
 } // namespace content

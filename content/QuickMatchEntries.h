@@ -1,6 +1,6 @@
 #pragma once
-// The garage's one-button online entries (quick match, soccer quick match, free roam) with
-// their buttons drawn in the garage's row.
+// The garage's online entries (quick match, soccer quick match, free roam, the online menu)
+// with their buttons drawn in the garage's row.
 #include <vector>
 
 namespace engine {

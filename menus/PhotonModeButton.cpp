@@ -13,7 +13,8 @@
 #include "menus/ModeListData.h"
 #include "menus/TrackListData.h"
 #include "multiplayer/NetworkLobby.h"
-#include "multiplayer/RoomCreateRequests.h"
+#include "multiplayer/PhotonCreateRoomButton.h"
+#include "multiplayer/photon_CreateRoom.h"
 #include "replay/GameManager.h"
 #include "ui/GuiManager.h"
 #include "ui/ProgressLoadingLevel.h"
@@ -126,6 +127,8 @@ void PhotonTrackButton::OnClick() {
     if (carousel_item::SelectFirst(uiGridSelected.get(), gameObject())) return;
     if (auto* screen = GetComponentInParent<photon_CreateRoom>(); screen && screen->password)
         NetworkLobby::password = screen->password->text();
+    else if (auto* page = GetComponentInParent<photon_select_track_gui>(); page && page->password)
+        NetworkLobby::password = page->password->text();
     const auto data = TrackListData::GetDataAt(index);
     if (!data) {
         Debug::LogError(carousel_item::kWrongData);

@@ -194,6 +194,7 @@ void NetworkLobby::OnRoomLeft() {
 
 void NetworkLobby::OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode) {
     (void)scene;
+    StopChallenge();   // a challenge waits only while the player stays in its scene
     const std::string active = engine::SceneManager::GetActiveScene().name();
     if (NetworkChecker::IsGarage(active)) {
         guiState.clear();

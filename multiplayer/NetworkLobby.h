@@ -255,6 +255,16 @@ public:
     // Players with a "rallytime": the timed ones fastest first, then the others, all reversed.
     static std::vector<platform::RoomPlayer*> GetRallyRanking();
 
+    // --- challenges: a private room made through the create page, the other player invited
+    // Only in the main garage; a new challenge replaces a waiting one.
+    static void Challenge(const std::string& userId);
+    engine::Routine challenge(std::string userId);
+    engine::RoutineHandle challengeCor;
+    // The sender name the challenge's invitation carries.
+    static constexpr const char* kChallengeSender = "Brimhalt";
+    // Ends a waiting challenge (a scene load does).
+    void StopChallenge();
+
     // --- level flow: named states, the start handshake, level load and restart
     std::string state;             // the lobby's named state
     int levelLoadedCalls = 0;

@@ -15,7 +15,9 @@
 #include "menus/PhotonModeButton.h"
 #include "menus/TrackListData.h"
 #include "multiplayer/NetworkLobby.h"
+#include "multiplayer/PhotonCreateRoomButton.h"
 #include "multiplayer/RoomCreateRequests.h"
+#include "multiplayer/photon_CreateRoom.h"
 #include "replay/GameManager.h"
 #include "startup/Manager.h"
 #include "ui/UIGridSelected.h"
@@ -26,7 +28,6 @@ class RoomChoiceTest : public MenusFixture {
 protected:
     void SetUp() override {
         MenusFixture::SetUp();
-        PhotonCreateRoomButton::requests.clear();
         ButtonMultiplayerCreate::requests.clear();
         NetworkLobby::password.clear();
         GameManager::gameType = GameSession::GameType::None;
@@ -64,7 +65,7 @@ protected:
     static void DoubleTap(engine::Behaviour* item) {
         Tap(item->gameObject());
         if (item->gameObject()->GetComponentInParent<UIGridSelected>()->Selected() == item->gameObject() &&
-            PhotonCreateRoomButton::requests.empty() && ButtonMultiplayerCreate::requests.empty())
+            !item->GetComponent<PhotonCreateRoomButton>() && ButtonMultiplayerCreate::requests.empty())
             Tap(item->gameObject());
     }
 };
@@ -127,8 +128,12 @@ TEST_F(RoomChoiceTest, ACodeCallerGetsTheRoomAtOnceWithItsPassword) {
     auto* first = PhotonTrackButton::all().front();
     first->uiGridSelected->SetSelected(first->gameObject());
     first->OnClick();
-    ASSERT_EQ(PhotonCreateRoomButton::requests.size(), 1u);
-    EXPECT_EQ(PhotonCreateRoomButton::requests[0].password, "s3cret");
+    // The item asks for the room through a creation button of its own, which answers it.
+    auto* request = first->GetComponent<PhotonCreateRoomButton>();
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->sender.get(), first->gameObject());
+    EXPECT_EQ(request->onSucceed, "createMultiplayerSucceed");
+    EXPECT_EQ(PlayerPrefsWrapper::GetInt("A9"), 1);
     EXPECT_EQ(NetworkLobby::password, "s3cret");
     EXPECT_EQ(PlayerPrefsWrapper::GetString("gameTrack"), "ParkingDrift");
     EXPECT_EQ(PlayerPrefsWrapper::GetInt("multiplayerMaxPlayers"), 6);

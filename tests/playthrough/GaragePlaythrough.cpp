@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GarageStartFixture.h"
+#include "engine/Input.h"
 
 #include <csignal>
 #include <string>
@@ -33,8 +34,8 @@ namespace {
 constexpr Rgb kAccent{242, 140, 25};
 constexpr Rgb kSecondary{57, 95, 171};   // the entry tile as drawn
 
-const char* const kEntries[] = {"SinglePlayerButton", "QuickPlayButton", "SoccerPlayButton",
-                                "FreePlayButton",     "LeaderboardButton", "ReplaysButton"};
+const char* const kEntries[] = {"SinglePlayerButton", "QuickPlayButton",   "SoccerPlayButton", "FreePlayButton",
+                                "OnlineButton",       "LeaderboardButton", "ReplaysButton"};
 
 class GaragePlaythrough : public GarageStartFixture {
 protected:
@@ -68,6 +69,9 @@ protected:
 };
 
 TEST_F(GaragePlaythrough, TheGarageShowsTheCarTheCountsAndTheEntryRow) {
+    // The tutorial's last click left the pointer over the row's middle entry.
+    engine::Input::SetMousePosition(640.0f, 360.0f);
+    RunSeconds(0.3);
     const engine::Picture frame = Frame();
     ExpectGolden(frame, "tests/playthrough/golden/garage.png");
     EXPECT_FALSE(IsOneColour(frame));
@@ -84,7 +88,7 @@ TEST_F(GaragePlaythrough, TheGarageShowsTheCarTheCountsAndTheEntryRow) {
     // others in the secondary one.
     for (const char* entry : kEntries) {
         const PixelRect r = RectOf(entry);
-        EXPECT_GE(r.w, 170) << entry;
+        EXPECT_GE(r.w, 150) << entry;
         const bool single = std::string(entry) == "SinglePlayerButton";
         const Rgb tile = At(frame, r.x + 12, r.y + r.h / 2);
         EXPECT_TRUE(Near(tile, single ? kAccent : kSecondary))
@@ -95,7 +99,7 @@ TEST_F(GaragePlaythrough, TheGarageShowsTheCarTheCountsAndTheEntryRow) {
         else EXPECT_GE(CountContrast(frame, labelArea), 60) << entry << " has no label";
     }
     // Every text of the row has its translations.
-    for (const char* key : {"Single Player", "Quick Match", "Soccer Match", "Free Roam", "Leaderboards", "Replays",
+    for (const char* key : {"Single Player", "Quick Match", "Soccer Match", "Free Roam", "OnlineEntry", "Leaderboards", "Replays",
                             "Competition"})
         for (LanguageCode code : {LanguageCode::EN, LanguageCode::AR, LanguageCode::ES}) {
             const auto& dictionary = Translations::Dictionary();

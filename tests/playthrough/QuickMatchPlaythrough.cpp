@@ -12,6 +12,7 @@
 #include <string>
 
 #include "GarageStartFixture.h"
+#include "engine/Input.h"
 #include "engine/KeyCode.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UIKeyNavigation.h"
@@ -100,7 +101,9 @@ protected:
 };
 
 TEST_F(QuickMatchPlaythrough, TwoGaragesMeetInOneRoomAndTheMatchEndsCleanly) {
-    // The three online entries are drawn available in the row.
+    // The three online entries are drawn available in the row (the pointer off the row).
+    engine::Input::SetMousePosition(640.0f, 360.0f);
+    RunSeconds(0.3);
     engine::Picture frame = Frame();
     for (const char* entry : kOnlineEntries) {
         const auto r = ObjectRect(entry);
