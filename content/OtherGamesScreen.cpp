@@ -77,8 +77,8 @@ GameObject* BuildOtherGames() {
 
 void RegisterOtherGamesScreen() { engine::Resources::RegisterTemplate(kOtherGamesScreen, &BuildOtherGames); }
 
-void BuildMoreGamesEntry(GameObject* panel, float x, float y, int depth, int order) {
-    auto* button = theme::Button(panel, "MoreGamesButton", "moregames_Button", {x, y}, {150.0f, 40.0f}, depth,
+void BuildMoreGamesEntry(GameObject* panel, Vector2 at, Vector2 size, int depth, int order) {
+    auto* button = theme::Button(panel, "MoreGamesButton", "moregames_Button", at, size, depth,
                                  theme::ButtonStyle::Secondary, theme::Glyphs::kGlobe);
     button->GetComponent<engine::UIKeyNavigation>()->order = order;
     button->AddComponent<OpenOtherGames>();

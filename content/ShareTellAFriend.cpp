@@ -27,8 +27,9 @@ using engine::GameObject;
 using theme::Colours;
 using theme::TextSize;
 
-constexpr engine::Vector2 kTellPanelPos{0.0f, 0.0f};
-constexpr engine::Vector2 kTellPanelSize{600.0f, 480.0f};
+// The card grows downwards by a row for the other games' button under the rewards.
+constexpr engine::Vector2 kTellPanelPos{0.0f, -33.0f};
+constexpr engine::Vector2 kTellPanelSize{600.0f, 546.0f};
 constexpr float kTellRowW = 540.0f, kTellRowH = 56.0f, kTellRowStep = 66.0f;
 constexpr float kTellFirstRowY = 130.0f;
 constexpr float kTellNameW = 300.0f;
@@ -105,7 +106,7 @@ void BuildTellAFriendPanel(GameObject* interfaceRoot) {
                 Colours::kText, kTellDepth + 2);
     auto* list = theme::Node(panel, "Rewards");
     int order = kTellPanelOrder;
-    float y = kTellFirstRowY;
+    float y = kTellFirstRowY + kTellPanelPos.y * -1.0f;
     for (const AchievementInfo& entry : AchievementsManager::Instance()->achievementList()) {
         GameObject* row = TellRewardRow(list, entry, y, order);
         if (entry.key == kTellTimedKey) {
@@ -128,7 +129,7 @@ void BuildTellAFriendPanel(GameObject* interfaceRoot) {
     share->GetComponent<engine::UIKeyNavigation>()->order = order;
     share->AddComponent<CaptureInput>();
     share->AddComponent<ShareButton>();
-    BuildMoreGamesEntry(panel, 205.0f, kTellPanelSize.y * 0.5f - 36.0f, kTellDepth + 2, order + 1);
+    BuildMoreGamesEntry(panel, {0.0f, y}, {kTellRowW, kTellRowH}, kTellDepth + 2, order + 1);
 }
 
 } // namespace content

@@ -108,7 +108,8 @@ TEST_F(TopMenuPlaythrough, TheAboutPageHidesTheMenuAndItsBadgeGoesForGood) {
     ASSERT_TRUE(StepUntil([] { return Shown("AboutPage"); }, 3.0));
     RunSeconds(0.3);
     const engine::Picture frame = Frame();
-    ExpectGolden(frame, "tests/playthrough/golden/about_page.png");
+    // The support facts at the top left carry this run's own player id.
+    ExpectGolden(frame, "tests/playthrough/golden/about_page.png", 24, 0.03);
     EXPECT_TRUE(RectHasInk(frame, ObjectRect("AboutTitle").value_or(PixelRect{}), kTextInk));
     EXPECT_EQ(Top(), "AboutPage");
     EXPECT_EQ(GuiManager::ElementsCount(), 1);

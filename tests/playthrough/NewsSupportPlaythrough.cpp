@@ -119,7 +119,8 @@ TEST_F(NewsSupportPlaythrough, TheSupportChatSendsATypedMessageAndShowsTheAnswer
         ASSERT_TRUE(r) << name;
         EXPECT_TRUE(RectHasInk(about, *r, kTextInk)) << name << " shows its caption";
     }
-    ExpectGolden(about, "tests/playthrough/golden/about_page.png");
+    // The support facts at the top left carry this run's own player id.
+    ExpectGolden(about, "tests/playthrough/golden/about_page.png", 24, 0.03);
 
     ASSERT_TRUE(ClickObject("SupportButton"));
     ASSERT_TRUE(StepUntil([] { return Shown("SupportChat"); }, 3.0));

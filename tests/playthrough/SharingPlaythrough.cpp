@@ -12,6 +12,7 @@
 #include "engine/Transform.h"
 #include "garage/CarInformations.h"
 #include "platform/ShareSheet.h"
+#include "platform/UrlOpener.h"
 #include "profile/GameData.h"
 #include "engine/KeyCode.h"
 #include "engine/GameObject.h"
@@ -34,6 +35,7 @@ TEST_F(SharingPlaythrough, TellAFriendOpensThePanelAndASocialRewardPaysOnce) {
     ASSERT_TRUE(StepUntil([] { return Shown("TellAFriend"); }, 2.0));
     RunSeconds(0.5);
     engine::Picture frame = Frame();
+    KeepShot(frame, "BRIMHALT_KEEP_SHARE_SHOTS", "/tmp/tell_a_friend.png");
     ExpectGolden(frame, "tests/playthrough/golden/tell_a_friend.png");
     EXPECT_TRUE(RectHasInk(frame, ObjectRect("Achievement_FacebookLike").value_or(PixelRect{}), kTextInk));
     EXPECT_EQ(LabelText("cashLabel"), "50");
@@ -138,6 +140,34 @@ TEST_F(SharingPlaythrough, TheShareCarButtonCountsTheSharesOfItsCar) {
         auto* button = Live("ShareCarButton");
         return button && Shown("ShareCarButton") && LabelText(button->transform()->Find("count")->gameObject()) == "1/3";
     }, 5.0));
+}
+
+TEST_F(SharingPlaythrough, MoreGamesListsTheStandInsGamesWithTheirIcons) {
+    OpenRow();
+    ASSERT_TRUE(ClickObject("TellAFriendButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("MoreGamesButton"); }, 2.0));
+    // The garage's download stores the list and its icons as the garage starts.
+    ASSERT_TRUE(StepUntil([] { return !Live("DownloadMoreGames"); }, 20.0));
+    ASSERT_TRUE(ClickObject("MoreGamesButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("OtherGames"); }, 3.0));
+    RunSeconds(0.5);
+    const engine::Picture games = Frame();
+    KeepShot(games, "BRIMHALT_KEEP_SHARE_SHOTS", "/tmp/other_games.png");
+    EXPECT_TRUE(Shown("OtherGame1"));
+    EXPECT_TRUE(Shown("OtherGame2"));
+    EXPECT_FALSE(Shown("OtherGame3"));
+    EXPECT_EQ(LabelText(Live("OtherGame1")->transform()->Find("Title")->gameObject()), "Zanthar Rally");
+    for (const char* row : {"OtherGame1", "OtherGame2"}) {
+        const auto r = ObjectRect(row);
+        ASSERT_TRUE(r) << row;
+        EXPECT_TRUE(RectHasInk(games, *r, kTextInk)) << row << " shows its title";
+        EXPECT_GT(CountContrast(games, {r->x + 16, r->y + 10, 90, r->h - 20}), 20) << row << " shows its icon";
+    }
+    ASSERT_TRUE(ClickObject("OtherGame1"));
+    ASSERT_FALSE(platform::UrlOpener::opened().empty());
+    EXPECT_EQ(platform::UrlOpener::opened().back(), "https://tavrosk.example/games/zanthar-rally");
+    Press(engine::KeyCode::Escape);
+    EXPECT_TRUE(StepUntil([] { return !Shown("OtherGames"); }, 3.0));
 }
 
 } // namespace
