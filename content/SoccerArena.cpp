@@ -285,11 +285,11 @@ void RegisterSoccerArena() {
         BuildSoccerArenaLooks({Mouths(capture), night});
         DressSoccerHud(main);
     };
-    engine::SceneRegistry::Add("SoccerArena", [scene] { scene(false, false); });
-    engine::SceneRegistry::Add("SoccerArenaCapture", [scene] { scene(true, false); });
-    // The catalogue's soccer tracks, by day and by night, are this arena.
+    // The catalogue's soccer tracks, by day and by night, and the capture variant (its name
+    // holds "ctf": its rooms are capture-the-field).
     engine::SceneRegistry::Add("SoccerDrift", [scene] { scene(false, false); });
     engine::SceneRegistry::Add("SoccerDrift_Night", [scene] { scene(false, true); });
+    engine::SceneRegistry::Add("SoccerDrift_CTF", [scene] { scene(true, false); });
 }
 
 } // namespace content

@@ -233,7 +233,7 @@ TEST_F(SinglePlayerSetup, AReappliedInitialisationLeavesOneClockRunning) {
 TEST_F(SinglePlayerSetup, TheSoccerArenaIsADrivingScene) {
     content::RegisterSoccerArena();
     GameManager::SetMode("free");
-    engine::SceneManager::LoadScene("SoccerArena");
+    engine::SceneManager::LoadScene("SoccerDrift");
     engine::SceneManager::ProcessPendingLoads();
     session = GameSession::Instance.get();
     ASSERT_TRUE(session);

@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(SoccerArena, ScenesHoldTheirGoalsAndTheReplayCamera) {
-    engine::SceneManager::LoadScene("SoccerArena");
+    engine::SceneManager::LoadScene("SoccerDrift");
     RunFrames(1);
     ASSERT_TRUE(FootballGoal::RedGoal);
     ASSERT_TRUE(FootballGoal::BlueGoal);
@@ -41,12 +41,27 @@ TEST_F(SoccerArena, ScenesHoldTheirGoalsAndTheReplayCamera) {
     engine::GameObject* camera = engine::GameObject::Find("ReplayCamera");
     ASSERT_NE(camera, nullptr);
     EXPECT_NE(camera->GetComponent<ReplayCamera>(), nullptr);
-    engine::SceneManager::LoadScene("SoccerArenaCapture");
+    engine::SceneManager::LoadScene("SoccerDrift_CTF");
     RunFrames(1);
     EXPECT_EQ(FootballGoal::all.size(), 4u);
     EXPECT_NE(FootballGoal::Get(3), nullptr);
     EXPECT_EQ(FootballGoal::RedGoal->Id, 0);
     EXPECT_EQ(FootballGoal::BlueGoal->Id, 1);
+}
+
+// One builder behind every arena name; the old names are gone.
+TEST_F(SoccerArena, TheArenaNamesLoadWithTheirGoalCounts) {
+    const struct {
+        const char* scene;
+        std::size_t goals;
+    } cases[] = {{"SoccerDrift", 2}, {"SoccerDrift_Night", 2}, {"SoccerDrift_CTF", 4}};
+    for (const auto& c : cases) {
+        engine::SceneManager::LoadScene(c.scene);
+        RunFrames(1);
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), c.scene);
+        EXPECT_EQ(FootballGoal::all.size(), c.goals) << c.scene;
+    }
+    for (const char* gone : {"SoccerArena", "SoccerArenaCapture"}) EXPECT_FALSE(engine::SceneRegistry::Has(gone)) << gone;
 }
 
 TEST_F(SoccerArena, BallAndCarCarryTheirEffects) {
