@@ -1,4 +1,6 @@
 #include "content/SoccerArena.h"
+
+#include "content/CaptureFieldHud.h"
 #include "content/SoccerArenaLooks.h"
 #include "content/SoccerArenaSpawns.h"
 
@@ -284,6 +286,7 @@ void RegisterSoccerArena() {
         BuildReplayObjects();
         BuildSoccerArenaLooks({Mouths(capture), night});
         DressSoccerHud(main);
+        if (capture) DressCaptureFieldHud(main);
     };
     // The catalogue's soccer tracks, by day and by night, and the capture variant (its name
     // holds "ctf": its rooms are capture-the-field).

@@ -14,6 +14,8 @@
 #include "race_view/cameras/ReplayCamera.h"
 #include "session/arena/FootballGoal.h"
 #include "session/arena/NetworkBall.h"
+#include "session/GameSession.h"
+#include "ui/UITextureDynamic.h"
 #include "support/EngineFixture.h"
 #include "world/Jumper.h"
 
@@ -62,6 +64,22 @@ TEST_F(SoccerArena, TheArenaNamesLoadWithTheirGoalCounts) {
         EXPECT_EQ(FootballGoal::all.size(), c.goals) << c.scene;
     }
     for (const char* gone : {"SoccerArena", "SoccerArenaCapture"}) EXPECT_FALSE(engine::SceneRegistry::Has(gone)) << gone;
+}
+
+// The capture arena's score panel: the two time labels and one goal post per goal.
+TEST_F(SoccerArena, TheCaptureArenasPanelHoldsItsClockAndAPostPerGoal) {
+    engine::SceneManager::LoadScene("SoccerDrift_CTF");
+    RunFrames(1);
+    GameSession* session = GameSession::Instance.get();
+    ASSERT_TRUE(session && session->teamScoreObject);
+    engine::Transform* capture = session->teamScoreObject->transform()->Find("Panel-CTF");
+    ASSERT_TRUE(capture);
+    EXPECT_TRUE(capture->Find("CaptureClock/value"));
+    EXPECT_TRUE(capture->Find("CaptureClock/value2"));
+    int posts = 0;
+    for (UITextureDynamic* picture : capture->gameObject()->GetComponentsInChildren<UITextureDynamic>(true))
+        posts += picture->gameObject()->name().find("goalpost") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(posts, static_cast<int>(FootballGoal::all.size()));
 }
 
 TEST_F(SoccerArena, BallAndCarCarryTheirEffects) {
