@@ -52,7 +52,7 @@ TEST(OnlineMatchProcess, TwoPlayersChooseTeamsStartTogetherAndTheMatchOutlivesIt
 
     ChildProcess a, b;
     ASSERT_TRUE(a.Start({matchpeer, "--servers", settings, "--name", "A", "--create", "--soccer", "--team", "red",
-                         "--cars", "2", "--quit-after", "12", "--limit", "150"}));
+                         "--cars", "2", "--quit-after", "20", "--limit", "150"}));
     ASSERT_EQ(a.WaitForLine("joined", kWait), "joined match as 1");
     ASSERT_TRUE(b.Start({matchpeer, "--servers", settings, "--name", "B", "--join", "--soccer", "--team", "auto",
                          "--cars", "2", "--quit-after", "30", "--limit", "150"}));
