@@ -1,4 +1,4 @@
-// The offline two-against-two match on "SoccerArena": four computer-driven cars, the ball,
+// The offline two-against-two match on "SoccerDrift": four computer-driven cars, the ball,
 // recording, a 0.02 s step a frame, nothing drawn. The whole match from its start to game
 // over (countdown, goal sequences and replays included) as match seconds per wall second and
 // its heap allocations; 60 s of play after warm-up as microseconds and allocations per step;

@@ -187,7 +187,8 @@ void BuildPauseMenu(GameObject* hud, GUIManager* gui, GameObject* exit) {
         GameObject* menu = Child(pauseMenu, name, std::string(name) == "Solo");
         MessageButton(menu, "Resume Button", hud, "Resume", true)->AddComponent<activePause>()->pauseMenu = pauseMenu;
         MessageButton(menu, "Settings Button", hud, "ShowSettings", true);
-        MessageButton(menu, "Main Menu Button", exit, "OnExit", true)->AddComponent<LoadFullScreenAd>();
+        const bool online = std::string(name) == "Online";   // online, the way out asks first
+        MessageButton(menu, "Main Menu Button", exit, online ? "AskToExit" : "OnExit", true)->AddComponent<LoadFullScreenAd>();
         (std::string(name) == "Solo" ? chooser->solo : chooser->multiplayer) = menu;
     }
     GameObject* pauseButton = gui->pausebutton.get();

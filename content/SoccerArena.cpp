@@ -1,4 +1,6 @@
 #include "content/SoccerArena.h"
+
+#include "content/CaptureFieldHud.h"
 #include "content/SoccerArenaLooks.h"
 #include "content/SoccerArenaSpawns.h"
 
@@ -284,12 +286,13 @@ void RegisterSoccerArena() {
         BuildReplayObjects();
         BuildSoccerArenaLooks({Mouths(capture), night});
         DressSoccerHud(main);
+        if (capture) DressCaptureFieldHud(main);
     };
-    engine::SceneRegistry::Add("SoccerArena", [scene] { scene(false, false); });
-    engine::SceneRegistry::Add("SoccerArenaCapture", [scene] { scene(true, false); });
-    // The catalogue's soccer tracks, by day and by night, are this arena.
+    // The catalogue's soccer tracks, by day and by night, and the capture variant (its name
+    // holds "ctf": its rooms are capture-the-field).
     engine::SceneRegistry::Add("SoccerDrift", [scene] { scene(false, false); });
     engine::SceneRegistry::Add("SoccerDrift_Night", [scene] { scene(false, true); });
+    engine::SceneRegistry::Add("SoccerDrift_CTF", [scene] { scene(true, false); });
 }
 
 } // namespace content

@@ -1,8 +1,8 @@
 #pragma once
 // The soccer arena: a walled, roofed pitch with two goals (four in the capture variant),
 // their triggers, boards, effects and crowd, the goal marker, wall hit effects, entrances,
-// the ball cannons, a party-ball spawn point and the goal explosion. Scenes "SoccerArena"
-// and "SoccerArenaCapture".
+// the ball cannons, a party-ball spawn point and the goal explosion. Scenes "SoccerDrift",
+// "SoccerDrift_Night" and "SoccerDrift_CTF".
 namespace engine { class GameObject; }
 
 namespace content {

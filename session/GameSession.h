@@ -380,6 +380,13 @@ public:
     engine::Routine setMultiplayerMode();
     engine::Routine startSingleAI();
     engine::Routine startCaptureTheFieldLogic();
+    // Capture the field (session/modes/CaptureTheFieldStart.cpp): the local ball and car with
+    // their announcements; the holders of the arena's goals from the room; the start of play
+    // after the countdown and the in-race controls of an online game.
+    engine::Routine spawnCar();
+    void RestoreCapturedGoals();
+    void StartMultiplayerMode();
+    void StartMultiGame();
     // Once per session: the game marked as playing in the room, then the session started as
     // soon as the local car exists or the player only watches (GameSessionOnlineStart.cpp).
     engine::Routine fixCameraAndStart();

@@ -208,7 +208,7 @@ void GameSession::StartGame() {
         case Mode::Multiplayer:
             if (auto* online = gameObject()->GetComponent<InitializeMultiplayerTimeTrialMode>()) online->StartMultiplayerMode();
             break;
-        case Mode::MultiplayerCaptureTheField: Debug::Log("StartMultiplayerMode"); break;
+        case Mode::MultiplayerCaptureTheField: StartMultiplayerMode(); break;
         default: Debug::LogError("=================== unknow game mode ======================="); break;
     }
     SetActive(skipIntroButton.get(), false);

@@ -19,6 +19,7 @@ engine::Ref<GoToFirstScene> GoToFirstScene::instance;
 GoToFirstScene::GoToFirstScene() {
     RegisterMessage("OnExit", &GoToFirstScene::OnExit);
     RegisterMessage("OnPress", &GoToFirstScene::OnPress);
+    RegisterMessage("AskToExit", &GoToFirstScene::AskToExit);
 }
 
 void GoToFirstScene::OnStart() { session = GameSession::Instance; }

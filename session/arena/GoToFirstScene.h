@@ -14,6 +14,8 @@ public:
     engine::Ref<GameSession> session;
 
     void OnPress(bool isPressed);
+    // The same confirmation, from a menu button (its message carries the button, not a press).
+    void AskToExit() { OnPress(true); }
     void OnExit();
     int exits = 0;
 

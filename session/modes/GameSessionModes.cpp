@@ -24,6 +24,10 @@
 #include "session/modes/InitializeMultiplayerTimeTrialMode.h"
 #include "session/modes/InitializeTimeTrialMode.h"
 #include "social/ChatManager.h"
+#include "ui/UITextureDynamic.h"
+#include "race_view/hud/TakeThings.h"
+#include "engine/Transform.h"
+#include "core/QVStandardExtUtiles.h"
 
 namespace {
 
@@ -42,6 +46,11 @@ bool MasterGameIsPlaying(platform::RoomClient& client) {
     if (!master->customProperties.Contains(std::string("gameIsPlaying")))
         master->customProperties.Set(std::string("gameIsPlaying"), true);
     return PropertyOr<bool>(master->customProperties, "gameIsPlaying", true);
+}
+
+engine::UILabel* LabelUnder(engine::Transform* parent, const char* name) {
+    engine::Transform* found = parent ? parent->Find(name) : nullptr;
+    return found ? found->gameObject()->GetComponent<engine::UILabel>() : nullptr;
 }
 
 void SwitchChatOff() {
@@ -177,5 +186,63 @@ engine::Routine GameSession::setMultiplayerMode() {
 
 engine::Routine GameSession::startCaptureTheFieldLogic() {
     Debug::Log("startCaptureTheFieldLogic");
-    co_return;
+    goals.clear();
+    if (teamScoreObject)
+        for (UITextureDynamic* post : teamScoreObject->GetComponentsInChildren<UITextureDynamic>(true))
+            if (post->gameObject()->name().find("goalpost") != std::string::npos) goals.push_back(post);
+    RestoreCapturedGoals();
+    updateCTF_TopGoalsScore();
+    platform::RoomClient& client = NetworkLobby::Client();
+    // The room's clock only when it has one: -1 would end the match at its first tick.
+    timeLeft = static_cast<float>(totalMultiplayerGameTime);
+    if (!GameManager::IsFullReplay && client.IsMasterClient() && room && room->GameTime != -1)
+        timeLeft = static_cast<float>(room->GameTime);
+    HideIfThere(engine::GameObject::Find("Director Button"));
+    const PropertyTable& mine = client.LocalPlayer().customProperties;
+    if (mine.Contains(std::string("watcher"))) {
+        GameManager::isWatcher = PropertyOr<bool>(mine, "watcher", true);
+        ChatManager::showChat = true;
+    } else {
+        StartRoutine(spawnCar());
+    }
+    GameData::Enable = !(GameManager::isWatcher || GameManager::IsFullReplay);
+    if (engine::GameObject* cars = engine::GameObject::Find("Cars")) engine::Destroy(cars);
+    GUIManager* hud = GUIManager::instance();
+    if (hud) {
+        HideIfThere(hud->pausebutton.get());
+        HideIfThere(hud->directorButton.get());
+        HideIfThere(hud->everyplaybutton.get());
+    }
+    if (!isOnline()) StartRoutine(fixCameraAndStart());
+    else if (!GameManager::IsFullReplay && MasterGameIsPlaying(client)) StartRoutine(fixCameraAndStart());
+    StartRoutine(NetworkLobby::getMyCountry());
+    HideIfThere(rankObject.get());
+    HideIfThere(rankObject2.get());
+    if (hud) hud->showGUI(false);
+    HideIfThere(startMultButton.get());
+    if (hud) hud->DisableChat();
+    SubscribeXp(this);
+    updateRoomPlayersIDs();
+    if (engine::GameObject* panels = teamScoreObject.get()) {
+        panels->SetActive(true);
+        engine::Transform* t = panels->transform();
+        QVStandardExt::UTILES::enableChildrenByName(t, false, "Panel-multi");
+        QVStandardExt::UTILES::enableChildrenByName(t, false, "Panel-solo");
+        QVStandardExt::UTILES::enableChildrenByName(t, false, "Panel-free");
+        QVStandardExt::UTILES::enableChildrenByName(t, true, "Panel-CTF");
+        engine::Transform* capture = t->Find("Panel-CTF");
+        panelCTF = capture ? capture->gameObject() : nullptr;
+        timeLabel = LabelUnder(capture, "value");
+        timeLabel2 = LabelUnder(capture, "value2");
+        if (TakeThings* things = TakeThings::instance.get(); things && things->GoldenGoal) things->GoldenGoal->SetActive(false);
+    }
+    if (hud) HideIfThere(hud->chatbutton.get());
+    NetworkBall::Reset();
+    if (!GameManager::IsFullReplay && client.InRoom())
+        client.SetPlayerProperties(client.LocalPlayer().actor, {{std::string("levelIsLoaded"), true}});
+    if (timeLabel) timeLabel->gameObject()->SetActive(false);
+    if (timeLabel2) timeLabel2->gameObject()->SetActive(false);
+    engine::Ref<GameSession> self(this);
+    while (self && !self->started) co_await engine::NextFrame();
+    if (self && self->timeLabel2) self->timeLabel2->gameObject()->SetActive(true);
 }

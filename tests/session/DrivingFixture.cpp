@@ -134,7 +134,7 @@ void DrivingFixture::SetProfileFuel(float fuel) {
 bool DrivingFixture::StartSoccerArena(const std::string& modeName) {
     content::RegisterSoccerArena();
     GameManager::SetMode(modeName);
-    engine::SceneManager::LoadScene("SoccerArena");
+    engine::SceneManager::LoadScene("SoccerDrift");
     engine::SceneManager::ProcessPendingLoads();
     session = GameSession::Instance.get();
     if (!session || !StepUntil([&] { return session->rigidPlayer && session->myBall; }, 300)) return false;

@@ -30,7 +30,7 @@ protected:
 
     // Sets the menus' mode ("free", "time", ...) and builds the scene; nothing runs yet.
     void Build(const std::string& modeName);
-    // Loads "SoccerArena" in the mode, skips the intro fly-by and runs until the session's logic
+    // Loads "SoccerDrift" in the mode, skips the intro fly-by and runs until the session's logic
     // has started with the player's car and the ball; whether it did.
     bool StartSoccerArena(const std::string& modeName);
     // One frame with exactly one physics step.

@@ -1,4 +1,4 @@
-// A 20 s offline session on "SoccerArena" with two cars on scripted inputs (nitro, a drift,
+// A 20 s offline session on "SoccerDrift" with two cars on scripted inputs (nitro, a drift,
 // hits, a goal), saved from the score card's message, loaded from its slot and shown as a
 // full replay: every sample puts its car or the ball where it was recorded, the replay shows
 // the same way from another scene, and seeking to a clock shows what playing to it showed.
@@ -339,7 +339,7 @@ TEST_F(FullReplayEndToEnd, ShownFromAnotherSceneTheRecordingsSceneLoadsFirst) {
     GameManager::Instance()->ShowFullReplay(data, false);
     EXPECT_TRUE(GuiManager::lastProgress) << "no loading indicator";
     Step(1);
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "SoccerArena");
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "SoccerDrift");
     GameSession* shown = WaitOpen();
     ASSERT_TRUE(shown);
     EXPECT_FALSE(GuiManager::lastProgress) << "the loading indicator stays";

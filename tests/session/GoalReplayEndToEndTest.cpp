@@ -1,4 +1,4 @@
-// Headless free drive on "SoccerArena": the player car under scripted throttle drives the ball
+// Headless free drive on "SoccerDrift": the player car under scripted throttle drives the ball
 // into a goal; the goal is recorded once, the shutter opens the replay, the replay's ball and
 // car clone follow their recorded samples while the live ones hide, and the scene comes back
 // to play; a second goal gets its own replay. For a goal effect of 10 s and of 20 s.

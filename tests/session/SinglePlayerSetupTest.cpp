@@ -76,8 +76,8 @@ TEST_F(SinglePlayerSetup, InitialisationOfEveryModeLiveWatchingAndReplayed) {
         EXPECT_EQ(teams->session.get(), session);
         EXPECT_EQ(GameData::Enable.load(), !(c.watcher || c.fullReplay));
         EXPECT_EQ(session->skipIntroButton->activeSelf(), known && c.mode <= 103 && !c.fullReplay);
-        // The online set-up hides it again for a player (no "watcher" property here).
-        EXPECT_EQ(session->startMultButton->activeSelf(), c.mode == 105 && !c.fullReplay);
+        // Both online set-ups hide it again for a player (no "watcher" property here).
+        EXPECT_FALSE(session->startMultButton->activeSelf());
         EXPECT_EQ(static_cast<bool>(BFGManager::Instance), c.mode == 102);
         EXPECT_EQ(session->twoVtwoTutorial->activeSelf(), c.type == Type::Multiplayer && !c.fullReplay);
         EXPECT_EQ(session->mode, static_cast<Mode>(c.mode));
@@ -233,7 +233,7 @@ TEST_F(SinglePlayerSetup, AReappliedInitialisationLeavesOneClockRunning) {
 TEST_F(SinglePlayerSetup, TheSoccerArenaIsADrivingScene) {
     content::RegisterSoccerArena();
     GameManager::SetMode("free");
-    engine::SceneManager::LoadScene("SoccerArena");
+    engine::SceneManager::LoadScene("SoccerDrift");
     engine::SceneManager::ProcessPendingLoads();
     session = GameSession::Instance.get();
     ASSERT_TRUE(session);

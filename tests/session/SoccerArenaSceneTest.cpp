@@ -1,4 +1,4 @@
-// The "SoccerArena" scene as the soccer AI and the goals measure it: pitch, corners, centre,
+// The "SoccerDrift" scene as the soccer AI and the goals measure it: pitch, corners, centre,
 // goals with their triggers behind the line, the crowd, cannons, spawn point and the ball.
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ protected:
         // The time trial keeps the cannons (other modes' initialisation removes them).
         GameManager::mode = GameSession::Mode::SingleBFG;
         GameManager::gameType = GameSession::GameType::Single;
-        engine::SceneManager::LoadScene("SoccerArena");
+        engine::SceneManager::LoadScene("SoccerDrift");
         RunFrames(2);
     }
     void TearDown() override {
@@ -95,7 +95,7 @@ TEST_F(SoccerArenaScene, GoalsWithTriggersBehindTheLine) {
     }
     EXPECT_EQ(FootballGoal::RedGoal->meshAnimators.size(), 2u);
     EXPECT_TRUE(FootballGoal::BlueGoal->meshAnimators.empty());
-    engine::SceneManager::LoadScene("SoccerArenaCapture");
+    engine::SceneManager::LoadScene("SoccerDrift_CTF");
     RunFrames(1);
     EXPECT_EQ(FootballGoal::all.size(), 4u);
     for (int id = 0; id < 4; ++id) EXPECT_NE(FootballGoal::Get(id), nullptr) << id;

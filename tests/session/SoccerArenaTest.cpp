@@ -14,6 +14,8 @@
 #include "race_view/cameras/ReplayCamera.h"
 #include "session/arena/FootballGoal.h"
 #include "session/arena/NetworkBall.h"
+#include "session/GameSession.h"
+#include "ui/UITextureDynamic.h"
 #include "support/EngineFixture.h"
 #include "world/Jumper.h"
 
@@ -30,7 +32,7 @@ protected:
 };
 
 TEST_F(SoccerArena, ScenesHoldTheirGoalsAndTheReplayCamera) {
-    engine::SceneManager::LoadScene("SoccerArena");
+    engine::SceneManager::LoadScene("SoccerDrift");
     RunFrames(1);
     ASSERT_TRUE(FootballGoal::RedGoal);
     ASSERT_TRUE(FootballGoal::BlueGoal);
@@ -41,12 +43,43 @@ TEST_F(SoccerArena, ScenesHoldTheirGoalsAndTheReplayCamera) {
     engine::GameObject* camera = engine::GameObject::Find("ReplayCamera");
     ASSERT_NE(camera, nullptr);
     EXPECT_NE(camera->GetComponent<ReplayCamera>(), nullptr);
-    engine::SceneManager::LoadScene("SoccerArenaCapture");
+    engine::SceneManager::LoadScene("SoccerDrift_CTF");
     RunFrames(1);
     EXPECT_EQ(FootballGoal::all.size(), 4u);
     EXPECT_NE(FootballGoal::Get(3), nullptr);
     EXPECT_EQ(FootballGoal::RedGoal->Id, 0);
     EXPECT_EQ(FootballGoal::BlueGoal->Id, 1);
+}
+
+// One builder behind every arena name; the old names are gone.
+TEST_F(SoccerArena, TheArenaNamesLoadWithTheirGoalCounts) {
+    const struct {
+        const char* scene;
+        std::size_t goals;
+    } cases[] = {{"SoccerDrift", 2}, {"SoccerDrift_Night", 2}, {"SoccerDrift_CTF", 4}};
+    for (const auto& c : cases) {
+        engine::SceneManager::LoadScene(c.scene);
+        RunFrames(1);
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), c.scene);
+        EXPECT_EQ(FootballGoal::all.size(), c.goals) << c.scene;
+    }
+    for (const char* gone : {"SoccerArena", "SoccerArenaCapture"}) EXPECT_FALSE(engine::SceneRegistry::Has(gone)) << gone;
+}
+
+// The capture arena's score panel: the two time labels and one goal post per goal.
+TEST_F(SoccerArena, TheCaptureArenasPanelHoldsItsClockAndAPostPerGoal) {
+    engine::SceneManager::LoadScene("SoccerDrift_CTF");
+    RunFrames(1);
+    GameSession* session = GameSession::Instance.get();
+    ASSERT_TRUE(session && session->teamScoreObject);
+    engine::Transform* capture = session->teamScoreObject->transform()->Find("Panel-CTF");
+    ASSERT_TRUE(capture);
+    EXPECT_TRUE(capture->Find("CaptureClock/value"));
+    EXPECT_TRUE(capture->Find("CaptureClock/value2"));
+    int posts = 0;
+    for (UITextureDynamic* picture : capture->gameObject()->GetComponentsInChildren<UITextureDynamic>(true))
+        posts += picture->gameObject()->name().find("goalpost") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(posts, static_cast<int>(FootballGoal::all.size()));
 }
 
 TEST_F(SoccerArena, BallAndCarCarryTheirEffects) {

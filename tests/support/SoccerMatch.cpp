@@ -62,7 +62,7 @@ SoccerMatch::~SoccerMatch() {
 
 bool SoccerMatch::Start(int frameLimit) {
     GameManager::SetMode("singleAI");
-    engine::SceneManager::LoadScene("SoccerArena");
+    engine::SceneManager::LoadScene("SoccerDrift");
     engine::SceneManager::ProcessPendingLoads();
     for (int i = 0; i < frameLimit && !(GameSession::Instance && GameSession::Instance->rigidPlayer); ++i) Step();
     session = GameSession::Instance.get();

@@ -1,5 +1,5 @@
 #pragma once
-// A headless offline two-against-two match on "SoccerArena" on its own engine: fresh
+// A headless offline two-against-two match on "SoccerDrift" on its own engine: fresh
 // preferences and data folder, nothing drawn, the wall clock fixed, the random stream
 // seeded, a 0.02 s step a frame. The local car gets a soccer driver and the input relay is
 // off, so four computer drivers play.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
 
 #include "car/input/RelayGUIInput.h"
@@ -18,16 +19,22 @@
 #include "multiplayer/NetworkLobby.h"
 #include "multiplayer/NetworkRigidbody.h"
 #include "platform/NetworkView.h"
+#include "platform/PropertyTable.h"
 #include "platform/RoomClient.h"
+#include "replay/FootballTeam.h"
+#include "replay/GameManager.h"
 #include "replay/GameSessionPlayer.h"
 #include "replay/ObjectActions.h"
 #include "session/GameSession.h"
+#include "session/arena/TeamSelection.h"
 
 namespace matchpeer {
 
 namespace {
 
 constexpr const char* kScene = "SessionArena";
+constexpr const char* kSoccerScene = "SoccerDrift";
+constexpr double kPlayingAfterSwitch = 2.0;   // the new master's match still runs this long after
 constexpr const char* kCarModel = "Dodge_Challenger";
 constexpr double kDriveFor = 1.5;
 constexpr double kRestFor = 1.0;
@@ -89,6 +96,14 @@ bool ParseOptions(int argc, char** argv, MatchOptions& out, std::string& error) 
             }
         } else if (arg == "--limit") {
             if (!seconds(out.limit)) return false;
+        } else if (arg == "--soccer") {
+            out.soccer = true;
+        } else if (arg == "--team") {
+            if (!value(out.team)) return false;
+            if (out.team != "red" && out.team != "blue" && out.team != "auto") {
+                error = "--team takes red, blue or auto";
+                return false;
+            }
         } else {
             error = "unknown option " + arg;
             return false;
@@ -145,6 +160,12 @@ void MatchPeer::EnterRoom() {
     if (options_.create) {
         platform::RoomOptions o;
         o.maxPlayers = 4;
+        if (options_.soccer)   // what the game's own soccer room carries
+            o.customRoomProperties = {{std::string("gameTrack"), std::string(kSoccerScene)},
+                                      {std::string("gameMode"), std::string("multiplayer")},
+                                      {std::string("PlayersCount"), std::int32_t{1}},
+                                      {std::string("RedPlayersCount"), std::int32_t{0}},
+                                      {std::string("BluePlayersCount"), std::int32_t{0}}};
         client.CreateRoom(options_.room, o);
     } else {
         client.JoinRoom(options_.room);
@@ -159,7 +180,11 @@ void MatchPeer::OnJoinedRoom() {
     Say("joined " + client.RoomName() + " as " + std::to_string(me_));
     client.SetQueuePaused(true);   // what the room holds waits for the scene
     phase_ = Phase::Loading;
-    engine::SceneManager::LoadScene(kScene);
+    if (options_.soccer) {
+        GameManager::SetMode("multiplayer");
+        GameManager::gameType = GameSession::GameType::Multiplayer;
+    }
+    engine::SceneManager::LoadScene(options_.soccer ? kSoccerScene : kScene);
 }
 
 void MatchPeer::OnDisconnected(platform::DisconnectCause cause) {
@@ -169,7 +194,9 @@ void MatchPeer::OnDisconnected(platform::DisconnectCause cause) {
 }
 
 void MatchPeer::OnMasterClientSwitched(const platform::RoomPlayer& newMaster, std::int32_t) {
-    if (newMaster.actor == me_) Say("master");
+    if (newMaster.actor != me_) return;
+    Say("master");
+    mastered_ = true;
 }
 
 void MatchPeer::OnPlayerLeftRoom(const platform::RoomPlayer& player) { Say("player left " + player.ToString()); }
@@ -180,6 +207,13 @@ GameSession* MatchPeer::Session() const { return GameSession::Instance.get(); }
 
 void MatchPeer::OnSceneReady() {
     GameSession* s = Session();
+    if (options_.soccer) {
+        // The session's own online set-up runs from here: the team screen, the car, the countdown.
+        Say(std::string("scene ") + kSoccerScene);
+        phase_ = Phase::Starting;
+        GameRoomService::Client().SetQueuePaused(false);
+        return;
+    }
     s->gameType = GameSession::GameType::Multiplayer;
     if (s->rInput) s->rInput->SetEnabled(false);   // the script drives, not the keys
     Say(std::string("scene ") + kScene);
@@ -305,6 +339,55 @@ void MatchPeer::FlushLog() {
     for (const auto& l : lines) Say("log " + l);
 }
 
+// The soccer start as a player meets it: the chosen team's button on the team screen (or the
+// screen's own countdown), the team the room confirms, the countdown and "Go".
+void MatchPeer::StepSoccer(double now) {
+    GameSession* s = Session();
+    platform::RoomClient& client = GameRoomService::Client();
+    if (!s) return;
+    if (soccer_ == Soccer::Choosing) {
+        TeamSelection* screen = TeamSelection::Instance.get();
+        engine::GameObject* button = !screen ? nullptr
+                                     : options_.team == "red"  ? screen->redTeamButton.get()
+                                     : options_.team == "blue" ? screen->blueTeamButton.get()
+                                                               : nullptr;
+        if (!clicked_ && button && button->activeInHierarchy()) {
+            clicked_ = true;
+            button->SendMessage("OnClick", engine::SendMessageOptions::DontRequireReceiver);
+        }
+        const PropertyTable& mine = client.LocalPlayer().customProperties;
+        if (mine.Contains(std::string("FootballTeam"))) {
+            const auto team = static_cast<FootballTeam>(PropertyOr<std::int32_t>(mine, "FootballTeam", 0));
+            std::string name = FootballTeamName(team);
+            for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            Say("team " + name);
+            soccer_ = Soccer::Teamed;
+        }
+        return;
+    }
+    if (soccer_ == Soccer::Teamed && s->sprite3 && s->sprite3->activeInHierarchy()) {
+        Say("countdown");
+        soccer_ = Soccer::Counting;
+    }
+    if (soccer_ == Soccer::Counting && s->goCounterDone) {
+        Say("go");
+        soccer_ = Soccer::Playing;
+        phase_ = Phase::Settling;
+        phaseAt_ = now;
+    }
+}
+
+// After the master's leave: the match still runs on the new master.
+void MatchPeer::SoccerReported(double now) {
+    if (!mastered_ || playingSaid_) return;
+    if (masterAt_ < 0) masterAt_ = now;
+    GameSession* s = Session();
+    if (now - masterAt_ < kPlayingAfterSwitch || !s) return;
+    playingSaid_ = true;
+    if (s->logicStarted && !s->isGameOver) Say("playing " + Number(s->timeLeft));
+    else Say("stopped");
+}
+
 bool MatchPeer::Step(double now) {
     if (started_ < 0) started_ = phaseAt_ = now;
     FlushLog();
@@ -321,10 +404,14 @@ bool MatchPeer::Step(double now) {
     if (phase_ == Phase::Connecting || phase_ == Phase::Joining) phaseAt_ = now;
     if (phase_ == Phase::Loading) {
         GameSession* s = Session();
-        if (s && s->gameObject()->scene().name() == kScene) {
+        if (s && s->gameObject()->scene().name() == (options_.soccer ? kSoccerScene : kScene)) {
             phaseAt_ = now;
             OnSceneReady();
         }
+        return true;
+    }
+    if (phase_ == Phase::Starting && options_.soccer) {
+        StepSoccer(now);
         return true;
     }
     if (phase_ == Phase::Starting) {
@@ -336,7 +423,7 @@ bool MatchPeer::Step(double now) {
         }
         return true;
     }
-    if (phase_ == Phase::Driving || phase_ == Phase::Braking || phase_ == Phase::Settling) Drive(now);
+    if (!options_.soccer && (phase_ == Phase::Driving || phase_ == Phase::Braking || phase_ == Phase::Settling)) Drive(now);
     if (phase_ == Phase::Settling && AllCarsStill(now) && now - phaseAt_ >= kSettleFor) {
         Report();
         if (options_.forge) Forge();
@@ -344,6 +431,7 @@ bool MatchPeer::Step(double now) {
         phaseAt_ = now;
     }
     if (phase_ == Phase::Reported) {
+        if (options_.soccer) SoccerReported(now);
         GameSession* s = Session();
         std::map<std::int32_t, bool> present;
         for (const auto& ref : s->cars)

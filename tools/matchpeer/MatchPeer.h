@@ -3,7 +3,8 @@
 // named by a settings file. It meets another driver in one room, loads the arena session
 // scene, makes its car and announces it, drives a short script, and reports what it sees as
 // lines on standard output ("car ACTOR X Y Z mine|copy", "log " + each warning and error,
-// "master", "car gone ACTOR", ...).
+// "master", "car gone ACTOR", ...). With --soccer it loads the soccer arena and lets the
+// game's own online set-up run: the team screen, the car at its team's spawn, the countdown.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -29,6 +30,8 @@ struct MatchOptions {
     double quitAfter = -1;     // seconds after the report; -1 stays
     int cars = 1;              // the report waits for this many cars, all standing still
     double limit = 60;         // seconds before giving up
+    bool soccer = false;       // the soccer arena with the game's own online set-up
+    std::string team = "auto"; // soccer: "red" or "blue" clicked on the team screen, or "auto"
 };
 
 bool ParseOptions(int argc, char** argv, MatchOptions& out, std::string& error);
@@ -56,6 +59,7 @@ public:
 
 private:
     enum class Phase { Connecting, Joining, Loading, Starting, Driving, Braking, Settling, Reported, Done };
+    enum class Soccer { Choosing, Teamed, Counting, Playing };
     void Say(const std::string& line);
     void EnterRoom();
     void OnSceneReady();
@@ -65,6 +69,8 @@ private:
     void Report();
     void Forge();
     void FlushLog();
+    void StepSoccer(double now);
+    void SoccerReported(double now);
     GameSession* Session() const;
 
     MatchOptions options_;
@@ -78,6 +84,9 @@ private:
     engine::LogSinkToken sink_;
     std::mutex logMutex_;
     std::vector<std::string> logged_;
+    Soccer soccer_ = Soccer::Choosing;
+    bool clicked_ = false, mastered_ = false, playingSaid_ = false;
+    double masterAt_ = -1;
 };
 
 } // namespace matchpeer

@@ -1,8 +1,9 @@
 // matchpeer --servers FILE --name NAME (--create | --join) [--room NAME] [--forge]
-// [--quit-after S] [--cars N] [--limit S]: the game and its content as a scripted player for
-// two-process tests. It meets the other player in a room, loads the arena session scene,
-// makes and announces its car, drives a short script and reports each event as a line on
-// standard output. It ends after its script, at the limit, or on SIGINT or SIGTERM.
+// [--quit-after S] [--cars N] [--limit S] [--soccer [--team red|blue|auto]]: the game and its
+// content as a scripted player for two-process tests. It meets the other player in a room,
+// loads the arena session scene, makes and announces its car, drives a short script and
+// reports each event as a line on standard output; with --soccer the soccer arena's own
+// online set-up makes the car. It ends after its script, at the limit, or on SIGINT or SIGTERM.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
     std::string error;
     if (!matchpeer::ParseOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "matchpeer: %s\nusage: matchpeer --servers FILE --name NAME (--create | --join) "
-                             "[--room NAME] [--forge] [--quit-after S] [--cars N] [--limit S]\n", error.c_str());
+                             "[--room NAME] [--forge] [--quit-after S] [--cars N] [--limit S]\n"
+                             "       [--soccer [--team red|blue|auto]]\n", error.c_str());
         return 2;
     }
     std::ifstream in(options.serversFile, std::ios::binary);

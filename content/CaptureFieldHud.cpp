@@ -1,0 +1,73 @@
+#include "content/CaptureFieldHud.h"
+
+#include <string>
+
+#include "content/HudContent.h"
+#include "content/HudLayout.h"
+#include "content/ui/Theme.h"
+#include "engine/GameObject.h"
+#include "engine/render/Texture2D.h"
+#include "engine/Transform.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UITexture.h"
+#include "session/GameSession.h"
+#include "ui/UITextureDynamic.h"
+
+namespace content {
+namespace {
+
+constexpr int kPostCount = 4;
+constexpr int kPostGaps[kPostCount] = {-132, -92, 92, 132};   // from the clock's centre
+constexpr float kPostSize = 26.0f;
+constexpr int kUnderClock = 26;
+
+engine::Vector3 CaptureAt(int x, int y) {
+    return engine::Vector3(static_cast<float>(x - HudLayout::kWidth / 2), static_cast<float>(y - HudLayout::kHeight / 2), 0.0f);
+}
+
+engine::GameObject* CaptureChild(engine::GameObject* parent, const std::string& name) {
+    engine::GameObject* g = engine::GameObject::Create(name);
+    g->transform()->SetParent(parent->transform(), false);
+    return g;
+}
+
+engine::UITexture* CaptureBox(engine::GameObject* parent, const std::string& name, float w, float h, engine::Color c, int depth) {
+    engine::GameObject* g = CaptureChild(parent, name);
+    g->transform()->SetLocalScale(engine::Vector3(w, h, 1.0f));
+    auto* box = g->AddComponent<engine::UITexture>();
+    box->SetMainTexture(engine::Texture2D::whiteTexture());
+    box->SetColor(c);
+    box->SetDepth(depth);
+    return box;
+}
+
+engine::UILabel* CaptureLabel(engine::GameObject* parent, const char* name, const std::string& text, int y, int size) {
+    engine::UILabel* label = theme::Literal(parent, name, text, {0.0f, static_cast<float>(y)}, size, theme::Colours::kText, 3);
+    label->SetTrueTypeFont(theme::FontOf(theme::LatinFontPath(), size * 2));
+    return label;
+}
+
+} // namespace
+
+void DressCaptureFieldHud(engine::GameObject* main) {
+    auto* session = main ? main->GetComponent<GameSession>() : nullptr;
+    engine::GameObject* panels = session ? session->teamScoreObject.get() : nullptr;
+    engine::Transform* found = panels ? panels->transform()->Find("Panel-CTF") : nullptr;
+    if (!found) return;
+    engine::GameObject* capture = found->gameObject();
+    engine::GameObject* clock = CaptureChild(capture, "CaptureClock");
+    clock->transform()->SetLocalPosition(CaptureAt(HudLayout::kClockX, HudLayout::kClockY));
+    CaptureBox(clock, "Backdrop", 72.0f, 30.0f, HudColours::kCardPanel, 1);
+    CaptureLabel(clock, "value2", "5:00", -1, 22);
+    CaptureLabel(clock, "value", "", -kUnderClock, 12);
+    for (int i = 0; i < kPostCount; ++i) {
+        engine::GameObject* post = CaptureChild(capture, "goalpost" + std::to_string(i));
+        post->transform()->SetLocalPosition(CaptureAt(HudLayout::kClockX + kPostGaps[i], HudLayout::kClockY));
+        engine::UITexture* look = CaptureBox(post, "Post", kPostSize, kPostSize, engine::Color::white(), 2);
+        auto* picture = post->AddComponent<UITextureDynamic>();
+        picture->texture = look;
+    }
+    SetLayerBelow(capture, kLayerHud);
+}
+
+} // namespace content

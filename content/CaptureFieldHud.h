@@ -1,0 +1,11 @@
+#pragma once
+// The capture-the-field score panel "Panel-CTF": the clock box with its two time labels
+// ("value2" the match clock, "value" the line under it) and the four goal posts, left to
+// right in the order of the arena's goals, tinted by their holders.
+namespace engine { class GameObject; }
+
+namespace content {
+
+void DressCaptureFieldHud(engine::GameObject* main);
+
+} // namespace content
