@@ -11,6 +11,7 @@
 #include "content/TestArena.h"
 #include "content/tracks/MeshBatch.h"
 #include "content/tracks/TrackCheck.h"
+#include "content/tracks/TrackRace.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -491,8 +492,9 @@ void RegisterTrackScene(const TrackSpec& spec, TrackScenery scenery) {
         if (scenery) scenery(spec, built.root);
         BuildSceneGuiManager();
         DrivingSceneLayout layout;
-        SpawnPose first = built.spawns.front();
-        if (spec.soloOnStartLine) {
+        const bool race = GameManager::modeStr == kRaceMode;
+        SpawnPose first = race ? RacePlayerPlace(built.spawns) : built.spawns.front();
+        if (spec.soloOnStartLine && !race) {
             const TrackFrame start = TrackFrames(spec).front();
             first = {start.position + Vector3(0.0f, builder::kSpawnHeight, 0.0f), Quaternion::LookRotation(start.forward)};
         }
@@ -501,6 +503,7 @@ void RegisterTrackScene(const TrackSpec& spec, TrackScenery scenery) {
         layout.centreSpawn = first.position + Vector3(0.0f, 1.5f, 12.0f);
         BuildDrivingScene(layout);
         builder::AddTeamPlaces(built.spawns);
+        if (race) AddTrackRace(built.spawns);
         auto* sky = GameObject::Create("TrackSky")->AddComponent<builder::TrackSky>();
         sky->sky = spec.palette.sky;
         const Vector3 ahead = first.rotation * Vector3::forward();
