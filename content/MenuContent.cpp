@@ -210,12 +210,15 @@ std::string ModeGlyph(const std::string& mode) {
     if (mode == "free") return theme::Glyphs::kRoad;
     if (mode == "time") return theme::Glyphs::kClock;
     if (mode == "singleAI") return theme::Glyphs::kUsers;
+    if (mode == "race") return theme::Glyphs::kTrophy;
     if (mode == "captureTheField") return theme::Glyphs::kFlag;
     return theme::Glyphs::kGlobe;
 }
 
 // Online modes are not started from the single-player road.
-bool ModeOffered(const std::string& mode) { return mode == "free" || mode == "time" || mode == "singleAI"; }
+bool ModeOffered(const std::string& mode) {
+    return mode == "free" || mode == "time" || mode == "singleAI" || mode == "race";
+}
 
 engine::GameObject* BuildSinglePlayerScreen() {
     auto* root = theme::Node(nullptr, SinglePlayerButton::kScreen);

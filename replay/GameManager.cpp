@@ -89,6 +89,7 @@ void GameManager::SetMode(const std::string& modeName) {
         {"free", GameSession::Mode::SingleFree, GameSession::GameType::Single},
         {"time", GameSession::Mode::SingleBFG, GameSession::GameType::Single},
         {"singleAI", GameSession::Mode::SingleAI, GameSession::GameType::Single},
+        {"race", GameSession::Mode::SingleFree, GameSession::GameType::Single},   // the track adds the race
         {"multiplayer", GameSession::Mode::Multiplayer, GameSession::GameType::Multiplayer},
         {"captureTheField", GameSession::Mode::MultiplayerCaptureTheField, GameSession::GameType::Multiplayer},
     };

@@ -11,6 +11,7 @@
 #include "content/TestArena.h"
 #include "content/tracks/MeshBatch.h"
 #include "content/tracks/TrackCheck.h"
+#include "content/tracks/TrackRace.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -185,21 +186,25 @@ void VergeCollider(const TrackSpec& spec, RacingLine& line, engine::Transform* p
     const std::vector<RacingLineNode>& nodes = line.nodes();
     const std::size_t n = frames.size();
     if (n == 0 || nodes.size() != n) return;
-    PiecedSurface verges(spec, parent, "Verges",
-                         spec.vergeSurface.empty()
-                             ? nullptr
-                             : std::make_shared<engine::PhysicMaterial>(spec.vergeSurface, spec.vergeFriction, spec.vergeFriction));
+    const auto material = spec.vergeSurface.empty()
+                              ? nullptr
+                              : std::make_shared<engine::PhysicMaterial>(spec.vergeSurface, spec.vergeFriction, spec.vergeFriction);
+    // Each side apart: a piece's bounds then stay off the road, so the road's wheel rays pass
+    // it by in the broadphase.
+    PiecedSurface left(spec, parent, "Verges", material), right(spec, parent, "Verges", material);
     for (std::size_t i = 0; i < n; ++i) {
         const TrackFrame& f = frames[i];
         const TrackFrame& g = frames[(i + 1) % n];
         const RacingLineNode& a = nodes[i];
         const RacingLineNode& b = nodes[(i + 1) % n];
         const float edge = VergeEdge(spec, i);
-        verges.Quad(a.GetLeftWallPosition(), f.position - f.right * edge, g.position - g.right * edge, b.GetLeftWallPosition());
-        verges.Quad(f.position + f.right * edge, a.GetRightWallPosition(), b.GetRightWallPosition(), g.position + g.right * edge);
-        verges.EndStretch();
+        left.Quad(a.GetLeftWallPosition(), f.position - f.right * edge, g.position - g.right * edge, b.GetLeftWallPosition());
+        right.Quad(f.position + f.right * edge, a.GetRightWallPosition(), b.GetRightWallPosition(), g.position + g.right * edge);
+        left.EndStretch();
+        right.EndStretch();
     }
-    verges.Build();
+    left.Build();
+    right.Build();
 }
 
 // The ground's rows across x, from one z to the next: one quad when flat; a sloped ground lies
@@ -491,8 +496,9 @@ void RegisterTrackScene(const TrackSpec& spec, TrackScenery scenery) {
         if (scenery) scenery(spec, built.root);
         BuildSceneGuiManager();
         DrivingSceneLayout layout;
-        SpawnPose first = built.spawns.front();
-        if (spec.soloOnStartLine) {
+        const bool race = GameManager::modeStr == kRaceMode;
+        SpawnPose first = race ? RacePlayerPlace(built.spawns) : built.spawns.front();
+        if (spec.soloOnStartLine && !race) {
             const TrackFrame start = TrackFrames(spec).front();
             first = {start.position + Vector3(0.0f, builder::kSpawnHeight, 0.0f), Quaternion::LookRotation(start.forward)};
         }
@@ -501,6 +507,7 @@ void RegisterTrackScene(const TrackSpec& spec, TrackScenery scenery) {
         layout.centreSpawn = first.position + Vector3(0.0f, 1.5f, 12.0f);
         BuildDrivingScene(layout);
         builder::AddTeamPlaces(built.spawns);
+        if (race) AddTrackRace(built.spawns);
         auto* sky = GameObject::Create("TrackSky")->AddComponent<builder::TrackSky>();
         sky->sky = spec.palette.sky;
         const Vector3 ahead = first.rotation * Vector3::forward();

@@ -109,6 +109,7 @@ TEST_F(CatalogueTest, ModeAndDifficultyLookups) {
     const Case cases[] = {
         {"free", true, "free"},        {"FREE", true, "free"},   {"singleai", true, "singleAI"},
         {"captureTheField", true, "captureTheField"},            {"drag", true, ""},
+        {"Race", true, "race"},
         {"hard", false, "Hard"},       {"Medium", false, "Medium"}, {"Insane", false, ""},
     };
     for (const auto& c : cases) {
@@ -122,12 +123,12 @@ TEST_F(CatalogueTest, ModeAndDifficultyLookups) {
     }
     EXPECT_EQ(ModeListData::GetDataAt(1)->name, "time");
     EXPECT_EQ(DifficultyListData::GetDataAt(0)->name, "Easy");
-    EXPECT_EQ(ModeListData::Get()->modes.size(), 5u);
+    EXPECT_EQ(ModeListData::Get()->modes.size(), 6u);
     EXPECT_EQ(ModeListData::Get()->getModeReadableName("FREE"), "");
     EXPECT_FALSE(ModeListData::Get()->getModeReadableName("free").empty());
 
     const std::pair<int, const char*> errors[] = {
-        {-1, "ModeData index less than 0"}, {5, "ModeData index is out of range"}};
+        {-1, "ModeData index less than 0"}, {6, "ModeData index is out of range"}};
     for (const auto& [index, text] : errors) {
         EXPECT_FALSE(ModeListData::GetDataAt(index));
         EXPECT_TRUE(debugLog.Has(text)) << text;

@@ -1,6 +1,7 @@
 // The catalogue's four tracks as a player meets them: each chosen by clicks from the garage
 // through Single player and Free Drive, loaded and drawn, and driven for ten seconds on the
-// keyboard without leaving the road; a time trial on one of them to its end screen.
+// keyboard without leaving the road; a time trial on one of them to its end screen; a race
+// against three computer drivers on another.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +10,14 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "GarageStartFixture.h"
+#include "ai/BaseRacingLine.h"
+#include "car/vehicle/AI4UlvekVehiclePhysics.h"
+#include "content/tracks/TrackRace.h"
+#include "engine/Time.h"
+#include "engine/render/MeshRenderer.h"
 #include "content/tracks/CatalogueTracks.h"
 #include "engine/GameObject.h"
 #include "engine/KeyCode.h"
@@ -120,7 +127,9 @@ protected:
 
     // Drives on the arrow keys towards the centre line a little ahead, at town speed; returns
     // the metres driven, the farthest the car got from the centre line and the most it climbed.
-    void DriveAlong(const TrackSpec& spec, double seconds, float& driven, float& farthest, float& climbed) {
+    // It stops early once `stop` holds.
+    void DriveAlong(const TrackSpec& spec, double seconds, float& driven, float& farthest, float& climbed,
+                    const std::function<bool()>& stop = {}, float pace = 14.0f) {
         driven = 0.0f;
         farthest = 0.0f;
         climbed = 0.0f;
@@ -136,7 +145,7 @@ protected:
             else Release(key);
         };
         const int frames = static_cast<int>(seconds / kFrameTime);
-        for (int f = 0; f < frames; ++f) {
+        for (int f = 0; f < frames && !(stop && stop()); ++f) {
             const Vector3 p = car->transform()->position();
             std::size_t nearest = 0;
             farthest = std::fmax(farthest, ToCentre(spec, p, nearest));
@@ -151,7 +160,7 @@ protected:
             last = p;
             set(right, angle > 4.0f, KeyCode::RightArrow);
             set(left, angle < -4.0f, KeyCode::LeftArrow);
-            set(gas, speed < 14.0f, KeyCode::UpArrow);
+            set(gas, speed < pace, KeyCode::UpArrow);
             Step();
         }
         set(right, false, KeyCode::RightArrow);
@@ -233,6 +242,102 @@ TEST_F(CatalogueTrackPage, EveryCatalogueTrackIsUnlockedAndATimeTrialOnOneRunsTo
     Step(2);
     Save(Frame(), "trial-end");
     EXPECT_GT(driven, 30.0f);
+}
+
+// The lap at the line's node speeds: each stretch at the slower of its two ends.
+float LineLapTime(BaseRacingLine& line) {
+    const auto& nodes = line.nodes();
+    float seconds = 0.0f;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const RacingLineNode& a = nodes[i];
+        const RacingLineNode& b = nodes[(i + 1) % nodes.size()];
+        seconds += Vector3::Distance(a.position, b.position) / std::max(1.0f, std::min(a.maxSpeed, b.maxSpeed));
+    }
+    return seconds;
+}
+
+// The race mode's page offers the catalogue's tracks; on one of them three computer drivers
+// start from the grid ahead of the player, drawn, and each laps within twice the racing line's
+// own lap time while the race board counts.
+TEST_F(CatalogueTrackPage, ARaceAgainstThreeComputerDriversRunsItsLaps) {
+    const std::string track = "AirportDrift";
+    OpenTrackPage(content::tracks::kRaceMode, track);
+    if (HasFatalFailure()) return;
+    for (const char* other : {"SoccerDrift", "TestTrack"}) EXPECT_FALSE(Shown(other)) << other << " has no race";
+    Save(Frame(), "race-page");
+    Choose(track, [&] { return !Shown(track) || ActiveScene() == track; });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == track && Shown("SkipIntro"); }, 30.0)) << ActiveScene();
+    RunSeconds(0.7);
+    ASSERT_TRUE(ClickObject("SkipIntro"));
+    ASSERT_TRUE(StepUntil([] { return Shown("Pause Button") && Live("racingSystem"); }, 10.0));
+    RunSeconds(0.5);
+    std::vector<AI4UlvekVehiclePhysics*> drivers;
+    for (int i = 0; i < content::tracks::kRaceDrivers; ++i) {
+        engine::GameObject* car = Live("TrackRacer" + std::to_string(i));
+        ASSERT_TRUE(car) << i;
+        drivers.push_back(car->GetComponent<AI4UlvekVehiclePhysics>());
+        ASSERT_TRUE(drivers.back());
+    }
+    // On the grid: the race scene with its board, the computer cars ahead of the player's.
+    Step(2);
+    const engine::Picture grid = Frame();
+    Save(grid, "race-grid");
+    EXPECT_FALSE(IsOneColour(grid));
+    EXPECT_GT(CountContrast(grid, {0, 240, 1280, 300}), 2000) << "no road drawn";
+    EXPECT_TRUE(Shown("Lap") && Shown("Position")) << "no race board";
+    EXPECT_GT(CountContrast(grid, {20, 16, 420, 76}), 200) << "the race board is empty";
+    std::vector<engine::Renderer*> bodies;
+    for (auto* driver : drivers)
+        for (auto* r : driver->gameObject()->GetComponentsInChildren<engine::Renderer>())
+            if (r->enabled()) bodies.push_back(r);
+    for (auto* r : bodies) r->SetEnabled(false);
+    Step(1);
+    const engine::Picture without = Frame();
+    for (auto* r : bodies) r->SetEnabled(true);
+    EXPECT_GT(CountChanged(grid, without, 2, 60), 400) << "the computer cars are not drawn";
+
+    auto* line = engine::GameObject::Find("RacingLine")->GetComponent<BaseRacingLine>();
+    ASSERT_TRUE(line);
+    const float lineLap = LineLapTime(*line);
+    // A lap is timed from a car's first crossing of the start line to its next.
+    std::vector<float> firstCrossing(drivers.size(), -1.0f), lapTime(drivers.size(), -1.0f);
+    const auto lapped = [&] {
+        bool all = true;
+        for (std::size_t c = 0; c < drivers.size(); ++c) {
+            const int lap = drivers[c]->AI.lapNumber();
+            const float now = engine::Time::time();
+            if (lap >= 1 && firstCrossing[c] < 0.0f) firstCrossing[c] = now;
+            if (lap >= 2 && lapTime[c] < 0.0f) lapTime[c] = now - firstCrossing[c];
+            all = all && lapTime[c] >= 0.0f;
+        }
+        return all;
+    };
+    engine::RenderSystem::SetEnabled(false);   // nothing reads a picture while they lap
+    const bool done = CoarseUntil(lapped, 3.0 * lineLap + 30.0, 0.1);
+    engine::RenderSystem::SetEnabled(true);
+    Step(2);
+    const engine::Picture racing = Frame();
+    Save(racing, "race-lapped");
+    EXPECT_FALSE(IsOneColour(racing));
+    ASSERT_TRUE(done) << "not every computer car lapped";
+    for (std::size_t c = 0; c < drivers.size(); ++c) EXPECT_LT(lapTime[c], 2.0f * lineLap) << "car " << c;
+
+    // The player drives the race's laps on the keyboard to the finish and its result panel.
+    float driven = 0.0f, farthest = 0.0f, climbed = 0.0f;
+    engine::RenderSystem::SetEnabled(false);
+    DriveAlong(SpecOf(track), 400.0, driven, farthest, climbed, [] { return Shown("ResultGarage"); }, 18.0f);
+    engine::RenderSystem::SetEnabled(true);
+    ASSERT_TRUE(StepUntil([] { return Shown("ResultGarage"); }, 2.0)) << "no finish after " << driven << " m";
+    Step(2);
+    const engine::Picture finish = Frame();
+    Save(finish, "race-finish");
+    EXPECT_FALSE(Shown("Lap")) << "the race board stays over the result";
+    const auto panel = ObjectRect("ResultGarage");
+    ASSERT_TRUE(panel);
+    EXPECT_GT(CountContrast(finish, {440, 200, 400, 200}), 800) << "the result panel is empty";
+    ASSERT_TRUE(ClickObject("ResultGarage"));
+    EXPECT_TRUE(StepUntil([] { return ActiveScene() == "MainmenuGarage"; }, 30.0)) << ActiveScene();
 }
 
 // Two Against Two needs a pitch: its track page leaves the free-roam tracks off and lands on
