@@ -181,7 +181,7 @@ TEST_F(ClubsPlaythrough, FoundAClubRunAnEventAndKickAMemberWhoJoinedWithThePin) 
               "");
     ASSERT_TRUE(ClickObject("ClubButton"));
     ASSERT_TRUE(StepUntil([] { return Shown("ClubPage"); }, 3.0));
-    ASSERT_TRUE(StepUntil([this] { return RowOf("Racer Two") != nullptr; }, 40.0));
+    ASSERT_TRUE(StepUntil([] { return RowOf("Racer Two") != nullptr; }, 40.0));
     EXPECT_EQ(LabelText("totalMemberCount"), "2");
     RunSeconds(0.5);
     Keep("members");
@@ -199,7 +199,7 @@ TEST_F(ClubsPlaythrough, FoundAClubRunAnEventAndKickAMemberWhoJoinedWithThePin) 
     if (HasFatalFailure()) return;
     ASSERT_TRUE(StepUntil([this] { return DevserverRequested("club_kick.jsp"); }, 5.0));
     ASSERT_TRUE(ClickObject("DoneButton"));
-    EXPECT_TRUE(StepUntil([this] { return RowOf("Racer Two") == nullptr && LabelText("totalMemberCount") == "1"; }, 15.0));
+    EXPECT_TRUE(StepUntil([] { return RowOf("Racer Two") == nullptr && LabelText("totalMemberCount") == "1"; }, 15.0));
 }
 
 } // namespace
