@@ -64,14 +64,15 @@ TEST_F(RaceTickerThreadedTest, ATickerGoneMidRequestLeavesTheBusyFlagClear) {
     ASSERT_TRUE(server.WaitForCount(kRacePath, 1));
     engine::DestroyImmediate(ticker->gameObject());
     EXPECT_FALSE(UILabelInGameNews::downloadingNews);
-    server.Open("answer");
-    RunFrames(5);
-    EXPECT_FALSE(UILabelInGameNews::DownLoadedList) << "nothing applies the dropped answer";
 
-    // A later race's ticker asks again.
+    // A later race's ticker asks again, while the first answer is still held.
     server.On(kRacePath, LoopbackReply::Ok(nlohmann::json{{"News", "Again"}, {"NextUpdate", 5}}.dump()));
     UILabelInGameNews* next = MakeTicker();
     ASSERT_TRUE(Until([&] { return next->Text() == "Again"; }));
+    server.Open("answer");
+    RunFrames(5);
+    ASSERT_TRUE(UILabelInGameNews::DownLoadedList);
+    EXPECT_EQ(*UILabelInGameNews::DownLoadedList, std::vector<std::string>{"Again"}) << "nothing applies the dropped answer";
 }
 
 TEST_F(RaceTickerThreadedTest, AnUnreadableReplyKeepsTheLines) {

@@ -61,6 +61,8 @@ TEST_F(OnlineMatchPlaythrough, TheTeamScreenPutsThePlayersCarOnTheChosenTeam) {
     ASSERT_TRUE(StepUntil([] { return PlayerExt::Team(Client().LocalPlayer()) == 1; }, 10.0));
     ASSERT_TRUE(StepUntil([] { return !Shown("TeamSelection"); }, 5.0));
     ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(session->playerCar); }, 10.0));
+    // The player's record takes the team as the room's confirmation arrives, a frame or so after the car.
+    EXPECT_TRUE(StepUntil([&] { return session->player && session->player->team != FootballTeam::None; }, 5.0));
     EXPECT_EQ(session->player ? session->player->team : FootballTeam::None, FootballTeam::Red);
     const std::string room = Client().RoomName();
 
