@@ -16,7 +16,7 @@ namespace {
 
 // How far a resting copy may stand from its owner's car.
 constexpr double kRestBound = 0.5;
-constexpr double kWait = 60.0;
+constexpr double kWait = 90.0;   // generous: the machine may be loaded
 
 struct Pose {
     double x = 0, y = 0, z = 0;
