@@ -366,8 +366,9 @@ void Animation::Advance(float dt) {
 }
 
 void Animation::OnFrame() {
+    const Ref<Animation> self(this);   // an event may destroy the animation as it advances
     Advance(Time::deltaTime());
-    if (!syncedLayers_.empty()) SyncLayers();
+    if (self && !syncedLayers_.empty()) SyncLayers();
 }
 
 void Animation::SyncLayer(int layer) {

@@ -133,7 +133,8 @@ struct ChatServer::Impl {
         });
     }
 
-    void End(const std::shared_ptr<ChatConn>& conn) {
+    // By value: the caller's pointer may be the map's own entry, which the erase below frees.
+    void End(std::shared_ptr<ChatConn> conn) {
         if (conn->ended) return;
         conn->ended = true;
         beast::error_code ignored;
