@@ -1,17 +1,14 @@
 #include "rankings/ScreenShot.h"
 
 #include <algorithm>
-#include <span>
 
 #include "core/Debug.h"
 #include "engine/Application.h"
-#include "engine/AtomicFile.h"
 #include "engine/GameObject.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ScreenCapture.h"
-#include "engine/render/Texture2D.h"
 #include "garage/CameraRotate.h"
 #include "paint/ProjectorNGUI.h"
 #include "platform/ShareSheet.h"
@@ -84,12 +81,8 @@ void ScreenShot::TakeShot() {
 engine::Routine ScreenShot::saveScreenshotToSDCard() {
     Debug::Log("saveScreenshotToSDCard start");
     co_await engine::WaitForEndOfFrame();
-    const auto bytes = engine::ScreenCapture::CaptureScreenshotAsTexture()->EncodeToPNG();
     const std::string path = FilePath();
-    if (bytes.empty() || !engine::AtomicFile::Write(path, std::span<const std::uint8_t>(bytes))) {
-        Debug::LogError("saveScreenshotToSDCard cannot write " + path);
-        co_return;
-    }
+    if (!engine::ScreenCapture::WriteScreenPng(path)) co_return;   // logged
     Debug::Log("saveScreenshotToSDCard done");
     platform::ShareContent content;
     content.filePath = path;
