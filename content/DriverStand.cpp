@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/HudContent.h"
 #include "content/PopupCarousel.h"
 #include "content/InterfaceRoot.h"
 #include "content/ui/Theme.h"
@@ -394,11 +395,6 @@ protected:
         }
     }
 };
-
-void SetLayerBelow(GameObject* go, int layer) {
-    go->SetLayer(layer);
-    for (engine::Transform* child : go->transform()->children()) SetLayerBelow(child->gameObject(), layer);
-}
 
 constexpr float kItemWidth = 150.0f;
 constexpr Vector2 kItemSize{136.0f, 150.0f};

@@ -1,5 +1,6 @@
 #include "content/RaceNewsBoard.h"
 
+#include "content/HudContent.h"
 #include "content/TestLevelLooks.h"
 #include "content/ui/Theme.h"
 #include "engine/GameObject.h"
@@ -21,11 +22,6 @@ constexpr float kAhead = 34.0f;    // metres down the straight from the start
 constexpr float kAside = 11.0f;    // beyond the right-hand barrier
 constexpr float kBoardWidth = 16.0f, kBoardHeight = 2.4f, kBoardLift = 3.4f;
 constexpr float kTextScale = 0.05f;   // metres per text unit
-
-void WorldLayer(GameObject* go) {
-    go->SetLayer(0);
-    for (int i = 0; i < go->transform()->childCount(); ++i) WorldLayer(go->transform()->GetChild(i)->gameObject());
-}
 
 } // namespace
 
@@ -52,7 +48,7 @@ GameObject* AddRaceNewsBoard(GameObject* root, const Vector3& start, const engin
     auto* ticker = label->gameObject()->AddComponent<UILabelInGameNews>();
     ticker->Range = 2.0f;
     ticker->ScrollSpeed = 120.0f;   // text units a second: a line crosses the board in a few seconds
-    WorldLayer(board);
+    SetLayerBelow(board, 0);   // drawn by the chase camera with the world
     return board;
 }
 
