@@ -12,6 +12,7 @@
 #include "engine/WebRequest.h"
 #include "engine/ui/UILabel.h"
 #include "menus/SupportChatView.h"
+#include "menus/UILabelNews.h"
 
 std::optional<SupportChatChecker::UnreadReply> SupportChatChecker::ReadReply(const std::string& body) {
     if (body.size() > SupportChatView::kMaxBody) return std::nullopt;
@@ -28,8 +29,7 @@ std::optional<SupportChatChecker::UnreadReply> SupportChatChecker::ReadReply(con
     }
     const auto next = j.find("NextUpdate");
     if (next != j.end() && next->is_number()) {
-        const double seconds = next->get<double>();
-        reply.NextUpdate = seconds > 1e6 ? 1000000 : seconds < 0.0 ? 0 : static_cast<int>(seconds);
+        reply.NextUpdate = UILabelNews::IntervalSeconds(next->get<double>());
     }
     return reply;
 }

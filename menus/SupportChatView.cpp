@@ -15,6 +15,7 @@
 #include "engine/Transform.h"
 #include "engine/WebRequest.h"
 #include "engine/ui/UIPanel.h"
+#include "menus/UILabelNews.h"
 #include "multiplayer/NetworkLobby.h"
 #include "ui/UIInputDynamic.h"
 
@@ -56,8 +57,7 @@ std::optional<SupportChatView::SupportRespond> SupportChatView::ReadReply(const 
     SupportRespond reply;
     const auto next = j.find("NextUpdate");
     if (next != j.end() && next->is_number()) {
-        const double seconds = next->get<double>();
-        reply.NextUpdate = seconds > 1e6 ? 1000000 : seconds < 0.0 ? 0 : static_cast<int>(seconds);
+        reply.NextUpdate = UILabelNews::IntervalSeconds(next->get<double>());
     }
     const auto reset = j.find("Reset");
     reply.Reset = reset != j.end() && reset->is_boolean() && reset->get<bool>();

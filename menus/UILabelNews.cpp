@@ -19,6 +19,10 @@
 #include "ui/Translations.h"
 #include "ui/UILabelSkin.h"
 
+int UILabelNews::IntervalSeconds(double seconds) {
+    return seconds > 1e6 ? 1000000 : seconds < 0.0 ? 0 : static_cast<int>(seconds);
+}
+
 std::optional<UILabelNews::NewsRespond> UILabelNews::ReadReply(const std::string& body) {
     if (body.size() > kMaxBody) {
         Debug::LogWarning("news error reply over " + std::to_string(kMaxBody) + " bytes");
@@ -44,8 +48,7 @@ std::optional<UILabelNews::NewsRespond> UILabelNews::ReadReply(const std::string
             Debug::LogWarning("news error NextUpdate is not a number");
             return std::nullopt;
         }
-        const double seconds = next->get<double>();
-        reply.NextUpdate = seconds > 1e6 ? 1000000 : seconds < 0.0 ? 0 : static_cast<int>(seconds);
+        reply.NextUpdate = IntervalSeconds(next->get<double>());
     }
     return reply;
 }

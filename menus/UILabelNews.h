@@ -27,6 +27,8 @@ public:
     };
     static constexpr std::size_t kMaxBody = 256 * 1024;
 
+    // A reply's "NextUpdate" seconds as the pollers keep them: within 0 .. 1,000,000.
+    static int IntervalSeconds(double seconds);
     // A reply body as a record: none (logged) unless it is a JSON object of the right kinds.
     static std::optional<NewsRespond> ReadReply(const std::string& body);
     // The lines of a reply's News: split at line feeds; none when News is absent.

@@ -12,6 +12,7 @@
 #include "engine/WebRequest.h"
 #include "engine/ui/UILabel.h"
 #include "menus/SupportChatView.h"
+#include "menus/UILabelNews.h"
 #include "ui/LanguageCode.h"
 #include "ui/Translations.h"
 #include "ui/UIInputDynamic.h"
@@ -27,8 +28,7 @@ std::optional<UILabelSupport::SupportRespond> UILabelSupport::ReadReply(const st
     SupportRespond reply;
     const auto next = j.find("NextUpdate");
     if (next != j.end() && next->is_number()) {
-        const double seconds = next->get<double>();
-        reply.NextUpdate = seconds > 1e6 ? 1000000 : seconds < 0.0 ? 0 : static_cast<int>(seconds);
+        reply.NextUpdate = UILabelNews::IntervalSeconds(next->get<double>());
     }
     const auto list = j.find("SupportMessages");
     if (list == j.end() || !list->is_array()) return reply;
