@@ -1,7 +1,7 @@
 // The chat message list. "LoadChatBatches": 100-line batches appended until the view holds
 // 2,000 lines (ns per line). "DragFrame": one frame's scroll of the eight rows over 2,000 lines
-// after warm-up (ns per frame, allocations per frame; target 0). "ProcessText": a 100-character
-// line through 1,000 filter entries. "DecodeLines": lines decoded per second.
+// after warm-up (ns per frame, allocations per frame; target 0). The filter and the decoding of
+// one line are measured by bench/chat_lines.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -18,7 +18,6 @@
 #include "social/ChatManager.h"
 #include "social/ChatMessages.h"
 #include "social/ChatView.h"
-#include "social/WordFilter.h"
 #include "support/AllocationProbe.h"
 
 namespace {
@@ -82,32 +81,6 @@ void DragFrame(benchmark::State& state) {
         static_cast<double>(AllocationProbe::TotalAllocations() - before) / static_cast<double>(frames ? frames : 1);
 }
 BENCHMARK(DragFrame);
-
-void ProcessText(benchmark::State& state) {
-    WordList list;
-    for (int i = 0; i < 1000; ++i) list["word" + std::to_string(i)] = "****";
-    std::string line;
-    while (line.size() < 100) line += "a word999 of text ";
-    line.resize(100);
-    for (auto _ : state) benchmark::DoNotOptimize(wordfilter::Process(list, line));
-}
-BENCHMARK(ProcessText);
-
-void DecodeLines(benchmark::State& state) {
-    ChatMessage sent;
-    sent.SenderId = "u1_#$_com.tavrosk.brimhalt";
-    sent.SenderName = "Driver";
-    sent.Message = "a chat line of some fifty characters, for the bench";
-    sent.Time = "1700000000000";
-    const ChatBytes payload = sent.Serialize();
-    for (auto _ : state) {
-        auto line = chatpayload::LinePlaceholder(ChatPayloadCode::ChatMessage, payload);
-        line->DoThreadJob();
-        benchmark::DoNotOptimize(line->GetIsLoaded());
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(DecodeLines);
 
 } // namespace
 BENCHMARK_MAIN();
