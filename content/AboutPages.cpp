@@ -58,10 +58,6 @@ constexpr CreditLine kCredits[] = {
     {"credits_Thanks", "Every driver of the beta"},
 };
 
-void Lift(GameObject* root) {
-    for (auto* widget : root->GetComponentsInChildren<engine::UIWidget>(true)) widget->SetDepth(widget->depth() + kPageWidgets);
-}
-
 void Backdrop(GameObject* root) {
     const Vector2 size(static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight));
     auto* shade = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, size, Colours::kBackground, 0);
@@ -122,7 +118,7 @@ GameObject* BuildAboutPage() {
     BuildSupportEntries(root);
     BuildPlayerIdInfo(root);
     RegisterSupportDialogs();
-    Lift(root);
+    theme::LiftWidgets(root, kPageWidgets);
     return root;
 }
 
@@ -163,7 +159,7 @@ GameObject* BuildPlayerCredits() {
     camGo->AddComponent<CreditScrollUp>()->speed = kScrollSpeed;
     camGo->SetActive(true);
     CloseButton(root)->AddComponent<PopGuiButton>();
-    Lift(root);
+    theme::LiftWidgets(root, kPageWidgets);
     return root;
 }
 

@@ -184,10 +184,6 @@ protected:
 
 // ---- builders
 
-void LiftClubScreen(GameObject* root, int by) {
-    for (auto* widget : root->GetComponentsInChildren<engine::UIWidget>(true)) widget->SetDepth(widget->depth() + by);
-}
-
 void ClubBackdrop(GameObject* root, Color tint) {
     const Vector2 size{static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight)};
     auto* shade = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, size, tint, 0);
@@ -699,7 +695,7 @@ GameObject* BuildClubScreen() {
     host->createClub = BuildCreatePage(root);
     host->myClub = BuildMyClubPage(root);
     host->createEvent = BuildCreateEventPage(root);
-    LiftClubScreen(root, kScreenWidgets);
+    theme::LiftWidgets(root, kScreenWidgets);
     return root;
 }
 
@@ -726,7 +722,7 @@ GameObject* BuildInfoPage() {
     auto* close = theme::Button(root, "CloseInfo", "Close", {0.0f, -180.0f}, {200.0f, 52.0f}, 4);
     close->AddComponent<theme::BackAfterClick>();
     close->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
-    LiftClubScreen(root, kPopupWidgets);
+    theme::LiftWidgets(root, kPopupWidgets);
     return root;
 }
 
@@ -748,7 +744,7 @@ GameObject* BuildRewardInfo() {
             if (auto* glyph = icon->gameObject()->GetComponent<engine::UILabel>()) glyph->SetText(theme::Glyphs::kTimes);
         go->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
     }
-    LiftClubScreen(root, kPopupWidgets);
+    theme::LiftWidgets(root, kPopupWidgets);
     return root;
 }
 

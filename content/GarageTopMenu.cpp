@@ -162,7 +162,7 @@ void BuildTutorial() {
     tutorial->tutorialPanel = panel;
     tutorial->grid = grid;
     carouselGo->SetActive(true);
-    for (auto* widget : root->GetComponentsInChildren<engine::UIWidget>(true)) widget->SetDepth(widget->depth() + kTutorialWidgets);
+    theme::LiftWidgets(root, kTutorialWidgets);
     root->SetActive(true);
 }
 

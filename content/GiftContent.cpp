@@ -386,10 +386,6 @@ GameObject* TabButton(GameObject* tabs, const char* name, const char* key, const
     return go;
 }
 
-void Lift(GameObject* root, int by) {
-    for (auto* widget : root->GetComponentsInChildren<engine::UIWidget>(true)) widget->SetDepth(widget->depth() + by);
-}
-
 // Dresses the garage's gift entry: the page opens from it and its badge counts pending gifts.
 void DressEntry() {
     GameObject* entry = Find(GarageEntryRow(), kEntryName);
@@ -462,7 +458,7 @@ void BuildGiftingPage() {
     SendOnClick(close, logic, "OnBack");
     root->AddComponent<BackKeyTarget>()->target = close;
     root->AddComponent<RestsTheGarage>();
-    Lift(root, kLift);
+    theme::LiftWidgets(root, kLift);
     root->SetActive(false);   // the page starts hidden
     DressEntry();
 }

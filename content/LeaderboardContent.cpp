@@ -122,10 +122,6 @@ void CrossSendsClose(GameObject* close, GameObject* target) {
     send->functionName = "Close";
 }
 
-void Lift(GameObject* root, int by) {
-    for (auto* widget : root->GetComponentsInChildren<engine::UIWidget>(true)) widget->SetDepth(widget->depth() + by);
-}
-
 void Tappable(GameObject* go, Vector2 size) {
     go->AddComponent<engine::UIBoxCollider>()->size = Vector3(size.x, size.y, 0.0f);
 }
@@ -348,7 +344,7 @@ GameObject* BuildLeaderboard(const std::string& name, bool ingame) {
     claim->functionName = "OnClaim";
     auto* close = BoardCross(root, "close", false);
     CrossSendsClose(close, root);
-    Lift(root, kBoardWidgets);
+    theme::LiftWidgets(root, kBoardWidgets);
     return root;
 }
 
@@ -422,7 +418,7 @@ GameObject* BuildProfilePopup() {
     auto* close = theme::Button(root, "CloseProfile", "lb_Close", {330.0f, -250.0f}, {180.0f, 52.0f}, 4);
     close->AddComponent<theme::BackAfterClick>();
     close->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
-    Lift(root, kPopupWidgets);
+    theme::LiftWidgets(root, kPopupWidgets);
     return root;
 }
 
@@ -523,7 +519,7 @@ GameObject* BuildCompetitionBoard() {
     showPrize->functionName = "ShowPrize";
     auto* close = BoardCross(root, "close", true);
     CrossSendsClose(close, rows);
-    Lift(root, kBoardWidgets);
+    theme::LiftWidgets(root, kBoardWidgets);
     return root;
 }
 
@@ -567,7 +563,7 @@ GameObject* BuildConeBoard() {
     }
     auto* close = BoardCross(root, "closeCone", true);
     close->AddComponent<theme::BackAfterClick>();
-    Lift(root, kConeWidgets);
+    theme::LiftWidgets(root, kConeWidgets);
     return root;
 }
 
@@ -613,7 +609,7 @@ GameObject* BuildWeeklyCompetition() {
     }
     auto* close = BoardCross(root, "close", false);
     CrossSendsClose(close, root);
-    Lift(root, kBoardWidgets);
+    theme::LiftWidgets(root, kBoardWidgets);
     return root;
 }
 
@@ -679,7 +675,7 @@ GameObject* BuildLastWeekResult() {
     view->rewardLabel3 = Value(strip, "reward3", "-", {-40.0f, -40.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
     auto* close = BoardCross(root, "closeLastWeek", true);
     CrossSendsClose(close, root);
-    Lift(root, kWeeklyWidgets);
+    theme::LiftWidgets(root, kWeeklyWidgets);
     return root;
 }
 

@@ -69,7 +69,7 @@ GameObject* BuildOtherGames() {
     theme::Icon(close, "Cross", theme::Glyphs::kTimes, {}, TextSize::kBody, Colours::kText, 6);
     close->GetComponent<engine::UIKeyNavigation>()->order = kGameRows;
     close->AddComponent<PopGuiButton>();
-    for (auto* widget : root->GetComponentsInChildren<engine::UIWidget>(true)) widget->SetDepth(widget->depth() + kGamesLift);
+    theme::LiftWidgets(root, kGamesLift);
     return root;
 }
 

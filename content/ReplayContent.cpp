@@ -162,10 +162,6 @@ engine::UISlider* BuildSlider(GameObject* controls, GameObject* root) {
     return slider;
 }
 
-void Lift(GameObject* root, int by) {
-    for (auto* widget : root->GetComponentsInChildren<engine::UIWidget>(true)) widget->SetDepth(widget->depth() + by);
-}
-
 } // namespace
 
 GameObject* MakeFullReplayGUI() {
@@ -195,7 +191,7 @@ GameObject* MakeFullReplayGUI() {
     engine::UISlider* slider = BuildSlider(controls, root);
     gui->slider = slider;
     gui->goalMarker = slider->transform()->Find("GoalMarker")->gameObject();
-    Lift(root, kPlayerWidgets);
+    theme::LiftWidgets(root, kPlayerWidgets);
     root->SetActive(true);
     return root;
 }

@@ -213,10 +213,6 @@ UIRadioButton3* Tab(GameObject* root, const char* name, const char* key, float x
     return tab;
 }
 
-void Lift(GameObject* root, int by) {
-    for (auto* widget : root->GetComponentsInChildren<engine::UIWidget>(true)) widget->SetDepth(widget->depth() + by);
-}
-
 GameObject* BuildMatchHistory() {
     GameObject* root = theme::UiRoot(kScreen, kCameraDepth, true);
     const Vector2 screen(static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight));
@@ -235,7 +231,7 @@ GameObject* BuildMatchHistory() {
                                       theme::ButtonStyle::Secondary, theme::Glyphs::kTimes);
     close->AddComponent<theme::BackAfterClick>();
     close->GetComponent<engine::UIKeyNavigation>()->order = 3;
-    Lift(root, kLift);
+    theme::LiftWidgets(root, kLift);
     return root;
 }
 

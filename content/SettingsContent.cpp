@@ -82,10 +82,6 @@ protected:
     }
 };
 
-void Lift(GameObject* root, int by) {
-    for (auto* widget : root->GetComponentsInChildren<engine::UIWidget>(true)) widget->SetDepth(widget->depth() + by);
-}
-
 void Heading(GameObject* parent, const char* name, const char* key, float x, float y) {
     theme::Text(parent, name, key, {x, y}, TextSize::kBody, Colours::kAccent, 4, Pivot::Left);
 }
@@ -327,7 +323,7 @@ GameObject* BuildSettings(const char* name, bool inGame) {
     close->GetComponent<engine::UIKeyNavigation>()->order = kOrderClose;
     close->AddComponent<engine::UIButtonMessage>()->functionName = "CloseSettings";
     close->GetComponent<engine::UIButtonMessage>()->target = panel;
-    Lift(root, kWidgetLift);
+    theme::LiftWidgets(root, kWidgetLift);
     panel->SetActive(true);
     return root;
 }

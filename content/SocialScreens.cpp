@@ -343,10 +343,6 @@ GameObject* TabButton(GameObject* root, const std::string& name, const std::stri
     return go;
 }
 
-void Lift(GameObject* root, int by) {
-    for (auto* widget : root->GetComponentsInChildren<engine::UIWidget>(true)) widget->SetDepth(widget->depth() + by);
-}
-
 GameObject* BuildFacebookUI() {
     GameObject* root = theme::UiRoot(FacebookButton::kScreen, kCameraDepth, true);
     Backdrop(root);
@@ -366,7 +362,7 @@ GameObject* BuildFacebookUI() {
     scores->SetActive(false);
     ui->leaderboardTab = scores;
     CloseButton(root, 4);
-    Lift(root, 100);
+    theme::LiftWidgets(root, 100);
     return root;
 }
 
@@ -376,7 +372,7 @@ GameObject* BuildFriendsLeaderboard() {
     Title(root, "social_FriendsScores", theme::Glyphs::kTrophy);
     BuildScoresList(root, "FacebookLeaderboardUI", -10.0f, 1);
     CloseButton(root, 3);
-    Lift(root, 100);
+    theme::LiftWidgets(root, 100);
     return root;
 }
 

@@ -176,10 +176,6 @@ GameObject* BuildRow() {
     return row;
 }
 
-void LiftBy(GameObject* root, int lift) {
-    for (auto* widget : root->GetComponentsInChildren<engine::UIWidget>(true)) widget->SetDepth(widget->depth() + lift);
-}
-
 GameObject* BuildSupportChat() {
     auto* root = theme::UiRoot(kSupportScreen, kChatDepth, true);
     const Vector2 size(static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight));
@@ -215,7 +211,7 @@ GameObject* BuildSupportChat() {
     theme::Icon(close, "Cross", theme::Glyphs::kTimes, {0.0f, 0.0f}, TextSize::kBody, Colours::kText, 6);
     close->GetComponent<engine::UIKeyNavigation>()->order = 2;
     close->AddComponent<PopGuiButton>();
-    LiftBy(root, kLift);
+    theme::LiftWidgets(root, kLift);
     return root;
 }
 

@@ -279,6 +279,10 @@ ThemeText* Text(GameObject* parent, const std::string& name, const std::string& 
     return text;
 }
 
+void LiftWidgets(GameObject* root, int by) {
+    for (auto* widget : root->GetComponentsInChildren<engine::UIWidget>(true)) widget->SetDepth(widget->depth() + by);
+}
+
 engine::UILabel* Literal(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos, int size,
                          Color colour, int depth, engine::UIWidget::Pivot pivot) {
     const bool arabic = HasArabic(text);

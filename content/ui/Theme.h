@@ -169,6 +169,9 @@ enum class ButtonStyle { Primary, Secondary, Plain };
 engine::GameObject* Button(engine::GameObject* parent, const std::string& name, const std::string& key,
                            engine::Vector2 pos, engine::Vector2 size, int depth,
                            ButtonStyle style = ButtonStyle::Primary, const std::string& glyph = "");
+// Raises every widget under root by `by` depth steps: a screen drawn over another screen's
+// widgets on one interface camera (the camera orders its layer's widgets by depth alone).
+void LiftWidgets(engine::GameObject* root, int by);
 // Gives an existing object a collider and keyboard place of that size (pictures drawn elsewhere).
 void MakePressable(engine::GameObject* go, engine::Vector2 size, int order = 0);
 // Shows a button as unavailable: greyed, its collider off, out of the keyboard order.
