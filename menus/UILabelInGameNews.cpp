@@ -102,8 +102,9 @@ void UILabelInGameNews::OnFrame() {
         Move = LeftToRight ? -half - Range : Range + half;
         SetLineIndex(lineIndex_ + 1);
     }
-    if (downloadingNews || ConfigFile::InformationServer().empty()) return;   // no server to ask
-    if (engine::Time::timeSinceLevelLoad() - lastDownloadTime > updateInterval) StartRoutine(Download());
+    if (downloadingNews || engine::Time::timeSinceLevelLoad() - lastDownloadTime <= updateInterval) return;
+    // Looked up only when a request is due: the address is a fresh string each time.
+    if (!ConfigFile::InformationServer().empty()) StartRoutine(Download());
 }
 
 void UILabelInGameNews::StartParse(const std::string& body) {
