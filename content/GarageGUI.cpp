@@ -61,6 +61,7 @@ using theme::TextSize;
 // next-car arrow; its unlock offers (watch, share, gift) in the customise button's place.
 constexpr float kPanelX = 375.0f, kPanelY = 116.0f;
 constexpr Vector2 kOffersAt{470.0f - kPanelX, -96.0f - kPanelY};
+constexpr float kOfferDrop = 94.0f;   // the watch and share buttons sit this far below their node
 // Keyboard order: the garage's own parts between the row (0) and the arrows (10, 11), so one
 // Tab from the next-car arrow still reaches Single player.
 constexpr int kShopOrder = 1;
@@ -116,6 +117,7 @@ ToggleUnlockButton* BuildLockPanel(GameObject* content, CameraRotate* rig, GameO
         button->GetComponent<engine::UIKeyNavigation>()->order = order;
         theme::Picture(button, "Icon", sprite, {-30, 0}, {26, 26}, Color::white(), 6);
         theme::Literal(button, "value", "", {12, 0}, TextSize::kBody, Colours::kText, 6);
+        button->SetActive(false);   // shown with its price once the store's list has come
         return button;
     };
     panel->coinButton = price("CoinPriceButton", theme::Sprites::kCoin, -58, "OnBuyWithCoins", kShopOrder);
@@ -129,7 +131,8 @@ ToggleUnlockButton* BuildLockPanel(GameObject* content, CameraRotate* rig, GameO
     BuildShareCarButton(theme::Node(panelGo, "offers", kOffersAt));
     panel->messageLabel = theme::Literal(panelGo, "messageLabel", "", {0, -48}, TextSize::kSmall, Colours::kTextDim, 4);
     auto hint = [&](const std::string& name, const std::string& key, const std::string& page) {
-        auto* button = MessageButton(panelGo, name, key, {0, 0}, {240, 56}, panelGo, page);
+        // In the offers' place: a car sold with a garage still shows its own prices.
+        auto* button = MessageButton(panelGo, name, key, {kOffersAt.x, kOffersAt.y - kOfferDrop}, {240, 56}, panelGo, page);
         button->GetComponent<engine::UIKeyNavigation>()->order = kShopOrder;
         button->SetActive(false);
         return button;

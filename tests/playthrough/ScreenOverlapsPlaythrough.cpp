@@ -116,18 +116,36 @@ TEST_F(ScreenOverlapsPlaythrough, TheGaragesRowsAndPanelsLeaveEachOtherClear) {
     RunSeconds(0.5);
     Keep("liveries");
     ExpectApart(ShownLiveryButtons(), {"OutfitButton", "HelmetShopButton", "ClassicButton"});
-    // A locked car: the lock panel beside the shop column and the driver's buttons.
-    StepToCarWith([] { return Shown("unlockBackground"); });
-    if (HasFatalFailure()) return;
-    RunSeconds(0.5);
-    Keep("locked");
-    std::vector<engine::GameObject*> lock;
-    if (engine::Transform* back = Live("unlockBackground")->transform()->Find("Background")) lock.push_back(back->gameObject());
-    for (const char* name : {"CoinPriceButton", "GemPriceButton", "WatchCarAdsButton", "ShareCarButton", "messageLabel"})
-        if (engine::GameObject* go = Live(name)) lock.push_back(go);
-    ASSERT_FALSE(lock.empty());
-    ExpectApart(lock, {"VideoCarsPress", "PlayerLevel", "HelmetShopButton", "OutfitButton", "PhotoModeButton",
-                       "NextCarButton"});
+    // Every car of the line-up: the lock panel's pieces, whichever show, beside the shop column,
+    // the driver's buttons, the arrow and the livery row.
+    bool sawLocked = false;
+    for (int car = 0; car < 12; ++car) {
+        ASSERT_TRUE(ClickObject("NextCarButton"));
+        RunSeconds(0.6);
+        Keep("car" + std::to_string(car));
+        std::vector<engine::GameObject*> lock;
+        if (Shown("unlockBackground")) {
+            sawLocked = true;
+            lock.push_back(Live("unlockBackground")->transform()->Find("Background")->gameObject());
+        }
+        for (const char* name : {"CoinPriceButton", "GemPriceButton", "WatchCarAdsButton", "ShareCarButton", "messageLabel",
+                                 "GiftButton", "rewardButton", "garageButton", "airplaneButton", "soccerButton"})
+            if (engine::GameObject* go = Live(name)) lock.push_back(go);
+        ExpectApart(lock, {"VideoCarsPress", "PlayerLevel", "HelmetShopButton", "OutfitButton", "PhotoModeButton",
+                           "NextCarButton", "CarName", "NewsArea", "Settings Button"});
+        std::vector<engine::GameObject*> hints;
+        for (const char* name : {"GiftButton", "rewardButton", "garageButton", "airplaneButton", "soccerButton"})
+            if (engine::GameObject* go = Live(name)) hints.push_back(go);
+        ExpectApart(hints, {"CoinPriceButton", "GemPriceButton", "CustomizePanel"});
+        if (Shown("unlockBackground")) {
+            for (engine::GameObject* hint : hints) {
+                EXPECT_FALSE(Overlap(RectOf(hint), RectOf(lock.front()))) << hint->name() << " covers the prices' panel";
+            }
+        }
+        ExpectApart(ShownLiveryButtons(), {"OutfitButton", "HelmetShopButton", "ClassicButton", "CoinPriceButton",
+                                           "GemPriceButton", "WatchCarAdsButton", "ShareCarButton", "CarName"});
+    }
+    EXPECT_TRUE(sawLocked);
 }
 
 TEST_F(ScreenOverlapsPlaythrough, TheNewsStripStaysUnderTheTellAFriendPanel) {
