@@ -6,6 +6,8 @@
 
 #include "content/AdvertContent.h"
 #include "content/DriverStand.h"
+#include "content/GarageInterface.h"
+#include "content/HudContent.h"
 #include "content/InterfaceRoot.h"
 #include "content/PaintShopContent.h"
 #include "content/ProfileContent.h"
@@ -199,6 +201,9 @@ GameObject* LiveryButtonTemplate() {
     radio->myGroup = 66;
     radio->activeColor = Colours::kAccent;
     radio->orginalColor = Colours::kSecondary;
+    // Its copies join the garage's interface after it was put on its layer: drawn with it, under
+    // the panels opened over it, not by the screens' camera above it.
+    SetLayerBelow(button, kGarageGuiLayer);
     return button;
 }
 

@@ -116,6 +116,9 @@ TEST_F(ScreenOverlapsPlaythrough, TheGaragesRowsAndPanelsLeaveEachOtherClear) {
     RunSeconds(0.5);
     Keep("liveries");
     ExpectApart(ShownLiveryButtons(), {"OutfitButton", "HelmetShopButton", "ClassicButton"});
+    // Drawn with the garage's interface, so the panels opened over it cover the row.
+    for (engine::GameObject* livery : ShownLiveryButtons())
+        EXPECT_EQ(livery->layer(), Live("OutfitButton")->layer()) << "the livery row draws over the garage's panels";
     // Every car of the line-up: the lock panel's pieces, whichever show, beside the shop column,
     // the driver's buttons, the arrow and the livery row.
     bool sawLocked = false;
