@@ -155,8 +155,8 @@ constexpr float kLiveryW = 110, kLiveryH = 36, kLiveryGap = 6;
 // Centred in the gap between the classic button and the driver's buttons, under the car.
 constexpr float kLiveryRowX = -148;
 
-// The livery row shows only a choice: hidden while the car has one livery, centred under
-// its place otherwise.
+// The livery row shows only a choice: hidden while the car has one livery, centred on its
+// place otherwise.
 class LiveryRowLayout : public engine::Behaviour {
 public:
     engine::Ref<engine::UITable> offset;
