@@ -1,0 +1,13 @@
+#pragma once
+// The older lobby over the garage: its garage entry "OlderLobbyButton", the menu
+// "multiplayer_menu" (main page, the game's servers, a server's games, the name page) and the
+// room screen "multiplayer_players" (the simple player list and the room-setting panel).
+namespace content {
+
+// Registers the screens, their pictures and the garage entry. Once, from content::RegisterAll.
+void RegisterOlderLobbyContent();
+// For the garage interface, after its row is filled: the entry object "MultiplayerGameButton"
+// and the entry's offline sign.
+void BuildOlderLobbyEntry();
+
+} // namespace content
