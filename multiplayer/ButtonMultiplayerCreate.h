@@ -31,6 +31,7 @@ public:
 
 protected:
     void OnActivated() override;
+    void OnStart() override { OnActivated(); }
 };
 
 class ButtonMultiplayerStart : public engine::Behaviour {
