@@ -13,6 +13,7 @@
 #include "GarageStartFixture.h"
 #include "core/ConfigFile.h"
 #include "engine/AtomicFile.h"
+#include "engine/KeyCode.h"
 #include "engine/Transform.h"
 #include "multiplayer/GameRoomService.h"
 #include "multiplayer/NetworkLobby.h"
@@ -94,6 +95,19 @@ protected:
             RunSeconds(0.3);
         }
         ASSERT_TRUE(Shown("OlderLobbyButton"));
+        // On its page of the row the entry covers no other entry and shows its label.
+        const auto mine = ObjectRect("OlderLobbyButton");
+        ASSERT_TRUE(mine);
+        engine::GameObject* page = Live("OlderLobbyButton")->transform()->parent()->gameObject();
+        for (engine::Transform* t : page->transform()->children()) {
+            if (t->gameObject()->name() == "OlderLobbyButton" || !t->gameObject()->activeInHierarchy()) continue;
+            const PixelRect other = RectOf(t->gameObject());
+            if (other.w <= 0) continue;
+            EXPECT_TRUE(mine->x >= other.x + other.w || mine->x + mine->w <= other.x) << t->gameObject()->name();
+        }
+        const engine::Picture row = Frame();
+        KeepShot(row, "BRIMHALT_KEEP_SHOTS", "older_entry.png");
+        EXPECT_TRUE(RectHasInk(row, {mine->x, mine->y + mine->h * 2 / 3, mine->w, mine->h / 3}, kTextInk)) << "no label";
         ASSERT_TRUE(ClickObject("OlderLobbyButton"));
         ASSERT_TRUE(StepUntil([] { return Shown("multiplayer_menu"); }, 5.0));
         RunSeconds(0.3);
@@ -186,7 +200,12 @@ TEST_F(OlderLobbyPlaythrough, TheServersPageLeadsToARoomThatAnotherPlayerJoins) 
     EXPECT_FALSE(Live("photon_multiplayer_menu"));
 }
 
-TEST_F(OlderLobbyPlaythrough, StartBeginsTheStartHandshake) {
+TEST_F(OlderLobbyPlaythrough, EscapeGivesTheGarageBackAndStartBeginsTheStartHandshake) {
+    OpenTheOlderLobby();
+    ASSERT_FALSE(HasFatalFailure());
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !Live("multiplayer_menu") && Shown("GarageGUI"); }, 5.0));
+    RunSeconds(0.5);
     OpenTheOlderLobby();
     ASSERT_FALSE(HasFatalFailure());
     CreateARoomOnTheFirstServer();
