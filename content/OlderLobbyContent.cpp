@@ -6,6 +6,7 @@
 
 #include "content/GarageInterface.h"
 #include "content/InterfaceRoot.h"
+#include "content/TrackPlaceholders.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "core/PlayerPrefsWrapper.h"
@@ -14,15 +15,19 @@
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIGrid.h"
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
 #include "garage/CameraRotate.h"
+#include "menus/PhotonModeButton.h"
 #include "menus/TrackListData.h"
 #include "multiplayer/ButtonMultiplayerCreate.h"
 #include "multiplayer/ButtonMultiplayerStates.h"
@@ -41,13 +46,16 @@
 #include "multiplayer/PhysicalServerInformation.h"
 #include "multiplayer/ProModeButton.h"
 #include "multiplayer/RoomSettingCyclers.h"
+#include "multiplayer/photon_CreateRoom.h"
 #include "platform/RoomClient.h"
 #include "ui/EnableWhenOnline.h"
 #include "ui/GuiManager.h"
+#include "ui/UICheckboxDynamic.h"
 #include "ui/UIGridPaging.h"
 #include "ui/UIGridSelected.h"
 #include "ui/UILabelDynamic.h"
 #include "ui/UITextureDynamic.h"
+
 
 namespace content {
 namespace {
@@ -539,6 +547,7 @@ void RegisterOlderLobbyContent() {
     RegisterOlderPictures();
     engine::Resources::RegisterTemplate(kOlderMenu, &BuildOlderMenu);
     engine::Resources::RegisterTemplate(kOlderPlayers, &BuildOlderPlayers);
+    RegisterOlderLobbyTrackPage();
     GarageEntries::Add(kEntryButton, theme::Glyphs::kGlobe, "OlderLobbyEntry", &OpenOlderLobby);
 }
 
@@ -559,5 +568,163 @@ void BuildOlderLobbyEntry() {
     online->disable = sign->gameObject();
     entry->SetActive(true);
 }
+
+} // namespace content
+
+// ---- the older track page
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+using theme::Colours;
+using theme::TextSize;
+using Pivot = engine::UIWidget::Pivot;
+
+constexpr const char* kTrackPage = "photon_select_track_gui";
+constexpr int kTrackPageDepth = 160;   // 160..179, above the older lobby's screens
+constexpr Vector2 kTrackItem{240.0f, 180.0f};
+constexpr float kTrackPitch = 260.0f;
+
+// The page's back button and Escape close it; the menu under it stays.
+class TrackPageBack : public engine::Behaviour {
+public:
+    TrackPageBack() { RegisterMessage("OnBack", &TrackPageBack::OnBack); }
+    void OnBack() { engine::Destroy(gameObject()); }
+
+protected:
+    void OnFrame() override {
+        if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OnBack();
+    }
+};
+
+// The selected track's frame follows the carousel's choice.
+class TrackPageFrames : public engine::Behaviour {
+public:
+    engine::Ref<UIGridSelected> grid;
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(grid); }
+
+protected:
+    void OnLateFrame() override {
+        if (!grid) return;
+        for (engine::Transform* item : grid->transform()->children())
+            if (engine::Transform* frame = item->Find("Selected"))
+                frame->gameObject()->SetActive(item->gameObject() == grid->Selected());
+    }
+};
+
+PhotonTrackButton* PageTrack(GameObject* list, const TrackData& data, int index, int place) {
+    const int d = kTrackPageDepth;
+    GameObject* item = theme::Node(list, data.name, {kTrackPitch * static_cast<float>(place), 0.0f});
+    auto* background = theme::Panel(item, "Background", {}, kTrackItem, d + 2, Colours::kPanelLight);
+    theme::Icon(item, "Icon", theme::Glyphs::kRoad, {0.0f, 16.0f}, TextSize::kHuge, Colours::kAccent, d + 3);
+    theme::Text(item, "Name", data.readableName, {0.0f, -66.0f}, TextSize::kSmall, Colours::kText, d + 3);
+    auto* frame = theme::Picture(item, "Selected", theme::Sprites::kFrame, {}, kTrackItem + Vector2(10.0f, 10.0f),
+                                 Colours::kSelection, d + 4);
+    frame->gameObject()->SetActive(false);
+    theme::MakePressable(item, kTrackItem, 20 + place);
+    auto* button = item->AddComponent<engine::UIButton>();
+    button->tweenTarget = background->gameObject();
+    button->hover = Colours::kSecondaryHover;
+    button->pressed = Colours::kSecondaryPressed;
+    auto* track = item->AddComponent<PhotonTrackButton>();
+    track->index = index;
+    track->guiIndex = place;
+    return track;
+}
+
+UICheckboxDynamic* PrivateSwitch(GameObject* root, Vector2 pos) {
+    const int d = kTrackPageDepth;
+    const Vector2 size(300.0f, 36.0f);
+    GameObject* go = theme::Node(root, "PrivateSwitch", {pos.x + size.x * 0.5f, pos.y});
+    theme::Picture(go, "Box", theme::Sprites::kButton, {-size.x * 0.5f + 16.0f, 0.0f}, {28.0f, 28.0f}, Colours::kPanelLight,
+                   d + 2);
+    GameObject* tickNode = theme::Node(go, "Checkmark", {-size.x * 0.5f + 16.0f, 0.0f});
+    tickNode->transform()->SetLocalScale(Vector3(22.0f, 22.0f, 1.0f));
+    tickNode->AddComponent<engine::UITexture>()->SetDepth(d + 3);
+    auto* tick = tickNode->AddComponent<UITextureDynamic>();
+    tick->color = Colours::kAccent;
+    tick->SetFile(theme::Sprites::kCheckmark);
+    theme::Text(go, "Label", "OnlinePrivateRoom", {-size.x * 0.5f + 42.0f, 0.0f}, TextSize::kSmall, Colours::kText, d + 3,
+                Pivot::Left);
+    theme::MakePressable(go, size, 40);
+    auto* box = go->AddComponent<UICheckboxDynamic>();
+    box->checkmark = tick;
+    box->target = root;
+    box->functionName = "OnPrivateGame";
+    box->useDefault = false;
+    box->isChecked = false;
+    tick->gameObject()->SetActive(false);
+    return box;
+}
+
+GameObject* BuildTrackPage() {
+    const int d = kTrackPageDepth;
+    GameObject* root = ScreenRoot(kTrackPage);
+    if (auto* keys = root->GetComponent<engine::UIKeyScreen>()) {   // Left, Right and Return move the carousel
+        keys->arrowsMove = false;
+        keys->returnPresses = false;
+    }
+    auto* page = root->AddComponent<photon_select_track_gui>();
+    root->AddComponent<TrackPageBack>();
+    const Vector2 full(static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight));
+    auto* backdrop = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, full, engine::Color(0.05f, 0.06f, 0.09f, 0.96f), d);
+    backdrop->gameObject()->AddComponent<engine::UIBoxCollider>()->size = Vector3(full.x, full.y, 0.0f);
+    theme::Panel(root, "TopBar", {0.0f, 315.0f}, {1260.0f, 62.0f}, d + 1, Colours::kPanel);
+    GameObject* back = theme::Button(root, "BackButton", "Back", {-555.0f, 315.0f}, {140.0f, 46.0f}, d + 2,
+                                     theme::ButtonStyle::Secondary, theme::Glyphs::kChevronLeft);
+    back->GetComponent<engine::UIKeyNavigation>()->order = 100;
+    auto* send = back->AddComponent<engine::UIButtonMessage>();
+    send->target = root;
+    send->functionName = "OnBack";
+    theme::Text(root, "Title", "OlderTrackTitle", {0.0f, 315.0f}, TextSize::kBody, Colours::kText, d + 3);
+    theme::Text(root, "Hint", "OnlineChooseTrack", {0.0f, 200.0f}, TextSize::kSmall, Colours::kTextDim, d + 3);
+    GameObject* list = theme::Node(root, "items", {-390.0f, 40.0f});
+    list->AddComponent<engine::UIGrid>()->cellWidth = kTrackPitch;
+    auto* grid = list->AddComponent<UIGridSelected>();
+    grid->name = "older_track";
+    page->grid = grid;
+    root->AddComponent<TrackPageFrames>()->grid = grid;
+    PhotonTrackButton* previous = nullptr;
+    if (auto* tracks = TrackListData::Instance()) {
+        int place = 0;
+        for (std::size_t i = 0; i < tracks->tracks.size(); ++i) {
+            const TrackData& data = tracks->tracks[i];
+            if (!engine::SceneRegistry::Has(data.name) || IsTrackPlaceholder(data.name)) continue;
+            PhotonTrackButton* item = PageTrack(list, data, static_cast<int>(i), place++);
+            if (previous) {
+                previous->Right = item;
+                item->Left = previous;
+            }
+            previous = item;
+        }
+    }
+    auto* strip = theme::Node(root, "Pages", {0.0f, -90.0f})->AddComponent<UIGridPaging>();
+    strip->createIcons = false;
+    strip->target = grid;
+    // The private switch over the password panel (the check box inside tells the panel apart).
+    PrivateSwitch(root, {-580.0f, -170.0f});
+    GameObject* panel = theme::Node(root, "PasswordPanel", {-120.0f, -170.0f});
+    theme::Picture(panel, "Field", theme::Sprites::kPanel, {120.0f, 0.0f}, {280.0f, 40.0f}, Colours::kPanelLight, d + 2);
+    theme::Text(panel, "Hint", "OnlinePassword", {-10.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, d + 3, Pivot::Right);
+    auto* typed = theme::Literal(panel, "text", "", {0.0f, 0.0f}, TextSize::kSmall, Colours::kText, d + 3, Pivot::Left);
+    GameObject* field = theme::Node(panel, "password", {120.0f, 0.0f});
+    theme::MakePressable(field, {280.0f, 40.0f}, 41);
+    auto* password = field->AddComponent<engine::UIInput>();
+    password->label = typed;
+    password->maxChars = 16;
+    page->password = password;
+    GameObject* marker = theme::Node(panel, "checkBox");
+    page->checkBox = marker->AddComponent<UICheckboxDynamic>();
+    marker->SetActive(false);
+    panel->SetActive(false);
+    return root;
+}
+
+} // namespace
+
+void RegisterOlderLobbyTrackPage() { engine::Resources::RegisterTemplate(kTrackPage, &BuildTrackPage); }
 
 } // namespace content

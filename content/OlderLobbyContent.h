@@ -9,5 +9,9 @@ void RegisterOlderLobbyContent();
 // For the garage interface, after its row is filled: the entry object "MultiplayerGameButton"
 // and the entry's offline sign.
 void BuildOlderLobbyEntry();
+// The older track page "photon_select_track_gui", opened by the online mode items: a carousel
+// of the tracks that have a level (press one twice to make the room), the private-game switch
+// over its password panel, and a back button. Registered with the rest.
+void RegisterOlderLobbyTrackPage();
 
 } // namespace content

@@ -11,6 +11,11 @@
 #include <vector>
 
 #include "QuickPlayFixture.h"
+#include "content/OlderLobbyContent.h"
+#include "menus/PhotonModeButton.h"
+#include "multiplayer/PhotonCreateRoomButton.h"
+#include "multiplayer/photon_CreateRoom.h"
+#include "engine/ui/UIInput.h"
 #include "core/ConfigFile.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "engine/GameObject.h"
@@ -532,6 +537,36 @@ TEST_F(OlderLobby, CreateStartAndLeaveButtons) {
     EXPECT_EQ(lobby->state, "EndState");
     RunSeconds(0.3);
     EXPECT_EQ(lobby->disconnectCalls, before + 1);
+}
+
+TEST_F(OlderLobby, AModeItemOpensTheOlderTrackPageWhoseTrackTakesItsPassword) {
+    content::RegisterOlderLobbyTrackPage();
+    PlayerPrefsWrapper::SetString("gameType", "multiplayer");
+    GuiManager::SetGui(GameObject::Create("photon_multiplayer_menu"), "");
+    GameObject* modes = GameObject::Create("Modes");
+    modes->AddComponent<UIGridSelected>();
+    auto* mode = Child(modes, "Mode0")->AddComponent<PhotonModeButton>();
+    Step(2);   // the first online mode item selects itself
+    mode->OnClick();
+    Step(2);
+    GameObject* page = GameObject::Find("photon_select_track_gui");
+    ASSERT_TRUE(page);
+    auto* screen = page->GetComponent<photon_select_track_gui>();
+    ASSERT_TRUE(screen && screen->grid && screen->password);
+    engine::Transform* track = screen->grid->transform()->Find("TrackOne");
+    ASSERT_TRUE(track);
+    EXPECT_FALSE(page->transform()->Find("PasswordPanel")->gameObject()->activeSelf());
+    screen->OnPrivateGame(true);
+    EXPECT_TRUE(page->transform()->Find("PasswordPanel")->gameObject()->activeSelf());
+    screen->password->SetText("sand");
+    screen->OnPrivateGame(false);   // the typed password still goes with the room
+    auto* item = track->gameObject()->GetComponent<PhotonTrackButton>();
+    item->OnClick();
+    item->OnClick();
+    EXPECT_EQ(NetworkLobby::password, "sand");
+    EXPECT_EQ(PlayerPrefsWrapper::GetString("gameTrack"), "TrackOne");
+    EXPECT_TRUE(track->gameObject()->GetComponent<PhotonCreateRoomButton>());
+    NetworkLobby::password.clear();
 }
 
 // ---- the game's servers
