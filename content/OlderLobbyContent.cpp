@@ -254,18 +254,18 @@ void MainPanel(GameObject* panels, GameObject* root, int d) {
     auto* heading = theme::Text(main, "Heading", "OlderMainHeading", {0.0f, 150.0f}, TextSize::kBody, Colours::kText, d + 3);
     heading->gameObject()->AddComponent<ButtonMultiplayerInit>();
     theme::Text(main, "Hint", "OlderMainHint", {0.0f, 100.0f}, TextSize::kSmall, Colours::kTextDim, d + 3);
-    GameObject* join = theme::Button(main, "JoinButton", "OlderFindServers", {-300.0f, -20.0f}, {260.0f, 120.0f}, d + 2,
+    GameObject* join = theme::Button(main, "JoinButton", "OlderFindServers", {-340.0f, -20.0f}, {320.0f, 120.0f}, d + 2,
                                      theme::ButtonStyle::Primary, theme::Glyphs::kGlobe);
     join->GetComponent<engine::UIKeyNavigation>()->order = 1;
     join->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
     join->AddComponent<MultiplayerJoinButton>();
     Send(join, root, "ShowServers");
-    GameObject* create = theme::Button(main, "CreateHostButton", "OlderNewGame", {0.0f, -20.0f}, {260.0f, 120.0f}, d + 2,
+    GameObject* create = theme::Button(main, "CreateHostButton", "OlderNewGame", {0.0f, -20.0f}, {320.0f, 120.0f}, d + 2,
                                        theme::ButtonStyle::Secondary, theme::Glyphs::kFlag);
     create->GetComponent<engine::UIKeyNavigation>()->order = 2;
     create->AddComponent<MultiplayerCreateHostButton>();
     Send(create, root, "ShowName");
-    GameObject* test = theme::Button(main, "ConnectionButton", "OlderConnection", {300.0f, -20.0f}, {260.0f, 120.0f}, d + 2,
+    GameObject* test = theme::Button(main, "ConnectionButton", "OlderConnection", {340.0f, -20.0f}, {320.0f, 120.0f}, d + 2,
                                      theme::ButtonStyle::Secondary, theme::Glyphs::kCog);
     test->GetComponent<engine::UIKeyNavigation>()->order = 3;
     Send(test, root, "ShowConnection");
@@ -708,7 +708,7 @@ GameObject* BuildTrackPage() {
     PrivateSwitch(root, {-580.0f, -170.0f});
     GameObject* panel = theme::Node(root, "PasswordPanel", {-120.0f, -170.0f});
     theme::Picture(panel, "Field", theme::Sprites::kPanel, {120.0f, 0.0f}, {280.0f, 40.0f}, Colours::kPanelLight, d + 2);
-    theme::Text(panel, "Hint", "OnlinePassword", {-10.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, d + 3, Pivot::Right);
+    theme::Text(panel, "Hint", "OnlinePassword", {-32.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, d + 3, Pivot::Right);
     auto* typed = theme::Literal(panel, "text", "", {0.0f, 0.0f}, TextSize::kSmall, Colours::kText, d + 3, Pivot::Left);
     GameObject* field = theme::Node(panel, "password", {120.0f, 0.0f});
     theme::MakePressable(field, {280.0f, 40.0f}, 41);
