@@ -177,6 +177,8 @@ TEST_F(SimplePlayerList, RowsAreMadeCollapsedThenPlacedAndFollowThePlayers) {
     }
     RunSeconds(12.0);
     EXPECT_NEAR(rows[1]->transform()->localScale().y, templateScale.y, 1e-3f);
+    // The local player's row reports its round trip to everyone, itself included.
+    EXPECT_EQ(PropertyOr<std::int32_t>(client->LocalPlayer().customProperties, "ping", -1), client->RoundTripTime());
 
     // A fourth player: the three keep their places, the fourth comes in collapsed.
     Guest("c");
