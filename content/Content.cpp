@@ -25,6 +25,7 @@
 #include "content/LocalizedContent.h"
 #include "content/MenuContent.h"
 #include "content/OnlineMenuContent.h"
+#include "content/OlderLobbyContent.h"
 #include "content/NetworkCarContent.h"
 #include "content/PaintShaders.h"
 #include "content/PaintableCar.h"
@@ -98,6 +99,7 @@ void RegisterAll() {
     RegisterHudContent();
     RegisterDeviceServices();
     RegisterClubScreens();
+    RegisterOlderLobbyContent();
     RegisterDevToolsContent();
 }
 

@@ -1,5 +1,6 @@
 #include "content/DevToolsContent.h"
 #include "content/GarageInterface.h"
+#include "content/OlderLobbyContent.h"
 
 #include <algorithm>
 #include <utility>
@@ -267,6 +268,7 @@ void BuildGarageInterface(UIGridSelected* grid) {
     if (rig) BuildGarageShop(content, top, rig, grid);
     SetLayerBelow(root, kGarageGuiLayer);
     GarageEntries::Fill(kGarageGuiLayer);
+    BuildOlderLobbyEntry();
     BuildGiftingPage();
     if (rig) rig->guiObject = root;
     BuildPaintEditor(root);

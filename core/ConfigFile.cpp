@@ -67,6 +67,7 @@ struct Settings {
     std::map<std::string, std::string> fields;   // every address by field name
     std::vector<std::string> imPorts;            // "im_ports", [] when absent
     std::string locationFlagTag = kDefaultLocationFlagTag;   // "ip_location_flag"
+    ConfigFile::PhysicalServerNames physicalServers;          // "physical_servers"
 };
 
 Settings& S() {
@@ -144,6 +145,24 @@ std::vector<std::string> ParsePorts(const nlohmann::json& j) {
     return ports;
 }
 
+// "physical_servers": {"prefix": text, "domain": text}; a name part of another kind keeps its default.
+ConfigFile::PhysicalServerNames ParsePhysicalServers(const nlohmann::json& j) {
+    ConfigFile::PhysicalServerNames names;
+    auto it = j.find("physical_servers");
+    if (it == j.end()) return names;
+    if (!it->is_object()) {
+        Debug::LogError("ConfigFile : physical_servers is not an object in the server settings");
+        return names;
+    }
+    for (auto [key, field] : {std::pair{"prefix", &names.prefix}, std::pair{"domain", &names.domain}}) {
+        auto part = it->find(key);
+        if (part == it->end()) continue;
+        if (part->is_string()) *field = part->get<std::string>();
+        else Debug::LogError(std::string("ConfigFile : physical_servers ") + key + " is not a text");
+    }
+    return names;
+}
+
 bool Parse(const std::string& text, Settings& out) {
     const auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return false;
@@ -162,6 +181,7 @@ bool Parse(const std::string& text, Settings& out) {
         else Debug::LogError("ConfigFile : ip_location_flag is not a text in the server settings");
     }
     out.imPorts = ParsePorts(j);
+    out.physicalServers = ParsePhysicalServers(j);
     for (const auto& key : ConfigFile::ServerHostKeys()) {
         auto it = hosts->find(key);
         if (it == hosts->end()) continue;
@@ -295,6 +315,7 @@ bool ConfigFile::LoadServerSettings(const std::string& jsonText) {
     s.hosts = std::move(parsed.hosts);
     s.imPorts = std::move(parsed.imPorts);
     s.locationFlagTag = std::move(parsed.locationFlagTag);
+    s.physicalServers = std::move(parsed.physicalServers);
     Derive(s);
     return true;
 }
@@ -317,6 +338,8 @@ const std::vector<std::string>& ConfigFile::ServerHostKeys() {
 std::string ConfigFile::scheme() { return Loaded().scheme; }
 
 std::vector<std::string> ConfigFile::IMPorts() { return Loaded().imPorts; }
+
+ConfigFile::PhysicalServerNames ConfigFile::PhysicalServers() { return Loaded().physicalServers; }
 
 std::string ConfigFile::UserId() {
     const std::string stored = EncryptedPlayerPrefs::GetString(kCurrentProfileKey, "");

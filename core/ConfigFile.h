@@ -78,6 +78,13 @@ public:
     static std::string scheme();
     // The messaging server's ports from the settings' "im_ports" list; empty when it has none.
     static std::vector<std::string> IMPorts();
+    // The game's own numbered servers are named prefix + number + domain ("physical_servers";
+    // the defaults name a reserved domain that never resolves).
+    struct PhysicalServerNames {
+        std::string prefix = "server";
+        std::string domain = ".brimhalt.invalid";
+    };
+    static PhysicalServerNames PhysicalServers();
 
     // ---- fixed values
     static inline const std::string AppName = "Brimhalt";

@@ -10,7 +10,7 @@
 #include "engine/Ref.h"
 #include "engine/Time.h"
 #include "menus/CarouselItem.h"
-#include "multiplayer/RoomCreateRequests.h"
+#include "multiplayer/ButtonMultiplayerCreate.h"
 #include "startup/Manager.h"
 
 namespace master_server_ping {

@@ -14,6 +14,7 @@ class UIGridSelected;
 class PhysicalServerInformation : public engine::Behaviour {
 public:
     std::string masterServerIP;
+    std::string facilitatorIP;   // the server's relay address; the same as the master's here
     std::string Namelabel = "Server";
     UIGridSelected* grid = nullptr;
     NetworkLobby* lobby = nullptr;

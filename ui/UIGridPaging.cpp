@@ -31,6 +31,8 @@ void Switch(const engine::Ref<T>& widget, bool on) {
 
 } // namespace
 
+UIGridPaging::UIGridPaging() { RegisterMessage("BuildPages", &UIGridPaging::BuildPages); }
+
 void UIGridPaging::OnActivated() {
     selected = nullptr;
     oldTarget = nullptr;

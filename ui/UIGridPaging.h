@@ -38,6 +38,8 @@ public:
     engine::Ref<engine::GameObject> p1, p2;
     bool createIcons = true;
 
+    // "BuildPages" rebuilds the dots from the carousel's items.
+    UIGridPaging();
     void RemapReferences(const engine::ReferenceMap& map) override;
 
 protected:
@@ -46,6 +48,7 @@ protected:
 
 private:
     void Build();
+    void BuildPages() { Build(); }
     void DestroyDots();
     void ShowSelection();
     void AddPage(engine::GameObject* item, engine::Vector2 at);

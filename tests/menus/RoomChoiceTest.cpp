@@ -16,7 +16,7 @@
 #include "menus/TrackListData.h"
 #include "multiplayer/NetworkLobby.h"
 #include "multiplayer/PhotonCreateRoomButton.h"
-#include "multiplayer/RoomCreateRequests.h"
+#include "multiplayer/ButtonMultiplayerCreate.h"
 #include "multiplayer/photon_CreateRoom.h"
 #include "replay/GameManager.h"
 #include "startup/Manager.h"
@@ -28,7 +28,6 @@ class RoomChoiceTest : public MenusFixture {
 protected:
     void SetUp() override {
         MenusFixture::SetUp();
-        ButtonMultiplayerCreate::requests.clear();
         NetworkLobby::password.clear();
         GameManager::gameType = GameSession::GameType::None;
         GameManager::mode = GameSession::Mode::None;
@@ -62,10 +61,14 @@ protected:
         RunFrames(2);
         return items;
     }
+    // The create steps the older path added to its item.
+    static std::vector<ButtonMultiplayerCreate*> Creates(engine::Behaviour* item) {
+        return item->gameObject()->GetComponents<ButtonMultiplayerCreate>();
+    }
     static void DoubleTap(engine::Behaviour* item) {
         Tap(item->gameObject());
         if (item->gameObject()->GetComponentInParent<UIGridSelected>()->Selected() == item->gameObject() &&
-            !item->GetComponent<PhotonCreateRoomButton>() && ButtonMultiplayerCreate::requests.empty())
+            !item->GetComponent<PhotonCreateRoomButton>() && Creates(item).empty())
             Tap(item->gameObject());
     }
 };
@@ -84,16 +87,17 @@ TEST_F(RoomChoiceTest, TheOlderDifficultyPathPingsThenCreates) {
     answered->time = 30;
     RunSeconds(1.1);
     EXPECT_EQ(PlayerPrefsWrapper::GetInt("gameTime"), 600);
-    ASSERT_EQ(ButtonMultiplayerCreate::requests.size(), 1u);
-    EXPECT_EQ(ButtonMultiplayerCreate::requests[0].sender.get(), items[1]->gameObject());
-    EXPECT_EQ(ButtonMultiplayerCreate::requests[0].successMessage, "createMultiplayerSucceed");
+    ASSERT_EQ(Creates(items[1]).size(), 1u);
+    EXPECT_EQ(Creates(items[1])[0]->sender.get(), items[1]->gameObject());
+    EXPECT_EQ(Creates(items[1])[0]->onSucceed, "createMultiplayerSucceed");
+    EXPECT_EQ(PlayerPrefsWrapper::GetInt("A9"), 1);
 
     // An unknown difficulty keeps the time.
     PlayerPrefsWrapper::SetString("gameDifficulty", "Insane");
     items[1]->StartRoutine("pingAndGo");
     RunSeconds(1.1);
     EXPECT_EQ(PlayerPrefsWrapper::GetInt("gameTime"), 600);
-    EXPECT_EQ(ButtonMultiplayerCreate::requests.size(), 2u);
+    EXPECT_EQ(Creates(items[1]).size(), 2u);
 }
 
 TEST_F(RoomChoiceTest, APingWithoutAnswerGivesUpAfterFiveSeconds) {
@@ -109,7 +113,7 @@ TEST_F(RoomChoiceTest, APingWithoutAnswerGivesUpAfterFiveSeconds) {
     EXPECT_FALSE(debugLog.Has("ping failed"));
     RunSeconds(2.0);
     EXPECT_TRUE(debugLog.Has("ping failed"));
-    EXPECT_TRUE(ButtonMultiplayerCreate::requests.empty());
+    EXPECT_TRUE(Creates(items[0]).empty());
     EXPECT_FALSE(PlayerPrefsWrapper::HasKey("gameTime"));
     EXPECT_TRUE(manager->loading_list.empty());
 }

@@ -119,6 +119,8 @@ std::string SettingsFor(int port, int roomPort, int imPort, int chatPort) {
     j["hosts"]["im_domain"] = "127.0.0.1";
     j["hosts"]["ip6_im_domain"] = "127.0.0.1";
     if (imPort > 0) j["im_ports"] = nlohmann::ordered_json::array({imPort});
+    // The numbered servers are loopback addresses: the first is where the room service listens.
+    j["physical_servers"] = {{"prefix", "127.0.0."}, {"domain", ""}};
     return j.dump(2) + "\n";
 }
 
