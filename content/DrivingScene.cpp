@@ -56,6 +56,7 @@
 #include "ui/UITextureDynamic.h"
 #include "rankings/LoadAd.h"
 #include "content/TeamSelectionScreen.h"
+#include "content/LikesAnimationHud.h"
 #include "session/modes/InitializeMultiplayerTimeTrialMode.h"
 
 namespace content {
@@ -319,6 +320,7 @@ void BuildHud(GameObject* main, GameSession* session, GameObject* exit, GameObje
 
     BuildHudPieces(hud, gui, main, exit);
     DressRaceHud(hud);
+    DressLikesAnimation(hud, gui);
     SetLayerBelow(BuildTeamSelectionScreen(hud), kLayerHud);
     hud->SetActive(true);
 }
