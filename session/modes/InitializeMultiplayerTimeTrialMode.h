@@ -15,6 +15,7 @@ class NetworkRigidbody;
 
 class InitializeMultiplayerTimeTrialMode : public engine::Behaviour {
 public:
+    InitializeMultiplayerTimeTrialMode();
     static engine::Ref<InitializeMultiplayerTimeTrialMode> instance;
 
     engine::Ref<GameSession> session;

@@ -18,6 +18,7 @@
 #include "engine/ui/UILabel.h"
 #include "race_view/hud/HudGUIManager.h"
 #include "replay/GameSessionPlayer.h"
+#include "replay/GameManager.h"
 
 namespace {
 
@@ -164,6 +165,32 @@ TEST_F(OnlineModeSetup, TheNitroKitNeedsNitroLeftAndATank) {
         }
         engine::DestroyImmediate(car);
     }
+}
+
+TEST_F(OnlineModeSetup, AFirstTimeWatcherSeesOneTipWhoseButtonStartsTheWatcherHudForGood) {
+    PlayerPrefsWrapper::SetInt("TutorialWatcherMulti", 0);
+    ann = &AddPeer("ann", "id-a");
+    Game("me", "id-me");
+    game->LocalPlayer().customProperties.Set(std::string("watcher"), true);
+    Meet({ann->client.get(), game.get()}, 4);
+    Build();
+    for (int i = 0; i < 3; ++i) {
+        auto* tip = engine::GameObject::Create("TutorialWatcher" + std::to_string(i + 1));
+        tip->SetActive(false);
+        online->spectatorTutorials.emplace_back(tip);
+    }
+    session->RunModeRoutine(session->setMultiplayerMode());
+    Step(2);
+    int shown = 0;
+    for (auto& tip : online->spectatorTutorials) shown += tip->activeSelf() ? 1 : 0;
+    ASSERT_EQ(shown, 1);
+    engine::GameObject* chosen = online->spectatorTutorials[static_cast<std::size_t>(online->multiIndex)].get();
+    EXPECT_TRUE(chosen->activeSelf());
+    session->gameObject()->SendMessage("StartMultiGame");   // the tip's button
+    EXPECT_FALSE(chosen->activeSelf());
+    EXPECT_EQ(PlayerPrefsWrapper::GetInt("TutorialWatcherMulti", 0), 1);
+    PlayerPrefsWrapper::DeleteKey("TutorialWatcherMulti");
+    GameManager::isWatcher = false;
 }
 
 // The HUD's likes card: the animation object and its sender label.
