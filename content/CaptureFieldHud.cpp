@@ -115,13 +115,18 @@ void DressCaptureFieldHud(engine::GameObject* main) {
     engine::GameObject* clock = CaptureChild(capture, "CaptureClock");
     clock->transform()->SetLocalPosition(CaptureAt(HudLayout::kClockX, HudLayout::kClockY));
     CaptureBox(clock, "Backdrop", 72.0f, 30.0f, HudColours::kCardPanel, 1);
-    CaptureLabel(clock, "value2", "5:00", -1, 22);
+    engine::UILabel* matchClock = CaptureLabel(clock, "value2", "5:00", -1, 22);
+    // The capture clock stands in for the HUD's own clock, drawn in the same place.
+    if (engine::UILabel* own = session->timeLeftLabel.get()) own->gameObject()->SetActive(false);
+    session->timeLeftLabel = matchClock;
     CaptureLabel(clock, "value", "", -kUnderClock, 12);
     ClockBar(clock);
     for (int i = 0; i < kPostCount; ++i) {
         engine::GameObject* post = CaptureChild(capture, "goalpost" + std::to_string(i));
         post->transform()->SetLocalPosition(CaptureAt(HudLayout::kClockX + kPostGaps[i], HudLayout::kClockY));
+        CaptureBox(post, "Frame", kPostSize + 4.0f, kPostSize + 4.0f, HudColours::kCardPanel, 1);
         engine::UITexture* look = CaptureBox(post, "Post", kPostSize, kPostSize, engine::Color::white(), 2);
+        theme::Icon(post, "Ball", theme::Glyphs::kFutbol, {0.0f, -1.0f}, 16, HudColours::kCardPanel, 3);
         auto* picture = post->AddComponent<UITextureDynamic>();
         picture->texture = look;
     }
