@@ -7,7 +7,6 @@
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
-#include "engine/ui/UITexture.h"   // RemapReferences below needs the whole type
 #include "profile/AvatarManager.h"
 
 namespace engine {
