@@ -7,5 +7,8 @@ namespace engine { class GameObject; }
 namespace content {
 
 void DressCaptureFieldHud(engine::GameObject* main);
+// "Custom/ProgressiveImage": the unlit pass, drawn left of the material's "_PixelIndex"
+// share of the texture's width only.
+void RegisterProgressiveImageShader();
 
 } // namespace content

@@ -56,6 +56,8 @@
 #include "ui/UITextureDynamic.h"
 #include "rankings/LoadAd.h"
 #include "content/TeamSelectionScreen.h"
+#include "content/LikesAnimationHud.h"
+#include "content/WatcherTutorial.h"
 #include "session/modes/InitializeMultiplayerTimeTrialMode.h"
 
 namespace content {
@@ -319,6 +321,8 @@ void BuildHud(GameObject* main, GameSession* session, GameObject* exit, GameObje
 
     BuildHudPieces(hud, gui, main, exit);
     DressRaceHud(hud);
+    DressLikesAnimation(hud, gui);
+    BuildWatcherTutorials(hud, main);
     SetLayerBelow(BuildTeamSelectionScreen(hud), kLayerHud);
     hud->SetActive(true);
 }

@@ -1,4 +1,5 @@
 #include "content/SessionContent.h"
+#include "content/NitroKitContent.h"
 
 #include "car/input/RelayGUIInput.h"
 #include "car/input/RelayMoga.h"
@@ -70,6 +71,7 @@ GameObject* MakeSessionCar() {
     AddNetworkCarParts(car);
     AddRaceCarDial(car);
     AddCarBodyCollider(car);
+    AddNitroTank(car);
     return car;
 }
 
@@ -104,6 +106,7 @@ GameObject* BuildSessionObjects() {
 }
 
 void RegisterSessionContent() {
+    RegisterNitroKit();
     engine::Resources::RegisterTemplate("GoalSound", [] { return GameObject::Create("GoalSound"); });
     engine::Resources::RegisterTemplate("PlayerName", [] { return GameObject::Create("PlayerName"); });
     for (const char* name : {"Dodge_Challenger", "Dodge_Challenger_MED", "Dodge_Challenger_LOW"}) {

@@ -1,6 +1,7 @@
 #include "content/SoccerArena.h"
 
 #include "content/CaptureFieldHud.h"
+#include "content/CrowdContent.h"
 #include "content/SoccerArenaLooks.h"
 #include "content/SoccerArenaSpawns.h"
 
@@ -268,6 +269,8 @@ void AddJumper(GameObject* car) {
 
 void RegisterSoccerArena() {
     RegisterReplayContent();
+    RegisterCrowdContent();
+    RegisterProgressiveImageShader();
     engine::Resources::RegisterTemplate("PartyBall", [] { return MakePartyBall(); });
     engine::Resources::RegisterTemplate("GoalExplosion", [] { return MakeExplosion(); });
     engine::Resources::RegisterTemplate("HitWallSpark", [] { return GameObject::Create("HitWallSpark"); });
@@ -285,6 +288,7 @@ void RegisterSoccerArena() {
         BuildSoccerArenaExtras();
         BuildReplayObjects();
         BuildSoccerArenaLooks({Mouths(capture), night});
+        BuildSoccerArenaCrowd();
         DressSoccerHud(main);
         if (capture) DressCaptureFieldHud(main);
     };

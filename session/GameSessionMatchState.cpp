@@ -19,6 +19,7 @@
 #include "replay/PlayerRoomActions.h"
 #include "session/GameSession.h"
 #include "session/arena/NetworkBall.h"
+#include "session/modes/InitializeMultiplayerTimeTrialMode.h"
 
 namespace {
 
@@ -110,6 +111,12 @@ void GameSession::ListenToRoomCalls() {
         for (std::size_t i = 1; i < 13; ++i) counters.push_back(At<std::int32_t>(a, i));
         s.SetPlayerScore(At<std::int32_t>(a, 0), counters);
     });
+    // The label names the sender the service stamped, not the name argument.
+    v.On("IGotLike", {KindOf<std::string>(), KindOf<std::string>()},
+         [](const platform::CallInfo& info, const RoomArray& a) {
+             if (InitializeMultiplayerTimeTrialMode* online = InitializeMultiplayerTimeTrialMode::instance.get())
+                 online->IGotLike(info.sender, At<std::string>(a, 0), At<std::string>(a, 1));
+         });
     on("callUpdateTeamRank", {}, [](GameSession& s, const RoomArray&) { s.callUpdateTeamRank(); });
     on("UpdateRestartCounter", {KindOf<std::int32_t>()},
        [](GameSession& s, const RoomArray& a) { s.UpdateRestartCounter(At<std::int32_t>(a, 0)); });

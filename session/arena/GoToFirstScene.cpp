@@ -31,15 +31,16 @@ void GoToFirstScene::OnPress(bool isPressed) {
 void GoToFirstScene::OnExit() {
     ++exits;
     Debug::Log("GoToFirstScene : OnExit");
+    if (!session) session = GameSession::Instance;
     if (!NetworkLobby::IsMultiplayer()) {
         // The single-player exit as it stands: the garage through the loading screen.
+        if (GameSession* s = session.get()) s->exitProperly = true;
         engine::Time::SetTimeScale(1.0f);
         ProgressLoadingLevel::loadLevel(NetworkChecker::sceneToLoad(), false);
         // The journal held back for the session goes out again, the start's fuel with it.
         GameData::SessionClosedByUser();
         return;
     }
-    if (!session) session = GameSession::Instance;
     GameSession* s = session.get();
     if (s) {
         s->exitProperly = true;

@@ -41,6 +41,12 @@ void Show(engine::GameObject* object, bool on) {
 
 } // namespace
 
+// The score card's restart and a watcher tip's button reach these by name.
+InitializeMultiplayerTimeTrialMode::InitializeMultiplayerTimeTrialMode() {
+    RegisterMessage("sendRestartGameRPC", &InitializeMultiplayerTimeTrialMode::sendRestartGameRPC);
+    RegisterMessage("StartMultiGame", &InitializeMultiplayerTimeTrialMode::StartMultiGame);
+}
+
 void InitializeMultiplayerTimeTrialMode::OnCreate() { instance = this; }
 
 void InitializeMultiplayerTimeTrialMode::OnStart() {

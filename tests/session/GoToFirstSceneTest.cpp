@@ -7,6 +7,9 @@
 #include "OnlineSessionFixture.h"
 #include "engine/GameObject.h"
 #include "multiplayer/NetworkLobby.h"
+#include "profile/GameData.h"
+#include "startup/NetworkChecker.h"
+#include "ui/ProgressLoadingLevel.h"
 #include "session/arena/GoToFirstScene.h"
 #include "session/modes/InitializeMultiplayerTimeTrialMode.h"
 
@@ -36,6 +39,23 @@ TEST_F(GoToFirstScene, LeavingAPlayingMatchIgnoresItsRoomButNotAfterGameOver) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(GoToFirstScene, LeavingOfflineLoadsTheGarageAndRecordsTheClosedSession) {
+    BuildSession();
+    session->gameType = GameSession::GameType::Single;
+    auto* exit = engine::GameObject::Create("Exit")->AddComponent<::GoToFirstScene>();
+    Step(2);
+    ProgressLoadingLevel::requests.clear();
+    GameData::Enable = true;
+    GameData* profile = GameData::Current();
+    ASSERT_TRUE(profile);
+    const std::size_t queued = profile->QueuedActions();
+    exit->gameObject()->SendMessage("OnExit");
+    EXPECT_TRUE(session->exitProperly);
+    ASSERT_FALSE(ProgressLoadingLevel::requests.empty());
+    EXPECT_EQ(ProgressLoadingLevel::requests.back().levelName, NetworkChecker::sceneToLoad());
+    EXPECT_EQ(profile->QueuedActions(), queued + 1);
 }
 
 } // namespace

@@ -15,6 +15,10 @@
 #include "session/OnlineCarKit.h"
 #include "session/modes/InitializeMultiplayerTimeTrialMode.h"
 #include "support/LogCapture.h"
+#include "engine/ui/UILabel.h"
+#include "race_view/hud/HudGUIManager.h"
+#include "replay/GameSessionPlayer.h"
+#include "replay/GameManager.h"
 
 namespace {
 
@@ -161,6 +165,85 @@ TEST_F(OnlineModeSetup, TheNitroKitNeedsNitroLeftAndATank) {
         }
         engine::DestroyImmediate(car);
     }
+}
+
+TEST_F(OnlineModeSetup, AFirstTimeWatcherSeesOneTipWhoseButtonStartsTheWatcherHudForGood) {
+    PlayerPrefsWrapper::SetInt("TutorialWatcherMulti", 0);
+    ann = &AddPeer("ann", "id-a");
+    Game("me", "id-me");
+    game->LocalPlayer().customProperties.Set(std::string("watcher"), true);
+    Meet({ann->client.get(), game.get()}, 4);
+    Build();
+    for (int i = 0; i < 3; ++i) {
+        auto* tip = engine::GameObject::Create("TutorialWatcher" + std::to_string(i + 1));
+        tip->SetActive(false);
+        online->spectatorTutorials.emplace_back(tip);
+    }
+    session->RunModeRoutine(session->setMultiplayerMode());
+    Step(2);
+    int shown = 0;
+    for (auto& tip : online->spectatorTutorials) shown += tip->activeSelf() ? 1 : 0;
+    ASSERT_EQ(shown, 1);
+    engine::GameObject* chosen = online->spectatorTutorials[static_cast<std::size_t>(online->multiIndex)].get();
+    EXPECT_TRUE(chosen->activeSelf());
+    session->gameObject()->SendMessage("StartMultiGame");   // the tip's button
+    EXPECT_FALSE(chosen->activeSelf());
+    EXPECT_EQ(PlayerPrefsWrapper::GetInt("TutorialWatcherMulti", 0), 1);
+    PlayerPrefsWrapper::DeleteKey("TutorialWatcherMulti");
+    GameManager::isWatcher = false;
+}
+
+// The HUD's likes card: the animation object and its sender label.
+GUIManager* LikesHud() {
+    auto* hud = engine::GameObject::Create("HUD")->AddComponent<GUIManager>();
+    hud->likesAnimation = engine::GameObject::Create("LikesAnimation");
+    hud->likesAnimation->SetActive(false);
+    hud->likeLabel = engine::GameObject::Create("LikeSender")->AddComponent<engine::UILabel>();
+    return hud;
+}
+
+TEST_F(OnlineModeSetup, ALikeShowsTheSendersRoomNicknameForTwoSecondsAndAForgedNameIsLogged) {
+    WithMaster();
+    GUIManager* hud = LikesHud();
+    Step();
+    const struct {
+        const char* nameArgument;
+        bool forged;
+    } cases[] = {{"ann", false}, {"the admin", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nameArgument);
+        DebugLogCapture log;
+        (*ann)->Call(ann->session, "IGotLike", platform::RoomClient::Target::Player,
+                     {std::string(c.nameArgument), std::string("b")}, game->LocalPlayer().actor);
+        Step(2);
+        EXPECT_TRUE(log.Has("IGotLike  sender == " + std::string(c.nameArgument) + " bundle == b"));
+        EXPECT_TRUE(hud->likesAnimation->activeSelf());
+        EXPECT_EQ(hud->likeLabel->text(), "ann");
+        EXPECT_EQ(log.HasPrefix("IGotLike: the name"), c.forged);
+        StepSeconds(1.8);
+        EXPECT_TRUE(hud->likesAnimation->activeSelf());
+        StepSeconds(0.4);
+        EXPECT_FALSE(hud->likesAnimation->activeSelf());
+    }
+}
+
+TEST_F(OnlineModeSetup, LikingACarCountsItAndTellsItsOwnerWithTheLocalName) {
+    PlayerPrefsWrapper::SetString("playerName", "me");
+    WithMaster();
+    std::vector<std::string> heard;
+    ann->session.On("IGotLike", {}, [&heard](const platform::CallInfo&, const platform::RoomArray& a) {
+        if (const auto* name = a.empty() ? nullptr : a[0].Get<std::string>()) heard.push_back(*name);
+    });
+    auto* car = engine::GameObject::Create("annCar")->AddComponent<NetworkRigidbody>();
+    car->owner = session->GetPlayer(ann->actor());
+    ASSERT_TRUE(car->owner);
+    car->owner->bundle.clear();
+    online->Like(car);
+    Step(3);
+    EXPECT_EQ(car->likes, 1);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], "me");
+    PlayerPrefsWrapper::DeleteKey("playerName");
 }
 
 } // namespace

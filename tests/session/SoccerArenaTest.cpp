@@ -11,6 +11,9 @@
 #include "engine/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/UIButton.h"
+#include "session/modes/InitializeMultiplayerTimeTrialMode.h"
 #include "race_view/cameras/ReplayCamera.h"
 #include "session/arena/FootballGoal.h"
 #include "session/arena/NetworkBall.h"
@@ -64,6 +67,32 @@ TEST_F(SoccerArena, TheArenaNamesLoadWithTheirGoalCounts) {
         EXPECT_EQ(FootballGoal::all.size(), c.goals) << c.scene;
     }
     for (const char* gone : {"SoccerArena", "SoccerArenaCapture"}) EXPECT_FALSE(engine::SceneRegistry::Has(gone)) << gone;
+}
+
+// The watcher tips on the arena's HUD, each with its button to the session; the session car's
+// nitro mount and the kit fitted there.
+TEST_F(SoccerArena, TheHudCarriesThreeWatcherTipsAndTheCarItsNitroMount) {
+    engine::SceneManager::LoadScene("SoccerDrift");
+    RunFrames(1);
+    auto* online = engine::GameObject::Find("MAIN")->GetComponent<InitializeMultiplayerTimeTrialMode>();
+    ASSERT_TRUE(online);
+    ASSERT_EQ(online->spectatorTutorials.size(), 3u);
+    for (const auto& tip : online->spectatorTutorials) {
+        ASSERT_TRUE(tip);
+        EXPECT_FALSE(tip->activeSelf());
+        engine::Transform* button = tip->transform()->Find("GotIt");
+        ASSERT_TRUE(button);
+        auto* send = button->gameObject()->GetComponent<engine::UIButtonMessage>();
+        ASSERT_TRUE(send);
+        EXPECT_EQ(send->target.get(), online->gameObject());
+        EXPECT_EQ(send->functionName, "StartMultiGame");
+    }
+    engine::GameObject* car = engine::Resources::LoadTemplate("Dodge_Challenger");
+    ASSERT_TRUE(car);
+    EXPECT_TRUE(car->transform()->Find("nostank"));
+    engine::GameObject* kit = engine::Resources::LoadTemplate("NOS_kit");
+    ASSERT_TRUE(kit);
+    EXPECT_GT(kit->GetComponentsInChildren<engine::MeshRenderer>().size(), 0u);
 }
 
 // The capture arena's score panel: the two time labels and one goal post per goal.

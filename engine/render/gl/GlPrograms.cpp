@@ -85,6 +85,21 @@ void main() {
 }
 )";
 
+// The unlit pass cut at a share of the texture's width.
+constexpr const char* kProgressiveFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vNormal;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform float uPixelIndex;
+out vec4 fragColor;
+void main() {
+    if (vUv.x > uPixelIndex) discard;
+    fragColor = clamp(vColor * texture(uTex, vUv) * uColor, 0.0, 1.0);
+}
+)";
+
 // A full-target copy: the quad's positions are the clip-space corners.
 constexpr const char* kBlitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -174,6 +189,7 @@ bool Link(const char* vertex, const char* fragment, Program& out) {
     out.lightColor = glGetUniformLocation(p, "uLightColor");
     out.lightRange = glGetUniformLocation(p, "uLightRange");
     out.ambient = glGetUniformLocation(p, "uAmbient");
+    out.pixelIndex = glGetUniformLocation(p, "uPixelIndex");
     return true;
 }
 
@@ -221,6 +237,7 @@ bool TwinOf(const std::string& shaderName, ProgramKind& kind) {
         {"Hidden/Internal-Colored", ProgramKind::Colored},
         // Drawn on a mesh the copy is the standard pass; full-target copies use the blit program.
         {"Hidden/BlitCopy", ProgramKind::Unlit},
+        {"Custom/ProgressiveImage", ProgramKind::Progressive},
     };
     auto it = twins.find(shaderName);
     if (it == twins.end()) return false;
@@ -233,7 +250,8 @@ bool CompilePrograms(Program (&out)[static_cast<int>(ProgramKind::Count)]) {
               Link(kLitVertex, kUnlitFragment, out[static_cast<int>(ProgramKind::Diffuse)]) &&
               Link(kMeshVertex, kUnlitFragment, out[static_cast<int>(ProgramKind::Colored)]) &&
               Link(kBlitVertex, kBlitFragment, out[static_cast<int>(ProgramKind::Blit)]) &&
-              Link(kUiVertex, kUiFragment, out[static_cast<int>(ProgramKind::Ui)]);
+              Link(kUiVertex, kUiFragment, out[static_cast<int>(ProgramKind::Ui)]) &&
+              Link(kMeshVertex, kProgressiveFragment, out[static_cast<int>(ProgramKind::Progressive)]);
     if (!ok) DeletePrograms(out);
     return ok;
 }

@@ -5,7 +5,8 @@
 
 namespace engine::gl {
 
-enum class ProgramKind { Unlit, Diffuse, Colored, Blit, Ui, Count };
+// Progressive: unlit, left of the material's "_PixelIndex" share of the width only.
+enum class ProgramKind { Unlit, Diffuse, Colored, Blit, Ui, Progressive, Count };
 
 // The twin of a registered shader name; false for names without one.
 bool TwinOf(const std::string& shaderName, ProgramKind& kind);
@@ -26,6 +27,7 @@ struct Program {
     int lightColor = -1;
     int lightRange = -1;
     int ambient = -1;
+    int pixelIndex = -1;    // progressive: the share of the width drawn
 };
 
 // Compiles and links one program; 0 (the compiler's log logged) when it fails.

@@ -474,6 +474,7 @@ void GlRenderer::DrawMesh(const Matrix4x4& mvp, const Matrix4x4& model, int laye
     glUniformMatrix4fv(p.mvp, 1, GL_FALSE, &mvp.m00);
     const Color c = material.color();
     glUniform4f(p.color, c.r, c.g, c.b, c.a);
+    if (kind == ProgramKind::Progressive) glUniform1f(p.pixelIndex, material.GetFloat("_PixelIndex"));
     if (kind == ProgramKind::Diffuse) {
         const LightSet lights = GatherLights(layer);
         const Matrix4x4 normals = NormalMatrix(model);
