@@ -10,6 +10,7 @@
 #include "content/NetworkCarContent.h"
 #include "content/DrivingScene.h"
 #include "content/PaintableCar.h"
+#include "content/RaceCarGhutra.h"
 #include "content/ParticleEffects.h"
 #include "content/PhysicsLayers.h"
 #include "content/SoccerArena.h"
@@ -70,6 +71,7 @@ GameObject* MakeSessionCar() {
     AddNetworkCarParts(car);
     AddRaceCarDial(car);
     AddCarBodyCollider(car);
+    AddRaceCarGhutra(car);
     return car;
 }
 
