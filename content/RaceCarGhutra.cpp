@@ -17,8 +17,8 @@ using engine::AnimationCurve;
 using engine::Vector3;
 
 // Just outside the driver's (left) window, level with the driver's head.
-constexpr Vector3 kWindow{-0.93f, 1.02f, -0.12f};
-constexpr float kTailLength = 0.55f;
+constexpr Vector3 kWindow{-0.93f, 1.02f, -0.25f};
+constexpr float kTailLength = 0.75f, kTailWidth = 0.28f;
 constexpr engine::Color kCloth{0.97f, 0.97f, 0.95f, 1.0f};
 
 // A looping curve through the values, evenly spaced over seconds, back to the first.
@@ -51,9 +51,9 @@ void AddClips(engine::Animation* animation) {
     idle->SetCurve("Tail", "localEulerAngles.z", Loop(2.4f, {-3.0f, 3.0f}));
     animation->AddClip(idle, "GhuthraIdle");
     auto wave = Clip("Animated", 0.4f);
-    wave->SetCurve("Tail", "localEulerAngles.x", Loop(0.4f, {-6.0f, -16.0f}));
-    wave->SetCurve("Tail", "localEulerAngles.y", Loop(0.4f, {24.0f, 30.0f}));
-    wave->SetCurve("Tail", "localEulerAngles.z", Loop(0.4f, {-18.0f, 18.0f, -18.0f, 18.0f}));
+    wave->SetCurve("Tail", "localEulerAngles.x", Loop(0.4f, {-2.0f, -12.0f}));
+    wave->SetCurve("Tail", "localEulerAngles.y", Loop(0.4f, {8.0f, 14.0f}));
+    wave->SetCurve("Tail", "localEulerAngles.z", Loop(0.4f, {-16.0f, 16.0f, -16.0f, 16.0f}));
     animation->AddClip(wave, "Animated");
     animation->clip = idle;
     animation->playAutomatically = false;   // the cloth's own script blends the clips in
@@ -70,8 +70,11 @@ engine::GameObject* AddRaceCarGhutra(engine::GameObject* car) {
     auto cloth = level_looks::Lit(kCloth);
     // The fold over the window's sill, and the tail hanging from it.
     level_looks::Shape(ghutra, "Fold", Vector3::zero(), level_looks::Box(Vector3(0.06f, 0.1f, 0.28f)), cloth);
+    // The tail lies flat, reaching out from the window and back: streaming it shows its face
+    // to the chase camera above, hanging its face to the cars behind.
     auto* tail = level_looks::Shape(ghutra, "Tail", Vector3(-0.02f, 0.0f, -0.1f),
-                                    level_looks::Box(Vector3(0.02f, 0.24f, kTailLength), Vector3(0.0f, 0.0f, -kTailLength * 0.5f)),
+                                    level_looks::Box(Vector3(kTailWidth, 0.02f, kTailLength),
+                                                     Vector3(-kTailWidth * 0.5f, 0.0f, -kTailLength * 0.5f)),
                                     cloth);
     tail->transform()->SetLocalEulerAngles(Vector3(-80.0f, 0.0f, 0.0f));
     auto* animation = ghutra->AddComponent<engine::Animation>();
