@@ -34,7 +34,8 @@ std::string AllLines(const std::vector<std::string>& lines) {
 // BRIMHALT_KEEP_SHARE_SHOTS names.
 std::optional<engine::Picture> Shot(const TempDir& dir, const std::string& name) {
     if (const char* keep = std::getenv("BRIMHALT_KEEP_SHARE_SHOTS"); keep && std::filesystem::exists(dir.File(name)))
-        std::filesystem::copy_file(dir.File(name), std::string(keep) + "/" + name, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(dir.File(name), std::filesystem::path(keep) / std::filesystem::path(name).filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
     std::vector<std::uint8_t> bytes;
     if (!engine::AtomicFile::ReadAll(dir.File(name), bytes)) return std::nullopt;
     return engine::ImageCodec::Decode(bytes, engine::ImageCodec::kDefaultMaxPixels);
@@ -113,7 +114,7 @@ TEST(SharingProgram, AScriptedGarageRunSharesTheGameAndTakesTheEditorsScreenshot
     ASSERT_TRUE(engine::AtomicFile::ReadAll(dir.File("game/screenshot.jpg"), bytes));
     ASSERT_GT(bytes.size(), 8u);
     EXPECT_EQ(bytes[1], 'P');
-    const auto picture = engine::ImageCodec::Decode(bytes, engine::ImageCodec::kDefaultMaxPixels);
+    const auto picture = Shot(dir, "game/screenshot.jpg");
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width, 1280);
     EXPECT_EQ(picture->height, 720);
