@@ -6,6 +6,8 @@
 
 #include "content/AdvertContent.h"
 #include "content/DriverStand.h"
+#include "content/GarageInterface.h"
+#include "content/HudContent.h"
 #include "content/InterfaceRoot.h"
 #include "content/PaintShopContent.h"
 #include "content/ProfileContent.h"
@@ -57,7 +59,11 @@ using engine::Vector2;
 using theme::Colours;
 using theme::TextSize;
 
-constexpr float kPanelX = 470.0f, kPanelY = -96.0f;
+// The lock panel sits over the car's right, between the driver and the shop column, above the
+// next-car arrow; its unlock offers (watch, share, gift) in the customise button's place.
+constexpr float kPanelX = 375.0f, kPanelY = 116.0f;
+constexpr Vector2 kOffersAt{470.0f - kPanelX, -96.0f - kPanelY};
+constexpr float kOfferDrop = 94.0f;   // the watch and share buttons sit this far below their node
 // Keyboard order: the garage's own parts between the row (0) and the arrows (10, 11), so one
 // Tab from the next-car arrow still reaches Single player.
 constexpr int kShopOrder = 1;
@@ -113,20 +119,22 @@ ToggleUnlockButton* BuildLockPanel(GameObject* content, CameraRotate* rig, GameO
         button->GetComponent<engine::UIKeyNavigation>()->order = order;
         theme::Picture(button, "Icon", sprite, {-30, 0}, {26, 26}, Color::white(), 6);
         theme::Literal(button, "value", "", {12, 0}, TextSize::kBody, Colours::kText, 6);
+        button->SetActive(false);   // shown with its price once the store's list has come
         return button;
     };
     panel->coinButton = price("CoinPriceButton", theme::Sprites::kCoin, -58, "OnBuyWithCoins", kShopOrder);
     panel->gemButton = price("GemPriceButton", theme::Sprites::kGem, 58, "OnBuyWithGems", kShopOrder);
     panel->unlockBackground = background;
-    panel->GiftButton = MessageButton(panelGo, "GiftButton", "Claim gift", {0, -80}, {200, 40}, panelGo, "OnClaim",
+    panel->GiftButton = MessageButton(panelGo, "GiftButton", "Claim gift", {kOffersAt.x, kOffersAt.y - 80}, {200, 40}, panelGo, "OnClaim",
                                       theme::ButtonStyle::Primary);
     panel->GiftButton->GetComponent<engine::UIKeyNavigation>()->order = kShopOrder;
-    panel->watchCarAds = theme::Node(panelGo, "watchCarAds");
+    panel->watchCarAds = theme::Node(panelGo, "watchCarAds", kOffersAt);
     BuildWatchCarAds(panel->watchCarAds.get());
-    BuildShareCarButton(panelGo);
-    panel->messageLabel = theme::Literal(panelGo, "messageLabel", "", {0, 70}, TextSize::kSmall, Colours::kTextDim, 4);
+    BuildShareCarButton(theme::Node(panelGo, "offers", kOffersAt));
+    panel->messageLabel = theme::Literal(panelGo, "messageLabel", "", {0, -48}, TextSize::kSmall, Colours::kTextDim, 4);
     auto hint = [&](const std::string& name, const std::string& key, const std::string& page) {
-        auto* button = MessageButton(panelGo, name, key, {0, 0}, {240, 56}, panelGo, page);
+        // In the offers' place: a car sold with a garage still shows its own prices.
+        auto* button = MessageButton(panelGo, name, key, {kOffersAt.x, kOffersAt.y - kOfferDrop}, {240, 56}, panelGo, page);
         button->GetComponent<engine::UIKeyNavigation>()->order = kShopOrder;
         button->SetActive(false);
         return button;
@@ -143,10 +151,12 @@ ToggleUnlockButton* BuildLockPanel(GameObject* content, CameraRotate* rig, GameO
 
 // ---- the livery row
 
-constexpr float kLiveryW = 120, kLiveryH = 36, kLiveryGap = 6;
+constexpr float kLiveryW = 110, kLiveryH = 36, kLiveryGap = 6;
+// Centred in the gap between the classic button and the driver's buttons, under the car.
+constexpr float kLiveryRowX = -148;
 
-// The livery row shows only a choice: hidden while the car has one livery, centred under
-// the car otherwise.
+// The livery row shows only a choice: hidden while the car has one livery, centred on its
+// place otherwise.
 class LiveryRowLayout : public engine::Behaviour {
 public:
     engine::Ref<engine::UITable> offset;
@@ -159,7 +169,7 @@ protected:
             if (child->gameObject()->activeSelf() && child->gameObject()->GetComponent<LiveryButton>()) ++count;
         GameObject* go = offset->gameObject();
         if (go->activeSelf() != (count > 1)) go->SetActive(count > 1);
-        const float x = -0.5f * static_cast<float>(count) * (kLiveryW + 2 * kLiveryGap);
+        const float x = kLiveryRowX - 0.5f * static_cast<float>(count) * (kLiveryW + 2 * kLiveryGap);
         if (go->transform()->localPosition().x != x) go->transform()->SetLocalPosition({x, 0, 0});
     }
     void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(offset); }
@@ -191,6 +201,9 @@ GameObject* LiveryButtonTemplate() {
     radio->myGroup = 66;
     radio->activeColor = Colours::kAccent;
     radio->orginalColor = Colours::kSecondary;
+    // Its copies join the garage's interface after it was put on its layer: drawn with it, under
+    // the panels opened over it, not by the screens' camera above it.
+    SetLayerBelow(button, kGarageGuiLayer);
     return button;
 }
 
@@ -296,6 +309,10 @@ void Count(GameObject* panel, const std::string& name, const char* sprite, float
 GameObject* BuildBuyNos() {
     auto* panel = Popup("BuyNos", "NOS shop", {640, 340});
     Count(panel, "NosCount", theme::Sprites::kNos, 90);
+    // NOS never runs out: like the garage's counter, the bottle shows in place of its count.
+    auto* counter = panel->AddComponent<BuyNos>();
+    counter->nosObj = panel->transform()->Find("NosCount")->gameObject();
+    counter->badge = panel->transform()->Find("NosCountIcon")->gameObject();
     const std::pair<const char*, const char*> packs[] = {{"StarterPack", "OnNosBuyStarterPack"}, {"ProPack", "OnNosBuyProPack"},
                                                          {"JumboPack", "OnNosBuyJumboPack"}, {"MegaPack", "OnNosBuyMegaPack"}};
     const char* const counts[] = {"25", "75", "150", "500"};

@@ -342,7 +342,7 @@ void IconButtonLook(GameObject* go, HudBox box) {
 }
 
 // The chase camera's button: a camera glyph; the name of the view it switched to types out
-// to its left and fades.
+// to its left, past the match history's button one place left of it, and fades.
 void DressCameraButton(GameObject* hud) {
     GameObject* button = Find(hud, "Camera Button");
     if (!button) return;
@@ -352,7 +352,8 @@ void DressCameraButton(GameObject* hud) {
     HudButtonGlyph(button, theme::Glyphs::kVideo);
     if (GameObject* name = Find(button, "Label")) {
         if (auto* label = name->GetComponent<engine::UILabel>()) {
-            name->transform()->SetLocalPosition(Vector3(-static_cast<float>(box.w) * 0.5f - 6.0f, 0.0f, 0.0f));
+            constexpr float kNextButtonPlace = 40.0f;
+            name->transform()->SetLocalPosition(Vector3(-static_cast<float>(box.w) * 0.5f - 6.0f - kNextButtonPlace, 0.0f, 0.0f));
             label->transform()->SetLocalScale(Vector3(12.0f, 12.0f, 1.0f));
             label->SetTrueTypeFont(theme::FontOf(theme::LatinFontPath(), 24));
             label->SetColor(theme::Colours::kText);

@@ -22,9 +22,9 @@ namespace {
 using theme::Colours;
 using theme::TextSize;
 
-// Between the left list and the settings button, under the top menu and its counter.
-constexpr engine::Vector2 kStripAt{10.0f, 194.0f};
-constexpr engine::Vector2 kStripSize{780.0f, 30.0f};
+// Between the profile card and the settings button, under the top menu and its counter.
+constexpr engine::Vector2 kStripAt{124.0f, 194.0f};
+constexpr engine::Vector2 kStripSize{552.0f, 30.0f};
 
 // The strip slides up out of the way as the interface hides; played backwards as it shows.
 std::shared_ptr<engine::AnimationClip> SlideClip() {
@@ -39,6 +39,9 @@ std::shared_ptr<engine::AnimationClip> SlideClip() {
 
 void BuildNewsStrip(engine::GameObject* interfaceRoot, CameraRotate* rig) {
     auto* strip = theme::Node(interfaceRoot, "NewsStrip", kStripAt);
+    // Its clipped line draws with its own panel, after the interface's own widgets: the first
+    // of the interface's panels, so the panels opened over the garage cover it.
+    strip->transform()->SetAsFirstSibling();
     theme::Panel(strip, "NewsBack", {}, kStripSize, 1, Colours::kPanel);
     // The touch area on a node of its own: the picture's object is scaled to its size.
     auto* area = theme::Node(strip, "NewsArea");

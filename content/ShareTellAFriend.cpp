@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIPanel.h"
 #include "engine/ui/UISlider.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UIWidget.h"
@@ -101,6 +102,7 @@ GameObject* BuildTellAFriendButton(GameObject* row, float x, float size, int ord
 
 void BuildTellAFriendPanel(GameObject* interfaceRoot) {
     auto* panel = theme::Node(interfaceRoot, "TellAFriend", kTellPanelPos);
+    panel->AddComponent<engine::UIPanel>();   // drawn over the news strip's clipped panel
     theme::Panel(panel, "Card", {}, kTellPanelSize, kTellDepth, Colours::kPanel);
     theme::Text(panel, "Title", "share_TellAFriendTitle", {0.0f, kTellPanelSize.y * 0.5f - 36.0f}, TextSize::kTitle,
                 Colours::kText, kTellDepth + 2);

@@ -18,7 +18,12 @@ engine::Vector2 SpeedoHUD::CornerOffset(SpeedoMeterAlighn alighnment, engine::Ve
     return {1.0f - size.x, 0.0f};
 }
 
-void SpeedoHUD::OnStart() {
+void SpeedoHUD::Place() {
     offset = CornerOffset(alighnment, size);
     if (engine::Camera* own = camera()) own->rect = {offset.x, offset.y, size.x, size.y};
 }
+
+// A dial made during a frame is drawn in that frame, before its start: in its corner already.
+void SpeedoHUD::OnActivated() { Place(); }
+
+void SpeedoHUD::OnStart() { Place(); }

@@ -1,5 +1,5 @@
 #pragma once
-// Puts the dial's own camera in a corner of the screen once at start.
+// Puts the dial's own camera in a corner of the screen as it is switched on and again at start.
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
@@ -19,8 +19,10 @@ public:
     static engine::Vector2 CornerOffset(SpeedoMeterAlighn alighnment, engine::Vector2 size);
 
 protected:
+    void OnActivated() override;
     void OnStart() override;
 
 private:
+    void Place();
     engine::Ref<engine::Camera> _camera;
 };

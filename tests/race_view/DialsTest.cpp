@@ -218,6 +218,30 @@ TEST_F(Dials, DialCameraCorners) {
     }
 }
 
+// A dial made during a frame (a car arriving mid-race) is drawn in that frame before its start:
+// its camera is in the corner from the first.
+class DialMaker : public engine::Behaviour {
+public:
+    engine::Camera* made = nullptr;
+
+protected:
+    void OnFrame() override {
+        if (made) return;
+        auto* object = engine::GameObject::Create("Speedo");
+        made = object->AddComponent<engine::Camera>();
+        object->AddComponent<SpeedoHUD>();
+    }
+};
+
+TEST_F(Dials, ADialMadeMidFrameIsInItsCornerBeforeItStarts) {
+    auto* maker = engine::GameObject::Create("Maker")->AddComponent<DialMaker>();
+    RunFrames(1);
+    ASSERT_NE(maker->made, nullptr);
+    EXPECT_NEAR(maker->made->rect.width, 0.25f, 1e-5f);
+    EXPECT_NEAR(maker->made->rect.height, 0.25f, 1e-5f);
+    EXPECT_NEAR(maker->made->rect.x, 0.75f, 1e-5f);
+}
+
 TEST_F(Dials, NitroGlowRampsToTwoInASecondAndHolds) {
     auto* car = engine::GameObject::Create("Car");
     auto* glowObject = Child(car, "glow");
