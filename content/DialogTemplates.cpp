@@ -240,7 +240,12 @@ engine::GameObject* BuildDialog(const std::string& resource, const TemplateShape
     AddCaptions(message, root, shape.captions, height * 0.5f - 110.0f);
     if (shape.input != TemplateInput::None) AddInput(message, root, shape.input);
     AddButtons(message, root, shape, -height * 0.5f + 60.0f);
-    if (shape.imageChild) Child(root, "image", 60.0f)->AddComponent<engine::UITexture>();
+    if (shape.imageChild) {
+        // A square picture between the title and the buttons, drawn over the panel.
+        auto* image = Child(root, "image", 10.0f);
+        image->transform()->SetLocalScale({100.0f, 100.0f, 1.0f});
+        image->AddComponent<engine::UITexture>()->SetDepth(kDialogDepth + 3);
+    }
     if (shape.friendCheckbox) {
         auto* box = Child(root, "friend request", 20.0f);
         box->AddComponent<engine::UIBoxCollider>()->size = {40.0f, 40.0f, 0.0f};

@@ -35,7 +35,7 @@
 #include "garage/HelmetButton.h"
 #include "ui/RotateObject.h"
 #include "ui/UIGridSelected.h"
-#include "world/GhutraAnimation.h"
+#include "world/HeaddressSway.h"
 
 namespace content::driver_stand {
 
@@ -294,7 +294,7 @@ GameObject* BuildHelmet(const Helmet& h) {
         Part(root, "Cloth", {0, 0.0f, -0.02f}, Sphere({0.3f, 0.28f, 0.31f}, h.shell));
         Part(root, "Drape", {0, -0.17f, -0.1f}, ColouredBox({0.34f, 0.3f, 0.16f}, h.shell));
         Part(root, "Agal", {0, 0.06f, 0}, ColouredBox({0.31f, 0.04f, 0.31f}, h.stripe));
-        root->AddComponent<GhutraAnimation>();
+        root->AddComponent<HeaddressSway>();
         return root;
     }
     Part(root, "Shell", {}, Sphere({0.32f, 0.34f, 0.34f}, h.shell));

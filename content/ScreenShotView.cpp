@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/ui/Theme.h"
+#include "core/ZDUtiles.h"
 #include "engine/GameObject.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -48,6 +49,8 @@ void BuildScreenShotView(GameObject* root, GameObject* shotButton) {
     auto* holder = theme::Node(root, "ScreenShot");
     auto* shot = holder->AddComponent<ScreenShot>();
     shot->hideGui.emplace_back(shotButton);
+    // The placed-decal list rides on the decal tab, whose slide-out leaves it mid-screen.
+    if (GameObject* list = ZDUtiles::findChildByName(root, "CreatedDecals")) shot->hideGui.emplace_back(list);
     ClickCalls(shotButton, holder, "PrepareScreenShot");
 
     // The view while the picture is taken and shared: a frame and its close button.

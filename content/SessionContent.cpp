@@ -11,6 +11,7 @@
 #include "content/NetworkCarContent.h"
 #include "content/DrivingScene.h"
 #include "content/PaintableCar.h"
+#include "content/RaceCarGhutra.h"
 #include "content/ParticleEffects.h"
 #include "content/PhysicsLayers.h"
 #include "content/SoccerArena.h"
@@ -72,6 +73,7 @@ GameObject* MakeSessionCar() {
     AddRaceCarDial(car);
     AddCarBodyCollider(car);
     AddNitroTank(car);
+    AddRaceCarGhutra(car);
     return car;
 }
 

@@ -32,6 +32,7 @@
 #include "paint/ProjectorNGUI.h"
 #include "platform/RewardedVideo.h"
 #include "platform/RoomClient.h"
+#include "platform/ShareSheet.h"
 #include "profile/BuyCurrency.h"
 #include "profile/BuyCurrencyButton.h"
 #include "profile/InAppProducts.h"
@@ -204,6 +205,8 @@ bool CameraRotate::checkIfInterface(engine::Vector2 point) {
 void CameraRotate::ReadFingers() {
     if (!fingersInput_) return;
     if (platform::RewardedVideo::HoldsInput()) return;
+    // The share sheet holds the interface cameras: a tap on it is not a tap on the garage.
+    if (platform::ShareSheet::HoldsInput()) return;
     const engine::Vector2 at = ToVector(engine::Input::mousePosition());
     if (engine::Input::GetMouseButtonDown(0)) {
         mouseDown_ = true;
@@ -230,7 +233,7 @@ void CameraRotate::ReadFingers() {
 
 void CameraRotate::ReadKeys() {
     if (GuiManager::ElementsCount() > 0 || ShowTutorial::IsVisible || InboxUIHandler::isVisible) return;
-    if (platform::RewardedVideo::HoldsInput()) return;
+    if (platform::RewardedVideo::HoldsInput() || platform::ShareSheet::HoldsInput()) return;
     if (engine::Input::GetKeyDown(engine::KeyCode::LeftArrow)) {
         if (selectPrevCar) selectPrevCar->gameObject()->SendMessage("OnClick");
     } else if (engine::Input::GetKeyDown(engine::KeyCode::RightArrow)) {

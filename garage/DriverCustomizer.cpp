@@ -19,6 +19,7 @@
 #include "garage/scrollerNextButton.h"
 #include "menus/TexturesReplacerListData.h"
 #include "world/GhutraAnimation.h"
+#include "world/HeaddressSway.h"
 
 namespace {
 
@@ -111,7 +112,9 @@ void DriverCustomizer::ChangeHelmet() {
         return;
     }
     engine::GameObject* copy = engine::Instantiate(templ);
+    // A worn helmet keeps still: no race cloth (it needs a car) and no showroom sway.
     if (auto* cloth = copy->GetComponent<GhutraAnimation>()) engine::DestroyImmediate(cloth);
+    if (auto* sway = copy->GetComponent<HeaddressSway>()) engine::DestroyImmediate(sway);
     copy->SetName(current_helmet_texture);
     if (!anchor) {
         engine::Destroy(copy);

@@ -163,6 +163,7 @@ const char* ShareSheet::ResultName(ShareResultState result) {
 }
 
 bool ShareSheet::IsShown() { return Sheet().shown; }
+bool ShareSheet::HoldsInput() { return Sheet().shown || Sheet().restoreCameras; }
 ShareContent ShareSheet::Current() { return Sheet().content; }
 const std::vector<std::string>& ShareSheet::Targets() { return kShareTargets; }
 

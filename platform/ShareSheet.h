@@ -31,6 +31,8 @@ public:
     static const char* ResultName(ShareResultState result);
 
     static bool IsShown();
+    // While shown, and through the frame it was answered in: the input is the sheet's.
+    static bool HoldsInput();
     static ShareContent Current();
     static const std::vector<std::string>& Targets();   // the panel's choices, "Cancel" last
     static void Choose(const std::string& target);

@@ -26,7 +26,7 @@
 #include "garage/scrollerNextButton.h"
 #include "ui/RotateObject.h"
 #include "ui/UIGridSelected.h"
-#include "world/GhutraAnimation.h"
+#include "world/HeaddressSway.h"
 
 namespace {
 
@@ -155,9 +155,9 @@ TEST_F(DriverOutfitTest, TheMarketPutsTheSelectedHelmetOnTheDriverAndItsRowEndsH
     EXPECT_EQ(market->helmets->Selected()->name(), names.back()) << "the last has no right neighbour";
 
     // The headdress sways in the market but not on the driver.
-    EXPECT_TRUE(market->helmets->Selected()->GetComponentInChildren<GhutraAnimation>(true)) << names.back();
+    EXPECT_TRUE(market->helmets->Selected()->GetComponentInChildren<HeaddressSway>(true)) << names.back();
     EXPECT_EQ(WornHelmet(stand), names.back());
-    EXPECT_FALSE(stand->helmet->GetComponentInChildren<GhutraAnimation>(true));
+    EXPECT_FALSE(stand->helmet->GetComponentInChildren<HeaddressSway>(true));
 }
 
 TEST_F(DriverOutfitTest, RefreshesReapplyTheStoredHelmetAndAMissingOneLeavesTheHeadBare) {

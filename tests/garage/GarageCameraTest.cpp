@@ -12,6 +12,7 @@
 #include "engine/Input.h"
 #include "engine/KeyCode.h"
 #include "engine/Resources.h"
+#include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
@@ -21,6 +22,7 @@
 #include "garage/CarInformations.h"
 #include "garage/scrollerNextButton.h"
 #include "paint/ProjectorNGUI.h"
+#include "platform/ShareSheet.h"
 #include "profile/BuyCurrency.h"
 #include "ui/GuiManager.h"
 #include "ui/UIRadioButton.h"
@@ -165,6 +167,35 @@ TEST_F(GarageCameraTest, ATapOfTenPixelsTogglesTheInterfaceOneOfElevenDoesNothin
     rig->OnFingerDown(0, {300, 300});
     rig->OnFingerUp(0, {300, 300});
     EXPECT_EQ(rig->inputEnabled, before);
+}
+
+// The share sheet holds the interface's cameras while it is up: a key pressed on it and the
+// click on its button are the sheet's, not a key or a tap on the garage.
+TEST_F(GarageCameraTest, TheShareSheetsKeysAndClicksLeaveTheInterfaceAsItIs) {
+    Press(engine::KeyCode::Return);
+    ASSERT_TRUE(rig->inputEnabled);
+    std::string answered;
+    platform::ShareSheet::Share({"Play", "https://example.test/x", "", "", ""},
+                                [&](platform::ShareResultState, const std::string& app) { answered = app.empty() ? "-" : app; });
+    ASSERT_TRUE(platform::ShareSheet::IsShown());
+    auto click = [this](float x, float y) {
+        engine::Input::SetMousePosition(x, y);
+        engine::Input::SetMouseButton(0, true);
+        RunFrames(1);
+        engine::Input::SetMouseButton(0, false);
+        RunFrames(2);
+    };
+    Press(engine::KeyCode::Return);
+    EXPECT_TRUE(rig->inputEnabled) << "a key on the sheet hid the garage's interface";
+    // The sheet's buttons stand in a row 40 to 80 pixels over the screen's bottom.
+    if (platform::ShareSheet::IsShown()) click(static_cast<float>(engine::Screen::width()) / 2.0f + 40.0f, 60.0f);
+    EXPECT_FALSE(platform::ShareSheet::IsShown());
+    EXPECT_FALSE(answered.empty()) << "the sheet took the click";
+    EXPECT_TRUE(rig->inputEnabled) << "the click on the sheet hid the garage's interface";
+    click(300.0f, 300.0f);
+    EXPECT_FALSE(rig->inputEnabled) << "with the sheet gone a tap toggles the interface again";
+    platform::ShareSheet::ResetForTests();
+    engine::Input::ResetForTests();
 }
 
 TEST_F(GarageCameraTest, TurnsBySelfSpeedingUpAndStopsForDragsAndPopups) {
