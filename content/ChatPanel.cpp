@@ -206,8 +206,10 @@ UIInputDynamic* LineInput(GameObject* panel, GameObject* room, Vector2 at, Vecto
     return field;
 }
 
-GameObject* ChatRootObject(const std::string& name) {
+GameObject* ChatRootObject(const std::string& name, bool active) {
     auto* root = GameObject::Create(name);
+    // Built hidden, its components wake when it is shown.
+    if (!active) root->SetActive(false);
     root->SetLayer(kLayerChat);
     auto* uiRoot = root->AddComponent<engine::UIRoot>();
     uiRoot->scalingStyle = engine::UIRoot::Scaling::FixedSize;
@@ -224,7 +226,8 @@ GameObject* BuildChatPanelTemplate() { return BuildChatPanel(false); }
 } // namespace
 
 GameObject* BuildChatPanel(bool inGame) {
-    auto* root = ChatRootObject("ChatPanel");
+    // The race's panel waits hidden until the race chat shows it.
+    auto* root = ChatRootObject("ChatPanel", !inGame);
     auto* panel = theme::Node(root, "Panel", kChatPanelAt);
     // Opaque: nothing of the garage shows through the lines.
     engine::Color card = Colours::kPanel;
@@ -264,6 +267,7 @@ GameObject* BuildChatPanel(bool inGame) {
     auto* view = list->AddComponent<ChatView>();
     view->chatCamera = root->transform()->Find("ChatCamera") ? root->transform()->Find("ChatCamera")->gameObject() : nullptr;
     for (int i = 0; i < kChatRows; ++i) view->rows.push_back(Row(list, view, panel, i));
+    view->showShortMessage = inGame;
     room->chatView = view;
     look->view = view;
 

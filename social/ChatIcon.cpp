@@ -1,9 +1,11 @@
 #include "social/ChatIcon.h"
 
 #include "engine/GameObject.h"
+#include "core/QVStandardExtUtiles.h"
 #include "engine/ui/UILabel.h"
 #include "social/ChatMessages.h"
 #include "social/ChatView.h"
+#include "ui/TypedText.h"
 
 ChatIcon::ChatIcon() { RegisterMessage("OnMute", &ChatIcon::OnMute); }
 
@@ -26,20 +28,27 @@ std::string ChatIcon::WithoutColourCodes(const std::string& text) {
     return out;
 }
 
-void ChatIcon::Show(const ChatMessage& line, bool own, bool showMute, engine::Color colour) {
+std::string ChatIcon::ShortText(const std::string& text) {
+    const std::size_t most = QVStandardExt::UTILES::IsArabic(text) ? 25 : 50;
+    const std::string first = TypedText::FirstCharacters(text, most);
+    return first.size() < text.size() ? first + " ... " : text;
+}
+
+void ChatIcon::Show(const ChatMessage& line, bool own, bool showMute, engine::Color colour, bool shortText) {
     static const std::string none;
     const std::string& id = line.SenderId ? *line.SenderId : none;
     const std::string& name = line.SenderName ? *line.SenderName : id;
     const std::string& text = line.Message ? *line.Message : none;
     // The same line as before: nothing to lay out again.
-    const bool same = senderId == id && senderName == name && message == text;
+    const bool same = senderId == id && senderName == name && message == text && shortShown == shortText;
     if (!same) {
         senderId = id;
         senderName = name;
         message = text;
+        shortShown = shortText;
         if (nameLabel) nameLabel->SetText(WithoutColourCodes(senderName) + ":");
         // A line's own colour codes stay; the row's colour is what is left.
-        if (messageLabel) messageLabel->SetText(message);
+        if (messageLabel) messageLabel->SetText(shortText ? ShortText(message) : message);
     }
     if (nameLabel) nameLabel->SetColor(colour);
     if (messageLabel) messageLabel->SetColor(colour);

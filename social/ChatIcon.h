@@ -24,18 +24,23 @@ public:
     std::string senderId;
     std::string senderName;
     std::string message;
+    bool shortShown = false;
 
     ChatIcon();
     ChatIcon(const ChatIcon&) = default;
 
-    // Shows the line; own lines are in the view's out colour and offer no action.
-    void Show(const ChatMessage& line, bool own, bool showMute, engine::Color colour);
+    // Shows the line; own lines are in the view's out colour and offer no action. Short, a long
+    // line shows its first characters (ShortText).
+    void Show(const ChatMessage& line, bool own, bool showMute, engine::Color colour, bool shortText = false);
     void Hide();
     // The row's mute button: the view asks the panel to confirm.
     void OnMute();
 
     // "[rrggbb]" colour codes of a line, "[-]" ends included, cut out: a name shows as written.
     static std::string WithoutColourCodes(const std::string& text);
+    // A short row's text: over 25 characters of Arabic or 50 of any other script, the first
+    // that many characters and " ... "; characters are never split.
+    static std::string ShortText(const std::string& text);
 
 protected:
     void RemapReferences(const engine::ReferenceMap& map) override;

@@ -89,7 +89,7 @@ void ChatView::Drag(float /*dx*/, float dy) {
             continue;
         }
         const bool mine = *shown_[i]->SenderId == ownId_;
-        row->Show(*shown_[i], mine, ShowMuteButton, mine ? msgOutColor : msgInColor);
+        row->Show(*shown_[i], mine, ShowMuteButton, mine ? msgOutColor : msgInColor, showShortMessage);
     }
 }
 

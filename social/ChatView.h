@@ -35,6 +35,8 @@ public:
     bool ShowMuteButton = false;
     bool ShowInviteButton = false;
     bool ShowChallengeButton = false;
+    // Rows cut long lines (the small in-race chat).
+    bool showShortMessage = false;
     static constexpr std::size_t kKeptLines = 2000;
 
     // Appends a batch (the view's copy is bounded as the cache is), then shows the top.
