@@ -14,6 +14,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
+#include "engine/ui/UIScrollBar.h"
 #include "social/ChatFilter.h"
 #include "social/ChatIcon.h"
 #include "social/ChatManager.h"
@@ -179,6 +180,19 @@ GameObject* MuteConfirm(GameObject* panel, GameObject* room) {
     return box;
 }
 
+// Right of the rows, as tall as they stand.
+engine::UIScrollBar* ScrollBar(GameObject* panel) {
+    const float top = kChatFirstRowY + kChatRowH * 0.5f, bottom = kChatFirstRowY - (kChatRows - 0.5f) * kChatRowH;
+    auto* bar = theme::Node(panel, "ScrollBar", {kChatRowW * 0.5f + 12.0f, (top + bottom) * 0.5f});
+    auto* track = theme::Picture(bar, "Track", theme::Sprites::kBar, {}, {10.0f, top - bottom - 4.0f}, Colours::kPanelLight, kChatDepth + 2);
+    auto* thumb = theme::Picture(bar, "Thumb", theme::Sprites::kBarFill, {}, {10.0f, top - bottom - 4.0f}, Colours::kTextDim, kChatDepth + 3);
+    auto* scroll = bar->AddComponent<engine::UIScrollBar>();
+    scroll->background = track;
+    scroll->foreground = thumb;
+    scroll->direction = engine::UIScrollBar::Direction::Vertical;
+    return scroll;
+}
+
 UIInputDynamic* LineInput(GameObject* panel, GameObject* room, Vector2 at, Vector2 size) {
     auto* go = theme::Node(panel, "userInput", at);
     theme::Picture(go, "Field", theme::Sprites::kPanel, {}, size, Colours::kPanelLight, kChatDepth + 2);
@@ -268,6 +282,7 @@ GameObject* BuildChatPanel(bool inGame) {
     view->chatCamera = root->transform()->Find("ChatCamera") ? root->transform()->Find("ChatCamera")->gameObject() : nullptr;
     for (int i = 0; i < kChatRows; ++i) view->rows.push_back(Row(list, view, panel, i));
     view->showShortMessage = inGame;
+    view->scrollbar = ScrollBar(panel);
     room->chatView = view;
     look->view = view;
 

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/UIScrollBar.h"
 #include "social/ChatIcon.h"
 #include "social/ChatManager.h"
 #include "social/ChatMessages.h"
@@ -91,6 +92,17 @@ void ChatView::Drag(float /*dx*/, float dy) {
         const bool mine = *shown_[i]->SenderId == ownId_;
         row->Show(*shown_[i], mine, ShowMuteButton, mine ? msgOutColor : msgInColor, showShortMessage);
     }
+    UpdateScrollBar(total);
+}
+
+void ChatView::UpdateScrollBar(int total) {
+    if (!scrollbar) return;
+    const int visible = static_cast<int>(rows.size());
+    const bool scrolls = total > visible;
+    const float size = scrolls ? static_cast<float>(visible) / static_cast<float>(total) : 1.0f;
+    const float value = scrolls ? static_cast<float>(index_) / static_cast<float>(total - visible) : 0.0f;
+    if (scrollbar->barSize() != size) scrollbar->SetBarSize(size);
+    if (scrollbar->scrollValue() != value) scrollbar->SetScrollValue(value);
 }
 
 void ChatView::AskMute(const std::string& id, const std::string& name) {
@@ -110,5 +122,6 @@ void ChatView::RemapReferences(const engine::ReferenceMap& map) {
     map.Remap(GlobalChatLabel);
     map.Remap(GameChatLabel);
     map.Remap(chatCamera);
+    map.Remap(scrollbar);
     for (auto& r : rows) map.Remap(r);
 }

@@ -14,6 +14,7 @@
 namespace engine {
 class Collider;
 class GameObject;
+class UIScrollBar;
 } // namespace engine
 class ChatIcon;
 class ChatMessage;
@@ -29,6 +30,8 @@ public:
     engine::Ref<engine::GameObject> chatCamera;
 
     std::vector<engine::Ref<ChatIcon>> rows;
+    // Shows where the rows stand in the list; optional. The player's moves of it are not read.
+    engine::Ref<engine::UIScrollBar> scrollbar;
     engine::Color msgOutColor{0.55f, 0.85f, 1.0f, 1.0f};   // the player's own lines
     engine::Color msgInColor{1.0f, 1.0f, 1.0f, 1.0f};
     bool ShowPMButton = true;
@@ -61,6 +64,7 @@ protected:
 private:
     // Fills shown_ with the lines the rows show from index_ on; the count of all that pass.
     int Collect();
+    void UpdateScrollBar(int total);
     std::vector<std::shared_ptr<MessageClass>> lines_;
     std::vector<const ChatMessage*> shown_;   // kept between frames: a scroll allocates nothing
     std::string ownId_;

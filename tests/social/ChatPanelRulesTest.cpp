@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIScrollBar.h"
 #include "social/ChatIcon.h"
 #include "social/ChatManager.h"
 #include "social/ChatMessages.h"
@@ -41,6 +42,24 @@ TEST(ChatIconNames, ColourCodesAreCutFromNamesAndOnlyThose) {
     } cases[] = {{"[FF0000]Bob[-]", "Bob"}, {"[ffffff]Ann", "Ann"}, {"[#FFFFF]Joe", "[#FFFFF]Joe"}, {"[abc]x", "[abc]x"},
                  {"a[b", "a[b"}, {"", ""}};
     for (const auto& c : cases) EXPECT_EQ(ChatIcon::WithoutColourCodes(c.name), c.shown) << c.name;
+}
+
+TEST(ChatIconShortText, LongLinesShowTheirFirstCharactersWhole) {
+    std::string arabic30, arabic25;
+    for (int i = 0; i < 30; ++i) arabic30 += "\xD8\xB3";   // seen, two bytes a letter
+    for (int i = 0; i < 25; ++i) arabic25 += "\xD8\xB3";
+    std::string emoji;
+    for (int i = 0; i < 51; ++i) emoji += "\xF0\x9F\x9A\x97";
+    struct Case {
+        std::string text, shown;
+    } cases[] = {
+        {std::string(60, 'e'), std::string(50, 'e') + " ... "},
+        {std::string(50, 'e'), std::string(50, 'e')},
+        {arabic30, arabic25 + " ... "},
+        {emoji, emoji.substr(0, 50 * 4) + " ... "},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ChatIcon::ShortText(c.text), c.shown) << c.text;
 }
 
 class ChatViewRows : public EngineFixture {
@@ -106,6 +125,22 @@ TEST_F(ChatViewRows, TheMuteButtonShowsInMuteModeOnOthersLinesOnly) {
     view->LoadChat({Line(ChatManager::OwnId(), "mine"), Line("b", "theirs")});
     EXPECT_TRUE(view->rows[0]->muteButton->activeSelf());    // "theirs", the newest
     EXPECT_FALSE(view->rows[1]->muteButton->activeSelf());   // the player's own
+}
+
+TEST_F(ChatViewRows, TheScrollBarShowsTheVisibleShareAndThePlace) {
+    view->scrollbar = engine::GameObject::Create("Bar")->AddComponent<engine::UIScrollBar>();
+    view->LoadChat({Line("a", "1"), Line("b", "2")});
+    EXPECT_FLOAT_EQ(view->scrollbar->barSize(), 1.0f);   // all shown: nothing to scroll
+    EXPECT_FLOAT_EQ(view->scrollbar->scrollValue(), 0.0f);
+    view->LoadChat({Line("c", "3"), Line("d", "4"), Line("e", "5")});
+    EXPECT_FLOAT_EQ(view->scrollbar->barSize(), 0.6f);
+    struct Step {
+        float dy, value;
+    } steps[] = {{0, 0.0f}, {1, 0.5f}, {9, 1.0f}, {-1, 0.5f}, {-9, 0.0f}};
+    for (const auto& s : steps) {
+        view->Drag(0, s.dy);
+        EXPECT_FLOAT_EQ(view->scrollbar->scrollValue(), s.value) << s.dy;
+    }
 }
 
 TEST_F(ChatViewRows, AViewWithoutRowsAddsNothingAndSaysSo) {
