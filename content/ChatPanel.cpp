@@ -36,6 +36,7 @@ using theme::TextSize;
 
 constexpr const char* kChatGlyph = "\xef\x82\x86";        // f086 comments
 constexpr const char* kChatMuteGlyph = "\xef\x80\xa6";    // f026 volume off
+constexpr const char* kChatReportGlyph = "\xef\x81\xb1";  // f071 warning
 constexpr Vector2 kChatPanelSize{780.0f, 540.0f};
 constexpr Vector2 kChatPanelAt{0.0f, -40.0f};   // clear of the garage's top bar
 constexpr int kChatDepth = 80;   // over the garage's widgets and its news strip, under dialogs
@@ -153,13 +154,19 @@ ChatIcon* Row(GameObject* list, ChatView* view, GameObject* room, int i) {
     theme::FitLabel(*icon->nameLabel, kChatNameW - 10.0f);
     icon->messageLabel = theme::Literal(go, "Message", "", {-kChatRowW * 0.5f + 14.0f + kChatNameW, 0.0f}, TextSize::kSmall,
                                         Colours::kText, kChatDepth + 3, engine::UIWidget::Pivot::Left);
-    theme::FitLabel(*icon->messageLabel, kChatRowW - kChatNameW - 90.0f);
+    theme::FitLabel(*icon->messageLabel, kChatRowW - kChatNameW - 150.0f);
     auto* mute = theme::Button(go, "MuteButton" + std::to_string(i), "", {kChatRowW * 0.5f - 34.0f, 0.0f}, {52.0f, 36.0f}, kChatDepth + 3,
                                theme::ButtonStyle::Plain, kChatMuteGlyph);
     mute->GetComponent<engine::UIKeyNavigation>()->order = 20 + i;
     Sends(mute, go, "OnMute");
     icon->muteButton = mute;
     mute->SetActive(false);
+    auto* report = theme::Button(go, "ReportButton" + std::to_string(i), "", {kChatRowW * 0.5f - 92.0f, 0.0f}, {52.0f, 36.0f},
+                                 kChatDepth + 3, theme::ButtonStyle::Plain, kChatReportGlyph);
+    report->GetComponent<engine::UIKeyNavigation>()->order = 30 + i;
+    Sends(report, go, "DoReport");
+    icon->reportButton = report;
+    report->SetActive(false);
     go->SetActive(false);
     (void)room;
     return icon;

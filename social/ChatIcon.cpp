@@ -3,11 +3,17 @@
 #include "engine/GameObject.h"
 #include "core/QVStandardExtUtiles.h"
 #include "engine/ui/UILabel.h"
+#include "social/ChatManager.h"
 #include "social/ChatMessages.h"
 #include "social/ChatView.h"
+#include "ui/GuiManager.h"
 #include "ui/TypedText.h"
 
-ChatIcon::ChatIcon() { RegisterMessage("OnMute", &ChatIcon::OnMute); }
+ChatIcon::ChatIcon() {
+    RegisterMessage("OnMute", &ChatIcon::OnMute);
+    RegisterMessage("DoReport", &ChatIcon::DoReport);
+    RegisterMessage("_DoReportOK", &ChatIcon::_DoReportOK);
+}
 
 std::string ChatIcon::WithoutColourCodes(const std::string& text) {
     std::string out;
@@ -53,6 +59,7 @@ void ChatIcon::Show(const ChatMessage& line, bool own, bool showMute, engine::Co
     if (nameLabel) nameLabel->SetColor(colour);
     if (messageLabel) messageLabel->SetColor(colour);
     if (muteButton && muteButton->activeSelf() != (showMute && !own)) muteButton->SetActive(showMute && !own);
+    if (reportButton && reportButton->activeSelf() != (showMute && !own)) reportButton->SetActive(showMute && !own);
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
 }
 
@@ -67,8 +74,23 @@ void ChatIcon::OnMute() {
     if (view && !senderId.empty()) view->AskMute(senderId, senderName);
 }
 
+void ChatIcon::DoReport() {
+    if (senderId.empty()) return;
+    reportedId_ = senderId;
+    reportedText_ = message;
+    GuiManager::ShowReportMessage(gameObject());
+}
+
+void ChatIcon::_DoReportOK() {
+    if (reportedId_.empty() || !ChatManager::Instance) return;
+    ChatManager::Instance->DoReport(reportedId_, reportedText_);
+    reportedId_.clear();
+    reportedText_.clear();
+}
+
 void ChatIcon::RemapReferences(const engine::ReferenceMap& map) {
     map.Remap(nameLabel);
+    map.Remap(reportButton);
     map.Remap(messageLabel);
     map.Remap(muteButton);
     map.Remap(view);

@@ -19,6 +19,7 @@ public:
     engine::Ref<engine::UILabel> nameLabel;
     engine::Ref<engine::UILabel> messageLabel;
     engine::Ref<engine::GameObject> muteButton;
+    engine::Ref<engine::GameObject> reportButton;   // beside the mute button, in the same mode
     engine::Ref<ChatView> view;
 
     std::string senderId;
@@ -35,6 +36,9 @@ public:
     void Hide();
     // The row's mute button: the view asks the panel to confirm.
     void OnMute();
+    // The row's report button: the report dialog, whose OK reports the sender of the line shown then.
+    void DoReport();
+    void _DoReportOK();
 
     // "[rrggbb]" colour codes of a line, "[-]" ends included, cut out: a name shows as written.
     static std::string WithoutColourCodes(const std::string& text);
@@ -44,4 +48,8 @@ public:
 
 protected:
     void RemapReferences(const engine::ReferenceMap& map) override;
+
+private:
+    // The line the open report dialog is about: the row may scroll to another meanwhile.
+    std::string reportedId_, reportedText_;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
 #include "core/ConfigFile.h"
 #include "core/Debug.h"
 #include "core/EncryptedPlayerPrefs.h"
@@ -342,6 +344,36 @@ void ChatManager::DoMute(const std::string& senderId) {
     Debug::Log("Mute : " + senderId);
     if (std::find(MutedFriends.begin(), MutedFriends.end(), senderId) == MutedFriends.end()) MutedFriends.push_back(senderId);
     OnMutedChanged.Raise();
+}
+
+std::string ChatManager::ReportContent(const std::string& channelName) const {
+    const platform::ChatChannel* channel = channelName.empty() ? nullptr : GetChannelByName(channelName);
+    if (!channel) return {};
+    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+    for (const auto& object : channel->Messages) {
+        const auto* line = dynamic_cast<const MessageClass*>(object.get());
+        if (!line || !line->GetIsLoaded()) continue;   // still on the worker: its fields are not ours yet
+        const ChatBytes bytes = line->Serialize();
+        auto json = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
+        if (!json.is_discarded()) lines.push_back(std::move(json));
+    }
+    return lines.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool ChatManager::DoReport(const std::string& senderId, const std::string& text) {
+    Debug::Log("report : " + senderId);
+    const std::string content = ReportContent(selectedChannel);
+    if (content.empty()) {
+        Debug::LogWarning("ChatManager : no report sent; the chat holds no channel \"" + selectedChannel + "\"");
+        return false;
+    }
+    DriftClubManager* clubs = DriftClubManager::instance();
+    if (!clubs) {
+        Debug::LogWarning("ChatManager : no report sent; the club service is not running");
+        return false;
+    }
+    clubs->Report(ConfigFile::UserId(), ReportType::REPORT_CHAT_CONTENT, senderId, "", "", content, text);
+    return true;
 }
 
 void ChatManager::DoInvite(const std::string& receiverId, const std::string& receiverName) {

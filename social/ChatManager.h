@@ -115,6 +115,11 @@ public:
     // A chat row's actions.
     void DoMute(const std::string& senderId);
     void DoInvite(const std::string& receiverId, const std::string& receiverName);
+    // Reports the sender to the club service with the shown channel's lines as the service
+    // holds them and the reported line as description; false (logged) when nothing was sent.
+    bool DoReport(const std::string& senderId, const std::string& text);
+    // The JSON array of the channel's decoded lines, each as its record's JSON; "" without it.
+    std::string ReportContent(const std::string& channelName) const;
     // Room notices from the room service; RoomType is the room's "RoomType" property.
     void OnRoomJoined(const std::string& roomName, const std::string& roomType);
     void OnRoomLeft();

@@ -1,8 +1,11 @@
 // The game's chat manager against the stand-in's chat service, with a second client beside it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "core/ConfigFile.h"
 #include "core/ThreadTasks.h"
@@ -10,9 +13,11 @@
 #include "engine/GameObject.h"
 #include "social/ChatManager.h"
 #include "social/ChatMessages.h"
+#include "social/DriftClubManager.h"
 #include "startup/NetworkChecker.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "tools/devserver/Database.h"
 #include "tools/devserver/DevServer.h"
 #include "tools/devserver/DevServerOptions.h"
 
@@ -181,6 +186,43 @@ TEST_F(ChatOnStandIn, AFreeRoomJoinsItsChannelWithTheNoticeAndLeavingUnsubscribe
     EXPECT_TRUE(Pump([&] { return debugLog.Contains("Unsubscribed channel : room-9"); }));
     EXPECT_FALSE(Joined("room-9"));
     EXPECT_TRUE(chat->freeModePhotonRoomName.empty());
+}
+
+// What the stand-in stored of the reports: target, chat content, description.
+std::vector<std::array<std::string, 3>> StoredReports(const std::string& dataDir) {
+    devserver::Database db;
+    std::string error;
+    std::vector<std::array<std::string, 3>> out;
+    if (!db.Open(dataDir + "/" + devserver::Database::FileName(), error)) return out;
+    auto q = db.Prepare("SELECT target, chat, description FROM user_reports WHERE type = 2 ORDER BY id");
+    while (q.Step()) out.push_back({q.Text(0), q.Text(1), q.Text(2)});
+    return out;
+}
+
+TEST_F(ChatOnStandIn, AReportCarriesTheShownChannelsLinesAndOnlyAHeldChannelIsReported) {
+    Connected();
+    engine::GameObject::Create("DriftClubManager")->AddComponent<DriftClubManager>();
+    chat->DoSend("Global", "you drive like a cow");
+    ASSERT_TRUE(Pump([&] { return Cached("Global") >= 1; }));
+    struct Case {
+        const char* channel;
+        bool sent;
+    } cases[] = {{"Nowhere", false}, {"", false}, {"Global", true}};
+    for (const auto& c : cases) {
+        ChatManager::selectedChannel = c.channel;
+        EXPECT_EQ(chat->DoReport("rude_one", "you drive like a cow"), c.sent) << c.channel;
+    }
+    const std::string dir = stand->options().dataDir;
+    ASSERT_TRUE(Pump([&] { return !StoredReports(dir).empty(); }));
+    const auto reports = StoredReports(dir);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0][0], "rude_one");
+    EXPECT_EQ(reports[0][2], "you drive like a cow");
+    const auto content = nlohmann::json::parse(reports[0][1], nullptr, false);
+    ASSERT_TRUE(content.is_array()) << reports[0][1];
+    ASSERT_EQ(content.size(), 1u);
+    EXPECT_EQ(content[0].value("Message", ""), "you drive like a cow");
+    EXPECT_EQ(content[0].value("SenderId", ""), ChatManager::ChatId());
 }
 
 TEST_F(ChatOnStandIn, TheCacheEmptiesAListPastTwoThousandBeforeTheNextBatch) {

@@ -16,6 +16,8 @@
 #include "social/ChatRoom.h"
 #include "social/ChatView.h"
 #include "ui/LanguageCode.h"
+#include "ui/Message.h"
+#include "ui/MessageButton.h"
 #include "ui/Translations.h"
 #include "ui/UIInputDynamic.h"
 
@@ -52,6 +54,11 @@ protected:
         auto* go = Live("ChatIcon" + std::to_string(row));
         auto* label = go ? go->transform()->Find("Message")->gameObject()->GetComponent<engine::UILabel>() : nullptr;
         return label ? label->text() : "";
+    }
+    static Message* Dialog() {
+        for (auto* g : engine::AllGameObjects(false))
+            if (auto* m = g->GetComponent<Message>(); m && !g->destroyPending() && g->activeInHierarchy()) return m;
+        return nullptr;
     }
     static std::string Title() {
         auto* go = Live("currentChatLabel");
@@ -98,7 +105,25 @@ TEST_F(ChatPlaythrough, TheGarageEntryOpensTheGlobalChatWhereLinesGoAndComeAndMu
     ASSERT_TRUE(ClickObject("MuteModeButton"));
     ASSERT_TRUE(StepUntil([] { return Shown("MuteButton0"); }, 2.0));
     EXPECT_FALSE(Shown("MuteButton1"));   // the player's own line offers none
+    EXPECT_TRUE(Shown("ReportButton0"));
+    EXPECT_FALSE(Shown("ReportButton1"));
     KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_mute_mode.png");
+
+    // The report button asks first; its OK sends the channel's lines to the club service.
+    ASSERT_TRUE(ClickObject("ReportButton0"));
+    ASSERT_TRUE(StepUntil([] { return Dialog() != nullptr; }, 2.0));
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_report.png");
+    ASSERT_FALSE(Dialog()->Buttons.empty());
+    ClickOn(Dialog()->Buttons[0]->gameObject());
+    ASSERT_TRUE(NetUntil([&] { return DevserverRequested("user_report.jsp"); }));
+    // The service's thanks, dismissed.
+    ASSERT_TRUE(NetUntil([] { return Dialog() != nullptr; }));
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_reported.png");
+    ClickOn(Dialog()->Buttons[0]->gameObject());
+    ASSERT_TRUE(StepUntil([] { return Dialog() == nullptr; }, 2.0));
+    ASSERT_TRUE(StepUntil([] { return Shown("MuteButton0"); }, 3.0));
     ASSERT_TRUE(ClickObject("MuteButton0"));
     ASSERT_TRUE(StepUntil([] { return Shown("MuteYes"); }, 2.0));
     KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_mute_confirm.png");
