@@ -37,6 +37,7 @@ using theme::TextSize;
 constexpr const char* kChatGlyph = "\xef\x82\x86";        // f086 comments
 constexpr const char* kChatMuteGlyph = "\xef\x80\xa6";    // f026 volume off
 constexpr const char* kChatReportGlyph = "\xef\x81\xb1";  // f071 warning
+constexpr const char* kChatInviteGlyph = "\xef\x88\xb4";  // f234 user plus
 constexpr Vector2 kChatPanelSize{780.0f, 540.0f};
 constexpr Vector2 kChatPanelAt{0.0f, -40.0f};   // clear of the garage's top bar
 constexpr int kChatDepth = 80;   // over the garage's widgets and its news strip, under dialogs
@@ -52,7 +53,7 @@ public:
     engine::Ref<ChatRoom> room;
     engine::Ref<ThemeText> title;
     engine::Ref<ThemeText> status;
-    engine::Ref<GameObject> globalTab, localTab, muteMode;
+    engine::Ref<GameObject> globalTab, localTab, muteMode, pmMode, inviteMode, challengeMode;
     engine::Ref<ChatView> view;
 
 protected:
@@ -67,6 +68,13 @@ protected:
         Mark(globalTab, room->roomType == ChatRoom::RoomType::Global);
         Mark(localTab, room->roomType == ChatRoom::RoomType::Local);
         Mark(muteMode, view && view->ShowMuteButton);
+        Mark(pmMode, view && view->ShowPMButton);
+        Mark(inviteMode, view && view->ShowInviteButton);
+        Mark(challengeMode, view && view->ShowChallengeButton);
+        // Invite asks for a network room, challenge for none: the other is drawn dim.
+        const bool inRoom = ChatRoom::InNetworkRoom();
+        Dim(inviteMode, !inRoom);
+        Dim(challengeMode, inRoom);
     }
     void RemapReferences(const engine::ReferenceMap& map) override {
         map.Remap(room);
@@ -75,10 +83,26 @@ protected:
         map.Remap(globalTab);
         map.Remap(localTab);
         map.Remap(muteMode);
+        map.Remap(pmMode);
+        map.Remap(inviteMode);
+        map.Remap(challengeMode);
         map.Remap(view);
     }
 
 private:
+    static void Dim(GameObject* button, bool dim) {
+        if (!button) return;
+        for (const char* part : {"Label", "Icon"}) {
+            auto* t = button->transform()->Find(part);
+            auto* label = t ? t->gameObject()->GetComponent<engine::UILabel>() : nullptr;
+            if (!label) continue;
+            engine::Color c = label->color();
+            const float alpha = dim ? 0.35f : 1.0f;
+            if (c.a == alpha) continue;
+            c.a = alpha;
+            label->SetColor(c);
+        }
+    }
     static void Mark(GameObject* button, bool on) {
         if (!button) return;
         if (auto* frame = button->transform()->Find("Selected")) frame->gameObject()->SetActive(on);
@@ -134,13 +158,22 @@ UIButtonMessageParam* Sends(GameObject* button, GameObject* target, const std::s
 }
 
 GameObject* Tab(GameObject* panel, GameObject* room, const std::string& name, const std::string& key, const char* glyph, Vector2 at,
-                const std::string& function, int order) {
-    auto* tab = theme::Button(panel, name, key, at, {170.0f, 48.0f}, kChatDepth + 2, theme::ButtonStyle::Secondary, glyph);
+                const std::string& function, int order, float width = 170.0f) {
+    auto* tab = theme::Button(panel, name, key, at, {width, 48.0f}, kChatDepth + 2, theme::ButtonStyle::Secondary, glyph);
     tab->GetComponent<engine::UIKeyNavigation>()->order = order;
-    auto* selected = theme::Picture(tab, "Selected", theme::Sprites::kFrame, {}, {176.0f, 54.0f}, Colours::kSelection, kChatDepth + 5);
+    auto* selected = theme::Picture(tab, "Selected", theme::Sprites::kFrame, {}, {width + 6.0f, 54.0f}, Colours::kSelection, kChatDepth + 5);
     selected->gameObject()->SetActive(false);
     Sends(tab, room, function);
     return tab;
+}
+
+GameObject* RowButton(GameObject* row, const std::string& name, int i, const char* glyph, const std::string& function, int order, float x) {
+    auto* button = theme::Button(row, name + std::to_string(i), "", {x, 0.0f}, {52.0f, 36.0f}, kChatDepth + 3, theme::ButtonStyle::Plain,
+                                 glyph);
+    button->GetComponent<engine::UIKeyNavigation>()->order = order + i;
+    Sends(button, row, function);
+    button->SetActive(false);
+    return button;
 }
 
 ChatIcon* Row(GameObject* list, ChatView* view, GameObject* room, int i) {
@@ -161,12 +194,11 @@ ChatIcon* Row(GameObject* list, ChatView* view, GameObject* room, int i) {
     Sends(mute, go, "OnMute");
     icon->muteButton = mute;
     mute->SetActive(false);
-    auto* report = theme::Button(go, "ReportButton" + std::to_string(i), "", {kChatRowW * 0.5f - 92.0f, 0.0f}, {52.0f, 36.0f},
-                                 kChatDepth + 3, theme::ButtonStyle::Plain, kChatReportGlyph);
-    report->GetComponent<engine::UIKeyNavigation>()->order = 30 + i;
-    Sends(report, go, "DoReport");
-    icon->reportButton = report;
-    report->SetActive(false);
+    icon->reportButton = RowButton(go, "ReportButton", i, kChatReportGlyph, "DoReport", 30, kChatRowW * 0.5f - 92.0f);
+    // One slot, one mode at a time.
+    icon->pmButton = RowButton(go, "PMButton", i, theme::Glyphs::kEnvelope, "DoPM", 20, kChatRowW * 0.5f - 34.0f);
+    icon->inviteButton = RowButton(go, "InviteButton", i, kChatInviteGlyph, "DoInvite", 20, kChatRowW * 0.5f - 34.0f);
+    icon->challengeButton = RowButton(go, "ChallengeButton", i, theme::Glyphs::kTrophy, "DoChallenge", 20, kChatRowW * 0.5f - 34.0f);
     go->SetActive(false);
     (void)room;
     return icon;
@@ -279,10 +311,18 @@ GameObject* BuildChatPanel(bool inGame) {
     look->status = status;
     const float tabsY = top - 90.0f;
     if (!inGame) {
-        look->globalTab = Tab(panel, panel, "Global_button", "chat_Global", theme::Glyphs::kGlobe, {-300.0f, tabsY}, "OnGlobal", 1);
-        look->localTab = Tab(panel, panel, "Local_button", "chat_Local", theme::Glyphs::kFlag, {-120.0f, tabsY}, "OnLocal", 2);
+        look->globalTab = Tab(panel, panel, "Global_button", "chat_Global", theme::Glyphs::kGlobe, {-320.0f, tabsY}, "OnGlobal", 1, 130.0f);
+        look->localTab = Tab(panel, panel, "Local_button", "chat_Local", theme::Glyphs::kFlag, {-186.0f, tabsY}, "OnLocal", 2, 130.0f);
     }
-    look->muteMode = Tab(panel, panel, "MuteModeButton", "chat_Mute", kChatMuteGlyph, {300.0f, tabsY}, "ShowMute", 3);
+    // The row modes: which action every other player's line offers.
+    // Words only: the rows' buttons carry the pictures.
+    constexpr float kModeW = 118.0f, kModeStep = 122.0f, kFirstMode = 372.0f - 3 * kModeStep - kModeW * 0.5f;
+    look->pmMode = Tab(panel, panel, "PMModeButton", "chat_Message", "", {kFirstMode, tabsY}, "ShowPM", 3, kModeW);
+    look->muteMode = Tab(panel, panel, "MuteModeButton", "chat_Mute", "", {kFirstMode + kModeStep, tabsY}, "ShowMute", 4, kModeW);
+    look->inviteMode = Tab(panel, panel, "InviteModeButton", "chat_Invite", "", {kFirstMode + 2 * kModeStep, tabsY}, "ShowInvite", 5,
+                           kModeW);
+    look->challengeMode = Tab(panel, panel, "ChallengeModeButton", "chat_Challenge", "", {kFirstMode + 3 * kModeStep, tabsY},
+                              "ShowChallenge", 6, kModeW);
 
     auto* list = theme::Node(panel, "ChatView");
     auto* view = list->AddComponent<ChatView>();

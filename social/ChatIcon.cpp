@@ -1,11 +1,15 @@
 #include "social/ChatIcon.h"
 
+#include "core/Debug.h"
+#include "core/PlayerPrefsWrapper.h"
 #include "engine/GameObject.h"
 #include "core/QVStandardExtUtiles.h"
 #include "engine/ui/UILabel.h"
 #include "social/ChatManager.h"
 #include "social/ChatMessages.h"
 #include "social/ChatView.h"
+#include "social/IMResponeFriend.h"
+#include "social/InboxManager.h"
 #include "ui/GuiManager.h"
 #include "ui/TypedText.h"
 
@@ -13,7 +17,22 @@ ChatIcon::ChatIcon() {
     RegisterMessage("OnMute", &ChatIcon::OnMute);
     RegisterMessage("DoReport", &ChatIcon::DoReport);
     RegisterMessage("_DoReportOK", &ChatIcon::_DoReportOK);
+    RegisterMessage("DoPM", &ChatIcon::DoPM);
+    RegisterMessage("OnOK", &ChatIcon::OnOK);
+    RegisterMessage("OnCancel", &ChatIcon::OnCancel);
+    RegisterMessage("DoInvite", &ChatIcon::DoInvite);
+    RegisterMessage("_DoInviteOK", &ChatIcon::_DoInviteOK);
+    RegisterMessage("DoChallenge", &ChatIcon::DoChallenge);
+    RegisterMessage("_DoChallengeOK", &ChatIcon::_DoChallengeOK);
 }
+
+namespace chat_icon {
+
+void Shown(engine::GameObject* button, bool on) {
+    if (button && button->activeSelf() != on) button->SetActive(on);
+}
+
+} // namespace chat_icon
 
 std::string ChatIcon::WithoutColourCodes(const std::string& text) {
     std::string out;
@@ -40,7 +59,8 @@ std::string ChatIcon::ShortText(const std::string& text) {
     return first.size() < text.size() ? first + " ... " : text;
 }
 
-void ChatIcon::Show(const ChatMessage& line, bool own, bool showMute, engine::Color colour, bool shortText) {
+void ChatIcon::Show(const ChatMessage& line, bool own, const ChatRowModes& modes, engine::Color colour) {
+    const bool shortText = modes.shortText;
     static const std::string none;
     const std::string& id = line.SenderId ? *line.SenderId : none;
     const std::string& name = line.SenderName ? *line.SenderName : id;
@@ -58,8 +78,13 @@ void ChatIcon::Show(const ChatMessage& line, bool own, bool showMute, engine::Co
     }
     if (nameLabel) nameLabel->SetColor(colour);
     if (messageLabel) messageLabel->SetColor(colour);
-    if (muteButton && muteButton->activeSelf() != (showMute && !own)) muteButton->SetActive(showMute && !own);
-    if (reportButton && reportButton->activeSelf() != (showMute && !own)) reportButton->SetActive(showMute && !own);
+    // Invitations and challenges in the list offer no invite or challenge of their own.
+    const bool plain = line.Type == static_cast<int>(ChatMessageType::Chat);
+    chat_icon::Shown(muteButton.get(), modes.mute && !own);
+    chat_icon::Shown(reportButton.get(), modes.mute && !own);
+    chat_icon::Shown(pmButton.get(), modes.pm && !own);
+    chat_icon::Shown(inviteButton.get(), modes.invite && !own && plain && !shortText);
+    chat_icon::Shown(challengeButton.get(), modes.challenge && !own && plain && !shortText);
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
 }
 
@@ -88,7 +113,66 @@ void ChatIcon::_DoReportOK() {
     reportedText_.clear();
 }
 
+void ChatIcon::DoPM() {
+    if (senderId.empty()) return;
+    InboxManager* inbox = InboxManager::instance();
+    const InboxManager::Friend known = inbox ? inbox->GetFriendById(senderId) : nullptr;
+    if (known && known->isBlocked()) {
+        GuiManager::ShowUserIsBlockedMessage(gameObject(), senderName);
+        return;
+    }
+    addressedId_ = senderId;
+    addressedName_ = senderName;
+    GuiManager::ShowPrivateMessage(gameObject(), "", senderName, known ? known->canSendFriendRequest() : true);
+}
+
+void ChatIcon::OnOK(std::string text) {
+    InboxManager* inbox = InboxManager::instance();
+    if (!addressedId_.empty() && inbox) {
+        if (PlayerPrefsWrapper::GetString("add_friend_check", "false") == "true") inbox->AddFriend(addressedId_);
+        inbox->SendIMessage(addressedId_, addressedName_, text);
+    } else if (!addressedId_.empty()) {
+        Debug::LogWarning("chat: no private message sent; the inbox is not running");
+    }
+    OnCancel();
+}
+
+void ChatIcon::OnCancel() {
+    addressedId_.clear();
+    addressedName_.clear();
+    GuiManager::ClearGui("Messages/PrivateMessage");
+}
+
+void ChatIcon::DoInvite() {
+    if (senderId.empty()) return;
+    addressedId_ = senderId;
+    addressedName_ = senderName;
+    GuiManager::ShowInviteMessage(gameObject(), senderName);
+}
+
+void ChatIcon::_DoInviteOK() {
+    if (!addressedId_.empty() && ChatManager::Instance) ChatManager::Instance->DoInvite(addressedId_, addressedName_);
+    addressedId_.clear();
+    addressedName_.clear();
+}
+
+void ChatIcon::DoChallenge() {
+    if (senderId.empty()) return;
+    addressedId_ = senderId;
+    addressedName_ = senderName;
+    GuiManager::ShowChallengeMessage(gameObject(), senderName);
+}
+
+void ChatIcon::_DoChallengeOK() {
+    if (!addressedId_.empty() && ChatManager::Instance) ChatManager::Instance->DoChallenge(addressedId_, addressedName_);
+    addressedId_.clear();
+    addressedName_.clear();
+}
+
 void ChatIcon::RemapReferences(const engine::ReferenceMap& map) {
+    map.Remap(pmButton);
+    map.Remap(inviteButton);
+    map.Remap(challengeButton);
     map.Remap(nameLabel);
     map.Remap(reportButton);
     map.Remap(messageLabel);

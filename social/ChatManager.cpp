@@ -376,6 +376,11 @@ bool ChatManager::DoReport(const std::string& senderId, const std::string& text)
     return true;
 }
 
+void ChatManager::DoChallenge(const std::string& receiverId, const std::string& /*receiverName*/) {
+    Debug::Log("challenge : " + receiverId);
+    NetworkLobby::Challenge(receiverId);
+}
+
 void ChatManager::DoInvite(const std::string& receiverId, const std::string& receiverName) {
     const std::string room = GameRoomService::CurrentRoomName();
     if (room.empty()) {

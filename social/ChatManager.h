@@ -115,6 +115,8 @@ public:
     // A chat row's actions.
     void DoMute(const std::string& senderId);
     void DoInvite(const std::string& receiverId, const std::string& receiverName);
+    // A match against the user: a password room of the player's, the user invited through the inbox.
+    void DoChallenge(const std::string& receiverId, const std::string& receiverName);
     // Reports the sender to the club service with the shown channel's lines as the service
     // holds them and the reported line as description; false (logged) when nothing was sent.
     bool DoReport(const std::string& senderId, const std::string& text);

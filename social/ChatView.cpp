@@ -82,6 +82,7 @@ void ChatView::Drag(float /*dx*/, float dy) {
         Collect();
     }
     if (ownId_.empty()) ownId_ = ChatManager::OwnId();
+    const ChatRowModes modes{ShowPMButton, ShowMuteButton, ShowInviteButton, ShowChallengeButton, showShortMessage};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         ChatIcon* row = rows[i].get();
         if (!row) continue;
@@ -90,7 +91,7 @@ void ChatView::Drag(float /*dx*/, float dy) {
             continue;
         }
         const bool mine = *shown_[i]->SenderId == ownId_;
-        row->Show(*shown_[i], mine, ShowMuteButton, mine ? msgOutColor : msgInColor, showShortMessage);
+        row->Show(*shown_[i], mine, modes, mine ? msgOutColor : msgInColor);
     }
     UpdateScrollBar(total);
 }

@@ -103,6 +103,12 @@ TEST_F(ChatPlaythrough, TheGarageEntryOpensTheGlobalChatWhereLinesGoAndComeAndMu
     // Mute mode offers the other player's mute button; its confirmation hides their lines.
     EXPECT_FALSE(Shown("MuteButton0"));
     ASSERT_TRUE(ClickObject("MuteModeButton"));
+    // The first use explains the mode once.
+    ASSERT_TRUE(StepUntil([] { return Dialog() != nullptr; }, 2.0));
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_mute_hint.png");
+    ClickOn(Dialog()->Buttons[0]->gameObject());
+    ASSERT_TRUE(StepUntil([] { return Dialog() == nullptr; }, 2.0));
     ASSERT_TRUE(StepUntil([] { return Shown("MuteButton0"); }, 2.0));
     EXPECT_FALSE(Shown("MuteButton1"));   // the player's own line offers none
     EXPECT_TRUE(Shown("ReportButton0"));

@@ -11,6 +11,7 @@
 #include "social/ChatMessages.h"
 #include "social/ChatRoom.h"
 #include "social/ChatView.h"
+#include "core/EncryptedPlayerPrefs.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 
@@ -141,6 +142,42 @@ TEST_F(ChatViewRows, TheScrollBarShowsTheVisibleShareAndThePlace) {
         view->Drag(0, s.dy);
         EXPECT_FLOAT_EQ(view->scrollbar->scrollValue(), s.value) << s.dy;
     }
+}
+
+class ChatRoomModes : public EngineFixture {};
+
+TEST_F(ChatRoomModes, OutsideARoomChallengeIsOfferedNotInviteAndEachHintComesOnce) {
+    auto* view = engine::GameObject::Create("ChatView")->AddComponent<ChatView>();
+    auto* room = engine::GameObject::Create("ChatRoom")->AddComponent<ChatRoom>();
+    room->chatView = view;
+    ASSERT_FALSE(ChatRoom::InNetworkRoom());
+    auto mode = [&] {
+        return std::string(view->ShowPMButton ? "pm" : "") + (view->ShowMuteButton ? "mute" : "") + (view->ShowInviteButton ? "invite" : "") +
+               (view->ShowChallengeButton ? "challenge" : "");
+    };
+    struct Step {
+        void (ChatRoom::*press)();
+        const char* mode;
+    } steps[] = {{&ChatRoom::ShowInvite, "pm"},     {&ChatRoom::ShowChallenge, "challenge"}, {&ChatRoom::ShowChallenge, "pm"},
+                 {&ChatRoom::ShowMute, "mute"},     {&ChatRoom::ShowInvite, "mute"},         {&ChatRoom::ShowPM, "pm"},
+                 {&ChatRoom::ShowMute, "mute"}};
+    DebugLogCapture debug;
+    for (const auto& s : steps) {
+        (room->*s.press)();
+        EXPECT_EQ(mode(), s.mode);
+    }
+    EXPECT_EQ(EncryptedPlayerPrefs::GetInt(ChatRoom::kMuteUsed, 0), 1);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetInt(ChatRoom::kChallengeUsed, 0), 1);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetInt(ChatRoom::kInviteUsed, 0), 0);   // never allowed here
+    // Each how-to dialog was asked for once: made, or without its template logged by name.
+    auto asked = [&](const std::string& name) {
+        int n = debug.CountContaining("Messages/" + name);
+        for (auto* g : engine::AllGameObjects(true)) n += g->name().rfind(name, 0) == 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(asked("HowToUseMute"), 1);
+    EXPECT_EQ(asked("HowToUseChallenge"), 1);
+    EXPECT_EQ(asked("HowToUseInvite"), 0);
 }
 
 TEST_F(ChatViewRows, AViewWithoutRowsAddsNothingAndSaysSo) {
