@@ -1,5 +1,6 @@
 #include "content/ChatPanel.h"
 
+#include <functional>
 #include <string>
 
 #include "content/GarageInterface.h"
@@ -10,16 +11,20 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Resources.h"
+#include "engine/Transform.h"
 #include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIScrollBar.h"
+#include "engine/ui/UITable.h"
 #include "social/ChatFilter.h"
 #include "social/ChatIcon.h"
 #include "social/ChatManager.h"
 #include "social/ChatRoom.h"
 #include "social/ChatView.h"
+#include "social/CreateGroup.h"
+#include "social/GroupsManager.h"
 #include "ui/CaptureInput.h"
 #include "ui/GuiManager.h"
 #include "ui/UIButtonTriggered.h"
@@ -276,6 +281,194 @@ GameObject* ChatRootObject(const std::string& name, bool active) {
 
 GameObject* BuildChatPanelTemplate() { return BuildChatPanel(false); }
 
+
+
+constexpr Vector2 kDrawerSize{730.0f, 330.0f};
+constexpr Vector2 kDrawerAt{0.0f, -14.0f};
+constexpr float kColumnW = 330.0f, kListRowH = 40.0f;
+
+// Opens and closes the drawer and its dialog. Each open layer holds a token on the screen
+// stack, so Escape (which closes the deepest screen) closes the innermost layer first.
+class ChatGroupsDrawer : public engine::Behaviour {
+public:
+    engine::Ref<GameObject> drawer;
+    engine::Ref<CreateGroup> dialog;
+
+    ChatGroupsDrawer() {
+        RegisterMessage("ToggleGroups", &ChatGroupsDrawer::ToggleGroups);
+        RegisterMessage("OpenCreateGroup", &ChatGroupsDrawer::OpenCreateGroup);
+    }
+    ChatGroupsDrawer(const ChatGroupsDrawer&) = default;
+
+    void ToggleGroups() {
+        if (!drawer) return;
+        if (dialog) dialog->DoCancel();
+        drawer->SetActive(!drawer->activeSelf());
+    }
+    void OpenCreateGroup() {
+        if (dialog) dialog->Open();
+    }
+
+protected:
+    void OnLateFrame() override {
+        const bool dialogOpen = dialog && dialog->gameObject()->activeSelf();
+        Follow(dialogOpen, dialogToken_, dialogPushed_, "ChatNewGroup", "ChatGroups", [this] { dialog->DoCancel(); });
+        const bool drawerOpen = drawer && drawer->activeSelf();
+        Follow(drawerOpen, drawerToken_, drawerPushed_, "ChatGroups", "ChatPanel", [this] { drawer->SetActive(false); });
+    }
+    void OnDestroyed() override {
+        if (drawerToken_) engine::DestroyImmediate(drawerToken_.get());
+        if (dialogToken_) engine::DestroyImmediate(dialogToken_.get());
+    }
+    void RemapReferences(const engine::ReferenceMap& map) override {
+        map.Remap(drawer);
+        map.Remap(dialog);
+    }
+
+private:
+    // Keeps a layer and its token together: a token closed by Escape closes the layer, a layer
+    // closed by its buttons takes its token off the stack.
+    static void Follow(bool open, engine::Ref<GameObject>& token, bool& pushed, const char* name, const char* parent,
+                       const std::function<void()>& close) {
+        if (open && !pushed) {
+            token = GameObject::Create(name);
+            GuiManager::PushGui(token.get(), parent);
+            pushed = true;
+        } else if (open && !token) {
+            pushed = false;
+            close();
+        } else if (!open && pushed) {
+            pushed = false;
+            if (token) GuiManager::Pop();   // the token is the deepest screen: it goes
+        }
+    }
+    engine::Ref<GameObject> drawerToken_, dialogToken_;
+    bool drawerPushed_ = false, dialogPushed_ = false;
+};
+
+// Says the list is empty while its table has no rows.
+class ChatListEmptyHint : public engine::Behaviour {
+public:
+    engine::Ref<GameObject> hint;
+
+protected:
+    void OnLateFrame() override {
+        if (!hint) return;
+        bool any = false;
+        for (engine::Transform* child : transform()->children()) any = any || child->gameObject()->activeSelf();
+        if (hint->activeSelf() == any) hint->SetActive(!any);
+    }
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(hint); }
+};
+
+// A list row: its picture "texture" and its label "label"; kept hidden as the list's template.
+GameObject* GroupRowTemplate(GameObject* parent, const std::string& name, int depth) {
+    auto* row = theme::Node(parent, name);
+    theme::Picture(row, "texture", theme::Sprites::kButton, {kColumnW * 0.5f, -kListRowH * 0.5f}, {kColumnW, kListRowH - 4.0f},
+                   Colours::kPanelLight, depth);
+    auto* label = theme::Literal(row, "label", "", {14.0f, -kListRowH * 0.5f}, TextSize::kSmall, Colours::kText, depth + 1,
+                                 engine::UIWidget::Pivot::Left);
+    theme::FitLabel(*label, kColumnW - 28.0f);
+    theme::MakePressable(row, {kColumnW, kListRowH}, 60);
+    row->AddComponent<CaptureInput>();
+    row->SetActive(false);
+    return row;
+}
+
+// A titled column whose table gets the manager T.
+template <class T>
+T* GroupColumn(GameObject* drawer, const std::string& name, const std::string& titleKey, float x, int depth) {
+    const float top = kDrawerSize.y * 0.5f;
+    auto* title = theme::Text(drawer, name + "Title", titleKey, {x + 10.0f, top - 26.0f}, TextSize::kBody, Colours::kAccent, depth + 1,
+                              engine::UIWidget::Pivot::Left);
+    if (title->label) theme::FitLabel(*title->label, kColumnW - 20.0f);
+    auto* table = theme::Node(drawer, name, {x, top - 52.0f});
+    auto* layout = table->AddComponent<engine::UITable>();
+    layout->columns = 1;
+    layout->padding = {0.0f, 2.0f};
+    auto* empty = theme::Text(drawer, name + "Empty", name == "FriendsTable" ? "chat_NoFriends" : "chat_NoGroups",
+                              {x + 10.0f, top - 80.0f}, TextSize::kSmall, Colours::kTextDim, depth + 1, engine::UIWidget::Pivot::Left);
+    if (empty->label) theme::FitLabel(*empty->label, kColumnW - 20.0f);
+    table->AddComponent<ChatListEmptyHint>()->hint = empty->gameObject();
+    auto* manager = table->AddComponent<T>();
+    manager->Table = layout;
+    manager->rowTemplate = GroupRowTemplate(drawer, name + "Row", depth + 1);
+    manager->normalColour = Colours::kPanelLight;
+    manager->selectedColour = Colours::kSelection;
+    return manager;
+}
+
+CreateGroup* CreateGroupDialog(GameObject* panel, int depth) {
+    // Over the whole drawer: nothing of the lists shows around it.
+    auto* box = theme::Node(panel, "CreateGroup", kDrawerAt);
+    engine::Color card = Colours::kBackground;
+    card.a = 1.0f;
+    theme::Panel(box, "Card", {}, kDrawerSize, depth + 10, card);
+    auto* title = theme::Text(box, "Title", "chat_NewGroup", {0.0f, 75.0f}, TextSize::kBody, Colours::kText, depth + 12);
+    if (title->label) theme::FitLabel(*title->label, 480.0f);
+    auto* dialog = box->AddComponent<CreateGroup>();
+
+    auto* field = theme::Node(box, "GroupName", {0.0f, 15.0f});
+    theme::Picture(field, "Field", theme::Sprites::kPanel, {}, {440.0f, 52.0f}, Colours::kPanelLight, depth + 11);
+    // The field's own label stays unseen; a mirror shows the typed name with its cursor.
+    auto* hidden = theme::Literal(field, "input", "", {}, TextSize::kSmall, engine::Color(1, 1, 1, 0), depth + 12);
+    auto* hiddenKey = hidden->gameObject()->AddComponent<UILabelDynamic>();
+    hiddenKey->type = UILabelDynamic::Type::None;
+    hiddenKey->SetColor(engine::Color(1, 1, 1, 0));
+    auto* shown = theme::Literal(field, "text", "", {-206.0f, 0.0f}, TextSize::kSmall, Colours::kText, depth + 13,
+                                 engine::UIWidget::Pivot::Left);
+    theme::FitLabel(*shown, 412.0f);
+    theme::MakePressable(field, {440.0f, 52.0f}, 70);
+    auto* input = field->AddComponent<UIInputDynamic>();
+    input->label = hidden;
+    input->activeColor = engine::Color(1, 1, 1, 0);
+    auto* mirror = field->AddComponent<ChatFieldMirror>();
+    mirror->field = input;
+    mirror->shown = shown;
+    input->maxChars = 24;
+    input->eventReceiver = box;
+    input->functionName = "DoCreate";
+    dialog->inputLabel = input;
+
+    auto* create = theme::Button(box, "CreateGroupOk", "chat_Create", {-110.0f, -62.0f}, {190.0f, 56.0f}, depth + 12);
+    create->GetComponent<engine::UIKeyNavigation>()->order = 71;
+    Sends(create, box, "DoCreate");
+    auto* cancel = theme::Button(box, "CreateGroupCancel", "chat_No", {110.0f, -62.0f}, {190.0f, 56.0f}, depth + 12,
+                                 theme::ButtonStyle::Secondary);
+    cancel->GetComponent<engine::UIKeyNavigation>()->order = 72;
+    Sends(cancel, box, "DoCancel");
+    box->SetActive(false);
+    return dialog;
+}
+
+// The "Groups" drawer: the chat friends and chat groups kept on the device, with its header
+// button and the new-group dialog.
+void BuildChatGroups(GameObject* panel, int depth) {
+    auto* drawer = theme::Node(panel, "Groups", kDrawerAt);
+    engine::Color card = Colours::kBackground;
+    card.a = 1.0f;
+    theme::Panel(drawer, "Card", {}, kDrawerSize, depth + 6, card);
+    const float left = -kDrawerSize.x * 0.5f + 20.0f;
+    GroupColumn<FriendsManager>(drawer, "FriendsTable", "chat_Friends", left, depth + 7);
+    GroupColumn<GroupsManager>(drawer, "GroupsTable", "chat_Groups", left + kColumnW + 30.0f, depth + 7);
+    auto* create = theme::Button(drawer, "CreateGroupButton", "chat_NewGroup", {left + kColumnW * 1.5f + 30.0f, -kDrawerSize.y * 0.5f + 36.0f},
+                                 {kColumnW, 48.0f}, depth + 8, theme::ButtonStyle::Primary, theme::Glyphs::kUsers);
+    create->GetComponent<engine::UIKeyNavigation>()->order = 65;
+
+    auto* toggle = panel->AddComponent<ChatGroupsDrawer>();
+    toggle->drawer = drawer;
+    toggle->dialog = CreateGroupDialog(panel, depth);
+    Sends(create, panel, "OpenCreateGroup");
+
+    const float top = 270.0f;
+    auto* button = theme::Button(panel, "GroupsButton", "chat_Groups", {60.0f, top - 36.0f}, {130.0f, 44.0f}, depth + 2,
+                                 theme::ButtonStyle::Secondary, theme::Glyphs::kUsers);
+    button->GetComponent<engine::UIKeyNavigation>()->order = 49;
+    Sends(button, panel, "ToggleGroups");
+    drawer->SetActive(false);
+}
+
+
 } // namespace
 
 GameObject* BuildChatPanel(bool inGame) {
@@ -342,6 +535,7 @@ GameObject* BuildChatPanel(bool inGame) {
     if (inGame) room->userInput->functionName = "DoSendInGame";
 
     room->muteConfirm = MuteConfirm(panel, panel);
+    if (!inGame) BuildChatGroups(panel, kChatDepth);
     panel->AddComponent<ChatPanelKeys>()->room = room;
     SetLayerBelow(root, kLayerChat);
     return root;

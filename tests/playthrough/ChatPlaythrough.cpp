@@ -9,12 +9,16 @@
 
 #include "GarageStartFixture.h"
 #include "support/ChildProcess.h"
+#include "content/ui/Theme.h"
 #include "engine/KeyCode.h"
 #include "engine/Transform.h"
 #include "engine/ui/UILabel.h"
 #include "social/ChatManager.h"
 #include "social/ChatRoom.h"
 #include "social/ChatView.h"
+#include "social/GroupsManager.h"
+#include "core/ConfigFile.h"
+#include "core/PlayerPrefsWrapper.h"
 #include "ui/LanguageCode.h"
 #include "ui/Message.h"
 #include "ui/MessageButton.h"
@@ -147,6 +151,50 @@ TEST_F(ChatPlaythrough, TheGarageEntryOpensTheGlobalChatWhereLinesGoAndComeAndMu
     EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& l) {
         return l.rfind("chat Global Neighbour", 0) == 0 && l.ends_with(" hi, nice car");
     })) << (said.empty() ? "" : said.back());
+}
+
+TEST_F(ChatPlaythrough, TheGroupsDrawerMakesAGroupThatIsThereAtTheNextOpening) {
+    OpenChat();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ClickObject("GroupsButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("FriendsTableTitle") && Shown("CreateGroupButton"); }, 2.0));
+    ASSERT_TRUE(ClickObject("CreateGroupButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("CreateGroupOk"); }, 2.0));
+    // An empty name makes nothing and the dialog stays.
+    ASSERT_TRUE(ClickObject("CreateGroupOk"));
+    Step(2);
+    EXPECT_TRUE(Shown("CreateGroupOk"));
+    ASSERT_TRUE(ClickObject("GroupName"));
+    Type("Crew");
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_new_group.png");
+    Type("\r");
+    const std::string id = ConfigFile::UserId() + "_Crew";
+    ASSERT_TRUE(StepUntil([&] { return !Shown("CreateGroupOk") && Shown(id); }, 2.0));
+    ASSERT_TRUE(GroupsManager::Instance);
+    const Group* crew = GroupsManager::Instance->GetGroupByName("Crew");
+    ASSERT_TRUE(crew);
+    EXPECT_EQ(crew->Owner.value_or(""), ConfigFile::UserId());
+    EXPECT_EQ(crew->Members, std::vector<std::string>{ConfigFile::UserId()});
+    EXPECT_EQ(crew->MaxLimit, 5);
+    ASSERT_TRUE(ClickObject(id));   // selected
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_groups.png");
+    const auto row = ObjectRect(id);
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(RectHasInk(Frame(), *row, ToRgb(content::theme::Colours::kSelection), 30));
+
+    // Escape closes the drawer, then the panel; the list was kept and comes back.
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !Shown("CreateGroupButton"); }, 2.0));
+    EXPECT_TRUE(Shown("Global_button"));
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !Shown("Global_button"); }, 3.0));
+    EXPECT_NE(PlayerPrefsWrapper::GetString("MyGroups", "").find("Crew"), std::string::npos);
+    OpenChat();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ClickObject("GroupsButton"));
+    EXPECT_TRUE(StepUntil([&] { return Shown(id); }, 2.0));
 }
 
 TEST_F(ChatPlaythrough, ThePanelSpeaksArabicAndSpanish) {
