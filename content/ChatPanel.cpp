@@ -25,6 +25,7 @@
 #include "social/ChatView.h"
 #include "social/CreateGroup.h"
 #include "social/GroupsManager.h"
+#include "social/SelectRoom.h"
 #include "ui/CaptureInput.h"
 #include "ui/GuiManager.h"
 #include "ui/UIButtonTriggered.h"
@@ -280,6 +281,44 @@ GameObject* ChatRootObject(const std::string& name, bool active) {
 }
 
 GameObject* BuildChatPanelTemplate() { return BuildChatPanel(false); }
+
+// "SelectRoom": a group to invite a user to. Drawn on the chat's layer above the panel (by its
+// camera: a second camera there would draw the panel twice).
+GameObject* BuildSelectRoomTemplate() {
+    auto* root = GameObject::Create("SelectRoom");
+    root->SetLayer(kLayerChat);
+    auto* uiRoot = root->AddComponent<engine::UIRoot>();
+    uiRoot->scalingStyle = engine::UIRoot::Scaling::FixedSize;
+    uiRoot->manualHeight = theme::kLayoutHeight;
+    root->AddComponent<engine::UIPanel>();
+    root->AddComponent<engine::UIKeyScreen>();
+    const int depth = kChatDepth + 20;
+    auto* box = theme::Node(root, "Dialog", {0.0f, 0.0f});
+    engine::Color card = Colours::kBackground;
+    card.a = 1.0f;
+    theme::Panel(box, "Card", {}, {560.0f, 260.0f}, depth, card);
+    auto* title = theme::Text(box, "Title", "chat_InviteToGroup", {0.0f, 90.0f}, TextSize::kBody, Colours::kText, depth + 2);
+    if (title->label) theme::FitLabel(*title->label, 520.0f);
+    auto* select = box->AddComponent<SelectGroup>();
+    select->selectionLabel = theme::Literal(box, "PopupList", "", {0.0f, 25.0f}, TextSize::kBody, Colours::kAccent, depth + 2);
+    theme::FitLabel(*select->selectionLabel, 340.0f);
+    const char* arrows[][3] = {{"PreviousGroup", "Previous", theme::Glyphs::kChevronLeft}, {"NextGroup", "Next", theme::Glyphs::kChevronRight}};
+    for (int i = 0; i < 2; ++i) {
+        auto* arrow = theme::Button(box, arrows[i][0], "", {i == 0 ? -220.0f : 220.0f, 25.0f}, {56.0f, 48.0f}, depth + 2,
+                                    theme::ButtonStyle::Secondary, arrows[i][2]);
+        arrow->GetComponent<engine::UIKeyNavigation>()->order = 1 + i;
+        Sends(arrow, box, arrows[i][1]);
+    }
+    auto* ok = theme::Button(box, "SelectGroupOk", "chat_Invite", {-110.0f, -70.0f}, {190.0f, 56.0f}, depth + 2);
+    ok->GetComponent<engine::UIKeyNavigation>()->order = 3;
+    Sends(ok, box, "DoSelect");
+    auto* cancel = theme::Button(box, "SelectGroupCancel", "chat_No", {110.0f, -70.0f}, {190.0f, 56.0f}, depth + 2,
+                                 theme::ButtonStyle::Secondary);
+    cancel->GetComponent<engine::UIKeyNavigation>()->order = 4;
+    Sends(cancel, box, "DoCancel");
+    SetLayerBelow(root, kLayerChat);
+    return root;
+}
 
 
 
@@ -550,6 +589,7 @@ void BuildChatManagers() {
 
 void RegisterChatPanel() {
     engine::Resources::RegisterTemplate("ChatPanel", &BuildChatPanelTemplate);
+    engine::Resources::RegisterTemplate("SelectRoom", &BuildSelectRoomTemplate);
     GarageEntries::Add("ChatPanelButton", kChatGlyph, "chat_Entry", [] { GuiManager::PushGui("ChatPanel", ""); });
 }
 
