@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/UIKeyNavigation.h"
+#include "engine/ui/UILabel.h"
 #include "social/ChatRoom.h"
 #include "social/HangoutChat.h"
 #include "ui/CaptureInput.h"
@@ -15,6 +16,7 @@ namespace content {
 namespace {
 
 constexpr const char* kExpandGlyph = "\xef\x81\xa5";   // f065 expand
+constexpr const char* kCompressGlyph = "\xef\x81\xa6"; // f066 compress
 // The small panel: half size, at the screen's left edge between the top bar and the controls.
 constexpr float kSmallScale = 0.5f;
 const engine::Vector3 kSmallAt{-640.0f + 16.0f + 195.0f, 40.0f, 0.0f};
@@ -46,6 +48,9 @@ void BuildHangoutChat(engine::GameObject* hangoutChat) {
     auto* message = size->AddComponent<UIButtonMessageParam>();
     message->target = hangoutChat;
     message->functionName = "ToggleSize";
+    if (engine::Transform* icon = size->transform()->Find("Icon")) chat->sizeIcon = icon->gameObject()->GetComponent<engine::UILabel>();
+    chat->openBigIcon = kExpandGlyph;
+    chat->openSmallIcon = kCompressGlyph;
     SetLayerBelow(root, kLayerChat);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/ui/UILabel.h"
 #include "social/ChatRoom.h"
 #include "social/ChatView.h"
 
@@ -44,6 +45,8 @@ void HangoutChat::OpenSmallChat() {
 void HangoutChat::ToggleSize() { big_ ? OpenSmallChat() : OpenBigChat(); }
 
 void HangoutChat::Place() {
+    const std::string& icon = big_ ? openSmallIcon : openBigIcon;
+    if (sizeIcon && !icon.empty() && sizeIcon->text() != icon) sizeIcon->SetText(icon);
     if (frame) {
         const float s = big_ ? bigScale : smallScale;
         frame->transform()->SetLocalPosition(big_ ? bigAt : smallAt);
@@ -63,4 +66,5 @@ void HangoutChat::RemapReferences(const engine::ReferenceMap& map) {
     map.Remap(panelRoot);
     map.Remap(frame);
     map.Remap(room);
+    map.Remap(sizeIcon);
 }

@@ -2,12 +2,15 @@
 // The chat of an online race ("HangoutChat" on the race HUD): holds a chat panel on the Game
 // tab, shown while this object is active. The panel stands small at the screen's side and can
 // be opened large in the middle of the screen and back.
+#include <string>
+
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/Vector3.h"
 
 namespace engine {
 class GameObject;
+class UILabel;
 }
 class ChatRoom;
 
@@ -21,6 +24,9 @@ public:
     engine::Ref<ChatRoom> room;
     engine::Vector3 smallAt{0, 0, 0}, bigAt{0, 0, 0};
     float smallScale = 0.5f, bigScale = 1.0f;
+    // The size button's picture: what a press does (open large, or back to small).
+    engine::Ref<engine::UILabel> sizeIcon;
+    std::string openBigIcon, openSmallIcon;
 
     HangoutChat();
     HangoutChat(const HangoutChat&) = default;
