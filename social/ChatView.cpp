@@ -10,6 +10,7 @@
 #include "social/ChatIcon.h"
 #include "social/ChatManager.h"
 #include "social/ChatMessages.h"
+#include "multiplayer/GameRoomService.h"
 
 engine::Ref<ChatView> ChatView::instance;
 
@@ -90,10 +91,19 @@ void ChatView::Drag(float /*dx*/, float dy) {
             row->Hide();
             continue;
         }
+        RefreshInvitation(*shown_[i]);
         const bool mine = *shown_[i]->SenderId == ownId_;
         row->Show(*shown_[i], mine, modes, mine ? msgOutColor : msgInColor);
     }
     UpdateScrollBar(total);
+}
+
+void ChatView::RefreshInvitation(const ChatMessage& line) {
+    // An invitation arrives saying only "Invite": it is written out for the reader once, here on
+    // the main thread (the worker is done with it).
+    if (line.Type != static_cast<int>(ChatMessageType::Invite) || line.Message.value_or("") != "Invite") return;
+    auto* invitation = dynamic_cast<ChatMessageV2*>(const_cast<ChatMessage*>(&line));
+    if (invitation) invitation->RefreshJoinMessage(false, !GameRoomService::CurrentRoomName().empty(), ownId_);
 }
 
 void ChatView::UpdateScrollBar(int total) {

@@ -65,6 +65,7 @@ private:
     // Fills shown_ with the lines the rows show from index_ on; the count of all that pass.
     int Collect();
     void UpdateScrollBar(int total);
+    void RefreshInvitation(const ChatMessage& line);
     std::vector<std::shared_ptr<MessageClass>> lines_;
     std::vector<const ChatMessage*> shown_;   // kept between frames: a scroll allocates nothing
     std::string ownId_;

@@ -14,9 +14,13 @@
 #include "engine/ui/UILabel.h"
 #include "multiplayer/GameRoomService.h"
 #include "platform/RoomClient.h"
+#include "social/ChatIcon.h"
 #include "social/ChatManager.h"
 #include "social/ChatRoom.h"
 #include "social/HangoutChat.h"
+#include "social/ChatMessages.h"
+#include "ui/Message.h"
+#include "ui/MessageButton.h"
 #include "support/ChildProcess.h"
 
 namespace {
@@ -48,6 +52,30 @@ protected:
         auto* go = Live("ChatIcon" + std::to_string(row));
         auto* label = go ? go->transform()->Find("Message")->gameObject()->GetComponent<engine::UILabel>() : nullptr;
         return label ? label->text() : "";
+    }
+    static Message* Dialog() {
+        for (auto* g : engine::AllGameObjects(false))
+            if (auto* m = g->GetComponent<Message>(); m && !g->destroyPending() && g->activeInHierarchy()) return m;
+        return nullptr;
+    }
+    void AnswerDialog() {
+        ASSERT_TRUE(StepUntil([] { return Dialog() != nullptr; }, 2.0));
+        Step(2);
+        ClickOn(Dialog()->Buttons[0]->gameObject());
+        ASSERT_TRUE(StepUntil([] { return Dialog() == nullptr; }, 2.0));
+    }
+    // The invitations the player's chat holds for the room, to that receiver.
+    static int InvitationsTo(const std::string& room, const std::string& receiver) {
+        int n = 0;
+        if (!ChatManager::Instance || !ChatManager::Instance->chatMsgs.count(room)) return 0;
+        for (const auto& m : ChatManager::Instance->chatMsgs[room])
+            if (auto* v2 = dynamic_cast<const ChatMessageV2*>(m.get()); v2 && v2->GetIsLoaded() && v2->ReceiverId.value_or("") == receiver) ++n;
+        return n;
+    }
+    static std::string ChatIcon0Sender(int row) {
+        auto* go = Live("ChatIcon" + std::to_string(row));
+        auto* icon = go ? go->GetComponent<ChatIcon>() : nullptr;
+        return icon ? icon->senderId : "";
     }
     static bool AnyRowSays(const std::string& text) {
         for (int i = 0; i < 8; ++i)
@@ -99,6 +127,20 @@ TEST_F(HangoutChatPlaythrough, TheRoomsChatJoinsItsChannelAndOpensLarge) {
     EXPECT_EQ(RowText(1), "see you at the ramp");
     Step(2);
     KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/hangout_big.png");
+
+    // In a room the invite mode is offered: explained once, then the other's line invites them.
+    ASSERT_TRUE(ClickObject("InviteModeButton"));
+    AnswerDialog();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([] { return Shown("InviteButton1"); }, 2.0));
+    EXPECT_FALSE(Shown("InviteButton0"));   // the player's own line
+    const std::string roamer = ChatIcon0Sender(1);
+    ASSERT_TRUE(ClickObject("InviteButton1"));
+    AnswerDialog();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(NetUntil([&] { return InvitationsTo(roomName, roamer) == 1; })) << roamer;
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/hangout_invited.png");
 
     // And back to the side.
     ASSERT_TRUE(ClickObject("ChatSizeButton"));
