@@ -74,7 +74,8 @@ void ChatIcon::Show(const ChatMessage& line, bool own, const ChatRowModes& modes
         shortShown = shortText;
         if (nameLabel) nameLabel->SetText(WithoutColourCodes(senderName) + ":");
         // A line's own colour codes stay; the row's colour is what is left.
-        if (messageLabel) messageLabel->SetText(shortText ? ShortText(message) : message);
+        if (messageLabel && shortText) messageLabel->SetText(ShortText(message));
+        else if (messageLabel) messageLabel->SetText(message);   // no copy of a long line
     }
     if (nameLabel) nameLabel->SetColor(colour);
     if (messageLabel) messageLabel->SetColor(colour);

@@ -101,7 +101,7 @@ void ChatView::Drag(float /*dx*/, float dy) {
 void ChatView::RefreshInvitation(const ChatMessage& line) {
     // An invitation arrives saying only "Invite": it is written out for the reader once, here on
     // the main thread (the worker is done with it).
-    if (line.Type != static_cast<int>(ChatMessageType::Invite) || line.Message.value_or("") != "Invite") return;
+    if (line.Type != static_cast<int>(ChatMessageType::Invite) || !line.Message || *line.Message != "Invite") return;
     auto* invitation = dynamic_cast<ChatMessageV2*>(const_cast<ChatMessage*>(&line));
     if (invitation) invitation->RefreshJoinMessage(false, !GameRoomService::CurrentRoomName().empty(), ownId_);
 }
