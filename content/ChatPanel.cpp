@@ -1,5 +1,6 @@
 #include "content/ChatPanel.h"
 
+#include <functional>
 #include <string>
 
 #include "content/GarageInterface.h"
@@ -10,15 +11,21 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Resources.h"
+#include "engine/Transform.h"
 #include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
+#include "engine/ui/UIScrollBar.h"
+#include "engine/ui/UITable.h"
 #include "social/ChatFilter.h"
 #include "social/ChatIcon.h"
 #include "social/ChatManager.h"
 #include "social/ChatRoom.h"
 #include "social/ChatView.h"
+#include "social/CreateGroup.h"
+#include "social/GroupsManager.h"
+#include "social/SelectRoom.h"
 #include "ui/CaptureInput.h"
 #include "ui/GuiManager.h"
 #include "ui/UIButtonTriggered.h"
@@ -35,6 +42,8 @@ using theme::TextSize;
 
 constexpr const char* kChatGlyph = "\xef\x82\x86";        // f086 comments
 constexpr const char* kChatMuteGlyph = "\xef\x80\xa6";    // f026 volume off
+constexpr const char* kChatReportGlyph = "\xef\x81\xb1";  // f071 warning
+constexpr const char* kChatInviteGlyph = "\xef\x88\xb4";  // f234 user plus
 constexpr Vector2 kChatPanelSize{780.0f, 540.0f};
 constexpr Vector2 kChatPanelAt{0.0f, -40.0f};   // clear of the garage's top bar
 constexpr int kChatDepth = 80;   // over the garage's widgets and its news strip, under dialogs
@@ -50,7 +59,7 @@ public:
     engine::Ref<ChatRoom> room;
     engine::Ref<ThemeText> title;
     engine::Ref<ThemeText> status;
-    engine::Ref<GameObject> globalTab, localTab, muteMode;
+    engine::Ref<GameObject> globalTab, localTab, muteMode, pmMode, inviteMode, challengeMode;
     engine::Ref<ChatView> view;
 
 protected:
@@ -65,6 +74,13 @@ protected:
         Mark(globalTab, room->roomType == ChatRoom::RoomType::Global);
         Mark(localTab, room->roomType == ChatRoom::RoomType::Local);
         Mark(muteMode, view && view->ShowMuteButton);
+        Mark(pmMode, view && view->ShowPMButton);
+        Mark(inviteMode, view && view->ShowInviteButton);
+        Mark(challengeMode, view && view->ShowChallengeButton);
+        // Invite asks for a network room, challenge for none: the other is drawn dim.
+        const bool inRoom = ChatRoom::InNetworkRoom();
+        Dim(inviteMode, !inRoom);
+        Dim(challengeMode, inRoom);
     }
     void RemapReferences(const engine::ReferenceMap& map) override {
         map.Remap(room);
@@ -73,10 +89,26 @@ protected:
         map.Remap(globalTab);
         map.Remap(localTab);
         map.Remap(muteMode);
+        map.Remap(pmMode);
+        map.Remap(inviteMode);
+        map.Remap(challengeMode);
         map.Remap(view);
     }
 
 private:
+    static void Dim(GameObject* button, bool dim) {
+        if (!button) return;
+        for (const char* part : {"Label", "Icon"}) {
+            auto* t = button->transform()->Find(part);
+            auto* label = t ? t->gameObject()->GetComponent<engine::UILabel>() : nullptr;
+            if (!label) continue;
+            engine::Color c = label->color();
+            const float alpha = dim ? 0.35f : 1.0f;
+            if (c.a == alpha) continue;
+            c.a = alpha;
+            label->SetColor(c);
+        }
+    }
     static void Mark(GameObject* button, bool on) {
         if (!button) return;
         if (auto* frame = button->transform()->Find("Selected")) frame->gameObject()->SetActive(on);
@@ -132,13 +164,22 @@ UIButtonMessageParam* Sends(GameObject* button, GameObject* target, const std::s
 }
 
 GameObject* Tab(GameObject* panel, GameObject* room, const std::string& name, const std::string& key, const char* glyph, Vector2 at,
-                const std::string& function, int order) {
-    auto* tab = theme::Button(panel, name, key, at, {170.0f, 48.0f}, kChatDepth + 2, theme::ButtonStyle::Secondary, glyph);
+                const std::string& function, int order, float width = 170.0f) {
+    auto* tab = theme::Button(panel, name, key, at, {width, 48.0f}, kChatDepth + 2, theme::ButtonStyle::Secondary, glyph);
     tab->GetComponent<engine::UIKeyNavigation>()->order = order;
-    auto* selected = theme::Picture(tab, "Selected", theme::Sprites::kFrame, {}, {176.0f, 54.0f}, Colours::kSelection, kChatDepth + 5);
+    auto* selected = theme::Picture(tab, "Selected", theme::Sprites::kFrame, {}, {width + 6.0f, 54.0f}, Colours::kSelection, kChatDepth + 5);
     selected->gameObject()->SetActive(false);
     Sends(tab, room, function);
     return tab;
+}
+
+GameObject* RowButton(GameObject* row, const std::string& name, int i, const char* glyph, const std::string& function, int order, float x) {
+    auto* button = theme::Button(row, name + std::to_string(i), "", {x, 0.0f}, {52.0f, 36.0f}, kChatDepth + 3, theme::ButtonStyle::Plain,
+                                 glyph);
+    button->GetComponent<engine::UIKeyNavigation>()->order = order + i;
+    Sends(button, row, function);
+    button->SetActive(false);
+    return button;
 }
 
 ChatIcon* Row(GameObject* list, ChatView* view, GameObject* room, int i) {
@@ -152,13 +193,18 @@ ChatIcon* Row(GameObject* list, ChatView* view, GameObject* room, int i) {
     theme::FitLabel(*icon->nameLabel, kChatNameW - 10.0f);
     icon->messageLabel = theme::Literal(go, "Message", "", {-kChatRowW * 0.5f + 14.0f + kChatNameW, 0.0f}, TextSize::kSmall,
                                         Colours::kText, kChatDepth + 3, engine::UIWidget::Pivot::Left);
-    theme::FitLabel(*icon->messageLabel, kChatRowW - kChatNameW - 90.0f);
+    theme::FitLabel(*icon->messageLabel, kChatRowW - kChatNameW - 150.0f);
     auto* mute = theme::Button(go, "MuteButton" + std::to_string(i), "", {kChatRowW * 0.5f - 34.0f, 0.0f}, {52.0f, 36.0f}, kChatDepth + 3,
                                theme::ButtonStyle::Plain, kChatMuteGlyph);
     mute->GetComponent<engine::UIKeyNavigation>()->order = 20 + i;
     Sends(mute, go, "OnMute");
     icon->muteButton = mute;
     mute->SetActive(false);
+    icon->reportButton = RowButton(go, "ReportButton", i, kChatReportGlyph, "DoReport", 30, kChatRowW * 0.5f - 92.0f);
+    // One slot, one mode at a time.
+    icon->pmButton = RowButton(go, "PMButton", i, theme::Glyphs::kEnvelope, "DoPM", 20, kChatRowW * 0.5f - 34.0f);
+    icon->inviteButton = RowButton(go, "InviteButton", i, kChatInviteGlyph, "DoInvite", 20, kChatRowW * 0.5f - 34.0f);
+    icon->challengeButton = RowButton(go, "ChallengeButton", i, theme::Glyphs::kTrophy, "DoChallenge", 20, kChatRowW * 0.5f - 34.0f);
     go->SetActive(false);
     (void)room;
     return icon;
@@ -177,6 +223,19 @@ GameObject* MuteConfirm(GameObject* panel, GameObject* room) {
     Sends(no, room, "CancelMute");
     box->SetActive(false);
     return box;
+}
+
+// Right of the rows, as tall as they stand.
+engine::UIScrollBar* ScrollBar(GameObject* panel) {
+    const float top = kChatFirstRowY + kChatRowH * 0.5f, bottom = kChatFirstRowY - (kChatRows - 0.5f) * kChatRowH;
+    auto* bar = theme::Node(panel, "ScrollBar", {kChatRowW * 0.5f + 12.0f, (top + bottom) * 0.5f});
+    auto* track = theme::Picture(bar, "Track", theme::Sprites::kBar, {}, {10.0f, top - bottom - 4.0f}, Colours::kPanelLight, kChatDepth + 2);
+    auto* thumb = theme::Picture(bar, "Thumb", theme::Sprites::kBarFill, {}, {10.0f, top - bottom - 4.0f}, Colours::kTextDim, kChatDepth + 3);
+    auto* scroll = bar->AddComponent<engine::UIScrollBar>();
+    scroll->background = track;
+    scroll->foreground = thumb;
+    scroll->direction = engine::UIScrollBar::Direction::Vertical;
+    return scroll;
 }
 
 UIInputDynamic* LineInput(GameObject* panel, GameObject* room, Vector2 at, Vector2 size) {
@@ -206,8 +265,10 @@ UIInputDynamic* LineInput(GameObject* panel, GameObject* room, Vector2 at, Vecto
     return field;
 }
 
-GameObject* ChatRootObject(const std::string& name) {
+GameObject* ChatRootObject(const std::string& name, bool active) {
     auto* root = GameObject::Create(name);
+    // Built hidden, its components wake when it is shown.
+    if (!active) root->SetActive(false);
     root->SetLayer(kLayerChat);
     auto* uiRoot = root->AddComponent<engine::UIRoot>();
     uiRoot->scalingStyle = engine::UIRoot::Scaling::FixedSize;
@@ -221,10 +282,237 @@ GameObject* ChatRootObject(const std::string& name) {
 
 GameObject* BuildChatPanelTemplate() { return BuildChatPanel(false); }
 
+// "SelectRoom": a group to invite a user to. Drawn on the chat's layer above the panel (by its
+// camera: a second camera there would draw the panel twice).
+GameObject* BuildSelectRoomTemplate() {
+    auto* root = GameObject::Create("SelectRoom");
+    root->SetLayer(kLayerChat);
+    auto* uiRoot = root->AddComponent<engine::UIRoot>();
+    uiRoot->scalingStyle = engine::UIRoot::Scaling::FixedSize;
+    uiRoot->manualHeight = theme::kLayoutHeight;
+    root->AddComponent<engine::UIPanel>();
+    root->AddComponent<engine::UIKeyScreen>();
+    const int depth = kChatDepth + 20;
+    auto* box = theme::Node(root, "Dialog", {0.0f, 0.0f});
+    engine::Color card = Colours::kBackground;
+    card.a = 1.0f;
+    theme::Panel(box, "Card", {}, {560.0f, 260.0f}, depth, card);
+    auto* title = theme::Text(box, "Title", "chat_InviteToGroup", {0.0f, 90.0f}, TextSize::kBody, Colours::kText, depth + 2);
+    if (title->label) theme::FitLabel(*title->label, 520.0f);
+    auto* select = box->AddComponent<SelectGroup>();
+    select->selectionLabel = theme::Literal(box, "PopupList", "", {0.0f, 25.0f}, TextSize::kBody, Colours::kAccent, depth + 2);
+    theme::FitLabel(*select->selectionLabel, 340.0f);
+    const char* arrows[][3] = {{"PreviousGroup", "Previous", theme::Glyphs::kChevronLeft}, {"NextGroup", "Next", theme::Glyphs::kChevronRight}};
+    for (int i = 0; i < 2; ++i) {
+        auto* arrow = theme::Button(box, arrows[i][0], "", {i == 0 ? -220.0f : 220.0f, 25.0f}, {56.0f, 48.0f}, depth + 2,
+                                    theme::ButtonStyle::Secondary, arrows[i][2]);
+        arrow->GetComponent<engine::UIKeyNavigation>()->order = 1 + i;
+        Sends(arrow, box, arrows[i][1]);
+    }
+    auto* ok = theme::Button(box, "SelectGroupOk", "chat_Invite", {-110.0f, -70.0f}, {190.0f, 56.0f}, depth + 2);
+    ok->GetComponent<engine::UIKeyNavigation>()->order = 3;
+    Sends(ok, box, "DoSelect");
+    auto* cancel = theme::Button(box, "SelectGroupCancel", "chat_No", {110.0f, -70.0f}, {190.0f, 56.0f}, depth + 2,
+                                 theme::ButtonStyle::Secondary);
+    cancel->GetComponent<engine::UIKeyNavigation>()->order = 4;
+    Sends(cancel, box, "DoCancel");
+    SetLayerBelow(root, kLayerChat);
+    return root;
+}
+
+
+
+constexpr Vector2 kDrawerSize{730.0f, 330.0f};
+constexpr Vector2 kDrawerAt{0.0f, -14.0f};
+constexpr float kColumnW = 330.0f, kListRowH = 40.0f;
+
+// Opens and closes the drawer and its dialog. Each open layer holds a token on the screen
+// stack, so Escape (which closes the deepest screen) closes the innermost layer first.
+class ChatGroupsDrawer : public engine::Behaviour {
+public:
+    engine::Ref<GameObject> drawer;
+    engine::Ref<CreateGroup> dialog;
+
+    ChatGroupsDrawer() {
+        RegisterMessage("ToggleGroups", &ChatGroupsDrawer::ToggleGroups);
+        RegisterMessage("OpenCreateGroup", &ChatGroupsDrawer::OpenCreateGroup);
+    }
+    ChatGroupsDrawer(const ChatGroupsDrawer&) = default;
+
+    void ToggleGroups() {
+        if (!drawer) return;
+        if (dialog) dialog->DoCancel();
+        drawer->SetActive(!drawer->activeSelf());
+    }
+    void OpenCreateGroup() {
+        if (dialog) dialog->Open();
+    }
+
+protected:
+    void OnLateFrame() override {
+        const bool dialogOpen = dialog && dialog->gameObject()->activeSelf();
+        Follow(dialogOpen, dialogToken_, dialogPushed_, "ChatNewGroup", "ChatGroups", [this] { dialog->DoCancel(); });
+        const bool drawerOpen = drawer && drawer->activeSelf();
+        Follow(drawerOpen, drawerToken_, drawerPushed_, "ChatGroups", "ChatPanel", [this] { drawer->SetActive(false); });
+    }
+    void OnDestroyed() override {
+        if (drawerToken_) engine::DestroyImmediate(drawerToken_.get());
+        if (dialogToken_) engine::DestroyImmediate(dialogToken_.get());
+    }
+    void RemapReferences(const engine::ReferenceMap& map) override {
+        map.Remap(drawer);
+        map.Remap(dialog);
+    }
+
+private:
+    // Keeps a layer and its token together: a token closed by Escape closes the layer, a layer
+    // closed by its buttons takes its token off the stack.
+    static void Follow(bool open, engine::Ref<GameObject>& token, bool& pushed, const char* name, const char* parent,
+                       const std::function<void()>& close) {
+        if (open && !pushed) {
+            token = GameObject::Create(name);
+            GuiManager::PushGui(token.get(), parent);
+            pushed = true;
+        } else if (open && !token) {
+            pushed = false;
+            close();
+        } else if (!open && pushed) {
+            pushed = false;
+            if (token) GuiManager::Pop();   // the token is the deepest screen: it goes
+        }
+    }
+    engine::Ref<GameObject> drawerToken_, dialogToken_;
+    bool drawerPushed_ = false, dialogPushed_ = false;
+};
+
+// Says the list is empty while its table has no rows.
+class ChatListEmptyHint : public engine::Behaviour {
+public:
+    engine::Ref<GameObject> hint;
+
+protected:
+    void OnLateFrame() override {
+        if (!hint) return;
+        bool any = false;
+        for (engine::Transform* child : transform()->children()) any = any || child->gameObject()->activeSelf();
+        if (hint->activeSelf() == any) hint->SetActive(!any);
+    }
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(hint); }
+};
+
+// A list row: its picture "texture" and its label "label"; kept hidden as the list's template.
+GameObject* GroupRowTemplate(GameObject* parent, const std::string& name, int depth) {
+    auto* row = theme::Node(parent, name);
+    theme::Picture(row, "texture", theme::Sprites::kButton, {kColumnW * 0.5f, -kListRowH * 0.5f}, {kColumnW, kListRowH - 4.0f},
+                   Colours::kPanelLight, depth);
+    auto* label = theme::Literal(row, "label", "", {14.0f, -kListRowH * 0.5f}, TextSize::kSmall, Colours::kText, depth + 1,
+                                 engine::UIWidget::Pivot::Left);
+    theme::FitLabel(*label, kColumnW - 28.0f);
+    theme::MakePressable(row, {kColumnW, kListRowH}, 60);
+    row->AddComponent<CaptureInput>();
+    row->SetActive(false);
+    return row;
+}
+
+// A titled column whose table gets the manager T.
+template <class T>
+T* GroupColumn(GameObject* drawer, const std::string& name, const std::string& titleKey, float x, int depth) {
+    const float top = kDrawerSize.y * 0.5f;
+    auto* title = theme::Text(drawer, name + "Title", titleKey, {x + 10.0f, top - 26.0f}, TextSize::kBody, Colours::kAccent, depth + 1,
+                              engine::UIWidget::Pivot::Left);
+    if (title->label) theme::FitLabel(*title->label, kColumnW - 20.0f);
+    auto* table = theme::Node(drawer, name, {x, top - 52.0f});
+    auto* layout = table->AddComponent<engine::UITable>();
+    layout->columns = 1;
+    layout->padding = {0.0f, 2.0f};
+    auto* empty = theme::Text(drawer, name + "Empty", name == "FriendsTable" ? "chat_NoFriends" : "chat_NoGroups",
+                              {x + 10.0f, top - 80.0f}, TextSize::kSmall, Colours::kTextDim, depth + 1, engine::UIWidget::Pivot::Left);
+    if (empty->label) theme::FitLabel(*empty->label, kColumnW - 20.0f);
+    table->AddComponent<ChatListEmptyHint>()->hint = empty->gameObject();
+    auto* manager = table->AddComponent<T>();
+    manager->Table = layout;
+    manager->rowTemplate = GroupRowTemplate(drawer, name + "Row", depth + 1);
+    manager->normalColour = Colours::kPanelLight;
+    manager->selectedColour = Colours::kSelection;
+    return manager;
+}
+
+CreateGroup* CreateGroupDialog(GameObject* panel, int depth) {
+    // Over the whole drawer: nothing of the lists shows around it.
+    auto* box = theme::Node(panel, "CreateGroup", kDrawerAt);
+    engine::Color card = Colours::kBackground;
+    card.a = 1.0f;
+    theme::Panel(box, "Card", {}, kDrawerSize, depth + 10, card);
+    auto* title = theme::Text(box, "Title", "chat_NewGroup", {0.0f, 75.0f}, TextSize::kBody, Colours::kText, depth + 12);
+    if (title->label) theme::FitLabel(*title->label, 480.0f);
+    auto* dialog = box->AddComponent<CreateGroup>();
+
+    auto* field = theme::Node(box, "GroupName", {0.0f, 15.0f});
+    theme::Picture(field, "Field", theme::Sprites::kPanel, {}, {440.0f, 52.0f}, Colours::kPanelLight, depth + 11);
+    // The field's own label stays unseen; a mirror shows the typed name with its cursor.
+    auto* hidden = theme::Literal(field, "input", "", {}, TextSize::kSmall, engine::Color(1, 1, 1, 0), depth + 12);
+    auto* hiddenKey = hidden->gameObject()->AddComponent<UILabelDynamic>();
+    hiddenKey->type = UILabelDynamic::Type::None;
+    hiddenKey->SetColor(engine::Color(1, 1, 1, 0));
+    auto* shown = theme::Literal(field, "text", "", {-206.0f, 0.0f}, TextSize::kSmall, Colours::kText, depth + 13,
+                                 engine::UIWidget::Pivot::Left);
+    theme::FitLabel(*shown, 412.0f);
+    theme::MakePressable(field, {440.0f, 52.0f}, 70);
+    auto* input = field->AddComponent<UIInputDynamic>();
+    input->label = hidden;
+    input->activeColor = engine::Color(1, 1, 1, 0);
+    auto* mirror = field->AddComponent<ChatFieldMirror>();
+    mirror->field = input;
+    mirror->shown = shown;
+    input->maxChars = 24;
+    input->eventReceiver = box;
+    input->functionName = "DoCreate";
+    dialog->inputLabel = input;
+
+    auto* create = theme::Button(box, "CreateGroupOk", "chat_Create", {-110.0f, -62.0f}, {190.0f, 56.0f}, depth + 12);
+    create->GetComponent<engine::UIKeyNavigation>()->order = 71;
+    Sends(create, box, "DoCreate");
+    auto* cancel = theme::Button(box, "CreateGroupCancel", "chat_No", {110.0f, -62.0f}, {190.0f, 56.0f}, depth + 12,
+                                 theme::ButtonStyle::Secondary);
+    cancel->GetComponent<engine::UIKeyNavigation>()->order = 72;
+    Sends(cancel, box, "DoCancel");
+    box->SetActive(false);
+    return dialog;
+}
+
+// The "Groups" drawer: the chat friends and chat groups kept on the device, with its header
+// button and the new-group dialog.
+void BuildChatGroups(GameObject* panel, int depth) {
+    auto* drawer = theme::Node(panel, "Groups", kDrawerAt);
+    engine::Color card = Colours::kBackground;
+    card.a = 1.0f;
+    theme::Panel(drawer, "Card", {}, kDrawerSize, depth + 6, card);
+    const float left = -kDrawerSize.x * 0.5f + 20.0f;
+    GroupColumn<FriendsManager>(drawer, "FriendsTable", "chat_Friends", left, depth + 7);
+    GroupColumn<GroupsManager>(drawer, "GroupsTable", "chat_Groups", left + kColumnW + 30.0f, depth + 7);
+    auto* create = theme::Button(drawer, "CreateGroupButton", "chat_NewGroup", {left + kColumnW * 1.5f + 30.0f, -kDrawerSize.y * 0.5f + 36.0f},
+                                 {kColumnW, 48.0f}, depth + 8, theme::ButtonStyle::Primary, theme::Glyphs::kUsers);
+    create->GetComponent<engine::UIKeyNavigation>()->order = 65;
+
+    auto* toggle = panel->AddComponent<ChatGroupsDrawer>();
+    toggle->drawer = drawer;
+    toggle->dialog = CreateGroupDialog(panel, depth);
+    Sends(create, panel, "OpenCreateGroup");
+
+    const float top = 270.0f;
+    auto* button = theme::Button(panel, "GroupsButton", "chat_Groups", {60.0f, top - 36.0f}, {130.0f, 44.0f}, depth + 2,
+                                 theme::ButtonStyle::Secondary, theme::Glyphs::kUsers);
+    button->GetComponent<engine::UIKeyNavigation>()->order = 49;
+    Sends(button, panel, "ToggleGroups");
+    drawer->SetActive(false);
+}
+
+
 } // namespace
 
 GameObject* BuildChatPanel(bool inGame) {
-    auto* root = ChatRootObject("ChatPanel");
+    // The race's panel waits hidden until the race chat shows it.
+    auto* root = ChatRootObject("ChatPanel", !inGame);
     auto* panel = theme::Node(root, "Panel", kChatPanelAt);
     // Opaque: nothing of the garage shows through the lines.
     engine::Color card = Colours::kPanel;
@@ -255,15 +543,25 @@ GameObject* BuildChatPanel(bool inGame) {
     look->status = status;
     const float tabsY = top - 90.0f;
     if (!inGame) {
-        look->globalTab = Tab(panel, panel, "Global_button", "chat_Global", theme::Glyphs::kGlobe, {-300.0f, tabsY}, "OnGlobal", 1);
-        look->localTab = Tab(panel, panel, "Local_button", "chat_Local", theme::Glyphs::kFlag, {-120.0f, tabsY}, "OnLocal", 2);
+        look->globalTab = Tab(panel, panel, "Global_button", "chat_Global", theme::Glyphs::kGlobe, {-320.0f, tabsY}, "OnGlobal", 1, 130.0f);
+        look->localTab = Tab(panel, panel, "Local_button", "chat_Local", theme::Glyphs::kFlag, {-186.0f, tabsY}, "OnLocal", 2, 130.0f);
     }
-    look->muteMode = Tab(panel, panel, "MuteModeButton", "chat_Mute", kChatMuteGlyph, {300.0f, tabsY}, "ShowMute", 3);
+    // The row modes: which action every other player's line offers.
+    // Words only: the rows' buttons carry the pictures.
+    constexpr float kModeW = 118.0f, kModeStep = 122.0f, kFirstMode = 372.0f - 3 * kModeStep - kModeW * 0.5f;
+    look->pmMode = Tab(panel, panel, "PMModeButton", "chat_Message", "", {kFirstMode, tabsY}, "ShowPM", 3, kModeW);
+    look->muteMode = Tab(panel, panel, "MuteModeButton", "chat_Mute", "", {kFirstMode + kModeStep, tabsY}, "ShowMute", 4, kModeW);
+    look->inviteMode = Tab(panel, panel, "InviteModeButton", "chat_Invite", "", {kFirstMode + 2 * kModeStep, tabsY}, "ShowInvite", 5,
+                           kModeW);
+    look->challengeMode = Tab(panel, panel, "ChallengeModeButton", "chat_Challenge", "", {kFirstMode + 3 * kModeStep, tabsY},
+                              "ShowChallenge", 6, kModeW);
 
     auto* list = theme::Node(panel, "ChatView");
     auto* view = list->AddComponent<ChatView>();
     view->chatCamera = root->transform()->Find("ChatCamera") ? root->transform()->Find("ChatCamera")->gameObject() : nullptr;
     for (int i = 0; i < kChatRows; ++i) view->rows.push_back(Row(list, view, panel, i));
+    view->showShortMessage = inGame;
+    view->scrollbar = ScrollBar(panel);
     room->chatView = view;
     look->view = view;
 
@@ -276,6 +574,7 @@ GameObject* BuildChatPanel(bool inGame) {
     if (inGame) room->userInput->functionName = "DoSendInGame";
 
     room->muteConfirm = MuteConfirm(panel, panel);
+    if (!inGame) BuildChatGroups(panel, kChatDepth);
     panel->AddComponent<ChatPanelKeys>()->room = room;
     SetLayerBelow(root, kLayerChat);
     return root;
@@ -290,6 +589,7 @@ void BuildChatManagers() {
 
 void RegisterChatPanel() {
     engine::Resources::RegisterTemplate("ChatPanel", &BuildChatPanelTemplate);
+    engine::Resources::RegisterTemplate("SelectRoom", &BuildSelectRoomTemplate);
     GarageEntries::Add("ChatPanelButton", kChatGlyph, "chat_Entry", [] { GuiManager::PushGui("ChatPanel", ""); });
 }
 

@@ -17,6 +17,7 @@
 #include "content/PlateContent.h"
 #include "car/vehicle/CarMain.h"
 #include "content/CameraRigContent.h"
+#include "content/HangoutChat.h"
 #include "content/HudContent.h"
 #include "content/HudLayout.h"
 #include "content/NameDecalContent.h"
@@ -231,6 +232,7 @@ void BuildHudPieces(GameObject* hud, GUIManager* gui, GameObject* main, GameObje
     gui->likesAnimation = Child(hud, "LikesAnimation", false);
     gui->likeLabel = Label(gui->likesAnimation.get(), "LikeSender");
     gui->hangoutChat = Child(hud, "HangoutChat", false);
+    BuildHangoutChat(gui->hangoutChat.get());
     gui->spectatorChat = Child(hud, "SpectatorChat", false);
     gui->proModeButton = Child(hud, "ProMode Button", false);
     gui->teamButton = Child(hud, "Team Button", false);

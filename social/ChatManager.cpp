@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
 #include "core/ConfigFile.h"
 #include "core/Debug.h"
 #include "core/EncryptedPlayerPrefs.h"
 #include "core/GameConfig.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -19,6 +22,8 @@
 #include "social/ChatFilter.h"
 #include "social/ChatMessages.h"
 #include "social/DriftClubManager.h"
+#include "social/GroupsManager.h"
+#include "social/SelectRoom.h"
 #include "startup/NetworkChecker.h"
 #include "ui/GuiManager.h"
 
@@ -342,6 +347,211 @@ void ChatManager::DoMute(const std::string& senderId) {
     Debug::Log("Mute : " + senderId);
     if (std::find(MutedFriends.begin(), MutedFriends.end(), senderId) == MutedFriends.end()) MutedFriends.push_back(senderId);
     OnMutedChanged.Raise();
+}
+
+// ---- requests between chat players
+
+namespace chat_requests {
+
+std::string Now() { return std::to_string(NetworkLobby::ServerTime()); }
+
+bool SendTo(const std::string& userId, MessageClass& request) {
+    platform::ChatClient* service = ChatManager::Service();
+    request.SenderId = ChatManager::OwnId();
+    request.SenderName = ChatManager::UserName();
+    request.Time = Now();
+    if (!service || !service->SendPrivateMessage(userId, request)) {
+        Debug::LogWarning("ChatManager : no request sent to " + userId + "; the chat is not connected");
+        return false;
+    }
+    return true;
+}
+
+// The lists of the open drawer, else the stored ones (read, changed, written back).
+template <class F> void WithFriends(F&& change) {
+    if (FriendsManager* friends = FriendsManager::Instance) return change(*friends);
+    FriendsManager stored;
+    stored.friends.Load();
+    change(stored);
+    stored.Save();
+}
+
+template <class F> void WithGroups(F&& change) {
+    if (GroupsManager* groups = GroupsManager::Instance) return change(*groups);
+    GroupsManager stored;
+    stored.groups.Load();
+    change(stored);
+    stored.Save();
+}
+
+} // namespace chat_requests
+
+bool ChatManager::SendAddFriendRequest(const std::string& userId) {
+    AddFriendMessage request;
+    request.Sender = UserName();
+    request.Message = UserName() + " wants to add you as friend";
+    request.Type = static_cast<int>(ChatMessageType::AddFriend);
+    return chat_requests::SendTo(userId, request);
+}
+
+void ChatManager::HandleAddFriendMessage(const std::string& channelName, const AddFriendMessage& received) {
+    Debug::Log(received.Message.value_or(""));
+    auto request = std::make_shared<AddFriendMessage>();
+    request->Sender = received.Sender;
+    request->Message = received.Message;
+    request->Accept = received.Accept;
+    request->Reject = received.Reject;
+    request->ChannelName = channelName;
+    if (request->Accept) return chat_requests::WithFriends([&](FriendsManager& f) { f.AddFriend(*request); });
+    if (request->Reject) return chat_requests::WithFriends([&](FriendsManager& f) { f.RemoveFriend(request->Sender.value_or("")); });
+    requestReplyData = request;
+    pendingInvite.reset();
+    GuiManager::ShowAddFriendMessage(gameObject(), request->Message.value_or(""));
+}
+
+void ChatManager::OnAddFriendAccepted() {
+    if (!requestReplyData) return;
+    const auto pending = requestReplyData;
+    chat_requests::WithFriends([&](FriendsManager& f) { f.AddFriend(*pending); });
+    AddFriendMessage answer;
+    answer.Sender = UserName();
+    answer.Message = UserName() + " accepted your friend request";
+    answer.Type = static_cast<int>(ChatMessageType::AddFriend);
+    answer.ChannelName = pending->ChannelName;
+    answer.Accept = true;
+    chat_requests::SendTo(pending->Sender.value_or(""), answer);
+}
+
+void ChatManager::OnAddFriendRejected() {
+    if (!requestReplyData) return;
+    const auto pending = requestReplyData;
+    chat_requests::WithFriends([&](FriendsManager& f) { f.RemoveFriend(pending->Sender.value_or("")); });
+    AddFriendMessage answer;
+    answer.Sender = UserName();
+    answer.Message = UserName() + " rejected your friend request";
+    answer.Type = static_cast<int>(ChatMessageType::AddFriend);
+    answer.ChannelName = pending->ChannelName;
+    answer.Reject = true;
+    chat_requests::SendTo(pending->Sender.value_or(""), answer);
+}
+
+engine::GameObject* ChatManager::CreateSelectGroupGUI(const std::string& userId) {
+    engine::GameObject* shape = engine::Resources::LoadTemplate("SelectRoom");
+    engine::GameObject* dialog = shape ? engine::Instantiate(shape) : nullptr;
+    auto* select = dialog ? dialog->GetComponentInChildren<SelectGroup>(true) : nullptr;
+    if (!select) {
+        Debug::LogError("ChatManager : no \"SelectRoom\" dialog");
+        return dialog;
+    }
+    select->Setup(userId);
+    return dialog;
+}
+
+bool ChatManager::SendInviteGroupRequest(const std::string& userId, const std::string& groupId) {
+    const Group* group = nullptr;
+    Group held;
+    chat_requests::WithGroups([&](GroupsManager& g) {
+        if (const Group* found = g.groups.Find(groupId)) held = *found, group = &held;
+    });
+    if (!group) {
+        Debug::LogWarning("ChatManager : no invitation sent; the player holds no group " + groupId);
+        return false;
+    }
+    InviteMessage invite;
+    invite.Sender = UserName();
+    invite.Type = static_cast<int>(ChatMessageType::Invite);
+    invite.Message = UserName() + " wants to add you in group : " + held.GroupName.value_or("");
+    invite.group = held;
+    return chat_requests::SendTo(userId, invite);
+}
+
+void ChatManager::HandleInviteMessage(const InviteMessage& received) {
+    Debug::Log(received.Message.value_or(""));
+    const std::string id = received.group.GroupId.value_or(""), sender = received.Sender.value_or("");
+    if (received.Accept) return chat_requests::WithGroups([&](GroupsManager& g) { g.AddMember(id, sender); });
+    if (received.Reject) return chat_requests::WithGroups([&](GroupsManager& g) { g.RemoveMember(id, sender); });
+    auto invitation = std::make_shared<InviteMessage>();
+    invitation->Sender = received.Sender;
+    invitation->Message = received.Message;
+    invitation->group = received.group;
+    pendingInvite = invitation;
+    requestReplyData.reset();
+    GuiManager::ShowInviteMessage(gameObject(), invitation->Message.value_or(""));
+}
+
+namespace chat_requests {
+
+void AnswerInvite(const Group& group, bool accepted) {
+    InviteMessage answer;
+    answer.Sender = ChatManager::UserName();
+    answer.Type = static_cast<int>(ChatMessageType::Invite);
+    answer.Message = ChatManager::UserName() + (accepted ? " accepted your group request" : " rejected your group request");
+    answer.group = group;
+    answer.Accept = accepted;
+    answer.Reject = !accepted;
+    for (const auto& member : group.Members) SendTo(member, answer);
+}
+
+} // namespace chat_requests
+
+void ChatManager::OnInviteGroupAccepted() {
+    if (!pendingInvite) return;
+    Group group = pendingInvite->group;
+    chat_requests::WithGroups([&](GroupsManager& g) { g.AddGroup(group); });
+    // The record as stored: the player among its members.
+    const std::string own = ConfigFile::UserId();
+    if (std::find(group.Members.begin(), group.Members.end(), own) == group.Members.end()) group.Members.push_back(own);
+    chat_requests::AnswerInvite(group, true);
+}
+
+void ChatManager::OnInviteGroupRejected() {
+    if (!pendingInvite) return;
+    const Group group = pendingInvite->group;
+    chat_requests::WithGroups([&](GroupsManager& g) { g.RemoveGroup(group); });
+    chat_requests::AnswerInvite(group, false);
+}
+
+void ChatManager::AddGroupCallBack(const std::string& groupId) {
+    if (platform::ChatClient* service = Service()) service->Subscribe({groupId}, HistoryLengthToFetch);
+}
+
+void ChatManager::RemoveGroupCallBack(const std::string& groupId) {
+    if (platform::ChatClient* service = Service()) service->Unsubscribe({groupId});
+}
+
+std::string ChatManager::ReportContent(const std::string& channelName) const {
+    const platform::ChatChannel* channel = channelName.empty() ? nullptr : GetChannelByName(channelName);
+    if (!channel) return {};
+    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+    for (const auto& object : channel->Messages) {
+        const auto* line = dynamic_cast<const MessageClass*>(object.get());
+        if (!line || !line->GetIsLoaded()) continue;   // still on the worker: its fields are not ours yet
+        const ChatBytes bytes = line->Serialize();
+        auto json = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
+        if (!json.is_discarded()) lines.push_back(std::move(json));
+    }
+    return lines.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool ChatManager::DoReport(const std::string& senderId, const std::string& text) {
+    Debug::Log("report : " + senderId);
+    const std::string content = ReportContent(selectedChannel);
+    if (content.empty()) {
+        Debug::LogWarning("ChatManager : no report sent; the chat holds no channel \"" + selectedChannel + "\"");
+        return false;
+    }
+    DriftClubManager* clubs = DriftClubManager::instance();
+    if (!clubs) {
+        Debug::LogWarning("ChatManager : no report sent; the club service is not running");
+        return false;
+    }
+    clubs->Report(ConfigFile::UserId(), ReportType::REPORT_CHAT_CONTENT, senderId, "", "", content, text);
+    return true;
+}
+
+void ChatManager::DoChallenge(const std::string& receiverId, const std::string& /*receiverName*/) {
+    Debug::Log("challenge : " + receiverId);
+    NetworkLobby::Challenge(receiverId);
 }
 
 void ChatManager::DoInvite(const std::string& receiverId, const std::string& receiverName) {

@@ -18,7 +18,10 @@
 #include "platform/ChatServiceClient.h"
 #include "social/ChatClient.h"
 
+class AddFriendMessage;
+class InviteMessage;
 class MessageClass;
+struct Group;
 
 // A user's last reported status; 6 (Playing) carries the room's name as its message.
 struct ChatStatus {
@@ -115,6 +118,34 @@ public:
     // A chat row's actions.
     void DoMute(const std::string& senderId);
     void DoInvite(const std::string& receiverId, const std::string& receiverName);
+    // A match against the user: a password room of the player's, the user invited through the inbox.
+    void DoChallenge(const std::string& receiverId, const std::string& receiverName);
+    // Reports the sender to the club service with the shown channel's lines as the service
+    // holds them and the reported line as description; false (logged) when nothing was sent.
+    bool DoReport(const std::string& senderId, const std::string& text);
+    // The JSON array of the channel's decoded lines, each as its record's JSON; "" without it.
+    std::string ReportContent(const std::string& channelName) const;
+    // Requests between chat players, as private messages. Received ones are only logged: nothing
+    // hands them to the handlers, which stand for a later screen. One request waits at a time.
+    std::shared_ptr<AddFriendMessage> requestReplyData;
+    std::shared_ptr<InviteMessage> pendingInvite;
+    bool SendAddFriendRequest(const std::string& userId);
+    void HandleAddFriendMessage(const std::string& channelName, const AddFriendMessage& request);
+    void OnAddFriendAccepted();
+    void OnAddFriendRejected();
+    // The "SelectRoom" dialog for inviting the user to one of the player's groups.
+    engine::GameObject* CreateSelectGroupGUI(const std::string& userId);
+    // Only for a group the player holds; false (nothing sent) otherwise.
+    bool SendInviteGroupRequest(const std::string& userId, const std::string& groupId);
+    void HandleInviteMessage(const InviteMessage& invitation);
+    // Both answers go to every member of the invitation's group, the player included.
+    void OnInviteGroupAccepted();
+    void OnInviteGroupRejected();
+    void AddGroupCallBack(const std::string& groupId);
+    void RemoveGroupCallBack(const std::string& groupId);
+    void AddFriendCallBack(const std::string&) {}
+    void RemoveFriendCallBack(const std::string&) {}
+
     // Room notices from the room service; RoomType is the room's "RoomType" property.
     void OnRoomJoined(const std::string& roomName, const std::string& roomType);
     void OnRoomLeft();

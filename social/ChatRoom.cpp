@@ -1,6 +1,7 @@
 #include "social/ChatRoom.h"
 
 #include "core/Debug.h"
+#include "core/EncryptedPlayerPrefs.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "multiplayer/GameRoomService.h"
@@ -29,6 +30,8 @@ ChatRoom::ChatRoom() {
     RegisterMessage("OnGame", &ChatRoom::OnGame);
     RegisterMessage("ShowPM", &ChatRoom::ShowPM);
     RegisterMessage("ShowMute", &ChatRoom::ShowMute);
+    RegisterMessage("ShowInvite", &ChatRoom::ShowInvite);
+    RegisterMessage("ShowChallenge", &ChatRoom::ShowChallenge);
     RegisterMessage("DoSend", &ChatRoom::DoSend);
     RegisterMessage("DoSendInGame", &ChatRoom::DoSendInGame);
     RegisterMessage("ConfirmMute", &ChatRoom::ConfirmMute);
@@ -134,20 +137,45 @@ void ChatRoom::OnGame() {
     StartInit();
 }
 
-void ChatRoom::ShowPM() {
+void ChatRoom::SetMode(bool pm, bool mute, bool invite, bool challenge) {
     if (!chatView) return;
-    chatView->ShowPMButton = true;
-    chatView->ShowMuteButton = chatView->ShowInviteButton = chatView->ShowChallengeButton = false;
+    chatView->ShowPMButton = pm;
+    chatView->ShowMuteButton = mute;
+    chatView->ShowInviteButton = invite;
+    chatView->ShowChallengeButton = challenge;
     chatView->Drag(0, 0);
 }
 
+bool ChatRoom::InNetworkRoom() { return !GameRoomService::CurrentRoomName().empty(); }
+
+void ChatRoom::FirstUse(const std::string& key, engine::GameObject* (*hint)()) {
+    if (EncryptedPlayerPrefs::GetInt(key, 0) != 0) return;
+    EncryptedPlayerPrefs::SetInt(key, 1);
+    hint();
+}
+
+void ChatRoom::ShowPM() { SetMode(true, false, false, false); }
+
 void ChatRoom::ShowMute() {
     if (!chatView) return;
-    // A second press leaves the mute mode.
+    // A second press of a mode goes back to the private-message mode.
     if (chatView->ShowMuteButton) return ShowPM();
-    chatView->ShowMuteButton = true;
-    chatView->ShowPMButton = chatView->ShowInviteButton = chatView->ShowChallengeButton = false;
-    chatView->Drag(0, 0);
+    FirstUse(kMuteUsed, &GuiManager::ShowHowToUseMute);
+    SetMode(false, true, false, false);
+}
+
+void ChatRoom::ShowInvite() {
+    if (!chatView || !InNetworkRoom()) return;
+    if (chatView->ShowInviteButton) return ShowPM();
+    FirstUse(kInviteUsed, &GuiManager::ShowHowToUseInvite);
+    SetMode(false, false, true, false);
+}
+
+void ChatRoom::ShowChallenge() {
+    if (!chatView || InNetworkRoom()) return;
+    if (chatView->ShowChallengeButton) return ShowPM();
+    FirstUse(kChallengeUsed, &GuiManager::ShowHowToUseChallenge);
+    SetMode(false, false, false, true);
 }
 
 std::string ChatRoom::LineToSend(const std::string& typed, int maxChars, bool inGame) {

@@ -46,6 +46,14 @@ public:
     void OnGame();
     void ShowPM();
     void ShowMute();
+    // Invite mode only in a network room, challenge mode only outside one; each, like mute,
+    // shows its how-to dialog the first time.
+    void ShowInvite();
+    void ShowChallenge();
+    static bool InNetworkRoom();
+    static inline const std::string kMuteUsed = "mute_friends_is_used";
+    static inline const std::string kInviteUsed = "invite_friends_is_used";
+    static inline const std::string kChallengeUsed = "challenge_friends_is_used";
     // The typed line: trimmed, line breaks as spaces, cut to the input's maxChars characters.
     void DoSend();
     // In a race: trimmed only.
@@ -74,5 +82,7 @@ private:
     void OnReceive(const std::string& channel, const ChatLines& lines);
     void OnSubscribed();
     void AskMute(const std::string& id, const std::string& name);
+    void SetMode(bool pm, bool mute, bool invite, bool challenge);
+    static void FirstUse(const std::string& key, engine::GameObject* (*hint)());
     engine::EventToken connected_, state_, subscribed_, received_, muted_;
 };

@@ -6,9 +6,11 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/UIScrollBar.h"
 #include "social/ChatIcon.h"
 #include "social/ChatManager.h"
 #include "social/ChatMessages.h"
+#include "multiplayer/GameRoomService.h"
 
 engine::Ref<ChatView> ChatView::instance;
 
@@ -81,6 +83,7 @@ void ChatView::Drag(float /*dx*/, float dy) {
         Collect();
     }
     if (ownId_.empty()) ownId_ = ChatManager::OwnId();
+    const ChatRowModes modes{ShowPMButton, ShowMuteButton, ShowInviteButton, ShowChallengeButton, showShortMessage};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         ChatIcon* row = rows[i].get();
         if (!row) continue;
@@ -88,9 +91,29 @@ void ChatView::Drag(float /*dx*/, float dy) {
             row->Hide();
             continue;
         }
+        RefreshInvitation(*shown_[i]);
         const bool mine = *shown_[i]->SenderId == ownId_;
-        row->Show(*shown_[i], mine, ShowMuteButton, mine ? msgOutColor : msgInColor);
+        row->Show(*shown_[i], mine, modes, mine ? msgOutColor : msgInColor);
     }
+    UpdateScrollBar(total);
+}
+
+void ChatView::RefreshInvitation(const ChatMessage& line) {
+    // An invitation arrives saying only "Invite": it is written out for the reader once, here on
+    // the main thread (the worker is done with it).
+    if (line.Type != static_cast<int>(ChatMessageType::Invite) || !line.Message || *line.Message != "Invite") return;
+    auto* invitation = dynamic_cast<ChatMessageV2*>(const_cast<ChatMessage*>(&line));
+    if (invitation) invitation->RefreshJoinMessage(false, !GameRoomService::CurrentRoomName().empty(), ownId_);
+}
+
+void ChatView::UpdateScrollBar(int total) {
+    if (!scrollbar) return;
+    const int visible = static_cast<int>(rows.size());
+    const bool scrolls = total > visible;
+    const float size = scrolls ? static_cast<float>(visible) / static_cast<float>(total) : 1.0f;
+    const float value = scrolls ? static_cast<float>(index_) / static_cast<float>(total - visible) : 0.0f;
+    if (scrollbar->barSize() != size) scrollbar->SetBarSize(size);
+    if (scrollbar->scrollValue() != value) scrollbar->SetScrollValue(value);
 }
 
 void ChatView::AskMute(const std::string& id, const std::string& name) {
@@ -110,5 +133,6 @@ void ChatView::RemapReferences(const engine::ReferenceMap& map) {
     map.Remap(GlobalChatLabel);
     map.Remap(GameChatLabel);
     map.Remap(chatCamera);
+    map.Remap(scrollbar);
     for (auto& r : rows) map.Remap(r);
 }

@@ -14,6 +14,7 @@
 namespace engine {
 class Collider;
 class GameObject;
+class UIScrollBar;
 } // namespace engine
 class ChatIcon;
 class ChatMessage;
@@ -29,12 +30,16 @@ public:
     engine::Ref<engine::GameObject> chatCamera;
 
     std::vector<engine::Ref<ChatIcon>> rows;
+    // Shows where the rows stand in the list; optional. The player's moves of it are not read.
+    engine::Ref<engine::UIScrollBar> scrollbar;
     engine::Color msgOutColor{0.55f, 0.85f, 1.0f, 1.0f};   // the player's own lines
     engine::Color msgInColor{1.0f, 1.0f, 1.0f, 1.0f};
     bool ShowPMButton = true;
     bool ShowMuteButton = false;
     bool ShowInviteButton = false;
     bool ShowChallengeButton = false;
+    // Rows cut long lines (the small in-race chat).
+    bool showShortMessage = false;
     static constexpr std::size_t kKeptLines = 2000;
 
     // Appends a batch (the view's copy is bounded as the cache is), then shows the top.
@@ -59,6 +64,8 @@ protected:
 private:
     // Fills shown_ with the lines the rows show from index_ on; the count of all that pass.
     int Collect();
+    void UpdateScrollBar(int total);
+    void RefreshInvitation(const ChatMessage& line);
     std::vector<std::shared_ptr<MessageClass>> lines_;
     std::vector<const ChatMessage*> shown_;   // kept between frames: a scroll allocates nothing
     std::string ownId_;

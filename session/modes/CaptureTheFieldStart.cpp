@@ -136,5 +136,6 @@ void GameSession::StartMultiGame() {
     CarControls* controls = CarControls::instance.get();
     if (controls && controls->nosButton) controls->nosButton->gameObject()->SetActive(true);
     if (hud) SetShown(hud->chatbutton.get(), true);
+    if (hud) SetShown(hud->hangoutChat.get(), true);   // the room's chat
     SetShown(teamScoreObject.get(), true);
 }

@@ -183,6 +183,7 @@ void InitializeMultiplayerTimeTrialMode::StartMultiGame() {
     }
     CarControls* controls = CarControls::instance.get();
     if (!GameManager::IsFullReplay && controls && controls->nosButton) controls->nosButton->gameObject()->SetActive(true);
+    if (GUIManager* hud = GUIManager::instance()) Show(hud->hangoutChat.get(), true);   // the room's chat
     if (session) Show(session->teamScoreObject.get(), true);
 }
 

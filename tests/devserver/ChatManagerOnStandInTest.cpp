@@ -1,8 +1,11 @@
 // The game's chat manager against the stand-in's chat service, with a second client beside it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "core/ConfigFile.h"
 #include "core/ThreadTasks.h"
@@ -10,9 +13,12 @@
 #include "engine/GameObject.h"
 #include "social/ChatManager.h"
 #include "social/ChatMessages.h"
+#include "social/DriftClubManager.h"
+#include "social/LocalChatLists.h"
 #include "startup/NetworkChecker.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "tools/devserver/Database.h"
 #include "tools/devserver/DevServer.h"
 #include "tools/devserver/DevServerOptions.h"
 
@@ -22,10 +28,12 @@ namespace {
 struct OtherPlayer : platform::ChatListener {
     platform::ChatClient client;
     std::vector<std::pair<std::string, std::string>> heard;   // channel, sender
+    std::vector<std::pair<std::string, platform::ChatObjectPtr>> privates;   // sender, record
     bool connected = false, subscribed = false;
     explicit OtherPlayer(int port) : client(*this, "127.0.0.1:" + std::to_string(port)) {
-        client.RegisterType(1, [](const platform::ChatObject& o) { return static_cast<const MessageClass&>(o).Serialize(); },
-                            [](std::vector<std::uint8_t> b) { return chatpayload::Decode(1, std::move(b)); });
+        for (std::uint8_t code : {1, 2, 3})
+            client.RegisterType(code, [](const platform::ChatObject& o) { return static_cast<const MessageClass&>(o).Serialize(); },
+                                [code](std::vector<std::uint8_t> b) { return chatpayload::Decode(code, std::move(b)); });
     }
     void OnChatLog(platform::ChatLogLevel, const std::string&) override {}
     void OnChatDisconnected() override { connected = false; }
@@ -35,7 +43,9 @@ struct OtherPlayer : platform::ChatListener {
                            const std::vector<platform::ChatObjectPtr>&) override {
         for (const auto& s : senders) heard.emplace_back(channel, s);
     }
-    void OnPrivateChatMessage(const std::string&, const platform::ChatObjectPtr&, const std::string&) override {}
+    void OnPrivateChatMessage(const std::string& sender, const platform::ChatObjectPtr& record, const std::string&) override {
+        privates.emplace_back(sender, record);
+    }
     void OnChannelsSubscribed(const std::vector<std::string>&, const std::vector<bool>&) override { subscribed = true; }
     void OnChannelsUnsubscribed(const std::vector<std::string>&) override {}
     void OnUserStatus(const std::string&, int, bool, const std::string&) override {}
@@ -181,6 +191,101 @@ TEST_F(ChatOnStandIn, AFreeRoomJoinsItsChannelWithTheNoticeAndLeavingUnsubscribe
     EXPECT_TRUE(Pump([&] { return debugLog.Contains("Unsubscribed channel : room-9"); }));
     EXPECT_FALSE(Joined("room-9"));
     EXPECT_TRUE(chat->freeModePhotonRoomName.empty());
+}
+
+// What the stand-in stored of the reports: target, chat content, description.
+std::vector<std::array<std::string, 3>> StoredReports(const std::string& dataDir) {
+    devserver::Database db;
+    std::string error;
+    std::vector<std::array<std::string, 3>> out;
+    if (!db.Open(dataDir + "/" + devserver::Database::FileName(), error)) return out;
+    auto q = db.Prepare("SELECT target, chat, description FROM user_reports WHERE type = 2 ORDER BY id");
+    while (q.Step()) out.push_back({q.Text(0), q.Text(1), q.Text(2)});
+    return out;
+}
+
+TEST_F(ChatOnStandIn, AReportCarriesTheShownChannelsLinesAndOnlyAHeldChannelIsReported) {
+    Connected();
+    engine::GameObject::Create("DriftClubManager")->AddComponent<DriftClubManager>();
+    chat->DoSend("Global", "you drive like a cow");
+    ASSERT_TRUE(Pump([&] { return Cached("Global") >= 1; }));
+    struct Case {
+        const char* channel;
+        bool sent;
+    } cases[] = {{"Nowhere", false}, {"", false}, {"Global", true}};
+    for (const auto& c : cases) {
+        ChatManager::selectedChannel = c.channel;
+        EXPECT_EQ(chat->DoReport("rude_one", "you drive like a cow"), c.sent) << c.channel;
+    }
+    const std::string dir = stand->options().dataDir;
+    ASSERT_TRUE(Pump([&] { return !StoredReports(dir).empty(); }));
+    const auto reports = StoredReports(dir);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0][0], "rude_one");
+    EXPECT_EQ(reports[0][2], "you drive like a cow");
+    const auto content = nlohmann::json::parse(reports[0][1], nullptr, false);
+    ASSERT_TRUE(content.is_array()) << reports[0][1];
+    ASSERT_EQ(content.size(), 1u);
+    EXPECT_EQ(content[0].value("Message", ""), "you drive like a cow");
+    EXPECT_EQ(content[0].value("SenderId", ""), ChatManager::ChatId());
+}
+
+TEST_F(ChatOnStandIn, GroupInvitationsGoOnlyForHeldGroupsAndAnAcceptanceReachesEveryMember) {
+    Connected();
+    OtherPlayer other(stand->chatPort());
+    other.client.Connect("app", "2.0", "friend1");
+    ASSERT_TRUE(Pump([&] {
+        other.client.Service();
+        return other.connected;
+    }));
+    auto service = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            RunFrames(1, 0.0);
+            other.client.Service();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    LocalGroups stored;
+    auto crew = stored.CreateGroup("Crew", ConfigFile::UserId(), "1");
+    ASSERT_TRUE(crew);
+    stored.Save();
+    EXPECT_FALSE(chat->SendInviteGroupRequest("friend1", "nobody_Nothing"));
+    ASSERT_TRUE(chat->SendInviteGroupRequest("friend1", *crew->GroupId));
+    ASSERT_TRUE(Pump([&] {
+        other.client.Service();
+        return !other.privates.empty();
+    }));
+    const auto* invite = dynamic_cast<const InviteMessage*>(other.privates[0].second.get());
+    ASSERT_TRUE(invite);
+    EXPECT_EQ(other.privates[0].first, ChatManager::OwnId());   // stamped by the service
+    EXPECT_EQ(invite->group.GroupId, crew->GroupId);
+    EXPECT_EQ(invite->Message.value_or(""), ChatManager::UserName() + " wants to add you in group : Crew");
+
+    // An invitation of friend1's group, accepted: stored with the player, answered to its members.
+    InviteMessage theirs;
+    theirs.Sender = std::string("friend1");
+    theirs.Message = std::string("friend1 wants to add you in group : Riders");
+    theirs.group.GroupId = std::string("friend1_Riders");
+    theirs.group.GroupName = std::string("Riders");
+    theirs.group.Members = {"friend1"};
+    chat->HandleInviteMessage(theirs);
+    ASSERT_TRUE(chat->pendingInvite);
+    other.privates.clear();
+    chat->OnInviteGroupAccepted();
+    ASSERT_TRUE(Pump([&] {
+        other.client.Service();
+        return !other.privates.empty();
+    }));
+    service(10);
+    ASSERT_EQ(other.privates.size(), 1u);   // the player's own copy goes to its user id, not here
+    const auto* answer = dynamic_cast<const InviteMessage*>(other.privates[0].second.get());
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->Accept);
+    EXPECT_EQ(answer->group.Members, (std::vector<std::string>{"friend1", ConfigFile::UserId()}));
+    stored.Load();
+    const Group* riders = stored.Find("friend1_Riders");
+    ASSERT_TRUE(riders);
+    EXPECT_EQ(riders->Members, (std::vector<std::string>{"friend1", ConfigFile::UserId()}));
 }
 
 TEST_F(ChatOnStandIn, TheCacheEmptiesAListPastTwoThousandBeforeTheNextBatch) {

@@ -9,13 +9,19 @@
 
 #include "GarageStartFixture.h"
 #include "support/ChildProcess.h"
+#include "content/ui/Theme.h"
 #include "engine/KeyCode.h"
 #include "engine/Transform.h"
 #include "engine/ui/UILabel.h"
 #include "social/ChatManager.h"
 #include "social/ChatRoom.h"
 #include "social/ChatView.h"
+#include "social/GroupsManager.h"
+#include "core/ConfigFile.h"
+#include "core/PlayerPrefsWrapper.h"
 #include "ui/LanguageCode.h"
+#include "ui/Message.h"
+#include "ui/MessageButton.h"
 #include "ui/Translations.h"
 #include "ui/UIInputDynamic.h"
 
@@ -52,6 +58,11 @@ protected:
         auto* go = Live("ChatIcon" + std::to_string(row));
         auto* label = go ? go->transform()->Find("Message")->gameObject()->GetComponent<engine::UILabel>() : nullptr;
         return label ? label->text() : "";
+    }
+    static Message* Dialog() {
+        for (auto* g : engine::AllGameObjects(false))
+            if (auto* m = g->GetComponent<Message>(); m && !g->destroyPending() && g->activeInHierarchy()) return m;
+        return nullptr;
     }
     static std::string Title() {
         auto* go = Live("currentChatLabel");
@@ -96,9 +107,33 @@ TEST_F(ChatPlaythrough, TheGarageEntryOpensTheGlobalChatWhereLinesGoAndComeAndMu
     // Mute mode offers the other player's mute button; its confirmation hides their lines.
     EXPECT_FALSE(Shown("MuteButton0"));
     ASSERT_TRUE(ClickObject("MuteModeButton"));
+    // The first use explains the mode once.
+    ASSERT_TRUE(StepUntil([] { return Dialog() != nullptr; }, 2.0));
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_mute_hint.png");
+    ClickOn(Dialog()->Buttons[0]->gameObject());
+    ASSERT_TRUE(StepUntil([] { return Dialog() == nullptr; }, 2.0));
     ASSERT_TRUE(StepUntil([] { return Shown("MuteButton0"); }, 2.0));
     EXPECT_FALSE(Shown("MuteButton1"));   // the player's own line offers none
+    EXPECT_TRUE(Shown("ReportButton0"));
+    EXPECT_FALSE(Shown("ReportButton1"));
     KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_mute_mode.png");
+
+    // The report button asks first; its OK sends the channel's lines to the club service.
+    ASSERT_TRUE(ClickObject("ReportButton0"));
+    ASSERT_TRUE(StepUntil([] { return Dialog() != nullptr; }, 2.0));
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_report.png");
+    ASSERT_FALSE(Dialog()->Buttons.empty());
+    ClickOn(Dialog()->Buttons[0]->gameObject());
+    ASSERT_TRUE(NetUntil([&] { return DevserverRequested("user_report.jsp"); }));
+    // The service's thanks, dismissed.
+    ASSERT_TRUE(NetUntil([] { return Dialog() != nullptr; }));
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_reported.png");
+    ClickOn(Dialog()->Buttons[0]->gameObject());
+    ASSERT_TRUE(StepUntil([] { return Dialog() == nullptr; }, 2.0));
+    ASSERT_TRUE(StepUntil([] { return Shown("MuteButton0"); }, 3.0));
     ASSERT_TRUE(ClickObject("MuteButton0"));
     ASSERT_TRUE(StepUntil([] { return Shown("MuteYes"); }, 2.0));
     KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_mute_confirm.png");
@@ -116,6 +151,50 @@ TEST_F(ChatPlaythrough, TheGarageEntryOpensTheGlobalChatWhereLinesGoAndComeAndMu
     EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& l) {
         return l.rfind("chat Global Neighbour", 0) == 0 && l.ends_with(" hi, nice car");
     })) << (said.empty() ? "" : said.back());
+}
+
+TEST_F(ChatPlaythrough, TheGroupsDrawerMakesAGroupThatIsThereAtTheNextOpening) {
+    OpenChat();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ClickObject("GroupsButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("FriendsTableTitle") && Shown("CreateGroupButton"); }, 2.0));
+    ASSERT_TRUE(ClickObject("CreateGroupButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("CreateGroupOk"); }, 2.0));
+    // An empty name makes nothing and the dialog stays.
+    ASSERT_TRUE(ClickObject("CreateGroupOk"));
+    Step(2);
+    EXPECT_TRUE(Shown("CreateGroupOk"));
+    ASSERT_TRUE(ClickObject("GroupName"));
+    Type("Crew");
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_new_group.png");
+    Type("\r");
+    const std::string id = ConfigFile::UserId() + "_Crew";
+    ASSERT_TRUE(StepUntil([&] { return !Shown("CreateGroupOk") && Shown(id); }, 2.0));
+    ASSERT_TRUE(GroupsManager::Instance);
+    const Group* crew = GroupsManager::Instance->GetGroupByName("Crew");
+    ASSERT_TRUE(crew);
+    EXPECT_EQ(crew->Owner.value_or(""), ConfigFile::UserId());
+    EXPECT_EQ(crew->Members, std::vector<std::string>{ConfigFile::UserId()});
+    EXPECT_EQ(crew->MaxLimit, 5);
+    ASSERT_TRUE(ClickObject(id));   // selected
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_groups.png");
+    const auto row = ObjectRect(id);
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(RectHasInk(Frame(), *row, ToRgb(content::theme::Colours::kSelection), 30));
+
+    // Escape closes the drawer, then the panel; the list was kept and comes back.
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !Shown("CreateGroupButton"); }, 2.0));
+    EXPECT_TRUE(Shown("Global_button"));
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !Shown("Global_button"); }, 3.0));
+    EXPECT_NE(PlayerPrefsWrapper::GetString("MyGroups", "").find("Crew"), std::string::npos);
+    OpenChat();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ClickObject("GroupsButton"));
+    EXPECT_TRUE(StepUntil([&] { return Shown(id); }, 2.0));
 }
 
 TEST_F(ChatPlaythrough, ThePanelSpeaksArabicAndSpanish) {

@@ -5,11 +5,13 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIScrollBar.h"
 #include "social/ChatIcon.h"
 #include "social/ChatManager.h"
 #include "social/ChatMessages.h"
 #include "social/ChatRoom.h"
 #include "social/ChatView.h"
+#include "core/EncryptedPlayerPrefs.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 
@@ -41,6 +43,24 @@ TEST(ChatIconNames, ColourCodesAreCutFromNamesAndOnlyThose) {
     } cases[] = {{"[FF0000]Bob[-]", "Bob"}, {"[ffffff]Ann", "Ann"}, {"[#FFFFF]Joe", "[#FFFFF]Joe"}, {"[abc]x", "[abc]x"},
                  {"a[b", "a[b"}, {"", ""}};
     for (const auto& c : cases) EXPECT_EQ(ChatIcon::WithoutColourCodes(c.name), c.shown) << c.name;
+}
+
+TEST(ChatIconShortText, LongLinesShowTheirFirstCharactersWhole) {
+    std::string arabic30, arabic25;
+    for (int i = 0; i < 30; ++i) arabic30 += "\xD8\xB3";   // seen, two bytes a letter
+    for (int i = 0; i < 25; ++i) arabic25 += "\xD8\xB3";
+    std::string emoji;
+    for (int i = 0; i < 51; ++i) emoji += "\xF0\x9F\x9A\x97";
+    struct Case {
+        std::string text, shown;
+    } cases[] = {
+        {std::string(60, 'e'), std::string(50, 'e') + " ... "},
+        {std::string(50, 'e'), std::string(50, 'e')},
+        {arabic30, arabic25 + " ... "},
+        {emoji, emoji.substr(0, 50 * 4) + " ... "},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ChatIcon::ShortText(c.text), c.shown) << c.text;
 }
 
 class ChatViewRows : public EngineFixture {
@@ -106,6 +126,58 @@ TEST_F(ChatViewRows, TheMuteButtonShowsInMuteModeOnOthersLinesOnly) {
     view->LoadChat({Line(ChatManager::OwnId(), "mine"), Line("b", "theirs")});
     EXPECT_TRUE(view->rows[0]->muteButton->activeSelf());    // "theirs", the newest
     EXPECT_FALSE(view->rows[1]->muteButton->activeSelf());   // the player's own
+}
+
+TEST_F(ChatViewRows, TheScrollBarShowsTheVisibleShareAndThePlace) {
+    view->scrollbar = engine::GameObject::Create("Bar")->AddComponent<engine::UIScrollBar>();
+    view->LoadChat({Line("a", "1"), Line("b", "2")});
+    EXPECT_FLOAT_EQ(view->scrollbar->barSize(), 1.0f);   // all shown: nothing to scroll
+    EXPECT_FLOAT_EQ(view->scrollbar->scrollValue(), 0.0f);
+    view->LoadChat({Line("c", "3"), Line("d", "4"), Line("e", "5")});
+    EXPECT_FLOAT_EQ(view->scrollbar->barSize(), 0.6f);
+    struct Step {
+        float dy, value;
+    } steps[] = {{0, 0.0f}, {1, 0.5f}, {9, 1.0f}, {-1, 0.5f}, {-9, 0.0f}};
+    for (const auto& s : steps) {
+        view->Drag(0, s.dy);
+        EXPECT_FLOAT_EQ(view->scrollbar->scrollValue(), s.value) << s.dy;
+    }
+}
+
+class ChatRoomModes : public EngineFixture {};
+
+TEST_F(ChatRoomModes, OutsideARoomChallengeIsOfferedNotInviteAndEachHintComesOnce) {
+    auto* view = engine::GameObject::Create("ChatView")->AddComponent<ChatView>();
+    auto* room = engine::GameObject::Create("ChatRoom")->AddComponent<ChatRoom>();
+    room->chatView = view;
+    ASSERT_FALSE(ChatRoom::InNetworkRoom());
+    auto mode = [&] {
+        return std::string(view->ShowPMButton ? "pm" : "") + (view->ShowMuteButton ? "mute" : "") + (view->ShowInviteButton ? "invite" : "") +
+               (view->ShowChallengeButton ? "challenge" : "");
+    };
+    struct Step {
+        void (ChatRoom::*press)();
+        const char* mode;
+    } steps[] = {{&ChatRoom::ShowInvite, "pm"},     {&ChatRoom::ShowChallenge, "challenge"}, {&ChatRoom::ShowChallenge, "pm"},
+                 {&ChatRoom::ShowMute, "mute"},     {&ChatRoom::ShowInvite, "mute"},         {&ChatRoom::ShowPM, "pm"},
+                 {&ChatRoom::ShowMute, "mute"}};
+    DebugLogCapture debug;
+    for (const auto& s : steps) {
+        (room->*s.press)();
+        EXPECT_EQ(mode(), s.mode);
+    }
+    EXPECT_EQ(EncryptedPlayerPrefs::GetInt(ChatRoom::kMuteUsed, 0), 1);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetInt(ChatRoom::kChallengeUsed, 0), 1);
+    EXPECT_EQ(EncryptedPlayerPrefs::GetInt(ChatRoom::kInviteUsed, 0), 0);   // never allowed here
+    // Each how-to dialog was asked for once: made, or without its template logged by name.
+    auto asked = [&](const std::string& name) {
+        int n = debug.CountContaining("Messages/" + name);
+        for (auto* g : engine::AllGameObjects(true)) n += g->name().rfind(name, 0) == 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(asked("HowToUseMute"), 1);
+    EXPECT_EQ(asked("HowToUseChallenge"), 1);
+    EXPECT_EQ(asked("HowToUseInvite"), 0);
 }
 
 TEST_F(ChatViewRows, AViewWithoutRowsAddsNothingAndSaysSo) {

@@ -27,6 +27,7 @@ bool ParseOptions(int argc, const char* const* argv, PeerOptions& out, std::stri
         else if (arg == "--name") out.name = value;
         else if (arg == "--chat-line") out.chatLine = value;
         else if (arg == "--data") out.dataDir = value;
+        else if (arg == "--channel") out.channel = value;
         else if (arg == "--limit") {
             int seconds = 0;
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
@@ -42,6 +43,10 @@ bool ParseOptions(int argc, const char* const* argv, PeerOptions& out, std::stri
     }
     if (out.serversFile.empty() || !platform::IsChatId(out.name)) {
         error = "--servers and --name are needed";
+        return false;
+    }
+    if (!platform::IsChatChannel(out.channel)) {
+        error = "--channel takes a channel name";
         return false;
     }
     return true;
@@ -91,10 +96,17 @@ bool SocialPeer::Step(double now) {
         exitCode_ = 1;
         return false;
     }
-    if (!sent_ && chat_ && std::find(chat_->JoinedChannels.begin(), chat_->JoinedChannels.end(), "Global") != chat_->JoinedChannels.end()) {
-        chat_->DoSend("Global", options_.chatLine);
-        sent_ = true;
+    if (sent_ || !chat_) return true;
+    const auto& joined = chat_->JoinedChannels;
+    const auto has = [&](const std::string& c) { return std::find(joined.begin(), joined.end(), c) != joined.end(); };
+    // Connected once "Global" is in; another channel is asked for then.
+    if (!has("Global")) return true;
+    if (!has(options_.channel)) {
+        if (!asked_) asked_ = ChatManager::JoinChannel(options_.channel);
+        return true;
     }
+    chat_->DoSend(options_.channel, options_.chatLine);
+    sent_ = true;
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The game's own chat manager as a second chat player for trying the chat by hand and for
-// process tests: it connects under its name, says its line on "Global", prints every line it
+// process tests: it connects under its name, says its line on its channel ("Global"), prints every line it
 // receives (history included) and is done once its own line came back.
 #include <memory>
 #include <string>
@@ -15,6 +15,7 @@ struct PeerOptions {
     std::string serversFile;
     std::string name;
     std::string chatLine = "hello from socialpeer";
+    std::string channel = "Global";   // where the line is said (joined first when not "Global")
     double limitSeconds = 30.0;
     std::string dataDir;   // its own preferences; "": a temporary folder
 };
@@ -35,6 +36,7 @@ private:
     ChatManager* chat_ = nullptr;
     engine::EventToken received_;
     bool sent_ = false;
+    bool asked_ = false;
     bool heardOwn_ = false;
     double started_ = -1.0;
     int exitCode_ = 1;

@@ -1,5 +1,5 @@
-// socialpeer --servers FILE --name NAME [--chat-line TEXT] [--limit S] [--data DIR]: the game's own chat
-// manager as a second chat player. It says its line on "Global", prints "chat CHANNEL SENDER
+// socialpeer --servers FILE --name NAME [--chat-line TEXT] [--channel C] [--limit S] [--data DIR]: the game's own chat
+// manager as a second chat player. It says its line on C ("Global" unless given), prints "chat CHANNEL SENDER
 // TEXT" for each line received (history included) and exits 0 once its own line came back,
 // 1 at the limit (30 s unless given). Its preferences go to DIR, else to a temporary folder.
 #include <chrono>
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     socialpeer::PeerOptions options;
     std::string error;
     if (!socialpeer::ParseOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "socialpeer: %s\nusage: socialpeer --servers FILE --name NAME [--chat-line TEXT] [--limit S] [--data DIR]\n",
+        std::fprintf(stderr, "socialpeer: %s\nusage: socialpeer --servers FILE --name NAME [--chat-line TEXT] [--channel C] [--limit S] [--data DIR]\n",
                      error.c_str());
         return 2;
     }
