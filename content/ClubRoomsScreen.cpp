@@ -126,16 +126,45 @@ UIRadioButton3* Tab(GameObject* parent, const std::string& name, const std::stri
                     GameObject* group, const std::string& message, int order, const std::string& glyph) {
     auto* go = theme::Button(parent, name, key, pos, {width, 52.0f}, 4, theme::ButtonStyle::Secondary, glyph);
     go->GetComponent<engine::UIKeyNavigation>()->order = order;
-    auto* line = theme::Node(go, "Selected", {0.0f, -30.0f});
+    auto* line = theme::Node(go, "Selected", {0.0f, -37.0f});
     line->transform()->SetLocalScale(Vector3(width - 16.0f, 6.0f, 1.0f));
     line->AddComponent<engine::UITexture>()->SetDepth(6);
     auto* on = line->AddComponent<UITextureDynamic>();
     on->SetFile("buycar");
+    on->SetEnabled(false);
     auto* radio = go->AddComponent<UIRadioButton3>();
     radio->Group = group;
     radio->function = message;
     radio->icon_active = on;
     return radio;
+}
+
+// A hint stands in for an empty list, or for a panel that is hidden.
+class EmptyHint : public engine::Behaviour {
+public:
+    engine::Ref<BetterList> list;
+    engine::Ref<GameObject> panel, hint;
+
+protected:
+    void OnLateFrame() override {
+        if (!hint) return;
+        const bool empty = list ? list->count == 0 : panel && !panel->activeSelf();
+        if (hint->activeSelf() != empty) hint->SetActive(empty);
+    }
+    void RemapReferences(const engine::ReferenceMap& map) override {
+        map.Remap(list);
+        map.Remap(panel);
+        map.Remap(hint);
+    }
+};
+
+void Hint(GameObject* parent, const std::string& name, const std::string& key, Vector2 pos, BetterList* list,
+          GameObject* panel = nullptr) {
+    auto* text = theme::Text(parent, name, key, pos, TextSize::kBody, Colours::kTextDim, 4);
+    auto* hint = parent->AddComponent<EmptyHint>();
+    hint->list = list;
+    hint->panel = panel;
+    hint->hint = text->gameObject();
 }
 
 // A row's press picks its club on the join page.
@@ -219,9 +248,9 @@ GameObject* JoinPage(GameObject* parent, ClubJoinGUI*& out) {
     auto* detail = theme::Node(page, "SelectedClub", {420.0f, -40.0f});
     theme::Panel(detail, "Panel", {}, {360.0f, 400.0f}, 1);
     join->selectedClubObject = detail;
-    join->clubImage = Face(detail, "clubImage", {0.0f, 120.0f}, {96.0f, 96.0f});
+    join->clubImage = Face(detail, "selectedClubImage", {0.0f, 120.0f}, {96.0f, 96.0f});
     join->clubCountry = Flag(detail, "clubCountry", {-130.0f, 150.0f}, {42.0f, 28.0f});
-    join->clubNameLabel = Value(detail, "clubName", {0.0f, 45.0f}, TextSize::kTitle, Colours::kText, Pivot::Center);
+    join->clubNameLabel = Value(detail, "selectedClubName", {0.0f, 45.0f}, TextSize::kTitle, Colours::kText, Pivot::Center);
     theme::FitLabel(*join->clubNameLabel, 320.0f);
     join->detailLabel = Value(detail, "detail", {0.0f, -10.0f}, TextSize::kSmall, Colours::kTextDim, Pivot::Center);
     theme::FitLabel(*join->detailLabel, 320.0f);
@@ -231,6 +260,9 @@ GameObject* JoinPage(GameObject* parent, ClubJoinGUI*& out) {
     theme::Picture(sent, "Background", theme::Sprites::kButton, {}, {240.0f, 56.0f}, Colours::kDisabled, 4);
     theme::Text(sent, "Label", "rooms_RequestSent", {}, TextSize::kBody, Colours::kText, 6);
     join->requestSentButton = sent;
+    Hint(page, "NoClubs", "club_NoClubs", {-240.0f, 20.0f}, join->betterList.get());
+    auto* pick = theme::Node(page, "PickHint", {420.0f, -40.0f});
+    Hint(pick, "PickClub", "rooms_PickClub", {}, nullptr, detail);
     page->SetActive(false);
     return page;
 }
@@ -333,6 +365,7 @@ GameObject* PlayPage(GameObject* parent, GameObject* mine) {
         auto* list = List(page, std::string(c.name) + "Rooms", {x, -120.0f}, kRoomCell, kRoomRows, page);
         for (int row = 0; row <= kRoomRows; ++row) RoomCell(list, row);
         play->*c.list = list;
+        Hint(page, std::string(c.name) + "None", "rooms_NoRooms", {x, -110.0f}, list);
         Send(page, c.button, "rooms_Create", {x, -255.0f}, {240.0f, 50.0f}, mine, c.message, 30 + i,
              theme::ButtonStyle::Primary, theme::Glyphs::kPlay);
     }
@@ -387,6 +420,7 @@ GameObject* MyClubPage(GameObject* root, ClubGUI* screen) {
     auto* page = requests->AddComponent<RequestPage>();
     page->betterList = List(requests, "RequestList", {0.0f, -105.0f}, kWideCell, kWideRows, requests);
     for (int row = 0; row <= kWideRows; ++row) RequestRow(page->betterList.get(), row);
+    Hint(requests, "NoRequests", "rooms_NoRequests", {0.0f, -40.0f}, page->betterList.get());
     requests->SetActive(false);
 
     mine->playPage = PlayPage(node, node);

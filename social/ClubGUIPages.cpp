@@ -1,6 +1,7 @@
 // The create-club page and the search-and-join page of the club screen.
 #include <cmath>
 
+#include "core/ConfigFile.h"
 #include "core/Debug.h"
 #include "core/DownloadManager.h"
 #include "engine/GameObject.h"
@@ -220,7 +221,7 @@ void ClubJoinGUI::ShowSelected() {
     const DriftClub& club = *selectedClub;
     if (auto* label = clubNameLabel.get()) label->SetText(club.name);
     if (auto* label = detailLabel.get()) label->SetText(club.description);
-    if (auto* flag = clubCountry.get()) flag->SetFile("flags/flag_" + club.country);
+    if (auto* flag = clubCountry.get()) flag->SetFile("flags/flag_" + (club.country.empty() ? ConfigFile::defaultFlag : club.country));
     if (club.imageUrl.empty()) {
         if (auto* picture = clubImage.get(); picture && defaultClubImage) picture->SetMaterial(defaultClubImage);
     } else {

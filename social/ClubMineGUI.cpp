@@ -116,7 +116,7 @@ void ClubMineGUI::RefreshPage() {
     if (auto* label = clubName.get()) label->SetText(club.name);
     if (auto* label = clubRank.get()) label->SetText(std::to_string(myClub->rank));
     if (auto* label = clubDetail.get()) label->SetText(club.description);
-    if (auto* flag = clubFlag.get()) flag->SetFile("flags/flag_" + club.country);
+    if (auto* flag = clubFlag.get()) flag->SetFile("flags/flag_" + (club.country.empty() ? ConfigFile::defaultFlag : club.country));
     if (auto* list = members_betterList.get()) list->DoFilling(myClub->members ? static_cast<int>(myClub->members->size()) : 0);
     if (auto* button = requestButton.get()) button->gameObject()->SetActive(ConfigFile::UserIDWithBundle() == club.ownerId);
     if (!club.imageUrl.empty()) {

@@ -126,6 +126,8 @@ engine::Routine RequestPage::Answer(std::string memberId, bool accept) {
     if (auto* inbox = InboxManager::instance(); inbox && RemoveFirst(inbox->clubJoinRequests, memberId))
         InboxManager::OnNewClubRequestRecieved.Raise();
     RefreshList();
+    // An accepted player is a member now: the home tab shows the new list.
+    if (auto* manager = DriftClubManager::instance(); manager && accept) manager->GetClubInfo();
 }
 
 void RequestPage::GetAllRequests() { StartRoutine(Reload()); }
