@@ -17,6 +17,7 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
+#include "multiplayer/JoinedPlayersGUI.h"
 #include "multiplayer/PhotonHostIcon.h"
 #include "race_view/hud/ButtonMessageParam.h"
 #include "social/ClubDialogs.h"
@@ -25,6 +26,7 @@
 #include "social/ClubListGUI.h"
 #include "social/ClubMineGUI.h"
 #include "social/ClubPlayGUI.h"
+#include "social/InviteItem.h"
 #include "social/MemberItem.h"
 #include "social/RequestItem.h"
 #include "social/RequestPage.h"
@@ -270,9 +272,9 @@ GameObject* JoinPage(GameObject* parent, ClubJoinGUI*& out) {
 GameObject* CreateOrJoin(GameObject* root, ClubGUI* screen) {
     auto* node = theme::Node(root, "ClubCreateOrJoin");
     auto* gui = node->AddComponent<ClubCreateOrJoinGUI>();
-    gui->CreateButton = Tab(node, "CreateTab", "club_CreateClub", {-160.0f, 250.0f}, 280.0f, node, "OnButtonClicked", 1,
+    gui->CreateButton = Tab(node, "ClubCreateTab", "club_CreateClub", {-160.0f, 250.0f}, 280.0f, node, "OnButtonClicked", 1,
                             theme::Glyphs::kCheck);
-    gui->JoinButton = Tab(node, "JoinTab", "rooms_FindClub", {160.0f, 250.0f}, 280.0f, node, "OnButtonClicked", 2,
+    gui->JoinButton = Tab(node, "ClubJoinTab", "rooms_FindClub", {160.0f, 250.0f}, 280.0f, node, "OnButtonClicked", 2,
                           theme::Glyphs::kUsers);
     Send(node, "ClubRulesButton", "rooms_Rules", {470.0f, 250.0f}, {180.0f, 52.0f}, node, "OnClubRules", 3,
          theme::ButtonStyle::Plain);
@@ -453,8 +455,46 @@ GameObject* BuildScreen() {
     return root;
 }
 
+// ---- the room players screen's invite rows
+
+constexpr Vector2 kInviteCell{520.0f, 42.0f};
+constexpr int kInviteRows = 2;
+
+void InviteRow(BetterList* list, int row, int depth) {
+    auto* go = Row(list, "InviteItem", row, kInviteCell);
+    auto* item = go->AddComponent<InviteItem>();
+    const float left = -kInviteCell.x * 0.5f;
+    item->avatar = Face(go, "avatar", {left + 24.0f, 0.0f}, {32.0f, 32.0f});
+    item->flag = Flag(go, "flag", {left + 62.0f, 0.0f}, {27.0f, 18.0f});
+    item->name = Value(go, "name", {left + 84.0f, 0.0f}, TextSize::kSmall, Colours::kText);
+    theme::FitLabel(*item->name, 210.0f);
+    item->level = Value(go, "level", {left + 320.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, Pivot::Center);
+    item->online = theme::Icon(go, "online", "\xef\x84\x91", {left + 360.0f, 0.0f}, 14, Colours::kGood, 6);
+    auto* invite = Send(go, "Invite", "rooms_Invite", {left + 448.0f, 0.0f}, {130.0f, 34.0f}, go, "OnInvite", 70 + row,
+                        theme::ButtonStyle::Primary);
+    item->inviteButton = invite;
+    (void)depth;
+}
+
 } // namespace
 } // namespace rooms_screen
+
+void BuildInviteList(GameObject* parent, JoinedPlayersGUI* screen, Vector2 at, int depth) {
+    using namespace rooms_screen;
+    auto* node = theme::Node(parent, "InviteList", at);
+    screen->friendsHeader = theme::Text(node, "friendsHeader", "rooms_InviteFriends", {}, TextSize::kSmall, Colours::kTextDim, 4)
+                                ->gameObject();
+    screen->clubHeader = theme::Text(node, "clubHeader", "rooms_InviteMembers", {}, TextSize::kSmall, Colours::kTextDim, 4)
+                             ->gameObject();
+    screen->clubsHeader = theme::Text(node, "clubsHeader", "rooms_InviteClubs", {}, TextSize::kSmall, Colours::kTextDim, 4)
+                              ->gameObject();
+    screen->clubHeader->SetActive(false);
+    screen->clubsHeader->SetActive(false);
+    auto* list = List(node, "InviteRows", {0.0f, -22.0f - kInviteCell.y * kInviteRows * 0.5f}, kInviteCell, kInviteRows, parent);
+    for (int row = 0; row <= kInviteRows; ++row) InviteRow(list, row, depth);
+    screen->betterList = list;
+    theme::LiftWidgets(node, depth);
+}
 
 void OpenClubRoomsScreen() {
     auto* screen = GuiManager::createGui(rooms_screen::kTemplate);

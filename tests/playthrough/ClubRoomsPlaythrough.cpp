@@ -13,10 +13,14 @@
 #include "devserver/InboxPeer.h"
 #include "engine/AtomicFile.h"
 #include "engine/Transform.h"
+#include "multiplayer/GameRoomService.h"
 #include "multiplayer/NetworkLobby.h"
+#include "platform/PropertyTable.h"
+#include "platform/RoomClient.h"
 #include "profile/GameData.h"
 #include "social/DriftClubManager.h"
 #include "social/InboxManager.h"
+#include "social/InviteItem.h"
 #include "social/MemberItem.h"
 #include "social/RequestItem.h"
 #include "ui/GuiManager.h"
@@ -106,7 +110,7 @@ TEST_F(ClubRoomsPlaythrough, FoundAClubAcceptARequestAndOpenTheClubRoomsCreatePa
     ExpectGolden(Frame(), "tests/playthrough/golden/club_rooms_join.png");
 
     // Found a private club: a password makes it private.
-    ASSERT_TRUE(ClickObject("CreateTab"));
+    ASSERT_TRUE(ClickObject("ClubCreateTab"));
     ASSERT_TRUE(StepUntil([] { return Shown("ClubCreate") && Shown("CreateClubButton"); }, 3.0));
     EXPECT_FALSE(Shown("ClubJoin"));
     ASSERT_TRUE(ClickObject("NameInput"));
@@ -165,7 +169,32 @@ TEST_F(ClubRoomsPlaythrough, FoundAClubAcceptARequestAndOpenTheClubRoomsCreatePa
     ASSERT_TRUE(ClickObject("CreatePracticeButton"));
     EXPECT_EQ(NetworkLobby::RedTeamName.value_or("-"), club);
     EXPECT_EQ(NetworkLobby::BlueTeamName.value_or("-"), club);
-    ASSERT_TRUE(StepUntil([] { return Live("photon_multiplayer_menu") != nullptr; }, 15.0));
+    ASSERT_TRUE(StepUntil([] { return Shown("photon_CreateRoom") && Shown("TestTrack"); }, 20.0));
+    RunSeconds(0.5);
+    // The first press chooses the track, the second makes the room: a club practice room.
+    ASSERT_TRUE(ClickObject("TestTrack"));
+    RunSeconds(0.3);
+    ASSERT_TRUE(ClickObject("TestTrack"));
+    auto& client = GameRoomService::Client();
+    ASSERT_TRUE(StepUntil([&] { return client.InRoom() && Shown("photon_multiplayer_players"); }, 30.0));
+    EXPECT_EQ(PropertyOr<std::string>(client.RoomProperties(), "RedTeamName", ""), club);
+    EXPECT_EQ(PropertyOr<std::string>(client.RoomProperties(), "BlueTeamName", ""), club);
+
+    // The invite list holds the club's members: the new member with its invite control.
+    ASSERT_TRUE(StepUntil([] { return RowNamed<InviteItem>("InviteRows", "Peer Racer") != nullptr; }, 10.0));
+    EXPECT_TRUE(Shown("clubHeader"));
+    EXPECT_FALSE(Shown("friendsHeader"));
+    RunSeconds(0.5);
+    Keep("invite");
+    ExpectGolden(Frame(), "tests/playthrough/golden/club_rooms_invite.png");
+    auto* invite = RowNamed<InviteItem>("InviteRows", "Peer Racer");
+    ClickOn(invite->transform()->Find("Invite")->gameObject());
+    Step(2);
+    EXPECT_TRUE(invite->member->hasInvited);
+    EXPECT_FALSE(invite->transform()->Find("Invite")->gameObject()->activeSelf());
+    const auto received = peer.WaitFor("IMInvitation");
+    ASSERT_TRUE(received);
+    EXPECT_NE(received->find(client.RoomName()), std::string::npos) << *received;
 }
 
 } // namespace
