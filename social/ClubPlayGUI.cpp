@@ -158,10 +158,11 @@ void ClubPlayGUI::onRoomsUpdated() {
     } else {
         NetworkLobby::getSortedRoomsList(rooms, "");
     }
-    Rebuild(ClubMineGUI::JoinedClubTeam());
+    Rebuild(ClubMineGUI::JoinedClubTeam(), usesWeb_);
 }
 
-void ClubPlayGUI::Rebuild(const std::string& team) {
+void ClubPlayGUI::Rebuild(const std::string& team, bool web) {
+    usesWeb_ = web;
     Sort3<WebRoomPtr>(usesWeb_ ? webRooms : std::vector<WebRoomPtr>{}, team, practiceWebRooms, rankedWebRooms,
                       challengeWebRooms, &WebJoinable, &WebNames);
     Sort3<ListingPtr>(usesWeb_ ? std::vector<ListingPtr>{} : rooms, team, practiceRoomsList, rankedRoomsList,

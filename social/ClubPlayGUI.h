@@ -62,8 +62,8 @@ public:
 
     void onRoomsUpdated();
     void UpdateItems();
-    // Sorts the lists in use for the team (empty: nothing listed).
-    void Rebuild(const std::string& team);
+    // Sorts the list in use (web: the game server's) for the team (empty: nothing listed).
+    void Rebuild(const std::string& team, bool web);
 
 protected:
     void OnActivated() override;
