@@ -50,6 +50,14 @@ struct RoomsStage {
     }
     template <class T>
     T* Find() const { return screen->GetComponentInChildren<T>(true); }
+    // The page on screen: my club's page with that tab open.
+    template <class T>
+    T* Shown() const {
+        T* page = Find<T>();
+        page->transform()->parent()->gameObject()->SetActive(true);
+        page->gameObject()->SetActive(true);
+        return page;
+    }
 };
 
 // 500 rooms of every kind for club "5": practice, ranked, challenge and other clubs' rooms.
@@ -72,7 +80,7 @@ void FillRooms(ClubPlayGUI& play) {
 void BM_PlayPageSortsFiveHundredWebRooms(benchmark::State& state) {
     RoomsStage stage;
     NetworkLobby::UseWebRooms = true;
-    auto* play = stage.Find<ClubPlayGUI>();
+    auto* play = stage.Shown<ClubPlayGUI>();
     FillRooms(*play);
     for (auto _ : state) play->Rebuild("5", true);
     state.counters["practice"] = static_cast<double>(play->practiceWebRooms.size());
@@ -82,7 +90,7 @@ BENCHMARK(BM_PlayPageSortsFiveHundredWebRooms)->Unit(benchmark::kMicrosecond);
 void BM_UpdateItemsOverThreeRoomLists(benchmark::State& state) {
     RoomsStage stage;
     NetworkLobby::UseWebRooms = true;
-    auto* play = stage.Find<ClubPlayGUI>();
+    auto* play = stage.Shown<ClubPlayGUI>();
     FillRooms(*play);
     play->Rebuild("5", true);
     long long allocations = 0, updates = 0;
@@ -98,10 +106,7 @@ BENCHMARK(BM_UpdateItemsOverThreeRoomLists)->Unit(benchmark::kMicrosecond);
 
 void BM_RequestPageFillOfOneHundredRequests(benchmark::State& state) {
     RoomsStage stage;
-    auto* page = stage.Find<RequestPage>();
-    // The page as the owner sees it: my club's page on its requests tab.
-    page->transform()->parent()->gameObject()->SetActive(true);
-    page->gameObject()->SetActive(true);
+    auto* page = stage.Shown<RequestPage>();
     for (int i = 0; i < 100; ++i) {
         ClubJoinRequest r;
         r.userID = "player" + std::to_string(i);
