@@ -3,6 +3,8 @@
 #include <string>
 
 #include "content/GarageInterface.h"
+#include "content/HudContent.h"
+#include "core/ZDUtiles.h"
 #include "content/ui/BackAfterClick.h"
 #include "content/ui/Theme.h"
 #include "engine/GameObject.h"
@@ -376,8 +378,8 @@ GameObject* PlayPage(GameObject* parent, GameObject* mine) {
 }
 
 // A count badge at the corner of a button.
-void Badge(GameObject* button, Vector2 at) {
-    auto* holder = theme::Node(button, "RequestsBadge", at);
+void Badge(GameObject* button, Vector2 at, const std::string& name = "RequestsBadge") {
+    auto* holder = theme::Node(button, name, at);
     auto* notif = theme::Node(holder, "notif");
     theme::Picture(notif, "Dot", theme::Sprites::kButton, {}, {34.0f, 30.0f}, Colours::kBad, 7);
     theme::Literal(notif, "notif_label", "", {}, TextSize::kSmall, Colours::kText, 8);
@@ -478,6 +480,16 @@ void InviteRow(BetterList* list, int row, int depth) {
 
 } // namespace
 } // namespace rooms_screen
+
+void DressClubRoomsEntry() {
+    auto* row = GarageEntryRow();
+    auto* entry = row ? ZDUtiles::findChildByName(row, "ClubRoomsButton") : nullptr;
+    if (!entry || ZDUtiles::findChildByName(entry, "ClubRoomsBadge")) return;
+    rooms_screen::Badge(entry, {GarageLayout::kEntryWidth * 0.5f - 22.0f, GarageLayout::kEntryHeight * 0.5f - 22.0f},
+                        "ClubRoomsBadge");
+    theme::LiftWidgets(ZDUtiles::findChildByName(entry, "ClubRoomsBadge"), 6);
+    SetLayerBelow(ZDUtiles::findChildByName(entry, "ClubRoomsBadge"), entry->layer());
+}
 
 void BuildInviteList(GameObject* parent, JoinedPlayersGUI* screen, Vector2 at, int depth) {
     using namespace rooms_screen;

@@ -12,6 +12,8 @@ namespace content {
 // Opens the screen as "(DriftClub)", closing the other club screen when it is open.
 void OpenClubRoomsScreen();
 void RegisterClubRoomsScreen();
+// Gives the garage's "ClubRoomsButton" its badge of waiting join requests.
+void DressClubRoomsEntry();
 
 // The room players screen's invite list under parent, its header's top at "at": a window of
 // "InviteItem" rows and the three headers (friends, club members, clubs).

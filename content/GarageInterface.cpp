@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/ClubRoomsScreen.h"
 #include "content/FuelScreens.h"
 #include "content/NewsStrip.h"
 #include "content/GarageGUI.h"
@@ -268,6 +269,7 @@ void BuildGarageInterface(UIGridSelected* grid) {
     SetLayerBelow(root, kGarageGuiLayer);
     GarageEntries::Fill(kGarageGuiLayer);
     BuildGiftingPage();
+    DressClubRoomsEntry();
     if (rig) rig->guiObject = root;
     BuildPaintEditor(root);
     PlaceSceneMusic(false);

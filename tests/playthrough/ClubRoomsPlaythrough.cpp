@@ -139,6 +139,21 @@ TEST_F(ClubRoomsPlaythrough, FoundAClubAcceptARequestAndOpenTheClubRoomsCreatePa
     ASSERT_EQ(asked["error"], "");
     ASSERT_TRUE(StepUntil([] { return BadgeShown(); }, 15.0));
     EXPECT_EQ(LabelText(Live("RequestsBadge")->transform()->Find("notif/notif_label")->gameObject()), "1");
+    // Closed, the screen leaves the garage, whose entry carries the same count; the entry opens
+    // the club's page again.
+    ASSERT_TRUE(ClickObject("CloseClubRooms"));
+    ASSERT_TRUE(StepUntil([] { return !Live("(DriftClub)"); }, 5.0));
+    ASSERT_TRUE(StepUntil([] {
+        auto* badge = Live("ClubRoomsBadge");
+        auto* notif = badge ? badge->transform()->Find("notif") : nullptr;
+        return notif && notif->gameObject()->activeInHierarchy();
+    }, 5.0));
+    EXPECT_EQ(LabelText(Live("ClubRoomsBadge")->transform()->Find("notif/notif_label")->gameObject()), "1");
+    RunSeconds(0.5);
+    Keep("entry_badge");
+    OpenClubRooms();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([] { return Shown("ClubMine") && LabelText("clubName") == "Night Owls"; }, 10.0));
 
     ASSERT_TRUE(ClickObject("RequestsTab"));
     ASSERT_TRUE(StepUntil([] { return RowNamed<RequestItem>("RequestList", "Peer Racer") != nullptr; }, 5.0));
