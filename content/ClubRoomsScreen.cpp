@@ -224,10 +224,28 @@ GameObject* CreatePage(GameObject* parent, ClubCreateGUI*& out) {
     create->titleInput = inputs[1];
     create->descInput = inputs[2];
     create->passwordInput = inputs[3];
-    create->countryFlag = Flag(page, "countryFlag", {-350.0f, -180.0f}, {48.0f, 32.0f});
-    create->clubImage = Face(page, "clubImage", {-250.0f, -180.0f}, {64.0f, 64.0f});
+    create->passwordInput->isPassword = true;   // the club's password is not shown as typed
+    // The flag and the picture are buttons: the country chooser and the gallery.
+    create->countryFlag = Flag(page, "countryFlag", {-350.0f, -170.0f}, {48.0f, 32.0f});
+    create->clubImage = Face(page, "clubImage", {-230.0f, -170.0f}, {64.0f, 64.0f});
+    const struct {
+        Vector2 at;
+        const char* key;
+        const char* message;
+        Vector2 size;
+    } picks[] = {{{-350.0f, -170.0f}, "rooms_Country", "SelectClubCountry", {48.0f, 32.0f}},
+                 {{-230.0f, -170.0f}, "club_Picture", "SelectClubImage", {64.0f, 64.0f}}};
+    for (int i = 0; i < 2; ++i) {
+        auto* button = theme::Node(page, std::string(picks[i].message) + "Button", picks[i].at);
+        theme::MakePressable(button, picks[i].size, 14 + i);
+        auto* send = button->AddComponent<ButtonMessageParam>();
+        send->target = page;
+        send->functionName = picks[i].message;
+        theme::Text(page, std::string(picks[i].message) + "Caption", picks[i].key,
+                    picks[i].at + Vector2{0.0f, -50.0f}, TextSize::kSmall, Colours::kTextDim, 4);
+    }
     create->createButton = Send(page, "CreateClubButton", "club_Create", {180.0f, -200.0f}, {260.0f, 56.0f}, page,
-                                "OnCreateClicked", 14, theme::ButtonStyle::Primary, theme::Glyphs::kCheck);
+                                "OnCreateClicked", 16, theme::ButtonStyle::Primary, theme::Glyphs::kCheck);
     auto* busy = theme::Node(page, "CreateClubBusy", {180.0f, -200.0f});
     theme::Picture(busy, "Background", theme::Sprites::kButton, {}, {260.0f, 56.0f}, Colours::kDisabled, 4);
     auto* note = theme::Text(busy, "Label", "rooms_LevelNeeded", {}, TextSize::kSmall, Colours::kText, 6);

@@ -97,7 +97,11 @@ public:
     void OnCreateClicked();
     void OnCreateClubDone(const std::string& error);
     void OnCreateClubOK();
+    void SelectClubCountry();
     void OnCountrySelection(const std::string& flagName);
+    void SelectClubImage();
+    // The gallery's picture at path, scaled to the club picture's width and offered.
+    void imageLoaded(const std::string& path);
     void _DoUploadOK();
     void _DoUploadCancel();
 
@@ -107,6 +111,7 @@ protected:
 
 private:
     void ShowBusy(bool busy);
+    engine::Routine PickPicture();
 };
 
 class ClubJoinGUI : public engine::Behaviour {

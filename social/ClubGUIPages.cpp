@@ -14,6 +14,8 @@
 #include "engine/ui/UITexture.h"
 #include "profile/GameData.h"
 #include "profile/InAppRecieptManager.h"
+#include "garage/FlagLists.h"
+#include "platform/GalleryPicker.h"
 #include "social/ClubDialogs.h"
 #include "social/ClubGUI.h"
 #include "social/ClubItem.h"
@@ -43,6 +45,8 @@ ClubCreateGUI::ClubCreateGUI() {
     RegisterMessage("OnCreateClubOK", &ClubCreateGUI::OnCreateClubOK);
     RegisterMessage("_DoUploadOK", &ClubCreateGUI::_DoUploadOK);
     RegisterMessage("_DoUploadCancel", &ClubCreateGUI::_DoUploadCancel);
+    RegisterMessage("SelectClubCountry", &ClubCreateGUI::SelectClubCountry);
+    RegisterMessage("SelectClubImage", &ClubCreateGUI::SelectClubImage);
 }
 
 void ClubCreateGUI::RemapReferences(const engine::ReferenceMap& map) {
@@ -111,6 +115,47 @@ void ClubCreateGUI::OnCreateClubDone(const std::string& error) {
 
 void ClubCreateGUI::OnCreateClubOK() {
     if (auto* screen = ClubGUI::instance.get()) screen->OpenMyClub();
+}
+
+void ClubCreateGUI::SelectClubCountry() {
+    engine::Ref<engine::GameObject> chooser = GuiManager::SetGui("CountrySelection", club_dialogs::kClubScreen);
+    auto* selection = chooser ? chooser->GetComponent<CountrySelection>() : nullptr;
+    if (!selection) return;
+    const engine::Ref<ClubCreateGUI> self(this);
+    selection->OnSelection = [self, chooser](const std::string& flagName) {
+        if (auto* page = self.get()) page->OnCountrySelection(flagName);
+        if (auto* go = chooser.get()) engine::Destroy(go);
+    };
+}
+
+void ClubCreateGUI::SelectClubImage() { StartRoutine(PickPicture()); }
+
+engine::Routine ClubCreateGUI::PickPicture() {
+    co_await engine::NextFrame();
+    imageLoaded(platform::GalleryPicker::Pick("albumImage.png"));
+}
+
+void ClubCreateGUI::imageLoaded(const std::string& path) {
+    if (path.empty()) {
+        Debug::LogError("imagePath is null");
+        return;
+    }
+    int width = 0, height = 0;
+    const bool sized = platform::GalleryPicker::PixelSize(path, width, height);
+    Debug::Log("image " + path + " : " + std::to_string(width) + " x " + std::to_string(height));
+    // A picture whose size cannot be read is not offered (it would scale by a division by zero).
+    if (!sized || width <= 0) {
+        Debug::LogError("ClubCreateGUI : the picture's size cannot be read: " + path);
+        return;
+    }
+    platform::GalleryPicker::Scale(path, static_cast<float>(imageWidth) / static_cast<float>(width));
+    auto picture = platform::GalleryPicker::Load(path);
+    if (!picture) {
+        Debug::LogError("ClubCreateGUI : the picture cannot be loaded: " + path);
+        return;
+    }
+    imageToBeUploaded = picture;
+    club_dialogs::Under(GuiManager::ShowUploadImageMessage(gameObject(), picture));
 }
 
 void ClubCreateGUI::OnCountrySelection(const std::string& flagName) {

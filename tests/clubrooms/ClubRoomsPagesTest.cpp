@@ -13,7 +13,10 @@
 #include "engine/ui/UITexture.h"
 #include "social/ClubFixture.h"
 #include "support/LogCapture.h"
+#include "engine/Application.h"
+#include "engine/AtomicFile.h"
 #include "engine/GameObject.h"
+#include "engine/ImageCodec.h"
 #include "engine/Transform.h"
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UILabel.h"
@@ -181,6 +184,36 @@ TEST_F(ClubRoomsPages, ClubsAreFoundedFromLevelTenAndNeverWithoutAName) {
     EXPECT_TRUE(page->createButton->activeSelf());
     EXPECT_FALSE(page->createButtonInProgress->activeSelf());
     EXPECT_TRUE(log.Contains("Create club done : Name taken"));
+}
+
+TEST_F(ClubRoomsPages, TheGalleryPictureIsScaledToTheClubWidthAndAnUnreadableOneIsNotOffered) {
+    Started();
+    auto* page = Child("Create", nullptr, true)->AddComponent<ClubCreateGUI>();
+    page->imageLoaded("");
+    EXPECT_TRUE(log.Contains("imagePath is null"));
+    EXPECT_FALSE(page->imageToBeUploaded);
+
+    const std::string folder = engine::Application::persistentDataPath();
+    const std::string broken = folder + "/broken.png";
+    ASSERT_TRUE(engine::AtomicFile::Write(broken, std::string_view("not a picture")));
+    page->imageLoaded(broken);
+    EXPECT_FALSE(page->imageToBeUploaded);
+    EXPECT_TRUE(log.Contains("the picture's size cannot be read"));
+
+    engine::Picture wide;
+    wide.width = 512;
+    wide.height = 128;
+    wide.rgba.assign(static_cast<std::size_t>(512 * 128 * 4), 200);
+    const std::string good = folder + "/wide.png";
+    const auto png = engine::ImageCodec::EncodePNG(wide);
+    ASSERT_TRUE(engine::AtomicFile::Write(good, std::span<const std::uint8_t>(png)));
+    page->imageLoaded(good);
+    ASSERT_TRUE(page->imageToBeUploaded);
+    EXPECT_EQ(page->imageToBeUploaded->width(), 256);
+    EXPECT_EQ(page->imageToBeUploaded->height(), 64);
+
+    page->OnCountrySelection("flag_ES");
+    EXPECT_EQ(page->selectedCountry, "ES");
 }
 
 TEST_F(ClubRoomsPages, TheJoinPageListsClubsByPointsAndMarksARequestSent) {
