@@ -287,6 +287,37 @@ TEST_F(ClubRoomsPages, OnlyTheOwnerSeesTheRequestsTab) {
     }
 }
 
+TEST_F(ClubRoomsPages, LeavingTheClubOpensTheJoinPageAndAFailedLeaveStays) {
+    for (const bool left : {false, true}) {
+        SCOPED_TRACE(left);
+        HoldClub(false);
+        http.On(Store("club_leave.jsp"),
+                LoopbackReply::Ok(left ? R"({"error": "", "message": "bye"})" : R"({"error": "Not now"})"));
+        auto* root = GameObject::Create("(DriftClub)");
+        root->SetActive(false);
+        auto* screen = root->AddComponent<ClubGUI>();
+        auto* mine = Child("ClubMine", root)->AddComponent<ClubMineGUI>();
+        auto* both = Child("ClubCreateOrJoin", root)->AddComponent<ClubCreateOrJoinGUI>();
+        both->JoinPage = Child("ClubJoin", both->gameObject())->AddComponent<ClubJoinGUI>();
+        both->JoinButton = Child("JoinTab", both->gameObject(), true)->AddComponent<UIRadioButton3>();
+        screen->ClubMine = mine;
+        screen->ClubCreateOrJoin = both;
+        root->SetActive(true);
+        Run(2.0);
+        ASSERT_TRUE(mine->gameObject()->activeSelf());
+        if (left) http.On(Store("club_info.jsp"), LoopbackReply::Ok(R"({"error": ""})"));   // the club is gone
+        mine->_DoLeaveOK();
+        Settle();
+        Run(1.0);
+        EXPECT_EQ(mine->gameObject()->activeSelf(), !left);
+        EXPECT_EQ(both->JoinPage->gameObject()->activeInHierarchy(), left);
+        EXPECT_TRUE(log.Contains(left ? "Leave club done" : "Leave club failed Not now"));
+        engine::Destroy(root);
+        engine::Destroy(manager->gameObject());
+        Frame();
+    }
+}
+
 TEST(ClubMinePages, TheTeamNamesOfEachClubRoomAndTheRoomItMakes) {
     const struct {
         club_rooms::ClubRoom room;
