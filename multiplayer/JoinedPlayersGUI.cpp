@@ -477,7 +477,8 @@ void JoinedPlayersGUI::SetupList(int kind) {
         // The clubs come with the search's answer; the list is drawn again then.
         const engine::Ref<JoinedPlayersGUI> self(this);
         manager->SearchClub("", [self] {
-            if (auto* screen = self.get()) screen->refreshList = true;
+            auto* clubs = DriftClubManager::instance();
+            if (auto* screen = self.get(); screen && clubs && !clubs->availableDriftClubs.empty()) screen->refreshList = true;
         });
     }
     members = invite_list::Rows(static_cast<invite_list::Kind>(kind), inviteMap, RoomInfoExt::RedTeamName());
