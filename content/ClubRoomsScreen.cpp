@@ -171,6 +171,24 @@ void Hint(GameObject* parent, const std::string& name, const std::string& key, V
     hint->hint = text->gameObject();
 }
 
+// A row of tabs closes up when one of them is hidden (a member has no requests tab).
+class TabRow : public engine::Behaviour {
+public:
+    float first = 0.0f, step = 0.0f;
+
+protected:
+    void OnLateFrame() override {
+        float x = first;
+        for (int i = 0; i < transform()->childCount(); ++i) {
+            auto* tab = transform()->GetChild(i);
+            if (!tab->gameObject()->activeSelf()) continue;
+            const Vector3 at = tab->localPosition();
+            if (at.x != x) tab->SetLocalPosition(Vector3(x, at.y, at.z));
+            x += step;
+        }
+    }
+};
+
 // A row's press picks its club on the join page.
 class ClubRowPick : public engine::Behaviour {
 public:
@@ -421,12 +439,16 @@ GameObject* MyClubPage(GameObject* root, ClubGUI* screen) {
     Send(node, "LeaveClubButton", "club_Leave", {480.0f, 232.0f}, {180.0f, 52.0f}, node, "onLeaveClubClicked", 9,
          theme::ButtonStyle::Secondary, theme::Glyphs::kTimes);
 
-    mine->homeButton = Tab(node, "HomeTab", "rooms_Home", {-420.0f, 140.0f}, 250.0f, node, "onHomeClicked", 1, theme::Glyphs::kHome);
-    mine->requestButton = Tab(node, "RequestsTab", "rooms_Requests", {-150.0f, 140.0f}, 250.0f, node, "onRequestClicked", 2,
+    auto* tabs = theme::Node(node, "Tabs", {0.0f, 140.0f});
+    auto* row = tabs->AddComponent<TabRow>();
+    row->first = -420.0f;
+    row->step = 270.0f;
+    mine->homeButton = Tab(tabs, "HomeTab", "rooms_Home", {-420.0f, 0.0f}, 250.0f, node, "onHomeClicked", 1, theme::Glyphs::kHome);
+    mine->requestButton = Tab(tabs, "RequestsTab", "rooms_Requests", {-150.0f, 0.0f}, 250.0f, node, "onRequestClicked", 2,
                               theme::Glyphs::kUsers);
     Badge(mine->requestButton->gameObject(), {118.0f, 22.0f});
-    Tab(node, "PlayTab", "Play", {120.0f, 140.0f}, 250.0f, node, "onPlayClicked", 3, theme::Glyphs::kPlay);
-    Tab(node, "ClubListTab", "rooms_ClubList", {390.0f, 140.0f}, 250.0f, node, "onLeaderboardClicked", 4,
+    Tab(tabs, "PlayTab", "Play", {120.0f, 0.0f}, 250.0f, node, "onPlayClicked", 3, theme::Glyphs::kPlay);
+    Tab(tabs, "ClubListTab", "rooms_ClubList", {390.0f, 0.0f}, 250.0f, node, "onLeaderboardClicked", 4,
         theme::Glyphs::kTrophy);
     // Tabs call the page without their button: the group sends "on...Clicked" with the button.
 
