@@ -132,6 +132,20 @@ TEST_F(ClubRoomsPages, TheStartOpensMyClubWithAJoinedClubElseTheJoinPage) {
     }
 }
 
+TEST_F(ClubRoomsPages, OfflineTheStartShowsTheBannerAndOpensNoPage) {
+    Started();
+    Offline();
+    auto* root = GameObject::Create("(DriftClub)");
+    root->SetActive(false);
+    auto* screen = root->AddComponent<ClubGUI>();
+    auto* both = Child("ClubCreateOrJoin", root)->AddComponent<ClubCreateOrJoinGUI>();
+    screen->ClubCreateOrJoin = both;
+    root->SetActive(true);
+    Run(1.5);
+    EXPECT_FALSE(both->gameObject()->activeSelf());
+    EXPECT_EQ(BannerName(), "Messages/DriftClubIsNotAvailableInOffline");
+}
+
 TEST_F(ClubRoomsPages, TheSwitchShowsThePageOfItsButtonAndLogsAnUnknownOne) {
     auto* root = GameObject::Create("Both");
     auto* both = root->AddComponent<ClubCreateOrJoinGUI>();
