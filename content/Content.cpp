@@ -8,6 +8,7 @@
 #include "content/BootScene.h"
 #include "content/CameraRigContent.h"
 #include "content/ClubScreens.h"
+#include "content/ClubRoomsScreen.h"
 #include "content/ChallengeScenes.h"
 #include "content/CarEffects.h"
 #include "content/DevToolsContent.h"
@@ -100,6 +101,7 @@ void RegisterAll() {
     RegisterDeviceServices();
     RegisterClubScreens();
     RegisterOlderLobbyContent();
+    RegisterClubRoomsScreen();
     RegisterDevToolsContent();
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/ClubRoomsScreen.h"
 #include "content/FuelScreens.h"
 #include "content/NewsStrip.h"
 #include "content/GarageGUI.h"
@@ -270,6 +271,7 @@ void BuildGarageInterface(UIGridSelected* grid) {
     GarageEntries::Fill(kGarageGuiLayer);
     BuildOlderLobbyEntry();
     BuildGiftingPage();
+    DressClubRoomsEntry();
     if (rig) rig->guiObject = root;
     BuildPaintEditor(root);
     PlaceSceneMusic(false);

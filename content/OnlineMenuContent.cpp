@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ClubRoomsScreen.h"
 #include "content/GarageInterface.h"
 #include "content/InterfaceRoot.h"
 #include "content/LeaderboardContent.h"
@@ -630,6 +631,7 @@ engine::GameObject* BuildPlayers() {
     GameObject* close = theme::Button(root, "CloseButton", "OnlineLeaveRoom", {-470.0f, -300.0f}, {200.0f, 50.0f}, d + 3,
                                       theme::ButtonStyle::Secondary, theme::Glyphs::kTimes);
     Sending(close, root, "OnCloseClicked");
+    BuildInviteList(root, screen, {-330.0f, -150.0f}, d);
     return root;
 }
 

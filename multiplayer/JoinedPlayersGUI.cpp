@@ -19,7 +19,10 @@
 #include "platform/RoomClient.h"
 #include "platform/RoomHost.h"
 #include "race_view/hud/EveryplayManager.h"
+#include "social/DriftClubManager.h"
+#include "social/InviteItem.h"
 #include "startup/LoadMultiplayerLevelCommand.h"
+#include "ui/BetterList.h"
 #include "ui/CloseWhenClicked.h"
 #include "ui/GuiManager.h"
 #include "ui/ProgressLoadingMultiLevel.h"
@@ -152,6 +155,7 @@ JoinedPlayersGUI::JoinedPlayersGUI() {
     RegisterMessage("OnCloseClicked", &JoinedPlayersGUI::OnCloseClicked);
     RegisterMessage("OnEnableTeam1AI", &JoinedPlayersGUI::OnEnableTeam1AI);
     RegisterMessage("OnEnableTeam2AI", &JoinedPlayersGUI::OnEnableTeam2AI);
+    RegisterMessage<JoinedPlayersGUI, int>("UpdateItems", &JoinedPlayersGUI::UpdateItems);
     RegisterRoutine("updateGUI", &JoinedPlayersGUI::updateGUI);
     RegisterRoutine("_AutoJoinTeam", &JoinedPlayersGUI::_AutoJoinTeam);
 }
@@ -228,6 +232,7 @@ engine::Routine JoinedPlayersGUI::updateGUI() {
             ShowPlayersWidget(clubHeader.get(), kind == 1);
             ShowPlayersWidget(clubsHeader.get(), kind == 2);
             refreshList = false;
+            SetupList(kind);
         }
         updatePlayers();
         UpdateEnableAI();
@@ -459,4 +464,34 @@ void JoinedPlayersGUI::RemapReferences(const engine::ReferenceMap& map) {
     map.Remap(clubHeader);
     map.Remap(clubsHeader);
     map.Remap(friendsHeader);
+    map.Remap(betterList);
+}
+
+// ---- the invite list
+
+std::shared_ptr<InviteData> JoinedPlayersGUI::GetInviteData(const std::string& id) { return invite_list::Get(inviteMap, id); }
+
+void JoinedPlayersGUI::SetupList(int kind) {
+    auto* manager = DriftClubManager::instance();
+    if (kind == invite_list::Clubs && manager && manager->joinedClub && manager->availableDriftClubs.empty()) {
+        // The clubs come with the search's answer; the list is drawn again then.
+        const engine::Ref<JoinedPlayersGUI> self(this);
+        manager->SearchClub("", [self] {
+            auto* clubs = DriftClubManager::instance();
+            if (auto* screen = self.get(); screen && clubs && !clubs->availableDriftClubs.empty()) screen->refreshList = true;
+        });
+    }
+    members = invite_list::Rows(static_cast<invite_list::Kind>(kind), inviteMap, RoomInfoExt::RedTeamName());
+    if (auto* list = betterList.get()) list->DoFilling(static_cast<int>(members.size()));
+}
+
+void JoinedPlayersGUI::UpdateItems(int firstIndex) {
+    if (!betterList) return;
+    const auto rows = betterList->gameObject()->GetComponentsInChildren<InviteItem>(true);
+    const int count = static_cast<int>(members.size());
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        const int index = firstIndex + i - 1;
+        if (index >= 0 && index < count) rows[static_cast<std::size_t>(i)]->Setup(members[static_cast<std::size_t>(index)], index);
+        else rows[static_cast<std::size_t>(i)]->Setup(nullptr, -1);
+    }
 }

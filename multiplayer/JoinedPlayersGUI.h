@@ -10,6 +10,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "platform/RoomCallbacks.h"
+#include "social/InviteData.h"
 
 namespace engine {
 class UILabel;
@@ -17,6 +18,7 @@ class UILabel;
 namespace platform {
 struct RoomPlayer;
 }
+class BetterList;
 class ServerCountStart;
 class UICheckboxDynamic;
 class UITextureDynamic;
@@ -63,6 +65,10 @@ public:
     engine::Ref<engine::GameObject> backgroundObjects;
     engine::Ref<UICheckboxDynamic> enableTeam1AI, enableTeam2AI;
     engine::Ref<engine::GameObject> clubHeader, clubsHeader, friendsHeader;
+    // The invite list: its rows, one record per id for the screen's life.
+    engine::Ref<BetterList> betterList;
+    invite_list::Map inviteMap;
+    std::vector<std::shared_ptr<InviteData>> members;
 
     bool startButtonPressed = false;
     bool isPressedByUser = false;
@@ -93,6 +99,9 @@ public:
     engine::Routine updateGUI();
     void doLeave();
     void fail();
+    void SetupList(int kind);
+    void UpdateItems(int firstIndex);
+    std::shared_ptr<InviteData> GetInviteData(const std::string& id);
 
     // Room-service callbacks the screen handles; the others are ignored.
     void OnDisconnected(platform::DisconnectCause cause) override;

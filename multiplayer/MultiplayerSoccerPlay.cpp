@@ -47,8 +47,8 @@ void MultiplayerSoccerPlay::OnCreate() {
 }
 
 void MultiplayerSoccerPlay::OnClick() {
-    NetworkLobby::RedTeamName.clear();
-    NetworkLobby::BlueTeamName.clear();
+    NetworkLobby::RedTeamName.reset();
+    NetworkLobby::BlueTeamName.reset();
     NetworkLobby::PlayerTeam.clear();
     StartRoutine("_OnClick");
 }

@@ -215,8 +215,8 @@ void NetworkLobby::OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode) {
 void NetworkLobby::ResetForTests() {
     Instance = nullptr;
     WebRoom.reset();
-    RedTeamName.clear();
-    BlueTeamName.clear();
+    RedTeamName.reset();
+    BlueTeamName.reset();
     PlayerTeam.clear();
     guiState.clear();
     UseRankToJoin = false;

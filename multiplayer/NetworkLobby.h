@@ -41,7 +41,8 @@ public:
 
     // --- shared online settings
     static inline std::shared_ptr<WebRoomInfo> WebRoom;   // the web room being joined
-    static inline std::string RedTeamName, BlueTeamName;
+    // A club room's team names; absent names are not written to the room.
+    static inline std::optional<std::string> RedTeamName, BlueTeamName;
     static inline std::string PlayerTeam;                 // the local player's club team
     static int PlayerTeamInt();                            // PlayerTeam as a number, 0 when not one
     static inline std::string guiState;                   // the screen flow that owns online play

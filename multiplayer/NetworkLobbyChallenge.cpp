@@ -28,8 +28,8 @@ void NetworkLobby::StopChallenge() {
 
 engine::Routine NetworkLobby::challenge(std::string userId) {
     Debug::Log("challenge clicked " + userId);
-    RedTeamName.clear();
-    BlueTeamName.clear();
+    RedTeamName.reset();
+    BlueTeamName.reset();
     PlayerTeam.clear();
     PhotonStartMultiPlayer::openCreatePage = true;
     if (auto* entry = PhotonStartMultiPlayer::instance.get()) entry->Open();

@@ -136,9 +136,9 @@ void NetworkLobby::CreateRoomWithProperties() {
     local.Set(std::string("rank"), rank);
     local.Set(std::string("bundle"), GameConfig::bundleIdentifier());
     WebRoom.reset();
-    put("RedTeamName", RedTeamName);
-    put("BlueTeamName", BlueTeamName);
-    Debug::Log("Create room with red team " + RedTeamName + " and blue team " + BlueTeamName);
+    if (RedTeamName) put("RedTeamName", *RedTeamName);
+    if (BlueTeamName) put("BlueTeamName", *BlueTeamName);
+    Debug::Log("Create room with red team " + RedTeamName.value_or("") + " and blue team " + BlueTeamName.value_or(""));
     put("room_password", password);
     password.clear();
     // What the quick-match entries' random joins expect.

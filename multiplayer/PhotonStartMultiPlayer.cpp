@@ -49,8 +49,8 @@ void PhotonStartMultiPlayer::OnStart() {
 }
 
 void PhotonStartMultiPlayer::OnClick() {
-    NetworkLobby::RedTeamName.clear();
-    NetworkLobby::BlueTeamName.clear();
+    NetworkLobby::RedTeamName.reset();
+    NetworkLobby::BlueTeamName.reset();
     NetworkLobby::PlayerTeam.clear();
     openCreatePage = false;
     Open();

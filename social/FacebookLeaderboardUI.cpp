@@ -10,6 +10,7 @@
 #include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIScrollBar.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/UITexture.h"
 #include "garage/CameraRotate.h"
 #include "ui/GuiManager.h"

@@ -257,8 +257,8 @@ TEST_F(LobbyTest, CreationWritesTheKeysInOrderAndTheModeFollowsTheTrack) {
     const std::vector<std::string> order = {
         "gameTrack", "Difficulty", "gameMode", "Full", "PlayersCount", "RedPlayersCount", "BluePlayersCount", "Ping",
         "pingClass", "playerName", "gameIsPlaying", "sessionIsBlocked", "sessionTime", "Country", "photonVersion",
-        "version", "platform", "bundle", "withAI", "MaxPlayers", "rank1", "rank2", "rank3", "RedTeamName",
-        "BlueTeamName", "room_password", "RoomType"};
+        "version", "platform", "bundle", "withAI", "MaxPlayers", "rank1", "rank2", "rank3",
+        "room_password", "RoomType"};   // a room without club teams writes no team names
     std::vector<std::string> keys;
     for (const auto& e : props) keys.push_back(std::get<std::string>(e.key));
     EXPECT_EQ(keys, order);

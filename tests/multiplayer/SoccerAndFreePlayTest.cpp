@@ -47,7 +47,8 @@ protected:
         NetworkLobby::PlayerTeam = "Mine";
     }
     static bool TeamsCleared() {
-        return NetworkLobby::RedTeamName.empty() && NetworkLobby::BlueTeamName.empty() && NetworkLobby::PlayerTeam.empty();
+        return NetworkLobby::RedTeamName.value_or("").empty() && NetworkLobby::BlueTeamName.value_or("").empty() &&
+               NetworkLobby::PlayerTeam.empty();
     }
 };
 
