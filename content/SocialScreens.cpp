@@ -21,6 +21,7 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIScrollBar.h"
 #include "engine/ui/UISprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/UITexture.h"
 #include "platform/SocialNetwork.h"
 #include "social/FacebookButton.h"

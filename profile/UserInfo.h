@@ -6,6 +6,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
+#include "engine/ui/UITexture.h"
 #include "engine/Vector2.h"
 #include "profile/AvatarManager.h"
 
