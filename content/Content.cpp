@@ -8,6 +8,7 @@
 #include "content/BootScene.h"
 #include "content/CameraRigContent.h"
 #include "content/ClubScreens.h"
+#include "content/InboxScreen.h"
 #include "content/ChallengeScenes.h"
 #include "content/CarEffects.h"
 #include "content/DevToolsContent.h"
@@ -98,6 +99,7 @@ void RegisterAll() {
     RegisterHudContent();
     RegisterDeviceServices();
     RegisterClubScreens();
+    RegisterInboxEntry();
     RegisterDevToolsContent();
 }
 

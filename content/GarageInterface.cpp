@@ -1,5 +1,6 @@
 #include "content/DevToolsContent.h"
 #include "content/GarageInterface.h"
+#include "content/InboxScreen.h"
 
 #include <algorithm>
 #include <utility>
@@ -267,6 +268,8 @@ void BuildGarageInterface(UIGridSelected* grid) {
     if (rig) BuildGarageShop(content, top, rig, grid);
     SetLayerBelow(root, kGarageGuiLayer);
     GarageEntries::Fill(kGarageGuiLayer);
+    BuildInboxScreen(false);
+    DressInboxEntry();
     BuildGiftingPage();
     if (rig) rig->guiObject = root;
     BuildPaintEditor(root);

@@ -44,6 +44,9 @@ engine::AnimationState* ClipState(engine::Animation& anim) {
 InboxUIHandler::InboxUIHandler() {
     RegisterMessage("PlayLastAnim", &InboxUIHandler::PlayLastAnim);
     RegisterMessage("Close", &InboxUIHandler::Close);
+    RegisterMessage("OnClose", &InboxUIHandler::OnClose);
+    RegisterMessage("OnBack", &InboxUIHandler::OnBack);
+    RegisterMessage("Show", &InboxUIHandler::Show);
 }
 
 InboxUIHandler* InboxUIHandler::instance() {
@@ -240,8 +243,8 @@ void InboxUIHandler::OnCreate() { instance_ = this; }
 
 void InboxUIHandler::OnStart() {
     if (!tabs) return;
-    for (Tab* t : tabs->gameObject()->GetComponentsInChildren<Tab>(false))
-        if (t->gameObject()->name() == "global_chat_button") {
+    for (Tab* t : tabs->gameObject()->GetComponentsInChildren<Tab>(true))
+        if (t->gameObject()->name() == "global_chat_button" && t->gameObject()->activeSelf()) {
             OnTabSelect(t->gameObject());
             return;
         }
