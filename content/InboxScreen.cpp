@@ -313,10 +313,10 @@ NewsDetails* InboxNewsDetailsPage(GameObject* parent) {
     image->transform()->SetLocalScale(Vector3(360.0f, 240.0f, 1.0f));
     details->image = image->AddComponent<engine::UITexture>();
     details->image->SetDepth(kInDepth + 3);
-    details->subject = theme::Literal(go, "subject", "", {-540.0f, 225.0f}, TextSize::kBody + 6, Colours::kText, kInDepth + 3, Pivot::Left);
+    details->subject = theme::Literal(go, "newsSubject", "", {-540.0f, 225.0f}, TextSize::kBody + 6, Colours::kText, kInDepth + 3, Pivot::Left);
     theme::FitLabel(*details->subject, 1000.0f);
-    details->time = theme::Literal(go, "time", "", {-540.0f, -90.0f}, TextSize::kSmall, Colours::kTextDim, kInDepth + 3, Pivot::Left);
-    details->details = theme::Literal(go, "details", "", {-170.0f, 180.0f}, TextSize::kSmall, Colours::kText, kInDepth + 3, Pivot::TopLeft);
+    details->time = theme::Literal(go, "newsTime", "", {-540.0f, -90.0f}, TextSize::kSmall, Colours::kTextDim, kInDepth + 3, Pivot::Left);
+    details->details = theme::Literal(go, "newsBody", "", {-170.0f, 180.0f}, TextSize::kSmall, Colours::kText, kInDepth + 3, Pivot::TopLeft);
     details->details->SetLineWidth(700);
     details->details->SetMaxLineCount(14);
     auto* link = theme::Button(go, "NewsLinkButton", "inbox_OpenLink", {0.0f, -250.0f}, {300.0f, 56.0f}, kInDepth + 3,
@@ -441,7 +441,9 @@ GameObject* InboxTabButton(GameObject* tabs, const std::string& name, const std:
     auto* idle = theme::Node(b, "icon");
     (void)idle;
     auto* chosen = theme::Node(b, "icon_d");
-    theme::Picture(chosen, "Selected", theme::Sprites::kFrame, {}, {kInTabW + 6.0f, kInTabH + 6.0f}, Colours::kSelection, kInDepth + 5);
+    // The chosen tab: an accent bar under it (the yellow frame is the keyboard's).
+    theme::Picture(chosen, "Chosen", theme::Sprites::kWhite, {0.0f, -kInTabH * 0.5f - 7.0f}, {kInTabW - 16.0f, 6.0f}, Colours::kAccent,
+                   kInDepth + 5);
     auto* tab = b->AddComponent<Tab>();
     if (page) tab->activateObject = page->transform();
     b->AddComponent<InboxTabPress>();
