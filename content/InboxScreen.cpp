@@ -28,6 +28,7 @@
 #include "social/InboxManager.h"
 #include "social/InboxUIHandler.h"
 #include "social/NewsDetails.h"
+#include "social/SearchPage.h"
 #include "social/ShowInboxCount.h"
 #include "ui/BetterList.h"
 #include "ui/BetterListDragView.h"
@@ -55,6 +56,7 @@ constexpr const char* kInNewsGlyph = "\xef\x87\xaa";      // f1ea newspaper
 constexpr const char* kInBanGlyph = "\xef\x81\x9e";       // f05e ban
 constexpr const char* kInUserPlusGlyph = "\xef\x88\xb4";  // f234 user-plus
 constexpr const char* kInCircleGlyph = "\xef\x84\x91";    // f111 circle
+constexpr const char* kInSearchGlyph = "\xef\x80\x82";    // f002 search
 
 constexpr float kInTabW = 150.0f, kInTabH = 52.0f, kInTabStep = 158.0f, kInTabsY = 318.0f;
 constexpr float kInRowW = 1100.0f, kInRowH = 50.0f, kInRowPitch = 54.0f;
@@ -260,12 +262,54 @@ GameObject* InboxRequestsPage(GameObject* parent) {
     for (int k = 0; k < kInRows; ++k) {
         auto* item = InboxContactRow<FriendRequestInboxItem>(page->betterList.get(), "RequestItem", k);
         GameObject* row = item->gameObject();
-        item->rowButtons.emplace_back(InboxRowButton(row, "AcceptButton" + std::to_string(k), "inbox_Accept", theme::Glyphs::kCheck, kInRowW * 0.5f - 240.0f,
-                                                180.0f, theme::ButtonStyle::Primary, "OnAccept", 20 + k * 2));
-        item->rowButtons.emplace_back(InboxRowButton(row, "RefuseButton" + std::to_string(k), "inbox_Refuse", theme::Glyphs::kTimes, kInRowW * 0.5f - 90.0f,
-                                                150.0f, theme::ButtonStyle::Secondary, "OnDelete", 21 + k * 2));
+        item->rowButtons.emplace_back(InboxRowButton(row, "AcceptButton" + std::to_string(k), "inbox_Accept", theme::Glyphs::kCheck,
+                                                     kInRowW * 0.5f - 240.0f, 180.0f, theme::ButtonStyle::Primary, "OnAccept", 20 + k * 2));
+        item->rowButtons.emplace_back(InboxRowButton(row, "RefuseButton" + std::to_string(k), "inbox_Refuse", theme::Glyphs::kTimes,
+                                                     kInRowW * 0.5f - 90.0f, 150.0f, theme::ButtonStyle::Secondary, "OnDelete", 21 + k * 2));
     }
-    return page->gameObject();
+    // The player search above the requests, its results in place of them.
+    GameObject* go = page->gameObject();
+    auto* searchGo = theme::Node(go, "SearchPage");
+    auto* search = searchGo->AddComponent<SearchPage>();
+    search->friendReqPage = page;
+    search->requestsPage = page->betterList->transform()->parent()->gameObject();
+    search->searchInput = InboxLineInput(searchGo, searchGo, "SearchInput", "DoSearch", {-200.0f, 245.0f}, {640.0f, 44.0f}, 40, 5);
+    if (auto* hint = search->searchInput->transform()->Find("Hint"))
+        if (auto* text = hint->gameObject()->GetComponent<ThemeText>()) text->SetKey("inbox_SearchHint");
+    search->searchBtn = theme::Button(searchGo, "SearchButton", "inbox_Search", {220.0f, 245.0f}, {180.0f, 44.0f}, kInDepth + 3,
+                                      theme::ButtonStyle::Primary, kInSearchGlyph);
+    InboxOrder(search->searchBtn.get(), 6);
+    InboxSends(search->searchBtn.get(), searchGo, "DoSearch");
+    search->resetBtn = theme::Button(searchGo, "SearchResetButton", "inbox_Reset", {220.0f, 245.0f}, {180.0f, 44.0f}, kInDepth + 3,
+                                     theme::ButtonStyle::Secondary, theme::Glyphs::kTimes);
+    InboxOrder(search->resetBtn.get(), 7);
+    InboxSends(search->resetBtn.get(), searchGo, "Reset");
+    search->resetBtn->SetActive(false);
+    search->loadingBar = theme::Text(searchGo, "SearchLoading", "inbox_Searching", {0.0f, 60.0f}, TextSize::kBody, Colours::kTextDim,
+                                     kInDepth + 3)->gameObject();
+    search->loadingBar->SetActive(false);
+    auto* results = theme::Node(searchGo, "SearchResults");
+    search->betterList = InboxListOf(results, "SearchRows");
+    search->betterList->UpdateItemsTarget = searchGo;
+    search->searchPage = results;
+    const float left = -kInRowW * 0.5f;
+    for (int k = 0; k < kInRows; ++k) {
+        GameObject* row = InboxRowNode(search->betterList.get(), "SearchItem", k);
+        auto* item = row->AddComponent<SearchItem>();
+        auto* flag = theme::Node(row, "flag", {left + 30.0f, 0.0f});
+        flag->transform()->SetLocalScale(Vector3(36.0f, 24.0f, 1.0f));
+        flag->AddComponent<engine::UITexture>()->SetDepth(kInDepth + 4);
+        item->flag = flag->AddComponent<UITextureDynamic>();
+        item->flag->SetFile("flags/flag_ZD");
+        item->name = theme::Literal(row, "name", "", {left + 64.0f, 0.0f}, TextSize::kBody, Colours::kText, kInDepth + 4, Pivot::Left);
+        theme::FitLabel(*item->name, 420.0f);
+        item->rowButtons.emplace_back(InboxRowButton(row, "SearchMessage" + std::to_string(k), "inbox_Message", kInCommentsGlyph,
+                                                     kInRowW * 0.5f - 250.0f, 200.0f, theme::ButtonStyle::Primary, "OnMessage", 20 + k * 2));
+        item->rowButtons.emplace_back(InboxRowButton(row, "SearchProfile" + std::to_string(k), "", theme::Glyphs::kUser,
+                                                     kInRowW * 0.5f - 80.0f, 80.0f, theme::ButtonStyle::Secondary, "OnViewProfile", 21 + k * 2));
+    }
+    results->SetActive(false);
+    return go;
 }
 
 GameObject* InboxBlockedPage(GameObject* parent) {

@@ -15,6 +15,9 @@
 #include "social/InboxManager.h"
 #include "social/InboxUIHandler.h"
 #include "social/NewsDetails.h"
+#include "ui/Message.h"
+#include "ui/MessageButton.h"
+#include "ui/MessageInput.h"
 #include "support/ChildProcess.h"
 
 namespace {
@@ -122,6 +125,77 @@ TEST_F(InboxPlaythrough, ByKeyboardAloneTheNewsDetailsOpen) {
         Step(1);
     }
     ASSERT_TRUE(StepUntil([] { return Shown("NewsDetails"); }, 2.0));
+}
+
+TEST_F(InboxPlaythrough, AFoundPlayerGetsAPrivateMessageAndTheAnswerIsInTheConversationsAndTheChat) {
+    ChildProcess bob;
+    ASSERT_TRUE(bob.Start({ChildProcess::BuiltTool("socialpeer"), "--servers", serverSettingsFile, "--name", "bob", "--reply", "pong",
+                           "--limit", "60"}));
+    OpenInbox();
+    if (HasFatalFailure()) return;
+    // bob signs in to the stand-in's inbox before the search.
+    ASSERT_TRUE(NetUntil([&] {
+        for (const auto& l : DevserverLog())
+            if (l.find("inbox: bob logged in") != std::string::npos) return true;
+        return false;
+    }, 15.0));
+
+    ASSERT_TRUE(ClickObject("requests_button"));
+    ASSERT_TRUE(StepUntil([] { return Shown("SearchInput"); }, 2.0));
+    ASSERT_TRUE(ClickObject("SearchInput"));
+    Type("bob");
+    ASSERT_TRUE(ClickObject("SearchButton"));
+    ASSERT_TRUE(NetUntil([] { return Shown("SearchItem1"); }, 10.0));
+    auto* found = Live("SearchItem1")->transform()->Find("name")->gameObject()->GetComponent<engine::UILabel>();
+    EXPECT_EQ(found->text(), "bob");
+    KeepShot(Frame(), "BRIMHALT_KEEP_INBOX_SHOTS", "/tmp/inbox_search.png");
+
+    // A private message from the row's dialog.
+    ASSERT_TRUE(ClickObject("SearchMessage1"));
+    Message* dialog = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        for (auto* m : engine::FindObjectsOfType<Message>())
+            if (!m->Inputs.empty() && m->gameObject()->activeInHierarchy()) dialog = m;
+        return dialog != nullptr;
+    }, 5.0));
+    RunSeconds(0.4);
+    ClickOn(dialog->Inputs.front()->gameObject());
+    Type("ping");
+    Step(2);
+    ClickOn(dialog->Buttons.front()->gameObject());
+    RunSeconds(0.3);
+
+    // bob's answer: in the conversations, then in the private chat.
+    ASSERT_TRUE(ClickObject("inbox_button"));
+    ASSERT_TRUE(NetUntil([] {
+        auto* row = Live("InboxItem1");
+        auto* t = row && row->activeInHierarchy() ? row->transform()->Find("shortMsg") : nullptr;
+        return t && t->gameObject()->GetComponent<engine::UILabel>()->text() == "pong";
+    }, 15.0));
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_INBOX_SHOTS", "/tmp/inbox_conversations.png");
+    ExpectGolden(Frame(), "tests/playthrough/golden/inbox_conversations.png", 24, 0.03);
+
+    ASSERT_TRUE(ClickObject("InboxItem1_Chat"));
+    ASSERT_TRUE(StepUntil([] { return Shown("InboxChatRoom"); }, 2.0));
+    Step(2);
+    bool pong = false;
+    for (int i = 0; i < 8; ++i) pong = pong || Text("line" + std::to_string(i)).find("pong") != std::string::npos;
+    EXPECT_TRUE(pong);
+    EXPECT_EQ(Text("chatNameLabel"), "bob");
+    KeepShot(Frame(), "BRIMHALT_KEEP_INBOX_SHOTS", "/tmp/inbox_chat.png");
+    ExpectGolden(Frame(), "tests/playthrough/golden/inbox_private_chat.png", 24, 0.03);
+
+    // Escape closes the chat, then the screen.
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !Shown("InboxChatRoom") && Shown("InboxPage"); }, 2.0));
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !InboxUIHandler::isVisible; }, 2.0));
+    bob.Drain();
+    bob.Kill(SIGTERM);
+    bool heard = false;
+    for (const auto& l : bob.Lines()) heard = heard || (l.rfind("message ", 0) == 0 && l.ends_with(" ping"));
+    EXPECT_TRUE(heard) << "bob printed the message he got";
 }
 
 } // namespace
