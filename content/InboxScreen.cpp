@@ -10,7 +10,9 @@
 #include "engine/Transform.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/Resources.h"
 #include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIKeyNavigation.h"
@@ -29,6 +31,7 @@
 #include "social/InboxUIHandler.h"
 #include "social/NewsDetails.h"
 #include "social/SearchPage.h"
+#include "social/SettingsPage.h"
 #include "social/ShowInboxCount.h"
 #include "ui/BetterList.h"
 #include "ui/BetterListDragView.h"
@@ -475,10 +478,119 @@ GameObject* InboxGlobalChatPage(GameObject* parent, GameObject* camera) {
     return go;
 }
 
+// ---- settings
+
+constexpr int kInInfoLayer = 30;
+
+// The information screen's close: drops the screen by its name.
+class InboxInfoClose : public engine::Behaviour {
+public:
+    InboxInfoClose() { RegisterMessage("OnClick", &InboxInfoClose::OnClick); }
+    InboxInfoClose(const InboxInfoClose&) = default;
+    void OnClick() { GuiManager::ClearGui("NotificationInfo"); }
+};
+
+// The garage's or race's inbox client gets the first sound as its default once it exists.
+class InboxClientSound : public engine::Behaviour {
+public:
+    std::shared_ptr<engine::AudioClip> clip;
+
+protected:
+    void OnFrame() override {
+        InboxManager* client = InboxManager::Current();
+        if (!client || client->defaultClip) return;
+        client->defaultClip = clip;
+        if (!client->notifClip) client->notifClip = clip;
+    }
+};
+
+std::shared_ptr<engine::AudioClip> InboxSound(int i) {
+    static const float notes[] = {880.0f, 660.0f, 1046.0f};
+    const std::string name = "InboxSounds/Chime" + std::to_string(i + 1);
+    auto clip = engine::Resources::Load<engine::AudioClip>(name);
+    if (!clip) {
+        engine::Resources::RegisterAsset(name, [i, name] {
+            auto made = engine::AudioClip::Tone("Chime" + std::to_string(i + 1), notes[i], 0.3f);
+            return made;
+        });
+        clip = engine::Resources::Load<engine::AudioClip>(name);
+    }
+    return clip;
+}
+
+// The information screen's template: a root of its own, kept off.
+GameObject* InboxInfoTemplate() {
+    auto* root = GameObject::Create("NotificationInfo");
+    root->SetLayer(kInInfoLayer);
+    auto* uiRoot = root->AddComponent<engine::UIRoot>();
+    uiRoot->scalingStyle = engine::UIRoot::Scaling::FixedSize;
+    uiRoot->manualHeight = theme::kLayoutHeight;
+    root->AddComponent<engine::UIPanel>();
+    root->AddComponent<engine::UIKeyScreen>();
+    theme::InterfaceCamera(root, "InfoCamera", kInInfoLayer, kInboxCameraDepth + 5.0f, false);
+    theme::Panel(root, "Card", {}, {760.0f, 360.0f}, kInDepth + 1, Colours::kBackground);
+    theme::Text(root, "InfoTitle", "inbox_InfoTitle", {0.0f, 130.0f}, TextSize::kBody + 6, Colours::kText, kInDepth + 3);
+    auto* body = theme::Text(root, "InfoBody", "inbox_InfoBody", {0.0f, 20.0f}, TextSize::kSmall, Colours::kText, kInDepth + 3);
+    if (body->label) {
+        body->label->SetLineWidth(680);
+        body->label->SetMaxLineCount(6);
+    }
+    auto* close = theme::Button(root, "InfoCloseButton", "inbox_Close", {0.0f, -130.0f}, {220.0f, 52.0f}, kInDepth + 3);
+    close->AddComponent<InboxInfoClose>();
+    SetLayerBelow(root, kInInfoLayer);
+    root->SetActive(false);
+    return root;
+}
+
+// A carousel line: caption, back arrow, the items in one place, next arrow.
+template <class Page>
+void InboxCarouselRow(GameObject* page, Page* owner, InboxCarousel& carousel, const std::string& name, const char* caption, float y,
+                      const std::vector<std::string>& keys, int order) {
+    theme::Text(page, name + "Caption", caption, {-300.0f, y}, TextSize::kBody, Colours::kText, kInDepth + 3, Pivot::Right);
+    auto* back = theme::Button(page, name + "Back", "", {-220.0f, y}, {60.0f, 52.0f}, kInDepth + 3, theme::ButtonStyle::Secondary,
+                               theme::Glyphs::kChevronLeft);
+    InboxOrder(back, order);
+    InboxSends(back, owner->gameObject(), "GoBack");
+    theme::Panel(page, name + "Shown", {50.0f, y}, {440.0f, 52.0f}, kInDepth + 2, Colours::kPanelLight);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        auto* item = theme::Node(page, name + "Item" + std::to_string(i), {50.0f, y});
+        theme::Text(item, "Label", keys[i], {}, TextSize::kBody, Colours::kText, kInDepth + 3);
+        item->SetActive(i == 0);
+        carousel.items.emplace_back(item);
+    }
+    auto* next = theme::Button(page, name + "Next", "", {320.0f, y}, {60.0f, 52.0f}, kInDepth + 3, theme::ButtonStyle::Secondary,
+                               theme::Glyphs::kChevronRight);
+    InboxOrder(next, order + 1);
+    InboxSends(next, owner->gameObject(), "GoNext");
+}
+
+GameObject* InboxSettingsPage(GameObject* parent) {
+    auto* go = theme::Node(parent, "SettingsPage");
+    theme::Panel(go, "Card", {0.0f, -20.0f}, {1160.0f, 560.0f}, kInDepth + 1, Colours::kPanel);
+    theme::Text(go, "SettingsTitle", "inbox_Settings", {-540.0f, 225.0f}, TextSize::kBody + 6, Colours::kText, kInDepth + 3, Pivot::Left);
+    auto* soundsGo = theme::Node(go, "Sounds");
+    soundsGo->AddComponent<engine::AudioSource>();
+    auto* page = soundsGo->AddComponent<SettingsPage>();
+    InboxCarouselRow(go, page, page->sounds, "Sound", "inbox_Sound", 110.0f, {"inbox_Chime1", "inbox_Chime2", "inbox_Chime3"}, 20);
+    for (int i = 0; i < 3; ++i)
+        page->sounds.items[static_cast<std::size_t>(i)]->AddComponent<NotificationSound>()->sound = InboxSound(i);
+    auto* levelsGo = theme::Node(go, "PushLevels");
+    auto* levels = levelsGo->AddComponent<PushNotificationSettings>();
+    InboxCarouselRow(go, levels, levels->levels, "Push", "inbox_Notifications", 20.0f, {"inbox_PushNone", "inbox_PushFriends", "inbox_PushAll"}, 22);
+    for (int i = 0; i < 3; ++i) levels->levels.items[static_cast<std::size_t>(i)]->AddComponent<PushState>()->state = i;
+    auto* info = theme::Button(go, "NotificationInfoButton", "inbox_About", {0.0f, -120.0f}, {320.0f, 52.0f}, kInDepth + 3,
+                               theme::ButtonStyle::Secondary, "\xef\x84\xa9");
+    InboxOrder(info, 24);
+    InboxSends(info, soundsGo, "ShowNotificationInfo");
+    page->notificationInfoPage = InboxInfoTemplate();
+    go->SetActive(false);
+    return go;
+}
+
 // ---- tabs
 
 GameObject* InboxTabButton(GameObject* tabs, const std::string& name, const std::string& key, const char* glyph, int i, GameObject* page) {
-    const float x = kInTabStep * (static_cast<float>(i) - 2.5f);
+    const float x = kInTabStep * (static_cast<float>(i) - 3.0f);
     auto* b = theme::Button(tabs, name, key, {x, 0.0f}, {kInTabW, kInTabH}, kInDepth + 3, theme::ButtonStyle::Secondary, glyph);
     InboxOrder(b, 1 + i);
     // "icon" is the unselected look, "icon_d" the chosen one.
@@ -523,6 +635,7 @@ GameObject* BuildInboxScreen(bool inRace) {
     uiRoot->manualHeight = theme::kLayoutHeight;
     root->AddComponent<engine::UIPanel>();
     auto* handler = root->AddComponent<InboxUIHandler>();
+    root->AddComponent<InboxClientSound>()->clip = InboxSound(0);
     // The camera object carries the whole screen: off while the inbox is closed.
     theme::InterfaceCamera(root, "guiCamera", kInboxLayer, kInboxCameraDepth, false);
     GameObject* camera = root->transform()->Find("guiCamera")->gameObject();
@@ -543,6 +656,7 @@ GameObject* BuildInboxScreen(bool inRace) {
     GameObject* news = InboxNewsListPage(pages);
     NewsDetails* details = InboxNewsDetailsPage(pages);
     InboxChatRoom* chat = InboxPrivateChatPage(pages);
+    GameObject* settings = InboxSettingsPage(pages);
     if (auto* back = details->transform()->Find("NewsBackButton")) InboxSends(back->gameObject(), root, "OnBack");
     auto* newsScreen = news->AddComponent<NewsUIHandler>();
     newsScreen->news = news->GetComponent<NewsPage>();
@@ -557,6 +671,7 @@ GameObject* BuildInboxScreen(bool inRace) {
     handler->friendsReqButton = InboxTabButton(tabs, "requests_button", "inbox_Requests", kInUserPlusGlyph, 3, requests);
     InboxTabButton(tabs, "blocked_button", "inbox_Blocked", kInBanGlyph, 4, blocked);
     handler->newsButton = InboxTabButton(tabs, "news_button", "inbox_News", kInNewsGlyph, 5, news);
+    InboxTabButton(tabs, "settings_button", "inbox_Settings", theme::Glyphs::kCog, 6, settings);
     InboxKindBadge<ShowUnreadMsgCount>(handler->inboxButton.get());
     InboxKindBadge<ShowRequestsCount>(handler->friendsReqButton.get());
     InboxKindBadge<ShowUnreadNewsCount>(handler->newsButton.get());
@@ -569,6 +684,7 @@ GameObject* BuildInboxScreen(bool inRace) {
     handler->inbox = conversations;
     handler->friends = friends;
     handler->news = news;
+    handler->settings = settings;
     handler->newsDetails = details;
     handler->chatRoom = chat;
     handler->tabs = tabs->transform();

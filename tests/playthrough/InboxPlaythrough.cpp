@@ -8,7 +8,10 @@
 #include <thread>
 
 #include "GarageStartFixture.h"
+#include "core/PlayerPrefsWrapper.h"
 #include "engine/KeyCode.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/Transform.h"
 #include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UILabel.h"
@@ -101,6 +104,21 @@ TEST_F(InboxPlaythrough, TheRowsInboxOpensOnTheGlobalChatAndItsNewsTabShowsTheWe
     // Escape: the list again, then the garage.
     Press(engine::KeyCode::Escape);
     ASSERT_TRUE(StepUntil([] { return Shown("NewsPage") && !Shown("NewsDetails"); }, 2.0));
+
+    // The settings: the sound changes with its arrows and is heard once.
+    ASSERT_TRUE(ClickObject("settings_button"));
+    ASSERT_TRUE(StepUntil([] { return Shown("SoundItem0"); }, 2.0));
+    auto* source = Live("Sounds")->GetComponent<engine::AudioSource>();
+    EXPECT_FALSE(source->isPlaying()) << "opening the page plays nothing";
+    ASSERT_TRUE(ClickObject("SoundNext"));
+    Step(2);
+    EXPECT_TRUE(Shown("SoundItem1"));
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(PlayerPrefsWrapper::GetString("InboxNotificationSound", ""), "Chime2");
+    ASSERT_TRUE(InboxManager::Current()->notifClip);
+    EXPECT_EQ(InboxManager::Current()->notifClip->name(), "Chime2");
+    KeepShot(Frame(), "BRIMHALT_KEEP_INBOX_SHOTS", "/tmp/inbox_settings.png");
+
     Press(engine::KeyCode::Escape);
     ASSERT_TRUE(StepUntil([] { return !InboxUIHandler::isVisible; }, 2.0));
     EXPECT_FALSE(Shown("NewsPage"));
