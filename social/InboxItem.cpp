@@ -69,7 +69,8 @@ void InboxItem::Setup(std::shared_ptr<IMResponeFriend> shown, int index) {
         SetAvatar(friendInfo->imageDownloaded ? friendInfo->image : nullptr);
     } else {
         SetAvatar(nullptr);
-        StartRoutine(FetchPicture(friendInfo));
+        // A row bound while off fetches once it is shown.
+        if (gameObject()->activeInHierarchy()) StartRoutine(FetchPicture(friendInfo));
     }
     SetUnreadMessageCount();
     SetupOverride();
@@ -191,6 +192,7 @@ void InboxItem::OnActivated() {
     if (!friendInfo) return;
     if (friendInfo->imageDownloading && !friendInfo->imageDownloaded) friendInfo->imageDownloading = false;
     else if (friendInfo->imageDownloaded) SetAvatar(friendInfo->image);
+    else if (!friendInfo->imageDownloading) StartRoutine(FetchPicture(friendInfo));
 }
 
 void InboxItem::OnDeactivated() {

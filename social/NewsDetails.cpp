@@ -105,7 +105,7 @@ void NewsItem::Setup(std::shared_ptr<IMNews> n, int itemIndex) {
         return;
     }
     SetAvatar(nullptr);
-    if (!news->imageDownloading) StartRoutine(Download(news));
+    if (!news->imageDownloading && gameObject()->activeInHierarchy()) StartRoutine(Download(news));
 }
 
 void NewsItem::SetAvatar(std::shared_ptr<engine::Texture2D> texture) { SetPicture(icon.get(), std::move(texture), defaultIcon); }
@@ -130,6 +130,7 @@ void NewsItem::OnActivated() {
     if (!news) return;
     if (news->imageDownloaded && news->picture) SetAvatar(news->picture);
     else if (news->imageDownloading) news->imageDownloading = false;
+    else StartRoutine(Download(news));
 }
 
 void NewsItem::OnDeactivated() {
@@ -225,7 +226,7 @@ void NewsDetails::Setup(std::shared_ptr<IMNews> n) {
     }
     if (image) image->SetMainTexture(nullptr);
     StopAllRoutines();
-    StartRoutine(LoadImage(news->image.value_or("")));
+    if (gameObject()->activeInHierarchy()) StartRoutine(LoadImage(news->image.value_or("")));
 }
 
 bool NewsDetails::Scrolls() const {

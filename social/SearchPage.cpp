@@ -76,7 +76,7 @@ void SearchItem::Setup(std::shared_ptr<FoundPlayer> u, int itemIndex) {
         SetAvatar(user->imageDownloaded ? user->image : nullptr);
     } else {
         SetAvatar(nullptr);
-        StartRoutine(Fetch(user));
+        if (gameObject()->activeInHierarchy()) StartRoutine(Fetch(user));
     }
     if (gameIcon) gameIcon->SetFile(GameIconOf(user->user.id.value_or("")));
 }
@@ -109,6 +109,7 @@ void SearchItem::OnActivated() {
     if (!user) return;
     if (user->imageDownloading && !user->imageDownloaded) user->imageDownloading = false;
     else if (user->imageDownloaded) SetAvatar(user->image);
+    else if (!user->imageDownloading) StartRoutine(Fetch(user));
 }
 
 void SearchItem::OnDeactivated() {
