@@ -29,6 +29,7 @@
 #include "social/InboxItem.h"
 #include "social/InboxManager.h"
 #include "social/InboxUIHandler.h"
+#include "social/LoadUserProfile.h"
 #include "social/NewsDetails.h"
 #include "social/SearchPage.h"
 #include "social/SettingsPage.h"
@@ -207,12 +208,12 @@ Item* InboxContactRow(BetterList* list, const std::string& name, int k) {
                          ->gameObject();
     item->statusOff = theme::Icon(row, "statusOff", kInCircleGlyph, {left + 22.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim,
                                   kInDepth + 4)->gameObject();
-    auto* flag = theme::Node(row, "flag", {left + 62.0f, 0.0f});
+    auto* flag = theme::Node(row, "inboxFlag", {left + 62.0f, 0.0f});
     flag->transform()->SetLocalScale(Vector3(36.0f, 24.0f, 1.0f));
     flag->AddComponent<engine::UITexture>()->SetDepth(kInDepth + 4);
     item->flag = flag->AddComponent<UITextureDynamic>();
     item->flag->SetFile("flags/flag_ZD");
-    item->nameLabel = theme::Literal(row, "name", "", {left + 96.0f, 0.0f}, TextSize::kBody, Colours::kText, kInDepth + 4, Pivot::Left);
+    item->nameLabel = theme::Literal(row, "inboxName", "", {left + 96.0f, 0.0f}, TextSize::kBody, Colours::kText, kInDepth + 4, Pivot::Left);
     theme::FitLabel(*item->nameLabel, 260.0f);
     return item;
 }
@@ -299,12 +300,12 @@ GameObject* InboxRequestsPage(GameObject* parent) {
     for (int k = 0; k < kInRows; ++k) {
         GameObject* row = InboxRowNode(search->betterList.get(), "SearchItem", k);
         auto* item = row->AddComponent<SearchItem>();
-        auto* flag = theme::Node(row, "flag", {left + 30.0f, 0.0f});
+        auto* flag = theme::Node(row, "inboxFlag", {left + 30.0f, 0.0f});
         flag->transform()->SetLocalScale(Vector3(36.0f, 24.0f, 1.0f));
         flag->AddComponent<engine::UITexture>()->SetDepth(kInDepth + 4);
         item->flag = flag->AddComponent<UITextureDynamic>();
         item->flag->SetFile("flags/flag_ZD");
-        item->name = theme::Literal(row, "name", "", {left + 64.0f, 0.0f}, TextSize::kBody, Colours::kText, kInDepth + 4, Pivot::Left);
+        item->name = theme::Literal(row, "inboxName", "", {left + 64.0f, 0.0f}, TextSize::kBody, Colours::kText, kInDepth + 4, Pivot::Left);
         theme::FitLabel(*item->name, 420.0f);
         item->rowButtons.emplace_back(InboxRowButton(row, "SearchMessage" + std::to_string(k), "inbox_Message", kInCommentsGlyph,
                                                      kInRowW * 0.5f - 250.0f, 200.0f, theme::ButtonStyle::Primary, "OnMessage", 20 + k * 2));
@@ -336,14 +337,14 @@ GameObject* InboxNewsListPage(GameObject* parent) {
         GameObject* row = InboxRowNode(page->betterList.get(), "NewsItem", k);
         auto* item = row->AddComponent<NewsItem>();
         theme::Picture(row, "iconFrame", theme::Sprites::kPlaceholder, {left + 40.0f, 0.0f}, {44.0f, 44.0f}, Colours::kPanel, kInDepth + 3);
-        auto* icon = theme::Node(row, "icon", {left + 40.0f, 0.0f});
+        auto* icon = theme::Node(row, "newsIcon", {left + 40.0f, 0.0f});
         icon->transform()->SetLocalScale(Vector3(44.0f, 44.0f, 1.0f));
         item->icon = icon->AddComponent<engine::UITexture>();
         item->icon->SetDepth(kInDepth + 4);
         item->unreadBg = theme::Icon(row, "unreadBg", kInCircleGlyph, {left + 78.0f, 14.0f}, 12, Colours::kAccent, kInDepth + 5)->gameObject();
-        item->subject = theme::Literal(row, "subject", "", {left + 90.0f, 0.0f}, TextSize::kBody, Colours::kText, kInDepth + 4, Pivot::Left);
+        item->subject = theme::Literal(row, "newsRowSubject", "", {left + 90.0f, 0.0f}, TextSize::kBody, Colours::kText, kInDepth + 4, Pivot::Left);
         theme::FitLabel(*item->subject, 560.0f);
-        item->time = theme::Literal(row, "time", "", {left + 680.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, kInDepth + 4, Pivot::Left);
+        item->time = theme::Literal(row, "newsDate", "", {left + 680.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, kInDepth + 4, Pivot::Left);
         item->rowButtons.emplace_back(InboxRowButton(row, "ViewButton" + std::to_string(k), "inbox_View", theme::Glyphs::kEnvelope, kInRowW * 0.5f - 100.0f, 170.0f,
                                                 theme::ButtonStyle::Primary, "OnView", 20 + k));
     }
@@ -385,7 +386,20 @@ InboxChatRoom* InboxPrivateChatPage(GameObject* parent) {
     auto* go = theme::Node(parent, "InboxChatRoom");
     auto* room = go->AddComponent<InboxChatRoom>();
     theme::Panel(go, "Card", {0.0f, -20.0f}, {1160.0f, 560.0f}, kInDepth + 1, Colours::kPanel);
-    room->chatNameLabel = theme::Literal(go, "chatNameLabel", "", {-540.0f, 225.0f}, TextSize::kBody + 6, Colours::kText, kInDepth + 3,
+    // The partner's picture, lights and profile button before the name.
+    auto* header = theme::Node(go, "ChatProfileButton", {-515.0f, 225.0f});
+    theme::Picture(header, "Frame", theme::Sprites::kPlaceholder, {}, {52.0f, 52.0f}, Colours::kPanelLight, kInDepth + 2);
+    theme::Icon(header, "partnerFace", theme::Glyphs::kUser, {}, TextSize::kBody, Colours::kTextDim, kInDepth + 3);
+    auto* face = theme::Node(header, "partnerAvatar");
+    face->transform()->SetLocalScale(Vector3(52.0f, 52.0f, 1.0f));
+    theme::MakePressable(header, {52.0f, 52.0f}, 45);
+    auto* profile = header->AddComponent<LoadUserProfile>();
+    profile->avatar = face->AddComponent<engine::UITexture>();
+    profile->avatar->SetDepth(kInDepth + 4);
+    profile->statusON = theme::Icon(header, "statusON", kInCircleGlyph, {22.0f, -20.0f}, 14, Colours::kGood, kInDepth + 5)->gameObject();
+    profile->statusOff = theme::Icon(header, "statusOff", kInCircleGlyph, {22.0f, -20.0f}, 14, Colours::kTextDim, kInDepth + 5)->gameObject();
+    room->profileButton = profile;
+    room->chatNameLabel = theme::Literal(go, "chatNameLabel", "", {-470.0f, 225.0f}, TextSize::kBody + 6, Colours::kText, kInDepth + 3,
                                          Pivot::Left);
     theme::FitLabel(*room->chatNameLabel, 360.0f);
     room->connectedLabel = theme::Text(go, "PrivateChatConnected", "chat_Connected", {540.0f, 225.0f}, TextSize::kSmall, Colours::kGood,
@@ -593,14 +607,16 @@ GameObject* InboxTabButton(GameObject* tabs, const std::string& name, const std:
     const float x = kInTabStep * (static_cast<float>(i) - 3.0f);
     auto* b = theme::Button(tabs, name, key, {x, 0.0f}, {kInTabW, kInTabH}, kInDepth + 3, theme::ButtonStyle::Secondary, glyph);
     InboxOrder(b, 1 + i);
-    // "icon" is the unselected look, "icon_d" the chosen one.
-    auto* idle = theme::Node(b, "icon");
-    (void)idle;
-    auto* chosen = theme::Node(b, "icon_d");
+    // The idle look and the chosen one, an accent bar under the tab.
+    auto* idle = theme::Node(b, "tabIdle");
+    auto* chosen = theme::Node(b, "tabChosen");
     // The chosen tab: an accent bar under it (the yellow frame is the keyboard's).
-    theme::Picture(chosen, "Chosen", theme::Sprites::kWhite, {0.0f, -kInTabH * 0.5f - 7.0f}, {kInTabW - 16.0f, 6.0f}, Colours::kAccent,
+    theme::Picture(chosen, "tabChosenBar", theme::Sprites::kWhite, {0.0f, -kInTabH * 0.5f - 7.0f}, {kInTabW - 16.0f, 6.0f}, Colours::kAccent,
                    kInDepth + 5);
     auto* tab = b->AddComponent<Tab>();
+    tab->icon = idle->transform();
+    tab->icon_d = chosen->transform();
+    chosen->SetActive(false);
     if (page) tab->activateObject = page->transform();
     b->AddComponent<InboxTabPress>();
     return b;

@@ -12,6 +12,7 @@
 #include "social/IMResponeFriend.h"
 #include "social/InboxManager.h"
 #include "social/InboxUIHandler.h"
+#include "social/LoadUserProfile.h"
 #include "startup/NetworkChecker.h"
 #include "ui/GuiManager.h"
 #include "ui/TypedText.h"
@@ -56,7 +57,7 @@ InboxChatRoom::InboxChatRoom(const InboxChatRoom& o)
     : Behaviour(o), userInput(o.userInput), connectedLabel(o.connectedLabel), notConnectedLabel(o.notConnectedLabel),
       chatNameLabel(o.chatNameLabel), sendButton(o.sendButton), addFriendButton(o.addFriendButton),
       deleteFriendButton(o.deleteFriendButton), muteFriendButton(o.muteFriendButton), blockFriendButton(o.blockFriendButton),
-      pendingFriendRequest(o.pendingFriendRequest), lines(o.lines), interval(o.interval) {}
+      pendingFriendRequest(o.pendingFriendRequest), profileButton(o.profileButton), lines(o.lines), interval(o.interval) {}
 
 std::shared_ptr<IMResponeFriend> InboxChatRoom::currentChatUser() const {
     if (currentChatUserId.empty()) return nullptr;
@@ -74,6 +75,7 @@ std::string InboxChatRoom::SendText(const std::string& typed, int maxChars) {
 void InboxChatRoom::LoadChat(std::shared_ptr<IMResponeFriend> user, const std::vector<IMMessage>& iMsgs) {
     if (!user) return;
     currentChatUserId = user->friendID.value_or("");
+    if (profileButton) profileButton->Setup(user);
     if (chatNameLabel) chatNameLabel->SetText(user->name.value_or(""));
     UpdateStatus();
     allMsgs.clear();
@@ -119,6 +121,10 @@ void InboxChatRoom::SetState(bool state) {
     for (engine::GameObject* b : {sendButton.get(), addFriendButton.get(), deleteFriendButton.get(), muteFriendButton.get(),
                                   blockFriendButton.get()})
         SetPressable(b, state);
+    if (profileButton) {
+        profileButton->UpdateOnlineStatus();
+        SetPressable(profileButton->gameObject(), state);
+    }
     ChatShown(connectedLabel.get(), state);
     ChatShown(notConnectedLabel.get(), !state);
 }
@@ -279,5 +285,6 @@ void InboxChatRoom::RemapReferences(const engine::ReferenceMap& map) {
     map.Remap(muteFriendButton);
     map.Remap(blockFriendButton);
     map.Remap(pendingFriendRequest);
+    map.Remap(profileButton);
     map.Remap(lines);
 }

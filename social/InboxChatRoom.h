@@ -15,6 +15,7 @@
 namespace engine {
 class UILabel;
 }
+class LoadUserProfile;
 class UIInputDynamic;
 struct IMResponeFriend;
 
@@ -28,6 +29,7 @@ public:
     engine::Ref<engine::UILabel> chatNameLabel;
     engine::Ref<engine::GameObject> sendButton, addFriendButton, deleteFriendButton, muteFriendButton, blockFriendButton;
     engine::Ref<engine::GameObject> pendingFriendRequest;
+    engine::Ref<LoadUserProfile> profileButton;   // the partner's picture, lights and profile
     // The conversation's lines, top to bottom; the newest messages fill them from the bottom.
     std::vector<engine::Ref<engine::UILabel>> lines;
     std::string currentChatUserId;   // "" while no private chat is open

@@ -104,6 +104,7 @@ engine::Routine InboxItem::FetchPicture(std::shared_ptr<IMResponeFriend> contact
 
 void InboxItem::SetAvatar(std::shared_ptr<engine::Texture2D> picture) {
     if (!avatar) return;
+    avatar->SetEnabled(picture || defaultAvatar);
     if (!picture) {
         avatar->SetMainTexture(defaultAvatar);
         return;

@@ -100,7 +100,9 @@ void InboxUIHandler::Select(engine::GameObject* tab) {
 }
 
 void InboxUIHandler::Refresh() {
-    if (!gameObject()->activeInHierarchy()) return;
+    // The pages live under the camera: a closed screen has no tab to choose, and clearing the
+    // screen tree for it would close the garage's own screens.
+    if (!gameObject()->activeInHierarchy() || !isVisible) return;
     if (NetworkChecker::CheckInternetConnection()) {
         if (tabs)
             for (Tab* t : tabs->gameObject()->GetComponentsInChildren<Tab>(true)) t->activateOnStart = false;

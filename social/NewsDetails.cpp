@@ -47,6 +47,8 @@ namespace {
 
 void SetPicture(engine::UITexture* widget, std::shared_ptr<engine::Texture2D> texture, std::shared_ptr<engine::Texture> fallback) {
     if (!widget) return;
+    // Without a picture the widget is off: the layout's frame shows through.
+    widget->SetEnabled(texture || fallback);
     if (!texture) {
         widget->SetMainTexture(std::move(fallback));
         return;
@@ -224,7 +226,7 @@ void NewsDetails::Setup(std::shared_ptr<IMNews> n) {
         const std::string label = news->linkLabel.value_or("");
         linkLabel->SetText(label.empty() ? defaultLinkText : label);
     }
-    if (image) image->SetMainTexture(nullptr);
+    SetPicture(image.get(), nullptr, nullptr);
     StopAllRoutines();
     if (gameObject()->activeInHierarchy()) StartRoutine(LoadImage(news->image.value_or("")));
 }

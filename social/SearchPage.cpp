@@ -97,6 +97,7 @@ engine::Routine SearchItem::Fetch(std::shared_ptr<FoundPlayer> u) {
 
 void SearchItem::SetAvatar(std::shared_ptr<engine::Texture2D> picture) {
     if (!avatar) return;
+    avatar->SetEnabled(picture || searchDefaultAvatar);
     if (!picture) {
         avatar->SetMainTexture(searchDefaultAvatar);
         return;

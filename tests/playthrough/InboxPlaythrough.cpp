@@ -67,7 +67,7 @@ protected:
     }
     static std::string RowSubject() {
         auto* row = Live("NewsItem1");
-        auto* t = row ? row->transform()->Find("subject") : nullptr;
+        auto* t = row ? row->transform()->Find("newsRowSubject") : nullptr;
         auto* label = t ? t->gameObject()->GetComponent<engine::UILabel>() : nullptr;
         return label ? label->text() : "";
     }
@@ -164,7 +164,7 @@ TEST_F(InboxPlaythrough, AFoundPlayerGetsAPrivateMessageAndTheAnswerIsInTheConve
     Type("bob");
     ASSERT_TRUE(ClickObject("SearchButton"));
     ASSERT_TRUE(NetUntil([] { return Shown("SearchItem1"); }, 10.0));
-    auto* found = Live("SearchItem1")->transform()->Find("name")->gameObject()->GetComponent<engine::UILabel>();
+    auto* found = Live("SearchItem1")->transform()->Find("inboxName")->gameObject()->GetComponent<engine::UILabel>();
     EXPECT_EQ(found->text(), "bob");
     KeepShot(Frame(), "BRIMHALT_KEEP_INBOX_SHOTS", "/tmp/inbox_search.png");
 
