@@ -8,6 +8,8 @@
 #include "social/IMResponeFriend.h"
 #include "social/InboxHandler.h"
 #include "social/InboxItem.h"
+#include "social/InboxUIHandler.h"
+#include "startup/PlayerConfig.h"
 #include "ui/Message.h"
 
 namespace {
@@ -140,6 +142,39 @@ TEST_F(InboxPages, AFloodOfInvitationsLeavesOneConfirmationNamingTheLastSender) 
         named = named || label->text().find("Sender199") != std::string::npos;
     EXPECT_TRUE(named);
     EXPECT_TRUE(log.Contains("replaced the one shown"));
+}
+
+TEST_F(InboxPages, ABannedOrSignedOutPlayerGetsNoScreen) {
+    Welcomed();
+    auto* root = engine::GameObject::Create("InboxSystem");
+    auto* handler = root->AddComponent<InboxUIHandler>();
+    auto* camera = engine::GameObject::Create("guiCamera");
+    camera->transform()->SetParent(root->transform(), false);
+    camera->SetActive(false);
+    handler->guiCamera = camera;
+
+    PlayerConfig::isBanned = true;
+    PlayerConfig::message = "Banned for testing";
+    handler->Show();
+    RunSeconds(0.3, 0.05);
+    EXPECT_FALSE(InboxUIHandler::isVisible);
+    EXPECT_FALSE(camera->activeSelf());
+    ASSERT_TRUE(GuiManager::lastMsg) << "the ban dialog";
+    PlayerConfig::ResetForTests();
+    GuiManager::DestroyLastMessage();
+
+    platform::GamesPlatform::SignOut();
+    handler->Show();
+    RunSeconds(0.3, 0.05);
+    EXPECT_FALSE(InboxUIHandler::isVisible) << "the sign-in comes first";
+
+    platform::GamesPlatform::SignInNow();
+    handler->Show();
+    RunSeconds(0.3, 0.05);
+    EXPECT_TRUE(InboxUIHandler::isVisible);
+    EXPECT_TRUE(camera->activeSelf());
+    handler->OnBack();
+    EXPECT_FALSE(InboxUIHandler::isVisible);
 }
 
 } // namespace
