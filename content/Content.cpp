@@ -9,6 +9,7 @@
 #include "content/CameraRigContent.h"
 #include "content/ClubScreens.h"
 #include "content/ClubRoomsScreen.h"
+#include "content/InboxScreen.h"
 #include "content/ChallengeScenes.h"
 #include "content/CarEffects.h"
 #include "content/DevToolsContent.h"
@@ -102,6 +103,7 @@ void RegisterAll() {
     RegisterClubScreens();
     RegisterOlderLobbyContent();
     RegisterClubRoomsScreen();
+    RegisterInboxEntry();
     RegisterDevToolsContent();
 }
 

@@ -1,6 +1,7 @@
 #include "content/DevToolsContent.h"
 #include "content/GarageInterface.h"
 #include "content/OlderLobbyContent.h"
+#include "content/InboxScreen.h"
 
 #include <algorithm>
 #include <utility>
@@ -270,6 +271,8 @@ void BuildGarageInterface(UIGridSelected* grid) {
     SetLayerBelow(root, kGarageGuiLayer);
     GarageEntries::Fill(kGarageGuiLayer);
     BuildOlderLobbyEntry();
+    BuildInboxScreen(false);
+    DressInboxEntry();
     BuildGiftingPage();
     DressClubRoomsEntry();
     if (rig) rig->guiObject = root;

@@ -23,7 +23,9 @@ struct GarageLayout {
     static constexpr float kEntryWidth = 164.0f, kEntryHeight = 116.0f;
     static constexpr float kEntryStep = 171.0f;
     // The entries' places in the row, left to right.
-    enum Slot { SinglePlayer, QuickMatch, SoccerMatch, FreeRoam, OnlineRooms, Leaderboards, Replays, kSlots };
+    enum Slot { SinglePlayer, QuickMatch, SoccerMatch, FreeRoam, OnlineRooms, Leaderboards, Replays, kSlots,
+        InboxEntry = 2 * kSlots - 1,   // the inbox's added entry: the last place of the row's second page
+    };
     static engine::Vector2 EntryAt(Slot slot);
 };
 

@@ -307,7 +307,7 @@ GameObject* FriendsList(GameObject* panel) {
     GameObject* empty = theme::Node(go, "NoFriends", {0.0f, kViewY});
     theme::Icon(empty, "Icon", theme::Glyphs::kUsers, {0.0f, 50.0f}, TextSize::kHuge, Colours::kTextDim, 4);
     theme::Text(empty, "Text", "No friends yet", {0.0f, -30.0f}, TextSize::kBody, Colours::kTextDim, 4);
-    page->emptyNote = empty;
+    page->defaultMsg = empty;
     go->SetActive(false);
     return go;
 }

@@ -1,12 +1,17 @@
 #pragma once
 // The records that travel on the inbox socket (contacts are in IMResponeFriend.h).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "social/ClubRecords.h"
 #include "social/GiftRecords.h"
 #include "social/IMJson.h"
+
+namespace engine {
+class Texture2D;
+}
 
 enum IMFriendStates {
     STATUS_STRANGER = 0,
@@ -128,6 +133,7 @@ struct IMNews {
     bool imageDownloaded = false;
     bool imageDownloading = false;
     bool read = false;
+    std::shared_ptr<engine::Texture2D> picture;   // the small picture once fetched; never written
     mutable std::int64_t creationCache = -1;
     mutable std::int64_t updateCache = -1;
 

@@ -135,7 +135,8 @@ void IMResponeFriend::SaveNewMessages(const std::vector<IMMessage>& msgs) {
 }
 
 const std::vector<IMMessage>& IMResponeFriend::LoadOldMessages() {
-    if (!messages.empty()) return messages;
+    if (messagesLoaded || !messages.empty()) return messages;
+    messagesLoaded = true;
     std::ifstream in(msgsFilePath(), std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {

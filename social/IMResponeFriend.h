@@ -25,8 +25,11 @@ struct IMResponeFriend : std::enable_shared_from_this<IMResponeFriend> {
     bool imageDownloaded = false;
     bool imageDownloading = false;
     bool downloadingProfile = false;
+    std::shared_ptr<engine::Texture2D> image;      // the small avatar once fetched (none: the player has none)
+    std::shared_ptr<engine::Texture2D> bigImage;   // the profile header's picture
     std::optional<ProfileInfo> pInfo;
     std::vector<IMMessage> messages;   // the conversation's cache
+    bool messagesLoaded = false;       // the message file was read (a missing file reads as empty)
     mutable std::int64_t readTimeCache = -1;
 
     template <class V> void Visit(V& v) {

@@ -526,7 +526,13 @@ void InboxManager::ReceiveInvitation(const std::string& recordText, const Text& 
     }
     const std::string room = roomId.value_or("");
     const std::string password = roomPassword.value_or("");
-    GuiManager::RoomJoinConfirmation(senderName.value_or(""), [room, password] { RoomJoiner::Join(room, password); }, [] {});
+    // One confirmation at a time: the newest invitation takes the place of the one shown.
+    static engine::Ref<engine::GameObject> shown;
+    if (shown) {
+        Debug::Log("Inbox : an invitation replaced the one shown");
+        engine::DestroyImmediate(shown.get());
+    }
+    shown = GuiManager::RoomJoinConfirmation(senderName.value_or(""), [room, password] { RoomJoiner::Join(room, password); }, [] {});
 }
 
 // ---- saves
@@ -750,4 +756,9 @@ engine::Routine InboxManager::SearchRoutine(std::string text) {
     }
     Debug::Log("Unique SearchUser count : " + std::to_string(kept.size()));
     OnUserSearchReply.Raise(kept);
+}
+
+InboxManager::FriendList& InboxManager::SortFriends(FriendList& list) {
+    std::stable_partition(list.begin(), list.end(), [](const Friend& f) { return f && f->isOnline; });
+    return list;
 }

@@ -56,6 +56,9 @@ public:
     static inline std::int64_t ServerTime = 0;
     static std::int64_t ServerTimeInSeconds() { return ServerTime / 1000; }
 
+    // Online contacts first; the order among equals kept. Returns the list.
+    static FriendList& SortFriends(FriendList& list);
+
     // The registered client, else the one found in the loaded scene.
     static InboxManager* instance();
     // The registered client only (no search).

@@ -228,7 +228,9 @@ TEST_F(DevInbox, OtherPathsAndBadTimesAreRefusedAndTheOptionParses) {
     peer.Send(R"(IMRequestNews:{"from":"0","to":null})");
     auto news = peer.WaitFor("IMResponeNews");
     ASSERT_TRUE(news);
-    EXPECT_EQ(*news, R"({"news":[],"lastTime":"0"})");
+    // The bad time gets no answer; from 0 the stand-in's welcome item comes.
+    EXPECT_NE(news->find(R"("header":"Welcome to your inbox")"), std::string::npos) << *news;
+    EXPECT_NE(news->find(R"("lastTime":"0")"), std::string::npos) << *news;
     EXPECT_TRUE(Logged("news request with a bad time"));
 
     devserver::DevServerOptions options;

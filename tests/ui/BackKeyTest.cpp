@@ -106,6 +106,7 @@ TEST_F(BackKey, GarageOpensTheQuitConfirmationAsTheOnlyRoot) {
 TEST_F(BackKey, InTheGarageWhatIsShownOutsideTheTreeTakesTheBackKeyBeforeTheQuestion) {
     LoadScene("MainmenuGarage");
     InboxUIHandler* inbox = engine::GameObject::Create("Inbox")->AddComponent<InboxUIHandler>();
+    inbox->guiCamera = engine::GameObject::Create("InboxCamera");
     const struct {
         const char* what;
         std::function<void()> show, hide;
@@ -113,7 +114,7 @@ TEST_F(BackKey, InTheGarageWhatIsShownOutsideTheTreeTakesTheBackKeyBeforeTheQues
         {"a dialog waiting for its answer", [] { GuiManager::ShowCustomMessage("Saved"); },
          [] { engine::DestroyImmediate(GuiManager::lastMsg.get()); }},
         {"the inbox, which goes back itself", [] { InboxUIHandler::isVisible = true; },
-         [] { InboxUIHandler::isVisible = false; }},
+         [] { EXPECT_FALSE(InboxUIHandler::isVisible) << "the inbox hid itself"; }},
         {"the first start's tutorial", [] { ShowTutorial::IsVisible = true; }, [] { ShowTutorial::IsVisible = false; }},
     };
     for (const auto& c : cases) {
@@ -123,7 +124,7 @@ TEST_F(BackKey, InTheGarageWhatIsShownOutsideTheTreeTakesTheBackKeyBeforeTheQues
         EXPECT_EQ(CountNamed("Messages/ApplicationQuitConfirmation"), 0);
         c.hide();
     }
-    EXPECT_EQ(inbox->onBackCalls, 1);
+    EXPECT_FALSE(inbox->guiCamera->activeSelf()) << "the inbox's camera went off with it";
     GuiManager::OnEscape();
     EXPECT_EQ(CountNamed("Messages/ApplicationQuitConfirmation"), 1) << "the garage itself asks";
 }
@@ -141,7 +142,8 @@ TEST_F(BackKey, VisibleInboxGoesBackAndTheDeepestScreenClosesToo) {
     GuiManager::PushGui("Garage", "");
     GuiManager::PushGui("Paint", "Garage");
     GuiManager::OnEscape();
-    EXPECT_EQ(inbox->onBackCalls, 1);
+    EXPECT_FALSE(InboxUIHandler::isVisible);
+    (void)inbox;
     EXPECT_EQ(CountNamed("Paint"), 0);
     EXPECT_EQ(CountNamed("Garage"), 1);
 }

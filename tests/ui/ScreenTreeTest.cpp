@@ -167,7 +167,7 @@ TEST_F(ScreenTree, ClearGuiResetsTheGarageCameraAndClosesTheInbox) {
         EXPECT_EQ(camera->DisableRotating, 0.0f);
         // Shown again: the arrow gets its fader.
         EXPECT_EQ(engine::FindObjectOfType<FadeInOutWidgets>() != nullptr, inputEnabled);
-        EXPECT_EQ(inbox->onCloseCalls, 1);
+        EXPECT_FALSE(InboxUIHandler::isVisible) << "the inbox closed at once: it has no animations";
         for (auto* fader : engine::FindObjectsOfType<FadeInOutWidgets>()) engine::DestroyImmediate(fader->gameObject());
         engine::DestroyImmediate(camera->guiObject.get());
         engine::DestroyImmediate(camera->gameObject());

@@ -73,6 +73,7 @@ bool DevServer::Start(std::string& error) {
         Stop();
         return false;
     }
+    impl_->inbox.SetWebBase("http://127.0.0.1:" + std::to_string(impl_->http.port()) + "/");
     if (options_.imPort >= 0 && !impl_->inbox.Start(options_.imPort, error)) {
         Stop();
         return false;

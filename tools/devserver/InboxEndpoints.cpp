@@ -10,6 +10,7 @@
 #include "social/IMJson.h"
 #include "tools/devserver/Database.h"
 #include "tools/devserver/Endpoints.h"
+#include "tools/devserver/InboxNews.h"
 #include "tools/devserver/InboxProfile.h"
 #include "tools/devserver/InboxTables.h"
 #include "tools/devserver/Replies.h"
@@ -75,6 +76,14 @@ void RegisterInboxEndpoints(Router& router, ServerState& state) {
     // The leaderboards' group serves the full profile when it is there.
     if (!router.Has(kServerBase + "profile_info_jq.jsp"))
         router.Add(kServerBase + "profile_info_jq.jsp", [&db](const DevRequest& r) { return Profile(db, r); });
+    // The welcome news item's pictures.
+    for (const auto& [path, png] : {std::pair{kWelcomeIconPath, &WelcomeIconPng()}, std::pair{kWelcomeImagePath, &WelcomeImagePng()}})
+        router.Add("/" + path, [body = png](const DevRequest&) {
+            DevResponse r;
+            r.body = *body;
+            r.contentType = "image/png";
+            return r;
+        });
 }
 
 } // namespace devserver

@@ -159,6 +159,8 @@ InboxServer::InboxServer(StateStore& files, std::string databasePath, InboxLimit
 
 InboxServer::~InboxServer() { Stop(); }
 
+void InboxServer::SetWebBase(std::string base) { impl_->service.SetWebBase(std::move(base)); }
+
 bool InboxServer::Start(int port, std::string& error) {
     if (port < 0 || port > 65535) {
         error = "inbox port out of range";

@@ -34,6 +34,8 @@ public:
     void Stop();
     // Frames the HTTP pages queue for players; drained on the inbox's thread. Set before Start.
     void SetNotices(std::shared_ptr<InboxNotices> notices);
+    // The HTTP pages' base address for the news' relative addresses. Set before Start.
+    void SetWebBase(std::string base);
 
 private:
     struct Impl;

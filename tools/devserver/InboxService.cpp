@@ -1,5 +1,7 @@
 #include "tools/devserver/InboxService.h"
 
+#include "tools/devserver/InboxNews.h"
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -63,7 +65,7 @@ bool InboxService::ValidId(const std::string& id) {
 // ---- state
 
 void InboxService::Load() {
-    files_.EnsureDefault(kInboxNewsFile, "{\n  \"news\": []\n}\n");
+    files_.EnsureDefault(kInboxNewsFile, DefaultNewsFile());
     users_.clear();
     for (auto& [id, user] : InboxUsers(db_)) {
         if (!ValidId(id)) {
@@ -399,6 +401,7 @@ void InboxService::News(int connection, const std::string& user, const IMRequest
         for (auto& n : *stored->news) {
             if (n.creationTimeInLong() <= from) continue;
             n.read = users_[user].newsRead.count(n.createTime.value_or("")) > 0;
+            WithWebBase(n, webBase_);
             reply.news->push_back(n);
         }
     send_(connection, Frame("IMResponeNews", reply));

@@ -35,6 +35,8 @@ public:
     // Without a clock the system clock.
     InboxService(StateStore& files, Database& db, SendFn send, ClockFn clock = nullptr);
 
+    // "http://127.0.0.1:PORT/": relative news addresses are sent under it.
+    void SetWebBase(std::string base) { webBase_ = std::move(base); }
     // Reads the inbox's rows (a bad one is logged and skipped).
     void Load();
     void OnText(int connection, const std::string& text);
@@ -78,6 +80,7 @@ private:
     bool StoreContact(const std::string& user, const std::string& contact);
 
     StateStore& files_;
+    std::string webBase_;
     Database& db_;
     SendFn send_;
     ClockFn clock_;

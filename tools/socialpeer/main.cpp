@@ -17,6 +17,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
+#include "tools/socialpeer/InboxPeer.h"
 #include "tools/socialpeer/SocialPeer.h"
 
 namespace {
@@ -28,6 +29,7 @@ double Seconds() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (socialpeer::IsInboxRun(argc, argv)) return socialpeer::RunInbox(argc, argv);
     socialpeer::PeerOptions options;
     std::string error;
     if (!socialpeer::ParseOptions(argc, argv, options, error)) {

@@ -1,0 +1,20 @@
+#pragma once
+// The inbox screen of the garage and the races: its tabs and pages over a camera of its own,
+// and the garage's "InboxButton" with its badge.
+namespace engine {
+class GameObject;
+}
+
+namespace content {
+
+constexpr int kInboxLayer = 28;
+constexpr float kInboxCameraDepth = 30.0f;   // over the garage's screens, under the chat panel and dialogs
+
+// Builds the inbox screen in the loaded scene (once; a scene without an inbox client gets one).
+engine::GameObject* BuildInboxScreen(bool inRace);
+// The garage's entry: registered with the row of entries.
+void RegisterInboxEntry();
+// Puts the badge on the garage's "InboxButton" once the row holds it.
+void DressInboxEntry();
+
+} // namespace content
