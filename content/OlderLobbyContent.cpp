@@ -660,7 +660,7 @@ UICheckboxDynamic* PrivateSwitch(GameObject* root, Vector2 pos) {
     return box;
 }
 
-GameObject* BuildTrackPage() {
+GameObject* BuildOlderTrackPage() {
     const int d = kTrackPageDepth;
     GameObject* root = ScreenRoot(kTrackPage);
     if (auto* keys = root->GetComponent<engine::UIKeyScreen>()) {   // Left, Right and Return move the carousel
@@ -725,6 +725,6 @@ GameObject* BuildTrackPage() {
 
 } // namespace
 
-void RegisterOlderLobbyTrackPage() { engine::Resources::RegisterTemplate(kTrackPage, &BuildTrackPage); }
+void RegisterOlderLobbyTrackPage() { engine::Resources::RegisterTemplate(kTrackPage, &BuildOlderTrackPage); }
 
 } // namespace content

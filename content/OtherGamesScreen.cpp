@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ui/Theme.h"
+#include "content/ui/ThemeText.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
 #include "rankings/DownloadMoreGames.h"
 #include "rankings/OtherGamesList.h"

@@ -10,6 +10,7 @@
 #include "engine/Ref.h"
 
 namespace engine {
+class Texture;
 class Texture2D;
 class UIBoxCollider;
 class UITexture;
