@@ -109,12 +109,15 @@ void GUIManager::ShowHidePauseMenu(bool pauseFlag) {
         saveInGameGUI();
         SetActive(leaderboardMenuObject.get(), false);
         SetCollider(everyplaybutton.get(), false);
+        chatShownBeforePause = hangoutChat && hangoutChat->activeSelf();
         DisableChat();
     } else {
         restoreInGameGUI();
         SetActive(leaderboardMenuObject.get(), true);
         if (engine::GameObject* settings = engine::GameObject::Find("SettingsRoot")) engine::Destroy(settings);
         SetCollider(everyplaybutton.get(), true);
+        if (chatShownBeforePause) SetActive(hangoutChat.get(), true);
+        chatShownBeforePause = false;
     }
     if (!GameManager::IsFullReplay) {
         if (CarControls* controls = CarControls::instance.get()) controls->UpdateControlSettings();

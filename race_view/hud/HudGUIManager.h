@@ -38,6 +38,7 @@ public:
     engine::Ref<engine::UILabel> likeLabel;
     std::vector<engine::Ref<engine::UIAnchor>> widgetsToMoveForAd;
     engine::Ref<engine::GameObject> hangoutChat;
+    bool chatShownBeforePause = false;   // the race chat comes back on resume
     engine::Ref<engine::GameObject> spectatorChat;
     engine::Ref<engine::GameObject> teamButton;
     engine::Ref<ChangeTarget> ChangeTargetButton;

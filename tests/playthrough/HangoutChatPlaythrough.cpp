@@ -145,6 +145,14 @@ TEST_F(HangoutChatPlaythrough, TheRoomsChatJoinsItsChannelAndOpensLarge) {
     // And back to the side.
     ASSERT_TRUE(ClickObject("ChatSizeButton"));
     ASSERT_TRUE(StepUntil([] { return !HangoutChat::instance->IsBig(); }, 2.0));
+
+    // A pause hides the chat; resuming brings it back.
+    ASSERT_TRUE(ClickObject("Pause Button"));
+    ASSERT_TRUE(StepUntil([] { return Shown("Resume Button"); }, 2.0));
+    EXPECT_FALSE(Shown("HangoutChat"));
+    ASSERT_TRUE(ClickObject("Resume Button"));
+    Step(2);
+    EXPECT_TRUE(Shown("HangoutChat"));
     EXPECT_EQ(peer.Wait(30.0), 0);
 }
 
