@@ -8,6 +8,7 @@
 #include "content/GarageInterface.h"
 #include "content/InterfaceRoot.h"
 #include "content/LeaderboardContent.h"
+#include "content/OlderLobbyModes.h"
 #include "content/TrackPlaceholders.h"
 #include "content/tracks/TrackPicture.h"
 #include "content/ui/Theme.h"
@@ -282,6 +283,7 @@ engine::GameObject* BuildMenu() {
     rooms->AddComponent<PhotonShowAllRoomsButton>();
     GameObject* create = Tab(root, "CreateTab", "OnlineCreate", -165.0f, theme::Glyphs::kFlag, 2);
     create->AddComponent<PhotonCreateHostButton>();
+    MakeOlderModesTab(Tab(root, "ModesTab", "older_ModesTab", 35.0f, theme::Glyphs::kRoad, 3));
     theme::Text(root, "Title", "OnlineMenuTitle", {470.0f, kTopY}, TextSize::kBody, Colours::kText, kMenuDepth + 3);
     return root;
 }
