@@ -1,5 +1,6 @@
 #include "race_view/cameras/DroneMoves.h"
 
+#include "engine/GameObject.h"
 #include "engine/Quaternion.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -93,6 +94,30 @@ std::optional<std::size_t> NextSpeed(std::span<const float> cycle, float current
     for (std::size_t i = 0; i < cycle.size(); ++i)
         if (cycle[i] == current) return (i + 1) % cycle.size();
     return std::nullopt;
+}
+
+void Show(engine::GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+engine::GameObject* Child(engine::GameObject* go, const char* name) {
+    if (!go) return nullptr;
+    engine::Transform* t = go->transform()->Find(name);
+    return t ? t->gameObject() : nullptr;
+}
+
+void ShowToggle(engine::GameObject* button, bool on) {
+    Show(Child(button, "icon_d"), on);
+    Show(Child(button, "icon"), !on);
+}
+
+engine::Transform* Descendant(engine::Transform* t, const char* name) {
+    for (int i = 0; i < t->childCount(); ++i) {
+        engine::Transform* c = t->GetChild(i);
+        if (c->gameObject()->name() == name) return c;
+        if (engine::Transform* deeper = Descendant(c, name)) return deeper;
+    }
+    return nullptr;
 }
 
 } // namespace drone

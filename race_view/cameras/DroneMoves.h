@@ -9,6 +9,7 @@
 #include "engine/Vector3.h"
 
 namespace engine {
+class GameObject;
 class Rigidbody;
 class Transform;
 }
@@ -42,5 +43,12 @@ void Step(float& pauseFor);
 void CountDownStep(float& pauseFor, float dt, bool online);
 // The speed after current in the cycle (wrapping); none for a value outside it.
 std::optional<std::size_t> NextSpeed(std::span<const float> cycle, float current);
+
+// ---- the buttons of the camera screens
+void Show(engine::GameObject* go, bool on);
+engine::GameObject* Child(engine::GameObject* go, const char* name);
+// A toggle's look: its child "icon_d" when on, "icon" when off.
+void ShowToggle(engine::GameObject* button, bool on);
+engine::Transform* Descendant(engine::Transform* t, const char* name);
 
 } // namespace drone
