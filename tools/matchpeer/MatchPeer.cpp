@@ -149,6 +149,7 @@ bool MatchPeer::Start(const std::string& settingsText, std::string& error) {
     client.AddCallbackTarget(static_cast<platform::ConnectionCallbacks*>(this));
     client.AddCallbackTarget(static_cast<platform::InRoomCallbacks*>(this));
     client.SetNickname(options_.name);
+    client.appVersion = NetworkLobby::photonVersion();   // the game's rooms, listed to the game
     client.ConnectUsingSettings();
     return true;
 }
@@ -166,6 +167,16 @@ void MatchPeer::EnterRoom() {
                                       {std::string("PlayersCount"), std::int32_t{1}},
                                       {std::string("RedPlayersCount"), std::int32_t{0}},
                                       {std::string("BluePlayersCount"), std::int32_t{0}}};
+        if (options_.soccer) {
+            // Listed in the room browser as the game lists its own rooms.
+            for (const auto& e : PropertyTable{{std::string("version"), NetworkLobby::version},
+                                                    {std::string("sessionIsBlocked"), false},
+                                                    {std::string("gameIsPlaying"), false},
+                                                    {std::string("playerName"), options_.name},
+                                                    {std::string("room_password"), std::string()}})
+                o.customRoomProperties.Set(e.key, e.value);
+            for (const auto& e : o.customRoomProperties) o.customRoomPropertiesForLobby.push_back(std::get<std::string>(e.key));
+        }
         client.CreateRoom(options_.room, o);
     } else {
         client.JoinRoom(options_.room);
