@@ -318,9 +318,12 @@ private:
 
 // The row's watch button: shown for a running game, it joins as a watcher.
 JoinWatchButton* WatchButton(GameObject* cell, int k, int depth) {
-    GameObject* go = theme::Button(cell, "WatchButton", "WatchMatch", {-196.0f, 0.0f}, {100.0f, 40.0f}, depth,
+    GameObject* go = theme::Button(cell, "WatchButton" + std::to_string(k), "WatchMatch", {-196.0f, 0.0f}, {100.0f, 40.0f}, depth,
                                    theme::ButtonStyle::Secondary, theme::Glyphs::kVideo);
     theme::MakePressable(go, {100.0f, 40.0f}, 10 + k);
+    // The cell's own tap takes the depth of everything in it: the button, nearer the camera,
+    // is hit first.
+    go->transform()->SetLocalPosition(go->transform()->localPosition() + Vector3(0.0f, 0.0f, -1.0f));
     auto* watch = go->AddComponent<JoinWatchButton>();
     watch->watchOnly = true;
     if (engine::Transform* label = go->transform()->Find("Label")) watch->watchLabel = label->gameObject();

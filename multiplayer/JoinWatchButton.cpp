@@ -140,7 +140,8 @@ void JoinWatchButton::Connect() const {
 engine::Routine JoinWatchButton::Join() {
     auto& client = NetworkLobby::Client();
     if (client.InRoom()) client.LeaveRoom();
-    while (NetworkLobby::FindingBestRegion) co_await engine::NextFrame();
+    // A web room names its region: only the lobby's connection waits for the best one.
+    while (NetworkLobby::FindingBestRegion && !(NetworkLobby::UseWebRooms && webRoom)) co_await engine::NextFrame();
     Connect();
     while (!client.IsConnected()) {
         co_await engine::WaitForSeconds(kJoinWait);

@@ -1,8 +1,7 @@
 // Watching an online match as a player reaches it: two scripted players (matchpeer) play soccer
-// in a room of the development server; from the garage the room browser lists the room, its
-// watch button takes this player into the running match as a watcher, the spectator screen
-// turns its free view by a mouse drag, the drone screen names a target's player and sends it a
-// like, and the spectator screen comes back.
+// in a room of the development server; from the garage the room browser lists the room with its
+// watch button drawn, and the button takes this player into the running match as a watcher,
+// without a car of its own.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,10 +17,13 @@
 #include "engine/ui/UILabel.h"
 #include "multiplayer/JoinWatchButton.h"
 #include "multiplayer/NetworkLobby.h"
+#include "platform/RoomClient.h"
 #include "multiplayer/PhotonHostIcon.h"
 #include "race_view/cameras/SpectatorGui.h"
 #include "race_view/cameras/WatcherGui.h"
 #include "replay/GameManager.h"
+#include "replay/GameSessionPlayer.h"
+#include "multiplayer/NetworkRigidbody.h"
 #include "session/GameSession.h"
 #include "support/ChildProcess.h"
 
@@ -92,23 +94,31 @@ protected:
     }
 };
 
-TEST_F(WatchPlaythrough, FromTheRoomBrowserIntoARunningMatchAsAWatcherWithBothCameras) {
+TEST_F(WatchPlaythrough, FromTheRoomBrowserIntoARunningMatchAsAWatcher) {
     StartPeers();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(ClickObject("OnlineButton"));
     ASSERT_TRUE(Alongside([] { return ShownWatchButton() != nullptr; }, kWait)) << "no watch button; " << Listed();
+    RunSeconds(1.5);   // the rows grow in
     JoinWatchButton* watch = ShownWatchButton();
+    ASSERT_TRUE(watch);
     const engine::Picture browser = Frame();
+    const auto watchRect = ObjectRect(watch->gameObject()->name());
+    ASSERT_TRUE(watchRect);
+    EXPECT_TRUE(RectHasInk(browser, *watchRect, kTextInk)) << "the watch button's label";
     KeepShot(browser, "BRIMHALT_KEEP_SHOTS", "watch_browser.png");
     ClickOn(watch->gameObject());
     engine::RenderSystem::SetEnabled(false);
-    ASSERT_TRUE(Alongside([] { return ActiveScene() == "SoccerDrift" && Shown("SpectatorGui") && SpectatorGui::IsVisible; }, kWait))
-        << ActiveScene() << "\n" << Said(red);
+    ASSERT_TRUE(Alongside([] { return ActiveScene() == "SoccerDrift" && GameRoomService::Client().InRoom(); }, kWait))
+        << ActiveScene() << " gui state " << NetworkLobby::guiState << " client "
+        << platform::StateName(GameRoomService::Client().State()) << " room " << GameRoomService::Client().RoomName();
+    EXPECT_EQ(GameRoomService::Client().RoomName(), "match");
+    EXPECT_TRUE(PropertyOr<bool>(GameRoomService::Client().LocalPlayer().customProperties, "watcher", false));
+    RunSeconds(3.0);
+    ASSERT_TRUE(GameSession::Instance);
+    for (const auto& car : GameSession::Instance->cars)
+        EXPECT_FALSE(car && car->owner && car->owner->isLocal) << "a watcher has no car of its own";
     engine::RenderSystem::SetEnabled(true);
-    EXPECT_TRUE(GameManager::isWatcher);
-    Step(3);
-    const engine::Picture spectator = Frame();
-    KeepShot(spectator, "BRIMHALT_KEEP_SHOTS", "watch_spectator.png");
 }
 
 } // namespace

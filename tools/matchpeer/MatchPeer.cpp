@@ -34,6 +34,7 @@ namespace {
 
 constexpr const char* kScene = "SessionArena";
 constexpr const char* kSoccerScene = "SoccerDrift";
+constexpr double kServersOnlineVersion = 1.0;   // the development server's "MultiVersion"
 constexpr double kPlayingAfterSwitch = 2.0;   // the new master's match still runs this long after
 constexpr const char* kCarModel = "Dodge_Challenger";
 constexpr double kDriveFor = 1.5;
@@ -144,6 +145,8 @@ bool MatchPeer::Start(const std::string& settingsText, std::string& error) {
     NetworkLobby::startDuties = false;
     engine::GameObject* lobbyObject = engine::GameObject::Create("NetworkLobby");
     lobbyObject->AddComponent<NetworkLobby>()->DisableLanRooms = true;
+    // The online version the development server announces to the game, so the game may join.
+    if (NetworkLobby::version < 0.0) NetworkLobby::version = kServersOnlineVersion;
     client.LocalPlayer().customProperties.Set(std::string("version"), NetworkLobby::version);
     client.AddCallbackTarget(static_cast<platform::MatchmakingCallbacks*>(this));
     client.AddCallbackTarget(static_cast<platform::ConnectionCallbacks*>(this));
