@@ -40,7 +40,7 @@ constexpr int kWidgetLift = 100;         // widgets above the HUD's on the share
 constexpr int kDepth = 2;
 constexpr Vector2 kIcon{60.0f, 52.0f};
 constexpr int kGlyphSize = 24;
-constexpr float kTopY = 300.0f;
+constexpr float kTopY = 90.0f;   // below the HUD's team boards, clock and buttons
 
 std::string GlyphOf(char32_t cp) {
     std::string s;
@@ -133,13 +133,16 @@ void Focus(GameObject* parent, GameObject* target, std::vector<engine::Ref<GameO
     effects = {focus, blur};
 }
 
-// One gesture hint: a picture with its glyph and caption that fades out once retired.
+// One gesture hint: a picture with its glyph and caption; the picture fades out once retired,
+// then the hint hides.
 GameObject* Hint(GameObject* parent, const char* name, const std::string& glyph, const char* key, float y) {
-    GameObject* go = theme::Picture(parent, name, theme::Sprites::kPanel, {0.0f, y}, {250.0f, 56.0f}, theme::Colours::kPanel, kDepth)->gameObject();
+    GameObject* go = theme::Node(parent, name, {0.0f, y});
+    auto* picture = theme::Picture(go, "Background", theme::Sprites::kPanel, {}, {250.0f, 56.0f}, theme::Colours::kPanel, kDepth);
     theme::Icon(go, "Glyph", glyph, {-100.0f, 0.0f}, kGlyphSize, theme::Colours::kAccent, kDepth + 2);
     auto* text = theme::Text(go, "Caption", key, {18.0f, 0.0f}, theme::TextSize::kSmall, theme::Colours::kText, kDepth + 2);
     theme::FitLabel(*text->label, 180.0f);
     auto* fade = go->AddComponent<FadeOutTexture>();
+    fade->target = picture->gameObject();
     fade->fadeColor = Color(1.0f, 1.0f, 1.0f, 0.0f);
     return go;
 }
@@ -214,7 +217,7 @@ GameObject* BuildSpectatorScreen() {
     s->timeSlider = control;
     s->timeLabel = theme::Literal(root, "TimeLabel", "0:0", {330.0f, -230.0f}, theme::TextSize::kBody, theme::Colours::kText, kDepth + 2);
 
-    GameObject* tips = theme::Node(root, "mobileTips", {480.0f, 60.0f});
+    GameObject* tips = theme::Node(root, "mobileTips", {480.0f, -90.0f});
     Hint(tips, "swipe", theme::Glyphs::kUsers, "SpectatorHintPan", 70.0f);
     Hint(tips, "rotate", GlyphOf(0xF01E), "SpectatorHintRotate", 0.0f);
     Hint(tips, "zoom", GlyphOf(0xF00E), "SpectatorHintPinch", -70.0f);
