@@ -21,7 +21,7 @@
 #include "replay/GameSessionPlayer.h"
 #include "session/GameSession.h"
 #include "session/arena/NetworkBall.h"
-#include "session/modes/WatcherLike.h"
+#include "session/modes/InitializeMultiplayerTimeTrialMode.h"
 
 using engine::GameObject;
 using engine::KeyCode;
@@ -196,7 +196,7 @@ void WatcherGui::ShowTarget() {
 
 void WatcherGui::LikeClicked() {
     if (!TargetCar) return;
-    watcher_like::Send(TargetCar.get());
+    if (auto* mode = InitializeMultiplayerTimeTrialMode::instance.get()) mode->Like(TargetCar.get());
     drone::Show(LikeButton.get(), false);
 }
 

@@ -35,7 +35,6 @@
 #include "session/GameSession.h"
 #include "session/arena/NetworkBall.h"
 #include "session/modes/InitializeMultiplayerTimeTrialMode.h"
-#include "session/modes/WatcherLike.h"
 #include "social/ChatView.h"
 #include "ui/GuiManager.h"
 #include "ui/UILabelDynamic.h"
@@ -54,7 +53,6 @@ protected:
         Settings::DirectorTimeScale = 1.0f;
         GameManager::lastTime = 0.0f;
         GameManager::IsFullReplay = false;
-        watcher_like::ResetForTests();
         MakeBall(Vector3(0.0f, 0.5f, 0.0f));
         const char* names[] = {"Amal", "Bruno", "Chen"};
         for (int i = 0; i < 3; ++i) cars.push_back(Car(names[i], Vector3(6.0f * static_cast<float>(i) - 6.0f, 0.5f, 10.0f), i + 1));
@@ -69,7 +67,6 @@ protected:
         engine::Time::SetTimeScale(1.0f);
         GameManager::lastTime = 0.0f;
         GameManager::IsFullReplay = false;
-        watcher_like::ResetForTests();
         CameraFixture::TearDown();
     }
     NetworkRigidbody* Car(const std::string& name, Vector3 at, int id) {
@@ -327,14 +324,14 @@ TEST_F(WatcherGui, TheLikeGoesOutForTheWatchedCarOnceAndTheButtonHides) {
     w->TogglePlayPause();   // Amal
     ASSERT_TRUE(w->LikeButton->activeSelf());
     w->LikeClicked();
-    ASSERT_EQ(watcher_like::Sent().size(), 1u);
-    EXPECT_EQ(watcher_like::Sent()[0].get(), cars[0]);
+    EXPECT_EQ(cars[0]->likes, 1);
     EXPECT_FALSE(w->LikeButton->activeSelf());
     w->TogglePlayPause();
     w->TogglePlayPause();
     w->TogglePlayPause();   // the ball
     w->LikeClicked();
-    EXPECT_EQ(watcher_like::Sent().size(), 1u);
+    EXPECT_EQ(cars[0]->likes, 1);
+    EXPECT_EQ(cars[1]->likes + cars[2]->likes, 0);
 }
 
 TEST_F(WatcherGui, AWatchedCarThatGoesFallsBackToTheBallWithinAFrame) {
