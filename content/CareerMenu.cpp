@@ -234,10 +234,6 @@ void BuildCareerScene() {
     theme::Text(root, "Title", "Career", {0.0f, 300.0f}, TextSize::kTitle, Colours::kText, kDepth + 4);
     // The menu's body; the score panel takes its place while open.
     auto* main = theme::Node(root, "Main");
-    auto* server = theme::Literal(main, "ServerName", "", {-500.0f, 300.0f}, TextSize::kSmall, Colours::kTextDim, kDepth + 4);
-    auto* serverPref = server->gameObject()->AddComponent<LabelPlayerPref>();
-    serverPref->key = "serverName";
-    serverPref->label = server;
 
     auto* loader = theme::Node(root, "LoadTrack");
     loader->AddComponent<LoadTrack>()->TrackName = "TestTrack";

@@ -186,7 +186,7 @@ void CompetitionBoard::DoFilling() {
             rankLabel->SetTextKey(std::to_string(rank));
             rankLabel->SetColor(myColor);
         }
-        if (compManager && compManager->rankLabel) compManager->rankLabel->SetTextKey("Rank: " + std::to_string(rank));
+        if (compManager && compManager->rankLabel) compManager->rankLabel->SetTextKey("Rank: _s" + std::to_string(rank) + "s_");
     };
     showRank();
     if (xpLabel) {

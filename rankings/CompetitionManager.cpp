@@ -119,7 +119,7 @@ void CompetitionManager::SetCompetitionTime(const Get_competition_2Reply& reply)
     serverTimeDiffrent = Difference(lastServerTime, engine::WallClock::EpochMilliseconds());
     if (competetionImage) competetionImage->gameObject()->SetActive(true);
     if (infoLabel) infoLabel->gameObject()->SetActive(true);
-    if (rankLabel) rankLabel->SetTextKey("Rank:" + std::to_string(reply.Rank));
+    if (rankLabel) rankLabel->SetTextKey("Rank: _s" + std::to_string(reply.Rank) + "s_");
     serverTimeFetched = true;
 }
 

@@ -235,6 +235,7 @@ TEST_F(TouchControlsPlaythrough, TheStickSteersWithThePedalHeldAndNosInUseTakesN
     RunSeconds(0.3);
     const engine::Picture held = Frame();
     EXPECT_TRUE(RectHasInk(held, Around(home, 60), kStickRim, 30, 100)) << "the stick, lit under the finger";
+    KeepShot(held, "TOUCH_SHOTS", "/tmp/p2_touch_stick.png");
     ExpectGolden(held, "tests/playthrough/golden/touch_stick.png", 24, 0.04);
     CoarseUntil([] { return false; }, 2.0);
     EXPECT_GT(TurnedRight(heading), 0.05f) << "the car turned right";
