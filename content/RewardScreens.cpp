@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/AchievementsScreen.h"
 #include "content/InterfaceRoot.h"
 #include "content/OfferScreens.h"
 #include "content/ui/Theme.h"
@@ -301,6 +302,7 @@ void BuildDailyXpOverlay() {
 } // namespace
 
 void RegisterRewardScreens() {
+    RegisterAchievementsScreen();
     RegisterPictures();
     RegisterOfferScreens();
     engine::Resources::RegisterTemplate("Prize&RulesCompetition", &BuildPrizeRules);
