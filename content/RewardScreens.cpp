@@ -9,6 +9,7 @@
 #include "content/InterfaceRoot.h"
 #include "content/OfferScreens.h"
 #include "content/ui/Theme.h"
+#include "content/ui/ThemeText.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
