@@ -17,6 +17,8 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIGrid.h"
 #include "engine/ui/UIKeyNavigation.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
 #include "garage/CameraRotate.h"
 #include "menus/PhotonModeButton.h"
 #include "multiplayer/GameRoomService.h"
