@@ -64,6 +64,18 @@ protected:
             if (auto* m = g->GetComponent<Message>(); m && !g->destroyPending() && g->activeInHierarchy()) return m;
         return nullptr;
     }
+    // The text of a label of the open dialog ("title", "body", "caption 0").
+    static std::string DialogText(const std::string& part) {
+        Message* dialog = Dialog();
+        auto* t = dialog ? dialog->transform()->Find(part) : nullptr;
+        auto* label = t ? t->gameObject()->GetComponent<engine::UILabel>() : nullptr;
+        return label ? label->text() : "";
+    }
+    void AnswerDialog() {
+        ASSERT_TRUE(Dialog());
+        ClickOn(Dialog()->Buttons[0]->gameObject());
+        ASSERT_TRUE(StepUntil([] { return Dialog() == nullptr; }, 2.0));
+    }
     static std::string Title() {
         auto* go = Live("currentChatLabel");
         auto* label = go ? go->GetComponent<engine::UILabel>() : nullptr;
@@ -212,6 +224,48 @@ TEST_F(ChatPlaythrough, ThePanelSpeaksArabicAndSpanish) {
         KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", code == LanguageCode::AR ? "/tmp/chat_arabic.png" : "/tmp/chat_spanish.png");
     }
     Translations::SetCurrentLanguage(LanguageCode::EN);
+}
+
+TEST_F(ChatPlaythrough, TheMuteHintTheReportAndItsThanksSpeakArabic) {
+    Translations::SetCurrentLanguage(LanguageCode::AR);
+    OpenChat();
+    if (HasFatalFailure()) return;
+    ChildProcess peer;
+    ASSERT_TRUE(peer.Start({ChildProcess::BuiltTool("socialpeer"), "--servers", serverSettingsFile, "--name", "Neighbour",
+                            "--chat-line", "marhaba", "--limit", "20"}));
+    ASSERT_TRUE(NetUntil([] { return RowText(0) == "marhaba"; })) << RowText(0);
+    const auto ar = [](const std::string& key) { return Translations::Get(key, LanguageCode::AR); };
+
+    // The first use of mute mode: its hint's title and what it does.
+    ASSERT_TRUE(ClickObject("MuteModeButton"));
+    ASSERT_TRUE(StepUntil([] { return Dialog() != nullptr; }, 2.0));
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_mute_hint_ar.png");
+    EXPECT_EQ(DialogText("title"), ar("HowToUseMute"));
+    EXPECT_EQ(DialogText("body"), ar("HowToUseMute_Body"));
+    EXPECT_NE(DialogText("body"), Translations::Get("HowToUseMute_Body", LanguageCode::EN));
+    AnswerDialog();
+    if (HasFatalFailure()) return;
+
+    // The report asks with what it sends; the service's thanks come under a translated title.
+    ASSERT_TRUE(StepUntil([] { return Shown("ReportButton0"); }, 2.0));
+    ASSERT_TRUE(ClickObject("ReportButton0"));
+    ASSERT_TRUE(StepUntil([] { return Dialog() != nullptr; }, 2.0));
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_report_ar.png");
+    EXPECT_EQ(DialogText("title"), ar("ReportPlayer"));
+    EXPECT_EQ(DialogText("body"), ar("ReportPlayer_Body"));
+    ClickOn(Dialog()->Buttons[0]->gameObject());
+    ASSERT_TRUE(NetUntil([&] { return DevserverRequested("user_report.jsp"); }));
+    ASSERT_TRUE(NetUntil([] { return Dialog() != nullptr; }));
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_reported_ar.png");
+    EXPECT_EQ(DialogText("title"), ar("OKMessage"));
+    EXPECT_NE(DialogText("title"), "OKMessage");
+    EXPECT_EQ(DialogText("caption 0"), ar("Thank you, your report was sent"));
+    AnswerDialog();
+    Translations::SetCurrentLanguage(LanguageCode::EN);
+    EXPECT_EQ(peer.Wait(20.0), 0);
 }
 
 } // namespace
