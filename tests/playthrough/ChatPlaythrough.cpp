@@ -17,11 +17,14 @@
 #include "social/ChatRoom.h"
 #include "social/ChatView.h"
 #include "social/GroupsManager.h"
+#include "multiplayer/GameRoomService.h"
+#include "platform/RoomClient.h"
 #include "core/ConfigFile.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "ui/LanguageCode.h"
 #include "ui/Message.h"
 #include "ui/MessageButton.h"
+#include "ui/MessageInput.h"
 #include "ui/Translations.h"
 #include "ui/UIInputDynamic.h"
 
@@ -266,6 +269,66 @@ TEST_F(ChatPlaythrough, TheMuteHintTheReportAndItsThanksSpeakArabic) {
     AnswerDialog();
     Translations::SetCurrentLanguage(LanguageCode::EN);
     EXPECT_EQ(peer.Wait(20.0), 0);
+}
+
+// Whether the peer printed a line starting with that text.
+bool Printed(ChildProcess& peer, const std::string& start) {
+    peer.Drain();
+    const auto& lines = peer.Lines();
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+}
+
+TEST_F(ChatPlaythrough, AChatRowsMessageAndChallengeReachTheOtherPlayersInbox) {
+    // The other player: in the inbox (answering every message) and saying a line on the chat.
+    ChildProcess inbox;
+    ASSERT_TRUE(inbox.Start({ChildProcess::BuiltTool("socialpeer"), "--servers", serverSettingsFile, "--name", "Rival", "--reply",
+                             "see you on track", "--limit", "90"}));
+    ChildProcess chat;
+    ASSERT_TRUE(chat.Start({ChildProcess::BuiltTool("socialpeer"), "--servers", serverSettingsFile, "--name", "Rival",
+                            "--chat-line", "anyone up for a race?", "--limit", "20"}));
+    OpenChat();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(NetUntil([] { return RowText(0) == "anyone up for a race?"; }, 15.0)) << RowText(0);
+    ASSERT_TRUE(NetUntil([&] {
+        for (const auto& l : DevserverLog())
+            if (l.find("inbox: Rival logged in") != std::string::npos) return true;
+        return false;
+    }, 15.0));
+
+    // Message mode (the panel's first): the row's envelope opens the private message.
+    ASSERT_TRUE(StepUntil([] { return Shown("PMButton0"); }, 2.0));
+    ASSERT_TRUE(ClickObject("PMButton0"));
+    ASSERT_TRUE(StepUntil([] { return Dialog() != nullptr && !Dialog()->Inputs.empty(); }, 2.0));
+    RunSeconds(0.4);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_pm.png");
+    ClickOn(Dialog()->Inputs.front()->gameObject());
+    Type("good race yesterday");
+    Step(2);
+    ClickOn(Dialog()->Buttons.front()->gameObject());
+    ASSERT_TRUE(StepUntil([] { return Dialog() == nullptr; }, 2.0));
+    EXPECT_TRUE(NetUntil([&] { return Printed(inbox, "message " + ConfigFile::UserId() + " good race yesterday"); }, 15.0));
+
+    // Challenge mode: explained once, then the row's trophy asks, and its OK opens a password
+    // room and invites the other player to it through the inbox.
+    ASSERT_TRUE(ClickObject("ChallengeModeButton"));
+    ASSERT_TRUE(StepUntil([] { return Dialog() != nullptr; }, 2.0));
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_challenge_hint.png");
+    AnswerDialog();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([] { return Shown("ChallengeButton0"); }, 2.0));
+    EXPECT_FALSE(Shown("PMButton0"));
+    ASSERT_TRUE(ClickObject("ChallengeButton0"));
+    ASSERT_TRUE(StepUntil([] { return Dialog() != nullptr; }, 2.0));
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_challenge.png");
+    ClickOn(Dialog()->Buttons.front()->gameObject());
+    ASSERT_TRUE(NetUntil([] { return GameRoomService::Client().InRoom(); }, 30.0));
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_challenge_room.png");
+    EXPECT_TRUE(NetUntil([&] { return Printed(inbox, "invitation " + ConfigFile::UserId() + " "); }, 15.0));
+    inbox.Kill(SIGTERM);
+    EXPECT_EQ(chat.Wait(20.0), 0);
 }
 
 } // namespace
