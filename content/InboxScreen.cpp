@@ -31,6 +31,7 @@
 #include "social/InboxUIHandler.h"
 #include "social/LoadUserProfile.h"
 #include "social/NewsDetails.h"
+#include "social/OpenSmallChat.h"
 #include "social/SearchPage.h"
 #include "social/SettingsPage.h"
 #include "social/ShowInboxCount.h"
@@ -76,17 +77,6 @@ public:
     InboxTabPress(const InboxTabPress&) = default;
     void OnClick() {
         if (InboxUIHandler* inbox = InboxUIHandler::instance()) inbox->OnTabSelect(gameObject());
-    }
-};
-
-// The global-chat page's small-chat button: the inbox closes and the chat panel opens alone.
-class OpenSmallChat : public engine::Behaviour {
-public:
-    OpenSmallChat() { RegisterMessage("OnClick", &OpenSmallChat::OnClick); }
-    OpenSmallChat(const OpenSmallChat&) = default;
-    void OnClick() {
-        if (InboxUIHandler* inbox = InboxUIHandler::instance()) inbox->OnClose();
-        GuiManager::PushGui("ChatPanel", "");
     }
 };
 
@@ -455,7 +445,8 @@ InboxChatRoom* InboxPrivateChatPage(GameObject* parent) {
 
 // ---- the global chat
 
-GameObject* InboxGlobalChatPage(GameObject* parent, GameObject* camera) {
+// In a race the global chat is the big chat, with its way back to the race's small one.
+GameObject* InboxGlobalChatPage(GameObject* parent, GameObject* camera, bool inRace) {
     auto* go = theme::Node(parent, "GlobalChatRoom");
     theme::Panel(go, "Card", {0.0f, -20.0f}, {1160.0f, 560.0f}, kInDepth + 1, Colours::kPanel);
     auto* room = go->AddComponent<ChatRoom>();
@@ -489,6 +480,7 @@ GameObject* InboxGlobalChatPage(GameObject* parent, GameObject* camera) {
                                 theme::ButtonStyle::Secondary, kInCommentsGlyph);
     InboxOrder(small, 12);
     small->AddComponent<OpenSmallChat>();
+    small->SetActive(inRace);
     return go;
 }
 
@@ -664,7 +656,7 @@ GameObject* BuildInboxScreen(bool inRace) {
     handler->adBannerBg = theme::Node(screen, "adBannerBg");
 
     auto* pages = theme::Node(screen, "Pages");
-    GameObject* global = InboxGlobalChatPage(pages, camera);
+    GameObject* global = InboxGlobalChatPage(pages, camera, inRace);
     GameObject* conversations = InboxConversationsPage(pages);
     GameObject* friends = InboxFriendsListPage(pages);
     GameObject* requests = InboxRequestsPage(pages);
@@ -718,12 +710,17 @@ void DressInboxEntry() {
         if (press->gameObject()->name() == "InboxButton") entry = press->transform();
     if (!entry || entry->gameObject()->GetComponent<ShowInboxCount>()) return;
     GameObject* go = entry->gameObject();
-    go->AddComponent<LoadInbox>();
-    auto* badge = go->AddComponent<ShowInboxCount>();
-    badge->notif = InboxBadge(go, {GarageLayout::kEntryWidth * 0.5f - 18.0f, GarageLayout::kEntryHeight * 0.5f - 16.0f});
+    AddInboxOpener(go, {GarageLayout::kEntryWidth * 0.5f - 18.0f, GarageLayout::kEntryHeight * 0.5f - 16.0f}, 1.0f);
+    SetLayerBelow(go, kGarageGuiLayer);
+}
+
+void AddInboxOpener(GameObject* button, Vector2 badgeAt, float badgeScale) {
+    button->AddComponent<LoadInbox>();
+    auto* badge = button->AddComponent<ShowInboxCount>();
+    badge->notif = InboxBadge(button, badgeAt);
+    badge->notif->transform()->SetLocalScale(engine::Vector3(badgeScale, badgeScale, 1.0f));
     badge->notif->AddComponent<engine::AudioSource>();
     InboxAddClip(badge->notif.get(), "notification", 0.3f);
-    SetLayerBelow(go, kGarageGuiLayer);
 }
 
 void RegisterInboxEntry() {
