@@ -420,6 +420,17 @@ InboxChatRoom* InboxPrivateChatPage(GameObject* parent) {
         room->*a.field = b;
         x += 190.0f;
     }
+    // Beside the partner's name: join their room, or challenge them to a new one.
+    auto* play = theme::Button(go, "PlayWithMeButton", "inbox_PlayWithMe", {110.0f, 225.0f}, {190.0f, 48.0f}, kInDepth + 3,
+                               theme::ButtonStyle::Secondary, theme::Glyphs::kUsers);
+    InboxOrder(play, 46);
+    InboxSends(play, go, "DoPlay");
+    room->playWithMeButton = play;
+    auto* challenge = theme::Button(go, "ChallengeButton", "inbox_ChallengeFriend", {310.0f, 225.0f}, {190.0f, 48.0f}, kInDepth + 3,
+                                    theme::ButtonStyle::Secondary, theme::Glyphs::kTrophy);
+    InboxOrder(challenge, 47);
+    InboxSends(challenge, go, "DoChallenge");
+    room->challengeButton = challenge;
     room->pendingFriendRequest = theme::Text(go, "pendingFriendRequest", "inbox_Pending", {-150.0f, 170.0f}, TextSize::kSmall,
                                              Colours::kTextDim, kInDepth + 3)->gameObject();
     room->pendingFriendRequest->SetActive(false);

@@ -56,8 +56,10 @@ protected:
     }
     void OpenInbox() {
         ASSERT_TRUE(NetUntil(&Signed, 15.0)) << "the inbox client signs in";
-        if (!Shown("InboxButton")) {
+        // The row's pages, one arrow press at a time, until the entry shows.
+        for (int page = 0; page < 4 && !Shown("InboxButton") && Shown("NextEntriesButton"); ++page) {
             ASSERT_TRUE(ClickObject("NextEntriesButton"));
+            RunSeconds(0.5);
         }
         ASSERT_TRUE(StepUntil([] { return Shown("InboxButton"); }, 3.0));
         RunSeconds(0.5);
