@@ -12,6 +12,8 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UIDraggableCamera.h"
 #include "engine/Resources.h"
 #include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UIButton.h"
@@ -37,6 +39,7 @@
 #include "social/ShowInboxCount.h"
 #include "ui/BetterList.h"
 #include "ui/BetterListDragView.h"
+#include "ui/CreditScrollUp.h"
 #include "ui/GuiManager.h"
 #include "ui/Tab.h"
 #include "ui/UIButtonTriggered.h"
@@ -342,6 +345,35 @@ GameObject* InboxNewsListPage(GameObject* parent) {
     return go;
 }
 
+// The news body draws with a camera of its own, clipped to its window, which scrolls a long
+// body up by itself.
+constexpr int kInNewsBodyLayer = 31;
+constexpr Vector2 kInNewsBodyAt{190.0f, 25.0f}, kInNewsBodySize{740.0f, 330.0f};
+constexpr float kInNewsBodySpeed = -24.0f;   // pixels a second down the text
+
+void InboxNewsBodyView(GameObject* page, NewsDetails* details) {
+    const Vector2 layout(static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight));
+    auto* camGo = theme::Node(page, "viewCamera", kInNewsBodyAt);
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = kInNewsBodySize.y / layout.y;
+    cam->nearClipPlane = -10.0f;
+    cam->farClipPlane = 10.0f;
+    cam->cullingMask = 1 << kInNewsBodyLayer;
+    cam->depth = kInboxCameraDepth + 1.0f;
+    cam->clearFlags = engine::CameraClearFlags::Nothing;
+    cam->rect = {(layout.x * 0.5f + kInNewsBodyAt.x - kInNewsBodySize.x * 0.5f) / layout.x,
+                 (layout.y * 0.5f + kInNewsBodyAt.y - kInNewsBodySize.y * 0.5f) / layout.y, kInNewsBodySize.x / layout.x,
+                 kInNewsBodySize.y / layout.y};
+    auto* drag = camGo->AddComponent<engine::UIDraggableCamera>();
+    drag->rootForBounds = details->details->transform();
+    auto* scroll = camGo->AddComponent<CreditScrollUp>();
+    scroll->speed = kInNewsBodySpeed;
+    scroll->SetEnabled(false);   // until a long body shows
+    details->viewCamera = drag;
+    details->viewCameraDefaultPosition = camGo->transform()->localPosition();
+}
+
 NewsDetails* InboxNewsDetailsPage(GameObject* parent) {
     auto* go = theme::Node(parent, "NewsDetails");
     auto* details = go->AddComponent<NewsDetails>();
@@ -356,7 +388,7 @@ NewsDetails* InboxNewsDetailsPage(GameObject* parent) {
     details->time = theme::Literal(go, "newsTime", "", {-540.0f, -90.0f}, TextSize::kSmall, Colours::kTextDim, kInDepth + 3, Pivot::Left);
     details->details = theme::Literal(go, "newsBody", "", {-170.0f, 180.0f}, TextSize::kSmall, Colours::kText, kInDepth + 3, Pivot::TopLeft);
     details->details->SetLineWidth(700);
-    details->details->SetMaxLineCount(14);
+    InboxNewsBodyView(go, details);
     auto* link = theme::Button(go, "NewsLinkButton", "inbox_OpenLink", {0.0f, -250.0f}, {300.0f, 56.0f}, kInDepth + 3,
                                theme::ButtonStyle::Primary, theme::Glyphs::kGlobe);
     InboxOrder(link, 30);
@@ -708,6 +740,7 @@ GameObject* BuildInboxScreen(bool inRace) {
     handler->chatRoom = chat;
     handler->tabs = tabs->transform();
     SetLayerBelow(root, kInboxLayer);
+    SetLayerBelow(details->details->gameObject(), kInNewsBodyLayer);
     camera->SetActive(false);
     InboxBuiltIn = root;
     return root;

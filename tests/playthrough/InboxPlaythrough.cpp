@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "GarageStartFixture.h"
+#include "content/ui/Theme.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "engine/KeyCode.h"
 #include "engine/audio/AudioClip.h"
@@ -102,6 +103,18 @@ TEST_F(InboxPlaythrough, TheRowsInboxOpensOnTheGlobalChatAndItsNewsTabShowsTheWe
     EXPECT_TRUE(Shown("NewsLinkButton"));
     KeepShot(Frame(), "BRIMHALT_KEEP_INBOX_SHOTS", "/tmp/inbox_details.png");
     ExpectGolden(Frame(), "tests/playthrough/golden/inbox_news_details.png");
+
+    // The long body scrolls up by itself, clipped to its window: no line shows above it.
+    const auto* view = Live("viewCamera");
+    ASSERT_TRUE(view);
+    const float top = view->transform()->localPosition().y;
+    const PixelRect aboveWindow{470, 150, 700, 18};   // between the title's row and the body's window
+    const Rgb ink = ToRgb(content::theme::Colours::kText);
+    EXPECT_FALSE(RectHasInk(Frame(), aboveWindow, ink, 40));
+    RunSeconds(3.0);
+    EXPECT_LT(view->transform()->localPosition().y, top - 40.0f);
+    KeepShot(Frame(), "BRIMHALT_KEEP_INBOX_SHOTS", "/tmp/inbox_details_scrolled.png");
+    EXPECT_FALSE(RectHasInk(Frame(), aboveWindow, ink, 40));
 
     // Escape: the list again, then the garage.
     Press(engine::KeyCode::Escape);
