@@ -15,8 +15,10 @@
 namespace content {
 namespace {
 
-// Shows the HUD's inbox button once the session turns out to be online; a single-player
-// race never offers it.
+void BuildRaceInboxScreen();
+
+// Once the session turns out to be online, builds the race's inbox (with its own client) and
+// shows the HUD's inbox button; a single-player race never offers it, nor runs a client.
 class RaceInboxButtonShow : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> button;
@@ -27,6 +29,7 @@ protected:
         const GameSession* session = GameSession::Instance.get();
         if (!session || !session->isOnline()) return;
         shown_ = true;
+        BuildRaceInboxScreen();
         button->SetActive(true);
     }
     void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(button); }
@@ -41,6 +44,7 @@ private:
 class RaceChatReturn : public engine::Behaviour {
 protected:
     void OnFrame() override {
+        if (!OpenBigChat::raceChatHidden && !InboxUIHandler::isVisible && !hid_) return;
         GUIManager* hud = GUIManager::instance();
         engine::GameObject* chat = hud ? hud->hangoutChat.get() : nullptr;
         if (OpenBigChat::raceChatHidden) {
@@ -71,11 +75,14 @@ private:
     float waited_ = 0.0f;
 };
 
+void BuildRaceInboxScreen() {
+    engine::GameObject* inbox = BuildInboxScreen(true);
+    if (inbox && !inbox->GetComponent<RaceChatReturn>()) inbox->AddComponent<RaceChatReturn>();
+}
+
 } // namespace
 
 void BuildRaceInbox(engine::GameObject* hud) {
-    engine::GameObject* inbox = BuildInboxScreen(true);
-    if (inbox && !inbox->GetComponent<RaceChatReturn>()) inbox->AddComponent<RaceChatReturn>();
     engine::Transform* found = hud ? hud->transform()->Find("inboxButton") : nullptr;
     if (!found) return;
     engine::GameObject* button = found->gameObject();

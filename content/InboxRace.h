@@ -10,8 +10,8 @@ namespace content {
 // Where the HUD's inbox button sits: left of the radio's (HUD pixels, centre).
 constexpr int kRaceInboxX = 532, kRaceInboxY = 300, kRaceInboxW = 36, kRaceInboxH = 28;
 
-// Builds the race's inbox screen (with its own inbox client) and dresses the HUD's button;
-// the button shows in online sessions only.
+// Dresses the HUD's inbox button; once the session is online, the race's inbox screen (with
+// its own inbox client) is built and the button shows.
 void BuildRaceInbox(engine::GameObject* hud);
 
 } // namespace content
