@@ -56,7 +56,9 @@ void BuildHangoutChat(engine::GameObject* hangoutChat) {
     bigChat->GetComponent<engine::UIKeyNavigation>()->order = 49;
     bigChat->AddComponent<CaptureInput>();
     bigChat->AddComponent<OpenBigChat>();
-    if (engine::Transform* status = panel->Find("connectedLabel")) status->SetLocalPosition(status->localPosition() - engine::Vector3{60.0f, 0.0f, 0.0f});
+    // The connection's note moves left to make room.
+    if (engine::Transform* status = panel->Find("connectedLabel"))
+        status->SetLocalPosition(status->localPosition() - engine::Vector3{60.0f, 0.0f, 0.0f});
     chat->openBigIcon = kExpandGlyph;
     chat->openSmallIcon = kCompressGlyph;
     SetLayerBelow(root, kLayerChat);
