@@ -20,6 +20,7 @@
 #include "content/HangoutChat.h"
 #include "content/HudContent.h"
 #include "content/HudLayout.h"
+#include "content/InboxRace.h"
 #include "content/NameDecalContent.h"
 #include "content/WheelMenuContent.h"
 #include "engine/GameObject.h"
@@ -323,6 +324,7 @@ void BuildHud(GameObject* main, GameSession* session, GameObject* exit, GameObje
 
     BuildHudPieces(hud, gui, main, exit);
     DressRaceHud(hud);
+    BuildRaceInbox(hud);
     DressLikesAnimation(hud, gui);
     BuildWatcherTutorials(hud, main);
     SetLayerBelow(BuildTeamSelectionScreen(hud), kLayerHud);

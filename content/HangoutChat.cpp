@@ -9,6 +9,7 @@
 #include "engine/ui/UILabel.h"
 #include "social/ChatRoom.h"
 #include "social/HangoutChat.h"
+#include "social/OpenBigChat.h"
 #include "ui/CaptureInput.h"
 #include "ui/UIButtonTriggered.h"
 
@@ -49,6 +50,15 @@ void BuildHangoutChat(engine::GameObject* hangoutChat) {
     message->target = hangoutChat;
     message->functionName = "ToggleSize";
     if (engine::Transform* icon = size->transform()->Find("Icon")) chat->sizeIcon = icon->gameObject()->GetComponent<engine::UILabel>();
+    // Beside it, the way to the inbox's global chat.
+    auto* bigChat = theme::Button(panel->gameObject(), "OpenBigChatButton", "", {at.x - 60.0f, at.y}, {52.0f, 44.0f}, kButtonDepth,
+                                  theme::ButtonStyle::Plain, theme::Glyphs::kEnvelope);
+    bigChat->GetComponent<engine::UIKeyNavigation>()->order = 49;
+    bigChat->AddComponent<CaptureInput>();
+    bigChat->AddComponent<OpenBigChat>();
+    // The connection's note moves left to make room.
+    if (engine::Transform* status = panel->Find("connectedLabel"))
+        status->SetLocalPosition(status->localPosition() - engine::Vector3{60.0f, 0.0f, 0.0f});
     chat->openBigIcon = kExpandGlyph;
     chat->openSmallIcon = kCompressGlyph;
     SetLayerBelow(root, kLayerChat);

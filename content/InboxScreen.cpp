@@ -12,6 +12,8 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UIDraggableCamera.h"
 #include "engine/Resources.h"
 #include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UIButton.h"
@@ -31,11 +33,13 @@
 #include "social/InboxUIHandler.h"
 #include "social/LoadUserProfile.h"
 #include "social/NewsDetails.h"
+#include "social/OpenSmallChat.h"
 #include "social/SearchPage.h"
 #include "social/SettingsPage.h"
 #include "social/ShowInboxCount.h"
 #include "ui/BetterList.h"
 #include "ui/BetterListDragView.h"
+#include "ui/CreditScrollUp.h"
 #include "ui/GuiManager.h"
 #include "ui/Tab.h"
 #include "ui/UIButtonTriggered.h"
@@ -76,17 +80,6 @@ public:
     InboxTabPress(const InboxTabPress&) = default;
     void OnClick() {
         if (InboxUIHandler* inbox = InboxUIHandler::instance()) inbox->OnTabSelect(gameObject());
-    }
-};
-
-// The global-chat page's small-chat button: the inbox closes and the chat panel opens alone.
-class OpenSmallChat : public engine::Behaviour {
-public:
-    OpenSmallChat() { RegisterMessage("OnClick", &OpenSmallChat::OnClick); }
-    OpenSmallChat(const OpenSmallChat&) = default;
-    void OnClick() {
-        if (InboxUIHandler* inbox = InboxUIHandler::instance()) inbox->OnClose();
-        GuiManager::PushGui("ChatPanel", "");
     }
 };
 
@@ -352,6 +345,35 @@ GameObject* InboxNewsListPage(GameObject* parent) {
     return go;
 }
 
+// The news body draws with a camera of its own, clipped to its window, which scrolls a long
+// body up by itself.
+constexpr int kInNewsBodyLayer = 31;
+constexpr Vector2 kInNewsBodyAt{190.0f, 25.0f}, kInNewsBodySize{740.0f, 330.0f};
+constexpr float kInNewsBodySpeed = -24.0f;   // pixels a second down the text
+
+void InboxNewsBodyView(GameObject* page, NewsDetails* details) {
+    const Vector2 layout(static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight));
+    auto* camGo = theme::Node(page, "viewCamera", kInNewsBodyAt);
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = kInNewsBodySize.y / layout.y;
+    cam->nearClipPlane = -10.0f;
+    cam->farClipPlane = 10.0f;
+    cam->cullingMask = 1 << kInNewsBodyLayer;
+    cam->depth = kInboxCameraDepth + 1.0f;
+    cam->clearFlags = engine::CameraClearFlags::Nothing;
+    cam->rect = {(layout.x * 0.5f + kInNewsBodyAt.x - kInNewsBodySize.x * 0.5f) / layout.x,
+                 (layout.y * 0.5f + kInNewsBodyAt.y - kInNewsBodySize.y * 0.5f) / layout.y, kInNewsBodySize.x / layout.x,
+                 kInNewsBodySize.y / layout.y};
+    auto* drag = camGo->AddComponent<engine::UIDraggableCamera>();
+    drag->rootForBounds = details->details->transform();
+    auto* scroll = camGo->AddComponent<CreditScrollUp>();
+    scroll->speed = kInNewsBodySpeed;
+    scroll->SetEnabled(false);   // until a long body shows
+    details->viewCamera = drag;
+    details->viewCameraDefaultPosition = camGo->transform()->localPosition();
+}
+
 NewsDetails* InboxNewsDetailsPage(GameObject* parent) {
     auto* go = theme::Node(parent, "NewsDetails");
     auto* details = go->AddComponent<NewsDetails>();
@@ -366,7 +388,7 @@ NewsDetails* InboxNewsDetailsPage(GameObject* parent) {
     details->time = theme::Literal(go, "newsTime", "", {-540.0f, -90.0f}, TextSize::kSmall, Colours::kTextDim, kInDepth + 3, Pivot::Left);
     details->details = theme::Literal(go, "newsBody", "", {-170.0f, 180.0f}, TextSize::kSmall, Colours::kText, kInDepth + 3, Pivot::TopLeft);
     details->details->SetLineWidth(700);
-    details->details->SetMaxLineCount(14);
+    InboxNewsBodyView(go, details);
     auto* link = theme::Button(go, "NewsLinkButton", "inbox_OpenLink", {0.0f, -250.0f}, {300.0f, 56.0f}, kInDepth + 3,
                                theme::ButtonStyle::Primary, theme::Glyphs::kGlobe);
     InboxOrder(link, 30);
@@ -430,6 +452,17 @@ InboxChatRoom* InboxPrivateChatPage(GameObject* parent) {
         room->*a.field = b;
         x += 190.0f;
     }
+    // Beside the partner's name: join their room, or challenge them to a new one.
+    auto* play = theme::Button(go, "PlayWithMeButton", "inbox_PlayWithMe", {110.0f, 225.0f}, {190.0f, 48.0f}, kInDepth + 3,
+                               theme::ButtonStyle::Secondary, theme::Glyphs::kUsers);
+    InboxOrder(play, 46);
+    InboxSends(play, go, "DoPlay");
+    room->playWithMeButton = play;
+    auto* challenge = theme::Button(go, "ChallengeButton", "inbox_ChallengeFriend", {310.0f, 225.0f}, {190.0f, 48.0f}, kInDepth + 3,
+                                    theme::ButtonStyle::Secondary, theme::Glyphs::kTrophy);
+    InboxOrder(challenge, 47);
+    InboxSends(challenge, go, "DoChallenge");
+    room->challengeButton = challenge;
     room->pendingFriendRequest = theme::Text(go, "pendingFriendRequest", "inbox_Pending", {-150.0f, 170.0f}, TextSize::kSmall,
                                              Colours::kTextDim, kInDepth + 3)->gameObject();
     room->pendingFriendRequest->SetActive(false);
@@ -455,7 +488,8 @@ InboxChatRoom* InboxPrivateChatPage(GameObject* parent) {
 
 // ---- the global chat
 
-GameObject* InboxGlobalChatPage(GameObject* parent, GameObject* camera) {
+// In a race the global chat is the big chat, with its way back to the race's small one.
+GameObject* InboxGlobalChatPage(GameObject* parent, GameObject* camera, bool inRace) {
     auto* go = theme::Node(parent, "GlobalChatRoom");
     theme::Panel(go, "Card", {0.0f, -20.0f}, {1160.0f, 560.0f}, kInDepth + 1, Colours::kPanel);
     auto* room = go->AddComponent<ChatRoom>();
@@ -489,6 +523,7 @@ GameObject* InboxGlobalChatPage(GameObject* parent, GameObject* camera) {
                                 theme::ButtonStyle::Secondary, kInCommentsGlyph);
     InboxOrder(small, 12);
     small->AddComponent<OpenSmallChat>();
+    small->SetActive(inRace);
     return go;
 }
 
@@ -664,7 +699,7 @@ GameObject* BuildInboxScreen(bool inRace) {
     handler->adBannerBg = theme::Node(screen, "adBannerBg");
 
     auto* pages = theme::Node(screen, "Pages");
-    GameObject* global = InboxGlobalChatPage(pages, camera);
+    GameObject* global = InboxGlobalChatPage(pages, camera, inRace);
     GameObject* conversations = InboxConversationsPage(pages);
     GameObject* friends = InboxFriendsListPage(pages);
     GameObject* requests = InboxRequestsPage(pages);
@@ -705,6 +740,7 @@ GameObject* BuildInboxScreen(bool inRace) {
     handler->chatRoom = chat;
     handler->tabs = tabs->transform();
     SetLayerBelow(root, kInboxLayer);
+    SetLayerBelow(details->details->gameObject(), kInNewsBodyLayer);
     camera->SetActive(false);
     InboxBuiltIn = root;
     return root;
@@ -718,12 +754,17 @@ void DressInboxEntry() {
         if (press->gameObject()->name() == "InboxButton") entry = press->transform();
     if (!entry || entry->gameObject()->GetComponent<ShowInboxCount>()) return;
     GameObject* go = entry->gameObject();
-    go->AddComponent<LoadInbox>();
-    auto* badge = go->AddComponent<ShowInboxCount>();
-    badge->notif = InboxBadge(go, {GarageLayout::kEntryWidth * 0.5f - 18.0f, GarageLayout::kEntryHeight * 0.5f - 16.0f});
+    AddInboxOpener(go, {GarageLayout::kEntryWidth * 0.5f - 18.0f, GarageLayout::kEntryHeight * 0.5f - 16.0f}, 1.0f);
+    SetLayerBelow(go, kGarageGuiLayer);
+}
+
+void AddInboxOpener(GameObject* button, Vector2 badgeAt, float badgeScale) {
+    button->AddComponent<LoadInbox>();
+    auto* badge = button->AddComponent<ShowInboxCount>();
+    badge->notif = InboxBadge(button, badgeAt);
+    badge->notif->transform()->SetLocalScale(engine::Vector3(badgeScale, badgeScale, 1.0f));
     badge->notif->AddComponent<engine::AudioSource>();
     InboxAddClip(badge->notif.get(), "notification", 0.3f);
-    SetLayerBelow(go, kGarageGuiLayer);
 }
 
 void RegisterInboxEntry() {

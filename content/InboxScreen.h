@@ -1,6 +1,8 @@
 #pragma once
 // The inbox screen of the garage and the races: its tabs and pages over a camera of its own,
 // and the garage's "InboxButton" with its badge.
+#include "engine/Vector2.h"
+
 namespace engine {
 class GameObject;
 }
@@ -16,5 +18,7 @@ engine::GameObject* BuildInboxScreen(bool inRace);
 void RegisterInboxEntry();
 // Puts the badge on the garage's "InboxButton" once the row holds it.
 void DressInboxEntry();
+// Makes a button open the inbox, with the count badge (requests and unread messages) at its corner.
+void AddInboxOpener(engine::GameObject* button, engine::Vector2 badgeAt, float badgeScale);
 
 } // namespace content

@@ -13,6 +13,9 @@
 #include "social/InboxManager.h"
 #include "social/InboxUIHandler.h"
 #include "social/LoadUserProfile.h"
+#include "engine/SceneManager.h"
+#include "multiplayer/NetworkLobby.h"
+#include "multiplayer/RoomJoiner.h"
 #include "startup/NetworkChecker.h"
 #include "ui/GuiManager.h"
 #include "ui/TypedText.h"
@@ -50,6 +53,8 @@ InboxChatRoom::InboxChatRoom() {
     RegisterMessage("DoMuteFriend", &InboxChatRoom::DoMuteFriend);
     RegisterMessage("DoBlockFriend", &InboxChatRoom::DoBlockFriend);
     RegisterMessage("_DoBlockFriendOK", &InboxChatRoom::_DoBlockFriendOK);
+    RegisterMessage("DoPlay", &InboxChatRoom::DoPlay);
+    RegisterMessage("DoChallenge", &InboxChatRoom::DoChallenge);
     RegisterMessage("OnClose", &InboxChatRoom::OnClose);
 }
 
@@ -57,6 +62,7 @@ InboxChatRoom::InboxChatRoom(const InboxChatRoom& o)
     : Behaviour(o), userInput(o.userInput), connectedLabel(o.connectedLabel), notConnectedLabel(o.notConnectedLabel),
       chatNameLabel(o.chatNameLabel), sendButton(o.sendButton), addFriendButton(o.addFriendButton),
       deleteFriendButton(o.deleteFriendButton), muteFriendButton(o.muteFriendButton), blockFriendButton(o.blockFriendButton),
+      playWithMeButton(o.playWithMeButton), challengeButton(o.challengeButton),
       pendingFriendRequest(o.pendingFriendRequest), profileButton(o.profileButton), lines(o.lines), interval(o.interval) {}
 
 std::shared_ptr<IMResponeFriend> InboxChatRoom::currentChatUser() const {
@@ -78,6 +84,7 @@ void InboxChatRoom::LoadChat(std::shared_ptr<IMResponeFriend> user, const std::v
     if (profileButton) profileButton->Setup(user);
     if (chatNameLabel) chatNameLabel->SetText(user->name.value_or(""));
     UpdateStatus();
+    UpdateRoomStatus();
     allMsgs.clear();
     ShowLines();
     if (iMsgs.empty()) {
@@ -138,6 +145,41 @@ void InboxChatRoom::UpdateStatus() {
     ChatShown(addFriendButton.get(), canAdd);
     ChatShown(pendingFriendRequest.get(), pending);
     ChatShown(deleteFriendButton.get(), !canAdd && !pending);
+}
+
+bool InboxChatRoom::RoomJoinable(const IMResponeFriend& user) {
+    const std::string room = user.roomID.value_or("");
+    return !room.empty() && NetworkChecker::IsGarage(engine::SceneManager::GetActiveScene().name()) && RoomJoiner::IsJoinable(room, "");
+}
+
+void InboxChatRoom::UpdateRoomStatus() {
+    auto user = currentChatUser();
+    if (!user) return;
+    SetRoomJoinButtonState(NetworkChecker::CheckInternetConnection() && user->isOnline && RoomJoinable(*user));
+}
+
+void InboxChatRoom::SetRoomJoinButtonState(bool state) { SetPressable(playWithMeButton.get(), state); }
+
+void InboxChatRoom::DoPlay() {
+    if (!NetworkChecker::CheckInternetConnection()) return;
+    auto user = currentChatUser();
+    const std::string room = user ? user->roomID.value_or("") : "";
+    if (room.empty()) {
+        UpdateRoomStatus();
+        return;
+    }
+    Debug::Log("Play room " + room + " with friend " + currentChatUserId);
+    NetworkLobby::guiState = "PMPlayWithMe";
+    RoomJoiner::Join(room, "");
+}
+
+void InboxChatRoom::DoChallenge() {
+    if (!NetworkChecker::CheckInternetConnection() || currentChatUserId.empty()) return;
+    NetworkLobby::Challenge(currentChatUserId);
+}
+
+void InboxChatRoom::OnReceiveIMFriendRoomStatus(const IMFriendRoomStatus& status) {
+    if (!currentChatUserId.empty() && status.friendID.value_or("") == currentChatUserId) UpdateRoomStatus();
 }
 
 void InboxChatRoom::DoSend() {
@@ -245,6 +287,7 @@ void InboxChatRoom::OnActivated() {
     messages_ = InboxManager::OnReceiveIMMessages.Subscribe([this](const std::vector<IMMessage>& m) { OnReceiveIMMessage(m); });
     friends_ = InboxManager::OnReceiveIMFriends.Subscribe([this](const InboxManager::FriendList& f) { OnReceiveIMFriends(f); });
     socketError_ = InboxManager::OnSocketError.Subscribe([this](const std::string&) { SetState(false); });
+    roomStatus_ = InboxManager::OnReceiveIMFriendRoomStatus.Subscribe([this](const IMFriendRoomStatus& s) { OnReceiveIMFriendRoomStatus(s); });
     SetState(NetworkChecker::CheckInternetConnection());
 }
 
@@ -252,6 +295,7 @@ void InboxChatRoom::OnDeactivated() {
     messages_.Reset();
     friends_.Reset();
     socketError_.Reset();
+    roomStatus_.Reset();
     currentChatUserId.clear();
     allMsgs.clear();
 }
@@ -271,6 +315,8 @@ void InboxChatRoom::OnFrame() {
         elapsed = 0.0f;
         InboxManager* client = InboxManager::instance();
         SetState(NetworkChecker::CheckInternetConnection() && client && client->IsAlive());
+        auto user = currentChatUser();
+        SetRoomJoinButtonState(user && RoomJoinable(*user));
     }
 }
 
@@ -284,6 +330,8 @@ void InboxChatRoom::RemapReferences(const engine::ReferenceMap& map) {
     map.Remap(deleteFriendButton);
     map.Remap(muteFriendButton);
     map.Remap(blockFriendButton);
+    map.Remap(playWithMeButton);
+    map.Remap(challengeButton);
     map.Remap(pendingFriendRequest);
     map.Remap(profileButton);
     map.Remap(lines);

@@ -28,6 +28,7 @@ public:
     engine::Ref<engine::GameObject> connectedLabel, notConnectedLabel;
     engine::Ref<engine::UILabel> chatNameLabel;
     engine::Ref<engine::GameObject> sendButton, addFriendButton, deleteFriendButton, muteFriendButton, blockFriendButton;
+    engine::Ref<engine::GameObject> playWithMeButton, challengeButton;
     engine::Ref<engine::GameObject> pendingFriendRequest;
     engine::Ref<LoadUserProfile> profileButton;   // the partner's picture, lights and profile
     // The conversation's lines, top to bottom; the newest messages fill them from the bottom.
@@ -47,6 +48,9 @@ public:
     void Refresh();
     void SetState(bool state);
     void UpdateStatus();
+    // The play-with-me button: pressable when the contact's room can be joined from the garage.
+    void UpdateRoomStatus();
+    void SetRoomJoinButtonState(bool state);
 
     void DoSend();
     void DoAddFriend();
@@ -57,10 +61,14 @@ public:
     void DoBlockFriend();
     void _DoBlockFriendOK();
     void BlockConfirmed();
+    // Joins the contact's room; challenges the contact to a new room.
+    void DoPlay();
+    void DoChallenge();
     void OnClose();
 
     void OnReceiveIMMessage(const std::vector<IMMessage>& iMsgs);
     void OnReceiveIMFriends(const std::vector<std::shared_ptr<IMResponeFriend>>& iMFriends);
+    void OnReceiveIMFriendRoomStatus(const IMFriendRoomStatus& status);
 
     // The text a send takes: trimmed, line feeds as blanks, cut to maxChars characters (0: no cut).
     static std::string SendText(const std::string& typed, int maxChars);
@@ -74,5 +82,6 @@ protected:
 
 private:
     void ShowLines();
-    engine::EventToken messages_, friends_, socketError_;
+    engine::EventToken messages_, friends_, socketError_, roomStatus_;
+    static bool RoomJoinable(const IMResponeFriend& user);
 };

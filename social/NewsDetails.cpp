@@ -12,6 +12,7 @@
 #include "engine/WebRequest.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/UIDraggableCamera.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITexture.h"
 #include "platform/UrlOpener.h"
@@ -19,6 +20,7 @@
 #include "social/InboxManager.h"
 #include "social/InboxUIHandler.h"
 #include "ui/BetterList.h"
+#include "ui/CreditScrollUp.h"
 
 namespace news_pages {
 
@@ -207,7 +209,7 @@ NewsDetails::NewsDetails() { RegisterMessage("OnView", &NewsDetails::OnView); }
 
 NewsDetails::NewsDetails(const NewsDetails& o)
     : Behaviour(o), image(o.image), subject(o.subject), details(o.details), time(o.time), linkLabel(o.linkLabel), button(o.button),
-      scrollTextLength(o.scrollTextLength) {}
+      viewCamera(o.viewCamera), viewCameraDefaultPosition(o.viewCameraDefaultPosition), scrollTextLength(o.scrollTextLength) {}
 
 void NewsDetails::OnCreate() {
     if (linkLabel) defaultLinkText = linkLabel->text();
@@ -228,7 +230,16 @@ void NewsDetails::Setup(std::shared_ptr<IMNews> n) {
     }
     SetPicture(image.get(), nullptr, nullptr);
     StopAllRoutines();
-    if (gameObject()->activeInHierarchy()) StartRoutine(LoadImage(news->image.value_or("")));
+    if (viewCamera)
+        if (auto* scroll = viewCamera->GetComponent<CreditScrollUp>()) scroll->SetEnabled(Scrolls());
+    if (!gameObject()->activeInHierarchy()) return;
+    StartRoutine(LoadImage(news->image.value_or("")));
+    StartRoutine(_Setup());
+}
+
+engine::Routine NewsDetails::_Setup() {
+    co_await engine::WaitForSeconds(kTopDelay);
+    if (viewCamera) viewCamera->transform()->SetLocalPosition(viewCameraDefaultPosition);
 }
 
 bool NewsDetails::Scrolls() const {
@@ -256,6 +267,7 @@ void NewsDetails::RemapReferences(const engine::ReferenceMap& map) {
     map.Remap(time);
     map.Remap(linkLabel);
     map.Remap(button);
+    map.Remap(viewCamera);
 }
 
 // ---- a news screen

@@ -11,8 +11,11 @@
 #include "engine/Ref.h"
 #include "ui/BetterListItem.h"
 
+#include "engine/Vector3.h"
+
 namespace engine {
 class Texture2D;
+class UIDraggableCamera;
 class UILabel;
 class UITexture;
 }
@@ -84,6 +87,10 @@ public:
     engine::Ref<engine::UITexture> image;
     engine::Ref<engine::UILabel> subject, details, time, linkLabel;
     engine::Ref<engine::GameObject> button;
+    // The body's own camera: it scrolls a long body by itself and starts at its top.
+    engine::Ref<engine::UIDraggableCamera> viewCamera;
+    engine::Vector3 viewCameraDefaultPosition{0, 0, 0};
+    static constexpr float kTopDelay = 0.5f;
     int scrollTextLength = 600;
     std::string defaultLinkText;
     std::shared_ptr<IMNews> news;
@@ -102,6 +109,7 @@ protected:
 
 private:
     engine::Routine LoadImage(std::string url);
+    engine::Routine _Setup();
 };
 
 // A news screen's controller: a row's view opens its item; back and close.
