@@ -17,6 +17,7 @@
 #include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
+#include "engine/ui/UIScrollBar.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
 #include "multiplayer/JoinedPlayersGUI.h"
@@ -26,8 +27,10 @@
 #include "social/ClubGUI.h"
 #include "social/ClubItem.h"
 #include "social/ClubListGUI.h"
+#include "social/ClubMemberRooms.h"
 #include "social/ClubMineGUI.h"
 #include "social/ClubPlayGUI.h"
+#include "social/ClubRoomsScroll.h"
 #include "social/InviteItem.h"
 #include "social/MemberItem.h"
 #include "social/RequestItem.h"
@@ -333,6 +336,11 @@ GameObject* CreateOrJoin(GameObject* root, ClubGUI* screen) {
 
 constexpr Vector2 kWideCell{1100.0f, 54.0f};
 constexpr int kWideRows = 6;
+constexpr Vector2 kRequestCell{1100.0f, 46.0f};
+constexpr int kRequestRows = 8;
+constexpr const char* kGiftGlyph = "\xef\x81\xab";
+constexpr const char* kUpGlyph = "\xef\x81\xb7";
+constexpr const char* kDownGlyph = "\xef\x81\xb8";
 
 void MemberRow(BetterList* list, int row) {
     auto* go = Row(list, "MemberItem", row, kWideCell);
@@ -348,31 +356,41 @@ void MemberRow(BetterList* list, int row) {
     item->leaderIcon = theme::Icon(go, "Leader", "\xef\x80\x85", {left + 110.0f, 0.0f}, TextSize::kBody, Colours::kCoin, 6)->gameObject();
     item->avatar = Face(go, "avatar", {left + 150.0f, 0.0f}, {40.0f, 40.0f});
     item->name = Value(go, "name", {left + 185.0f, 0.0f}, TextSize::kBody, Colours::kText);
-    theme::FitLabel(*item->name, 420.0f);
-    item->rank = Value(go, "rank", {left + 700.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim);
-    item->points = Value(go, "points", {left + 900.0f, 0.0f}, TextSize::kBody, Colours::kText, Pivot::Center);
+    theme::FitLabel(*item->name, 400.0f);
+    item->rank = Value(go, "rank", {left + 610.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim);
+    item->points = Value(go, "points", {left + 700.0f, 0.0f}, TextSize::kBody, Colours::kText, Pivot::Center);
+    // Play in the member's room, and the owner's gift and kick.
+    const int order = 20 + row * 3;
+    item->playButton = Send(go, "MemberPlay", "Play", {left + 830.0f, 0.0f}, {140.0f, 42.0f}, go, "OnPlay", order,
+                            theme::ButtonStyle::Primary, theme::Glyphs::kPlay);
+    item->giftButton = Send(go, "MemberGift", "", {left + 954.0f, 0.0f}, {64.0f, 42.0f}, go, "OnGift", order + 1,
+                            theme::ButtonStyle::Secondary, kGiftGlyph);
+    item->kickButton = Send(go, "MemberKick", "", {left + 1040.0f, 0.0f}, {64.0f, 42.0f}, go, "OnKick", order + 2,
+                            theme::ButtonStyle::Secondary, theme::Glyphs::kTimes);
+    for (auto* button : {item->playButton.get(), item->giftButton.get(), item->kickButton.get()}) button->SetActive(false);
 }
 
 void RequestRow(BetterList* list, int row) {
-    auto* go = Row(list, "RequestItem", row, kWideCell);
+    auto* go = Row(list, "RequestItem", row, kRequestCell);
     auto* item = go->AddComponent<RequestItem>();
-    const float left = -kWideCell.x * 0.5f;
+    const float left = -kRequestCell.x * 0.5f;
     item->country = Flag(go, "flag", {left + 40.0f, 0.0f}, {30.0f, 20.0f});
-    item->avatar = Face(go, "avatar", {left + 90.0f, 0.0f}, {40.0f, 40.0f});
+    item->avatar = Face(go, "avatar", {left + 90.0f, 0.0f}, {36.0f, 36.0f});
     item->name = Value(go, "name", {left + 125.0f, 0.0f}, TextSize::kBody, Colours::kText);
     theme::FitLabel(*item->name, 380.0f);
     theme::Text(go, "RankCaption", "club_Rank", {left + 540.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, 5, Pivot::Right);
     item->rank = Value(go, "rank", {left + 555.0f, 0.0f}, TextSize::kBody, Colours::kAccent);
     theme::Text(go, "LevelCaption", "rooms_Level", {left + 680.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, 5, Pivot::Right);
     item->level = Value(go, "level", {left + 695.0f, 0.0f}, TextSize::kBody, Colours::kText);
-    Send(go, "AcceptButton", "rooms_Accept", {left + 870.0f, 0.0f}, {150.0f, 44.0f}, go, "OnAccept", 30 + row * 2,
+    Send(go, "AcceptButton", "rooms_Accept", {left + 860.0f, 0.0f}, {150.0f, 38.0f}, go, "OnAccept", 30 + row * 2,
          theme::ButtonStyle::Primary, theme::Glyphs::kCheck);
-    Send(go, "DeclineButton", "rooms_Decline", {left + 1030.0f, 0.0f}, {150.0f, 44.0f}, go, "OnDecline", 31 + row * 2,
+    Send(go, "DeclineButton", "rooms_Decline", {left + 1020.0f, 0.0f}, {150.0f, 38.0f}, go, "OnDecline", 31 + row * 2,
          theme::ButtonStyle::Secondary, theme::Glyphs::kTimes);
 }
 
-constexpr Vector2 kRoomCell{360.0f, 56.0f};
-constexpr int kRoomRows = 4;
+constexpr Vector2 kRoomCell{320.0f, 48.0f};
+constexpr int kRoomRows = 5;
+constexpr float kRoomsY = -80.0f;
 
 void RoomCell(BetterList* list, int row) {
     auto* go = Row(list, "RoomCell", row, kRoomCell);
@@ -380,8 +398,29 @@ void RoomCell(BetterList* list, int row) {
     const float left = -kRoomCell.x * 0.5f;
     cell->pingLabel = Value(go, "Row", {left + 24.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, Pivot::Center);
     cell->hostLabel = Value(go, "Host", {left + 50.0f, 0.0f}, TextSize::kBody, Colours::kText);
-    theme::FitLabel(*cell->hostLabel, 200.0f);
-    cell->playersLabel = Value(go, "Players", {left + 310.0f, 0.0f}, TextSize::kBody, Colours::kAccent, Pivot::Center);
+    theme::FitLabel(*cell->hostLabel, 190.0f);
+    cell->playersLabel = Value(go, "Players", {left + 285.0f, 0.0f}, TextSize::kBody, Colours::kAccent, Pivot::Center);
+}
+
+// A room list's scroll bar beside it, between its up and down buttons, bound to the list.
+engine::UIScrollBar* RoomsBar(GameObject* page, const std::string& name, BetterList* list, Vector2 at, int order) {
+    const float height = kRoomCell.y * static_cast<float>(kRoomRows);
+    auto* node = theme::Node(page, name + "Scroll", at);
+    auto* track = theme::Picture(node, "Track", theme::Sprites::kBar, {}, {14.0f, height - 84.0f}, Colours::kPanelLight, 3);
+    auto* thumb = theme::Picture(node, "Thumb", theme::Sprites::kBarFill, {}, {14.0f, height - 84.0f}, Colours::kAccent, 4);
+    for (auto* part : {track, thumb}) part->gameObject()->AddComponent<engine::UIBoxCollider>();
+    auto* bar = node->AddComponent<engine::UIScrollBar>();
+    bar->background = track;
+    bar->foreground = thumb;
+    bar->direction = engine::UIScrollBar::Direction::Vertical;
+    auto* scroll = node->AddComponent<ClubRoomsScroll>();
+    scroll->list = list;
+    scroll->bar = bar;
+    Send(node, name + "Up", "", {0.0f, height * 0.5f - 18.0f}, {34.0f, 34.0f}, node, "ScrollUp", order,
+         theme::ButtonStyle::Plain, kUpGlyph);
+    Send(node, name + "Down", "", {0.0f, -height * 0.5f + 18.0f}, {34.0f, 34.0f}, node, "ScrollDown", order + 1,
+         theme::ButtonStyle::Plain, kDownGlyph);
+    return bar;
 }
 
 GameObject* PlayPage(GameObject* parent, GameObject* mine) {
@@ -393,20 +432,24 @@ GameObject* PlayPage(GameObject* parent, GameObject* mine) {
         const char* button;
         const char* message;
         engine::Ref<BetterList> ClubPlayGUI::*list;
-    } columns[] = {{"Practice", "rooms_Practice", "CreatePracticeButton", "onCreatePracticeClicked", &ClubPlayGUI::practiceRooms},
-                   {"Ranked", "rooms_Ranked", "CreateRankedButton", "onCreateRankedClicked", &ClubPlayGUI::classicRooms},
+        engine::Ref<engine::UIScrollBar> ClubPlayGUI::*bar;
+    } columns[] = {{"Practice", "rooms_Practice", "CreatePracticeButton", "onCreatePracticeClicked", &ClubPlayGUI::practiceRooms,
+                    &ClubPlayGUI::practiseScrollbar},
+                   {"Ranked", "rooms_Ranked", "CreateRankedButton", "onCreateRankedClicked", &ClubPlayGUI::classicRooms,
+                    &ClubPlayGUI::rankedScrollbar},
                    {"Challenge", "rooms_Challenge", "CreateChallengeButton", "onCreateChanllengeClicked",
-                    &ClubPlayGUI::challengeRooms}};
+                    &ClubPlayGUI::challengeRooms, &ClubPlayGUI::challengeScrollbar}};
     for (int i = 0; i < 3; ++i) {
         const float x = -375.0f + 375.0f * static_cast<float>(i);
         const auto& c = columns[i];
-        theme::Panel(page, std::string(c.name) + "Panel", {x, -110.0f}, {370.0f, 350.0f}, 1);
-        theme::Text(page, std::string(c.name) + "Heading", c.key, {x, 40.0f}, TextSize::kBody, Colours::kText, 4);
-        auto* list = List(page, std::string(c.name) + "Rooms", {x, -120.0f}, kRoomCell, kRoomRows, page);
+        theme::Panel(page, std::string(c.name) + "Panel", {x, -107.0f}, {370.0f, 390.0f}, 1);
+        theme::Text(page, std::string(c.name) + "Heading", c.key, {x, 62.0f}, TextSize::kBody, Colours::kText, 4);
+        auto* list = List(page, std::string(c.name) + "Rooms", {x - 18.0f, kRoomsY}, kRoomCell, kRoomRows, page);
         for (int row = 0; row <= kRoomRows; ++row) RoomCell(list, row);
         play->*c.list = list;
-        Hint(page, std::string(c.name) + "None", "rooms_NoRooms", {x, -110.0f}, list);
-        Send(page, c.button, "rooms_Create", {x, -255.0f}, {240.0f, 50.0f}, mine, c.message, 30 + i,
+        play->*c.bar = RoomsBar(page, c.name, list, {x + 163.0f, kRoomsY}, 40 + i * 2);
+        Hint(page, std::string(c.name) + "None", "rooms_NoRooms", {x - 18.0f, kRoomsY}, list);
+        Send(page, c.button, "rooms_Create", {x, -250.0f}, {240.0f, 50.0f}, mine, c.message, 30 + i,
              theme::ButtonStyle::Primary, theme::Glyphs::kPlay);
     }
     page->SetActive(false);
@@ -457,13 +500,14 @@ GameObject* MyClubPage(GameObject* root, ClubGUI* screen) {
     theme::Text(home, "MembersHeading", "club_Members", {-550.0f, 85.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
     mine->members_betterList = List(home, "MembersList", {0.0f, -105.0f}, kWideCell, kWideRows, node);
     for (int row = 0; row <= kWideRows; ++row) MemberRow(mine->members_betterList.get(), row);
+    node->AddComponent<ClubMemberRooms>()->page = node;   // while my club is shown
     home->SetActive(false);
 
     auto* requests = theme::Node(node, "requestPage");
     mine->requestPage = requests;
     auto* page = requests->AddComponent<RequestPage>();
-    page->betterList = List(requests, "RequestList", {0.0f, -105.0f}, kWideCell, kWideRows, requests);
-    for (int row = 0; row <= kWideRows; ++row) RequestRow(page->betterList.get(), row);
+    page->betterList = List(requests, "RequestList", {0.0f, -105.0f}, kRequestCell, kRequestRows, requests);
+    for (int row = 0; row <= kRequestRows; ++row) RequestRow(page->betterList.get(), row);
     Hint(requests, "NoRequests", "rooms_NoRequests", {0.0f, -40.0f}, page->betterList.get());
     requests->SetActive(false);
 

@@ -141,6 +141,8 @@ void ClubPlayGUI::OnActivated() {
     };
     if (usesWeb_) NetworkLobby::DoFetchingWebRooms(this, listener);
     else NetworkLobby::DoFetchingRooms(this, listener);
+    // The lists shown at once from what the polling already holds; it may be mid-wait.
+    onRoomsUpdated();
 }
 
 void ClubPlayGUI::OnDeactivated() {

@@ -22,6 +22,7 @@
 #include "platform/RoomClient.h"
 #include "profile/AvatarManager.h"
 #include "social/ChatManager.h"
+#include "social/ClubMemberRooms.h"
 #include "social/ClubDialogs.h"
 #include "social/ClubPageRules.h"
 #include "social/CreateEvent.h"
@@ -50,12 +51,6 @@ void SetClubText(const engine::Ref<engine::UILabel>& label, const std::string& t
 DriftClubInfo* Joined() {
     auto* manager = DriftClubManager::instance();
     return manager && manager->joinedClub && manager->joinedClub->club_info ? manager->joinedClub.get() : nullptr;
-}
-
-bool GameIsPlaying(const PropertyTable& properties) {
-    const auto* value = properties.Find("gameIsPlaying");
-    const bool* playing = value ? std::get_if<bool>(value) : nullptr;
-    return playing && *playing;
 }
 
 } // namespace
@@ -393,27 +388,7 @@ void MyClub::UpdatePlayingMembers() {
     rooms_.clear();
     if (NetworkLobby::UseWebRooms) NetworkLobby::getSortedRoomsList(webRooms_, "");
     else NetworkLobby::getSortedRoomsList(rooms_, "");
-    for (const auto& member : members) {
-        if (!member) continue;
-        member->room = nullptr;
-        member->webRoom = nullptr;
-        const ChatStatus* status = ChatManager::GetMemberStatus(member->profileID);
-        if (!status || status->status != ChatStatus::kPlaying || status->message.empty()) continue;
-        if (NetworkLobby::UseWebRooms) {
-            for (const auto& room : webRooms_) {
-                if (!room || room->GameId != status->message) continue;
-                if (room->ActorNr < room->CreateOptions.MaxPlayers && GameIsPlaying(room->CreateOptions.CustomProperties))
-                    member->webRoom = room;
-                break;
-            }
-        } else {
-            for (const auto& room : rooms_) {
-                if (!room || room->name != status->message) continue;
-                if (room->playerCount < room->maxPlayers && GameIsPlaying(room->customProperties)) member->room = room;
-                break;
-            }
-        }
-    }
+    club_members::FindRooms(members, webRooms_, rooms_, NetworkLobby::UseWebRooms);
     if (membersList) UpdateMemberItems(membersList->index);
 }
 

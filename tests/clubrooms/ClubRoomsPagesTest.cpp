@@ -20,13 +20,18 @@
 #include "engine/Transform.h"
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIScrollBar.h"
+#include "multiplayer/PhotonHostIcon.h"
+#include "social/MemberItem.h"
 #include "multiplayer/NetworkLobby.h"
 #include "multiplayer/WebRoomInfo.h"
 #include "platform/RoomTypes.h"
 #include "social/ClubGUI.h"
 #include "social/ClubItem.h"
+#include "social/ClubMemberRooms.h"
 #include "social/ClubMineGUI.h"
 #include "social/ClubPlayGUI.h"
+#include "social/ClubRoomsScroll.h"
 #include "social/IMResponeFriend.h"
 #include "social/InboxManager.h"
 #include "social/InviteData.h"
@@ -419,6 +424,102 @@ TEST(ClubMinePages, AScrollBarShowsTheWindowOfItsRooms) {
 }
 
 // ---- join requests
+
+// The bar drawn on screen is bound to its list both ways: stepping the list moves the bar to
+// the window it shows, and moving the bar (as a drag does) moves the list's rows.
+TEST_F(ClubRoomsPages, ARoomListsScrollBarFollowsAndMovesItsList) {
+    const struct {
+        float value;
+        int count, rows, index;
+    } points[] = {{0.0f, 12, 5, 0}, {0.5f, 12, 5, 4}, {1.0f, 12, 5, 7}, {2.0f, 12, 5, 7}, {0.7f, 4, 5, 0}};
+    for (const auto& p : points) EXPECT_EQ(club_rooms::IndexAt(p.value, p.count, p.rows), p.index) << p.value;
+
+    Started();
+    Run(1.5);   // past the bar's first second of easing
+    auto* go = Child("Play", nullptr, true);
+    auto* play = go->AddComponent<ClubPlayGUI>();
+    play->practiceRooms = Rows<PhotonHostIcon>(go, 5, go);
+    auto* barNode = Child("PracticeScroll", go, true);
+    auto* bar = barNode->AddComponent<engine::UIScrollBar>();
+    bar->direction = engine::UIScrollBar::Direction::Vertical;
+    auto* scroll = barNode->AddComponent<ClubRoomsScroll>();
+    scroll->list = play->practiceRooms;
+    scroll->bar = bar;
+    play->practiseScrollbar = bar;
+    Frame();
+    for (int i = 0; i < 12; ++i) {
+        auto room = std::make_shared<WebRoomInfo>();
+        room->GameId = "r" + std::to_string(i);
+        play->practiceWebRooms.push_back(room);
+    }
+    auto* list = play->practiceRooms.get();
+    list->DoFilling(12);
+    EXPECT_FLOAT_EQ(bar->barSize(), 5.0f / 12.0f);
+    EXPECT_FLOAT_EQ(bar->scrollValue(), 0.0f);
+    for (int i = 0; i < 9; ++i) scroll->ScrollDown();   // held at the last window
+    EXPECT_EQ(list->index, 7);
+    EXPECT_FLOAT_EQ(bar->barSize(), 5.0f / 12.0f);
+    EXPECT_FLOAT_EQ(bar->scrollValue(), 1.0f);
+    const auto cells = go->GetComponentsInChildren<PhotonHostIcon>(true);
+    ASSERT_EQ(cells.size(), 6u);
+    EXPECT_EQ(cells[1]->currentWebRoom->GameId, "r7");
+    bar->SetScrollValue(0.45f);
+    EXPECT_EQ(list->index, 3);
+    EXPECT_EQ(cells[1]->currentWebRoom->GameId, "r3");
+    scroll->ScrollUp();
+    EXPECT_EQ(list->index, 2);
+    EXPECT_NEAR(bar->scrollValue(), 2.0f / 7.0f, 1e-5f);
+    engine::Destroy(go);
+    Frame();
+}
+
+// A member playing in a running room with a free seat gets the row's play button; the
+// player's own row and a member whose room has gone get none.
+TEST_F(ClubRoomsPages, AMemberInAJoinableRoomGetsThePlayButton) {
+    HoldClub(true);
+    NetworkLobby::UseWebRooms = true;
+    NetworkLobby::ResetRoomListsForTests();
+    auto room = std::make_shared<WebRoomInfo>();
+    room->GameId = "r1";
+    room->ActorNr = 2;
+    room->CreateOptions.MaxPlayers = 8;
+    room->CreateOptions.CustomProperties.Set("gameIsPlaying", true);
+    room->CreateOptions.CustomProperties.Set("version", NetworkLobby::version);
+    room->CreateOptions.CustomProperties.Set("MaxPlayers", std::int32_t{8});
+    NetworkLobby::WebRooms.push_back(room);
+    ChatManager chat;
+    ChatManager::Instance = &chat;
+    chat.OnUserStatus("b_#$_x", 6, true, "r1");
+    chat.OnUserStatus("me_#$_com.tavrosk.brimhalt", 6, true, "r1");
+
+    auto* go = Child("Mine", nullptr);
+    auto* mine = go->AddComponent<ClubMineGUI>();
+    mine->homePage = Child("home", go);
+    mine->members_betterList = Rows<MemberItem>(mine->homePage.get(), 3, go);
+    for (auto* row : go->GetComponentsInChildren<MemberItem>(true)) {
+        row->name = Label("name", row->gameObject());
+        row->playButton = Child("MemberPlay", row->gameObject());
+    }
+    auto* rooms = go->AddComponent<ClubMemberRooms>();
+    rooms->page = go;
+    go->SetActive(true);
+    Run(0.5);
+    auto playShown = [go](const std::string& profile) {
+        for (auto* row : go->GetComponentsInChildren<MemberItem>(true))
+            if (row->member && row->member->profileID == profile) return row->playButton->activeSelf();
+        ADD_FAILURE() << "no row for " << profile;
+        return false;
+    };
+    EXPECT_TRUE(playShown("b_#$_x"));
+    EXPECT_FALSE(playShown("me_#$_com.tavrosk.brimhalt"));
+    NetworkLobby::WebRooms.clear();
+    rooms->onRoomsUpdated();
+    EXPECT_FALSE(playShown("b_#$_x"));
+    engine::Destroy(go);
+    Frame();
+    ChatManager::Instance = nullptr;
+    NetworkLobby::ResetRoomListsForTests();
+}
 
 TEST_F(ClubRoomsPages, AnAcceptedRequestLeavesBothListsAndTheBadge) {
     HoldClub(true);

@@ -19,6 +19,7 @@
 #include "platform/RoomClient.h"
 #include "profile/GameData.h"
 #include "social/DriftClubManager.h"
+#include "social/GiftingPage.h"
 #include "social/InboxManager.h"
 #include "social/InviteItem.h"
 #include "social/MemberItem.h"
@@ -134,13 +135,16 @@ TEST_F(ClubRoomsPlaythrough, FoundAClubAcceptARequestAndOpenTheClubRoomsCreatePa
     Keep("home");
     ExpectGolden(Frame(), "tests/playthrough/golden/club_rooms_home.png");
 
-    // Another player asks to join; the inbox brings the request to the badge.
+    // Two other players ask to join; the inbox brings the requests to the badge.
     RawPeer peer(imPort, "peer-racer", "Peer Racer");
-    const auto asked = Post("club_join.jsp", {{"userID", "peer-racer"}, {"accessToken", "t"}, {"club", "Night Owls"},
-                                              {"password", ""}, {"name", "Peer Racer"}, {"bundle", "b"}});
-    ASSERT_EQ(asked["error"], "");
-    ASSERT_TRUE(StepUntil([] { return BadgeShown(); }, 15.0));
-    EXPECT_EQ(LabelText(Live("RequestsBadge")->transform()->Find("notif/notif_label")->gameObject()), "1");
+    for (const char* user : {"peer-racer", "peer-two"}) {
+        const auto asked = Post("club_join.jsp", {{"userID", user}, {"accessToken", "t"}, {"club", "Night Owls"}, {"password", ""},
+                                                  {"name", user == std::string("peer-racer") ? "Peer Racer" : "Peer Two"},
+                                                  {"bundle", "b"}});
+        ASSERT_EQ(asked["error"], "");
+    }
+    ASSERT_TRUE(StepUntil([] { return BadgeShown() && LabelText(Live("RequestsBadge")->transform()->Find("notif/notif_label")
+                                                                    ->gameObject()) == "2"; }, 15.0));
     // Closed, the screen leaves the garage, whose entry carries the same count; the entry opens
     // the club's page again.
     ASSERT_TRUE(ClickObject("CloseClubRooms"));
@@ -150,7 +154,7 @@ TEST_F(ClubRoomsPlaythrough, FoundAClubAcceptARequestAndOpenTheClubRoomsCreatePa
         auto* notif = badge ? badge->transform()->Find("notif") : nullptr;
         return notif && notif->gameObject()->activeInHierarchy();
     }, 5.0));
-    EXPECT_EQ(LabelText(Live("ClubRoomsBadge")->transform()->Find("notif/notif_label")->gameObject()), "1");
+    EXPECT_EQ(LabelText(Live("ClubRoomsBadge")->transform()->Find("notif/notif_label")->gameObject()), "2");
     RunSeconds(0.5);
     Keep("entry_badge");
     OpenClubRooms();
@@ -162,16 +166,55 @@ TEST_F(ClubRoomsPlaythrough, FoundAClubAcceptARequestAndOpenTheClubRoomsCreatePa
     EXPECT_FALSE(Shown("homePage"));
     RunSeconds(0.3);
     Keep("requests");
-    auto* row = RowNamed<RequestItem>("RequestList", "Peer Racer");
-    ClickOn(row->transform()->Find("AcceptButton")->gameObject());
-    ASSERT_TRUE(StepUntil([] { return RowNamed<RequestItem>("RequestList", "Peer Racer") == nullptr; }, 10.0));
+    for (const char* name : {"Peer Racer", "Peer Two"}) {
+        auto* row = RowNamed<RequestItem>("RequestList", name);
+        ASSERT_TRUE(row) << name;
+        ClickOn(row->transform()->Find("AcceptButton")->gameObject());
+        ASSERT_TRUE(StepUntil([name] { return RowNamed<RequestItem>("RequestList", name) == nullptr; }, 10.0));
+    }
     EXPECT_TRUE(DevserverRequested("club_join_response.jsp"));
     ASSERT_TRUE(StepUntil([] { return !BadgeShown(); }, 3.0));
     EXPECT_TRUE(InboxManager::instance()->clubJoinRequests.empty());
 
-    // Home shows the new member.
+    // Home shows the new members, each with the owner's gift and kick; the player's own row has
+    // neither, and nobody plays in a room, so no row offers to join one.
     ASSERT_TRUE(ClickObject("HomeTab"));
-    ASSERT_TRUE(StepUntil([] { return RowNamed<MemberItem>("MembersList", "Peer Racer") != nullptr; }, 15.0));
+    ASSERT_TRUE(StepUntil([] {
+        return RowNamed<MemberItem>("MembersList", "Peer Racer") && RowNamed<MemberItem>("MembersList", "Peer Two");
+    }, 15.0));
+    RunSeconds(0.5);
+    Keep("home_members");
+    for (auto* member : Live("MembersList")->GetComponentsInChildren<MemberItem>(true)) {
+        if (!member->member) continue;
+        const bool me = member->member->profileID == ConfigFile::UserIDWithBundle();
+        SCOPED_TRACE(member->member->name);
+        EXPECT_EQ(member->giftButton->activeInHierarchy(), !me);
+        EXPECT_EQ(member->kickButton->activeInHierarchy(), !me);
+        EXPECT_FALSE(member->playButton->activeInHierarchy());
+    }
+    // The owner sends one member away: the confirmation, the club service's kick, the row goes.
+    ClickOn(RowNamed<MemberItem>("MembersList", "Peer Two")->kickButton.get());
+    Confirm();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([this] { return DevserverRequested("club_kick.jsp"); }, 10.0));
+    Confirm();   // the service's word on the kick
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([] { return RowNamed<MemberItem>("MembersList", "Peer Two") == nullptr; }, 15.0));
+    EXPECT_TRUE(RowNamed<MemberItem>("MembersList", "Peer Racer"));
+    // A gift for the other: the gifting screen opens for that member; its back leads to the
+    // garage, whose entry opens the club again.
+    ClickOn(RowNamed<MemberItem>("MembersList", "Peer Racer")->giftButton.get());
+    ASSERT_TRUE(StepUntil([] { return Shown("GiftingScreen"); }, 5.0));
+    ASSERT_TRUE(GiftingPage::Instance() && GiftingPage::Instance()->clubGift);
+    EXPECT_EQ(GiftingPage::Instance()->clubGift->name, "Peer Racer");
+    RunSeconds(0.3);
+    Keep("gift");
+    ASSERT_TRUE(ClickObject("GiftingBack"));
+    ASSERT_TRUE(StepUntil([] { return !Shown("GiftingScreen"); }, 5.0));
+    ASSERT_TRUE(StepUntil([] { return Shown("NextEntriesButton") || Shown("ClubRoomsButton"); }, 10.0));
+    OpenClubRooms();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([] { return Shown("ClubMine") && RowNamed<MemberItem>("MembersList", "Peer Racer"); }, 10.0));
 
     // The club's rooms: the practice room's create button opens the room creation page with
     // both teams the club's.
