@@ -41,6 +41,11 @@ constexpr int kDepth = 2;
 constexpr Vector2 kIcon{60.0f, 52.0f};
 constexpr int kGlyphSize = 24;
 constexpr float kTopY = 90.0f;   // below the HUD's team boards, clock and buttons
+// The room's chat sits at the left between the team boards and the middle: the screens keep
+// their controls to its right on the top row and below it at the bottom.
+constexpr float kChatRight = -234.0f;
+constexpr float kBottomY = -180.0f;
+constexpr float kSwitchX = 530.0f;
 
 std::string GlyphOf(char32_t cp) {
     std::string s;
@@ -166,22 +171,25 @@ GameObject* BuildSpectatorScreen() {
     GameObject* root = Root("SpectatorGui");
     auto* s = root->AddComponent<SpectatorGui>();
     s->cam = root->GetComponentInChildren<engine::Camera>(true);
+    // Degrees per second per unit of drag: a finger's movement is small per frame (× 0.02), so
+    // a drag across the picture turns the free view by a good part of a turn.
+    s->rotationSpeed = 600.0f;
 
-    GameObject* view = theme::Button(root, "ViewButton", "", {-500.0f, kTopY}, {180.0f, 48.0f}, kDepth, theme::ButtonStyle::Secondary);
+    GameObject* view = theme::Button(root, "ViewButton", "", {-520.0f, kBottomY}, {180.0f, 48.0f}, kDepth, theme::ButtonStyle::Secondary);
     KeyCaption(view, "PlayerView", kDepth + 2);
     SendsOnClick(view, root, "ChangeCameraView");
     Order(view, 1);
     s->ChangeViewButton = view;
-    GameObject* player = theme::Button(root, "PlayerButton", "", {-290.0f, kTopY}, {220.0f, 48.0f}, kDepth,
+    GameObject* player = theme::Button(root, "PlayerButton", "", {-305.0f, kBottomY}, {220.0f, 48.0f}, kDepth,
                                        theme::ButtonStyle::Secondary, theme::Glyphs::kUser);
     theme::FitLabel(*theme::Literal(player, "label", "", {18.0f, 0.0f}, theme::TextSize::kBody, theme::Colours::kText, kDepth + 2), 160.0f);
     SendsOnClick(player, root, "ChangePlayer");
     Order(player, 2);
     s->ChangePlayerButton = player;
 
-    s->PauseButton = GlyphButton(root, "SpectatorPause", {-120.0f, kTopY}, theme::Glyphs::kPause, 3);
+    s->PauseButton = GlyphButton(root, "SpectatorPause", {-150.0f, kBottomY}, theme::Glyphs::kPause, 3);
     SendsOnClick(s->PauseButton.get(), root, "PauseClicked");
-    GameObject* play = GlyphButton(root, "SpectatorPlay", {-120.0f, kTopY}, "", 4);
+    GameObject* play = GlyphButton(root, "SpectatorPlay", {-150.0f, kBottomY}, "", 4);
     auto* sprite = theme::Node(play, "icon")->AddComponent<engine::UISprite>();
     sprite->SetAtlas(engine::Resources::Load<engine::UIAtlas>("DirectorIcons"));
     sprite->SetSpriteName("play_icon");
@@ -189,14 +197,14 @@ GameObject* BuildSpectatorScreen() {
     sprite->SetDepth(kDepth + 2);
     SendsOnClick(play, root, "TogglePlayPause");
     s->PlaypauseButton = play;
-    s->StepButton = GlyphButton(root, "SpectatorStep", {-50.0f, kTopY}, GlyphOf(0xF051), 5);
+    s->StepButton = GlyphButton(root, "SpectatorStep", {-80.0f, kBottomY}, GlyphOf(0xF051), 5);
     SendsOnClick(s->StepButton.get(), root, "PlayStep");
-    GameObject* speed = theme::Button(root, "SpectatorSpeed", "", {40.0f, kTopY}, {96.0f, kIcon.y}, kDepth, theme::ButtonStyle::Secondary);
+    GameObject* speed = theme::Button(root, "SpectatorSpeed", "", {10.0f, kBottomY}, {96.0f, kIcon.y}, kDepth, theme::ButtonStyle::Secondary);
     KeyCaption(speed, "1x", kDepth + 2);
     SendsOnClick(speed, root, "ToggleTimeX");
     Order(speed, 6);
     s->TimeXGui = speed;
-    Switch(root, "DroneButton", "WatchDrone", {510.0f, kTopY}, "WatcherGui", 8);
+    Switch(root, "DroneButton", "WatchDrone", {kSwitchX, kTopY}, "WatcherGui", 8);
 
     GameObject* effects = theme::Node(root, "EffectsPanel", {0.0f, -300.0f});
     theme::Panel(effects, "Panel", {}, {340.0f, 60.0f}, 0);
@@ -239,23 +247,24 @@ GameObject* BuildWatcherScreen() {
     w->mater = std::make_shared<engine::PhysicMaterial>("WatcherCamera", 0.0f, 0.0f);
     w->useKeyboard = true;
 
-    GameObject* target = theme::Button(drone, "TargetButton", "WatchNextTarget", {-470.0f, kTopY}, {230.0f, 48.0f}, kDepth,
+    GameObject* target = theme::Button(drone, "TargetButton", "WatchNextTarget", {kChatRight + 110.0f, kTopY}, {200.0f, 48.0f}, kDepth,
                                        theme::ButtonStyle::Secondary, GlyphOf(0xF05B));
     SendsOnClick(target, drone, "TogglePlayPause");
     Order(target, 1);
-    w->TargetLabel = theme::Literal(drone, "TargetLabel", "", {-330.0f, kTopY}, theme::TextSize::kBody, theme::Colours::kText,
+    w->TargetLabel = theme::Literal(drone, "TargetLabel", "", {kChatRight + 220.0f, kTopY}, theme::TextSize::kBody, theme::Colours::kText,
                                     kDepth + 2, engine::UIWidget::Pivot::Left);
-    theme::FitLabel(*w->TargetLabel, 220.0f);
-    GameObject* like = theme::Button(drone, "LikeButton", "WatchLike", {0.0f, kTopY}, {150.0f, 48.0f}, kDepth,
+    theme::FitLabel(*w->TargetLabel, 150.0f);
+    GameObject* like = theme::Button(drone, "LikeButton", "WatchLike", {215.0f, kTopY}, {140.0f, 48.0f}, kDepth,
                                      theme::ButtonStyle::Primary, GlyphOf(0xF164));
     SendsOnClick(like, drone, "LikeClicked");
     Order(like, 2);
     w->LikeButton = like;
-    GameObject* link = Toggle(drone, "Link Button", {140.0f, kTopY}, kIcon, GlyphOf(0xF0C1), "", 3);
+    GameObject* link = Toggle(drone, "Link Button", {322.0f, kTopY}, kIcon, GlyphOf(0xF0C1), "", 3);
     SendsOnClick(link, drone, "ToggleLink");
     w->linkButton = link;
 
-    const float y = -60.0f, step = 62.0f;
+    // The move pad below the chat at the left, the rotate pad and zoom at the right.
+    const float y = -230.0f, ry = -60.0f, step = 62.0f;
     struct Pad {
         const char* name;
         Vector2 at;
@@ -268,12 +277,12 @@ GameObject* BuildWatcherScreen() {
         {"MoveLeft Button", {-590.0f, y}, 0xF060, "moveLeft", &WatcherGui::moveLeftButton},
         {"MoveRight Button", {-450.0f, y}, 0xF061, "moveRight", &WatcherGui::moveRightButton},
         {"MoveDown Button", {-520.0f, y - step}, 0xF063, "moveDown", &WatcherGui::moveDownButton},
-        {"RotateUp Button", {505.0f, y + step}, 0xF077, "rotateUp", &WatcherGui::rotateUpButton},
-        {"RotateLeft Button", {435.0f, y}, 0xF0E2, "rotateLeft", &WatcherGui::rotateLeftButton},
-        {"RotateRight Button", {575.0f, y}, 0xF01E, "rotateRight", &WatcherGui::rotateRightButton},
-        {"RotateDown Button", {505.0f, y - step}, 0xF078, "rotateDown", &WatcherGui::rotateDownButton},
-        {"ZoomIn Button", {340.0f, y + 40.0f}, 0xF00E, "zoomIn", &WatcherGui::zoomInButton},
-        {"ZoomOut Button", {340.0f, y - 40.0f}, 0xF010, "zoomOut", &WatcherGui::zoomOutButton},
+        {"RotateUp Button", {505.0f, ry + step}, 0xF077, "rotateUp", &WatcherGui::rotateUpButton},
+        {"RotateLeft Button", {435.0f, ry}, 0xF0E2, "rotateLeft", &WatcherGui::rotateLeftButton},
+        {"RotateRight Button", {575.0f, ry}, 0xF01E, "rotateRight", &WatcherGui::rotateRightButton},
+        {"RotateDown Button", {505.0f, ry - step}, 0xF078, "rotateDown", &WatcherGui::rotateDownButton},
+        {"ZoomIn Button", {340.0f, ry + 40.0f}, 0xF00E, "zoomIn", &WatcherGui::zoomInButton},
+        {"ZoomOut Button", {340.0f, ry - 40.0f}, 0xF010, "zoomOut", &WatcherGui::zoomOutButton},
     };
     int order = 10;
     for (const Pad& p : pads) {
@@ -290,7 +299,7 @@ GameObject* BuildWatcherScreen() {
     w->effectsPanel = effects;
 
     // The hide button and the full-screen tap that brings the interface back.
-    GameObject* hide = GlyphButton(drone, "Hide Button", {220.0f, kTopY}, GlyphOf(0xF070), 4);
+    GameObject* hide = GlyphButton(drone, "Hide Button", {392.0f, kTopY}, GlyphOf(0xF070), 4);
     auto* hider = hide->AddComponent<HideGuiButtonWatcher>();
     hider->directorObject = drone;
     GameObject* tap = theme::Node(root, "Show Interface");
@@ -300,7 +309,7 @@ GameObject* BuildWatcherScreen() {
     hider->collider = tap;
     tap->SetActive(false);
 
-    Switch(drone, "SpectatorButton", "WatchSpectator", {510.0f, kTopY}, "SpectatorGui", 8);
+    Switch(drone, "SpectatorButton", "WatchSpectator", {kSwitchX, kTopY}, "SpectatorGui", 8);
     theme::LiftWidgets(root, kWidgetLift);
     return root;
 }

@@ -133,6 +133,9 @@ void SpectatorGui::Open() {
     IsVisible = true;
     open_ = true;
     lastRealtime = lastFixedRealtime = engine::Time::realtimeSinceStartup();
+    // A watcher has no car of its own: the player view starts on the first car, so the chase
+    // camera has one to follow.
+    if (!Watched()) ChangePlayer();
     if (SoccerCamera* chase = SoccerCamera::Instance.get(); chase && chase->DirectorObj) {
         targetCam = chase->DirectorObj->transform();
         targetCam->SetPositionAndRotation(chase->transform()->position(), chase->transform()->rotation());
@@ -204,13 +207,29 @@ void SpectatorGui::Retire(engine::Ref<GameObject>& tip, int& done, const char* p
 
 void SpectatorGui::ChangeCameraView() {
     switch (cameraView) {
-    case CameraView::PlayerView: EnterSoftAttach(); break;
+    case CameraView::PlayerView:
+        StartFromChasePose();
+        EnterSoftAttach();
+        break;
     case CameraView::SoftAttach: cameraView = CameraView::FreeView; break;
     case CameraView::FreeView: cameraView = CameraView::PlayerView; break;
     default: Debug::LogError(std::string("cameraView is ") + ViewName(cameraView)); return;
     }
     Follow();
     RefreshLabels();
+}
+
+// Leaving the player view, the camera body and the stick start where the chase camera looks
+// from, so the picture goes on from there.
+void SpectatorGui::StartFromChasePose() {
+    SoccerCamera* chase = SoccerCamera::Instance.get();
+    if (!chase || !targetCam || !SelfieStickObject) return;
+    const Vector3 at = chase->transform()->position();
+    if (!Finite(at)) return;
+    targetCam->SetPositionAndRotation(at, chase->transform()->rotation());
+    SelfieStickObject->SetPositionAndRotation(at, chase->transform()->rotation());
+    targetPos = at;
+    targetRot = chase->transform()->rotation();
 }
 
 void SpectatorGui::EnterSoftAttach() {

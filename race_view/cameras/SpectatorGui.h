@@ -113,6 +113,7 @@ private:
     void ShowControls(bool show);
     void SetPlaySprite();
     void EnterSoftAttach();
+    void StartFromChasePose();
     void Follow();
     engine::GameObject* Ball() const;
     float TimedFixedStep();

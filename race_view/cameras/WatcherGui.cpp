@@ -42,6 +42,13 @@ void SwitchCamera(bool on) {
     if (auto* camera = ViewCamera(WatcherGui::instance.get())) camera->SetEnabled(on);
 }
 
+// The chase rig's camera that draws the scene (the rig itself may carry an empty one).
+engine::Camera* DrawingCamera(SoccerCamera* chase) {
+    for (engine::Camera* c : chase->gameObject()->GetComponentsInChildren<engine::Camera>(false))
+        if (c->cullingMask != 0) return c;
+    return chase->camera();
+}
+
 GameObject* BallOf(GameSession* s) { return s && s->myBall ? s->myBall->gameObject() : nullptr; }
 
 } // namespace
@@ -112,7 +119,7 @@ void WatcherGui::Open() {
     }
     // The view is drawn as the chase camera draws, just above it.
     if (engine::Camera* view = ViewCamera(this); view && chase)
-        if (auto* chaseCam = chase->GetComponent<engine::Camera>()) {
+        if (engine::Camera* chaseCam = DrawingCamera(chase)) {
             view->fieldOfView = chaseCam->fieldOfView;
             view->nearClipPlane = chaseCam->nearClipPlane;
             view->farClipPlane = chaseCam->farClipPlane;

@@ -12,6 +12,7 @@
 #include "engine/ui/UIAnchor.h"
 #include "engine/ui/UILabel.h"
 #include "race_view/cameras/ChangeTarget.h"
+#include "race_view/cameras/SpectatorGui.h"
 #include "race_view/cameras/WatcherGui.h"
 #include "race_view/hud/TakeThings.h"
 #include "rankings/AdManager.h"
@@ -96,7 +97,8 @@ void GUIManager::showWatcherGUI(bool isVisible) {
     SetNamed("Anchor - FPS", isVisible);
     SetActive(directorButton.get(), false);
     SetNamed("Camera Button", false);
-    if (isVisible) GuiManager::SetGui("SpectatorGui", "");
+    // A watcher already watching keeps the screen it has (the match may start after its tip).
+    if (isVisible && !SpectatorGui::instance && !WatcherGui::instance) GuiManager::SetGui("SpectatorGui", "");
 }
 
 // ---- pause

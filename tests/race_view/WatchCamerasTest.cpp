@@ -108,10 +108,14 @@ TEST_F(SpectatorGui, ViewsCycleWithTheirLabelsAndSoftAttachSitsBehindTheCarSeenF
     ASSERT_TRUE(s);
     EXPECT_EQ(TextOf(s->ChangeViewButton.get()), "PlayerView");
     EXPECT_FALSE(::SpectatorGui::ShouldFollow());
-    s->ChangeCameraView();   // no car watched yet: the first is taken
-    EXPECT_EQ(s->cameraView, ::SpectatorGui::CameraView::SoftAttach);
+    // A watcher has no car: the player view opens on the first.
     EXPECT_EQ(session->PlayerCar(), cars[0]->gameObject());
     EXPECT_EQ(PlayerLabel(s), "Amal");
+    rig->transform()->SetPosition(Vector3(3.0f, 5.0f, -15.0f));   // the chase camera followed it
+    s->ChangeCameraView();
+    EXPECT_EQ(s->cameraView, ::SpectatorGui::CameraView::SoftAttach);
+    EXPECT_EQ(session->PlayerCar(), cars[0]->gameObject());
+    EXPECT_LT((Body()->transform()->position() - Vector3(3.0f, 5.0f, -15.0f)).magnitude(), 1e-3f) << "leaves from the chase pose";
     const Vector3 away = (cars[0]->transform()->position() - Vector3(0.0f, 0.5f, 0.0f)).normalized() * 2.0f;
     EXPECT_NEAR(s->attachVector.x, away.x, 1e-4f);
     EXPECT_NEAR(s->attachVector.z, away.z, 1e-4f);

@@ -133,7 +133,8 @@ bool MatchPeer::Start(const std::string& settingsText, std::string& error) {
     Debug::Enable = true;
     engine::Logger::SetConsoleEnabled(false);
     sink_ = engine::Logger::AddSink([this](const engine::LogEntry& e) {
-        if (e.type == engine::LogType::Log) return;
+        // Plain log lines stay quiet, but for the likes this player receives.
+        if (e.type == engine::LogType::Log && e.message.rfind("IGotLike", 0) != 0) return;
         std::lock_guard<std::mutex> lock(logMutex_);
         logged_.push_back(e.message);
     });
