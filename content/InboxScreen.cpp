@@ -63,7 +63,7 @@ constexpr const char* kInUserPlusGlyph = "\xef\x88\xb4";  // f234 user-plus
 constexpr const char* kInCircleGlyph = "\xef\x84\x91";    // f111 circle
 constexpr const char* kInSearchGlyph = "\xef\x80\x82";    // f002 search
 
-constexpr float kInTabW = 136.0f, kInTabH = 52.0f, kInTabStep = 142.0f, kInTabsY = 318.0f;
+constexpr float kInTabW = 150.0f, kInTabH = 52.0f, kInTabStep = 158.0f, kInTabsY = 318.0f;
 constexpr float kInRowW = 1100.0f, kInRowH = 50.0f, kInRowPitch = 54.0f;
 constexpr int kInRows = 10;   // the first sits above the view, shown while scrolling
 constexpr int kInVisibleRows = 9;
@@ -605,7 +605,7 @@ GameObject* InboxSettingsPage(GameObject* parent) {
 // ---- tabs
 
 GameObject* InboxTabButton(GameObject* tabs, const std::string& name, const std::string& key, const char* glyph, int i, GameObject* page) {
-    const float x = kInTabStep * (static_cast<float>(i) - 3.5f);
+    const float x = kInTabStep * (static_cast<float>(i) - 3.0f);
     auto* b = theme::Button(tabs, name, key, {x, 0.0f}, {kInTabW, kInTabH}, kInDepth + 3, theme::ButtonStyle::Secondary, glyph);
     InboxOrder(b, 1 + i);
     // The idle look and the chosen one, an accent bar under the tab.
@@ -690,7 +690,7 @@ GameObject* BuildInboxScreen(bool inRace) {
     InboxTabButton(tabs, "blocked_button", "inbox_Blocked", kInBanGlyph, 4, blocked);
     handler->newsButton = InboxTabButton(tabs, "news_button", "inbox_News", kInNewsGlyph, 5, news);
     InboxTabButton(tabs, "settings_button", "inbox_Settings", theme::Glyphs::kCog, 6, settings);
-    InboxTabButton(tabs, kInviteTabName, "inbox_Invite", theme::Glyphs::kEnvelope, 7, invite);
+    BuildInboxInviteTab(tabs, invite, {kInTabStep * 3.0f + kInTabW * 0.5f + 32.0f, 0.0f}, {52.0f, kInTabH}, 8);
     InboxKindBadge<ShowUnreadMsgCount>(handler->inboxButton.get());
     InboxKindBadge<ShowRequestsCount>(handler->friendsReqButton.get());
     InboxKindBadge<ShowUnreadNewsCount>(handler->newsButton.get());

@@ -17,6 +17,7 @@
 #include "social/FacebookInviteUI.h"
 #include "social/InboxUIHandler.h"
 #include "social/InvitePage.h"
+#include "ui/Tab.h"
 #include "ui/UICheckboxDynamic.h"
 #include "ui/UIInputDynamic.h"
 #include "ui/UILabelDynamic.h"
@@ -193,15 +194,15 @@ FacebookInviteUI* InvInviteList(GameObject* parent, GameObject* page, InvitePage
     InvButton(go, "FacebookLogoutButton", "invite_Logout", {300.0f, 185.0f}, {220.0f, 48.0f}, 36, page, "facebookLogout",
               theme::ButtonStyle::Secondary, kInvSignOutGlyph);
     for (int k = 0; k < kInvColumns * kInvRows; ++k) list->friendsUI.emplace_back(InvFriendRow(go, k)->GetComponent<FacebookFriendItemUI>());
-    InvButton(go, "InviteSelectAll", "social_SelectAll", {-320.0f, kInvFootY}, {190.0f, 52.0f}, 60, go, "SelectAll", theme::ButtonStyle::Secondary);
-    InvButton(go, "InviteSelectNone", "social_SelectNone", {-120.0f, kInvFootY}, {190.0f, 52.0f}, 61, go, "SelectNone",
+    InvButton(go, "InviteSelectAll", "social_SelectAll", {-320.0f, kInvFootY}, {190.0f, 52.0f}, 65, go, "SelectAll", theme::ButtonStyle::Secondary);
+    InvButton(go, "InviteSelectNone", "social_SelectNone", {-120.0f, kInvFootY}, {190.0f, 52.0f}, 66, go, "SelectNone",
               theme::ButtonStyle::Secondary);
-    list->prevButton = InvButton(go, "InvitePrevPage", "", {20.0f, kInvFootY}, {52.0f, 52.0f}, 62, go, "OnPrev", theme::ButtonStyle::Secondary,
+    list->prevButton = InvButton(go, "InvitePrevPage", "", {20.0f, kInvFootY}, {52.0f, 52.0f}, 67, go, "OnPrev", theme::ButtonStyle::Secondary,
                                  theme::Glyphs::kChevronLeft);
     list->pageLabel = theme::Literal(go, "InvitePageLabel", "?", {90.0f, kInvFootY}, TextSize::kBody, Colours::kText, kInvDepth + 3);
-    list->nextButton = InvButton(go, "InviteNextPage", "", {160.0f, kInvFootY}, {52.0f, 52.0f}, 63, go, "OnNext", theme::ButtonStyle::Secondary,
+    list->nextButton = InvButton(go, "InviteNextPage", "", {160.0f, kInvFootY}, {52.0f, 52.0f}, 68, go, "OnNext", theme::ButtonStyle::Secondary,
                                  theme::Glyphs::kChevronRight);
-    InvButton(go, "InviteSendButton", "social_Invite", {320.0f, kInvFootY}, {200.0f, 52.0f}, 64, go, "Invite", theme::ButtonStyle::Primary,
+    InvButton(go, "InviteSendButton", "social_Invite", {320.0f, kInvFootY}, {200.0f, 52.0f}, 69, go, "Invite", theme::ButtonStyle::Primary,
               theme::Glyphs::kEnvelope);
     go->SetActive(false);
     return list;
@@ -219,7 +220,35 @@ public:
     }
 };
 
+// The invite tab's press tells the inbox which tab was chosen.
+class InvInboxTabPress : public engine::Behaviour {
+public:
+    InvInboxTabPress() { RegisterMessage("OnClick", &InvInboxTabPress::OnClick); }
+    InvInboxTabPress(const InvInboxTabPress&) = default;
+    void OnClick() {
+        if (InboxUIHandler* inbox = InboxUIHandler::instance()) inbox->OnTabSelect(gameObject());
+    }
+};
+
 } // namespace
+
+GameObject* BuildInboxInviteTab(GameObject* tabs, GameObject* page, Vector2 at, Vector2 size, int order) {
+    GameObject* b = theme::Button(tabs, kInviteTabName, "", at, size, kInvDepth + 3, theme::ButtonStyle::Secondary);
+    InvOrder(b, order);
+    theme::Icon(b, "Glyph", theme::Glyphs::kEnvelope, {}, TextSize::kBody, Colours::kText, kInvDepth + 5);
+    // The idle look and the chosen one: an accent bar under the tab, as the other tabs have.
+    auto* idle = theme::Node(b, "tabIdle");
+    auto* chosen = theme::Node(b, "tabChosen");
+    theme::Picture(chosen, "tabChosenBar", theme::Sprites::kWhite, {0.0f, -size.y * 0.5f - 7.0f}, {size.x - 12.0f, 6.0f}, Colours::kAccent,
+                   kInvDepth + 5);
+    auto* tab = b->AddComponent<Tab>();
+    tab->icon = idle->transform();
+    tab->icon_d = chosen->transform();
+    chosen->SetActive(false);
+    tab->activateObject = page->transform();
+    b->AddComponent<InvInboxTabPress>();
+    return b;
+}
 
 GameObject* BuildInboxInvitePage(GameObject* pages) {
     GameObject* go = theme::Node(pages, "InvitePage");
