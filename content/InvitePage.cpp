@@ -190,8 +190,8 @@ FacebookInviteUI* InvInviteList(GameObject* parent, GameObject* page, InvitePage
     GameObject* go = theme::Node(parent, "FacebookInvitePage", {kInvPanelX, 0.0f});
     auto* list = go->AddComponent<FacebookInviteUI>();
     list->friendsCountPerPage = kInvColumns * kInvRows;
-    invite->searchFriendsLabel = InvSearchField(go, page, {-150.0f, 185.0f}, {540.0f, 48.0f}, 35);
-    InvButton(go, "FacebookLogoutButton", "invite_Logout", {300.0f, 185.0f}, {220.0f, 48.0f}, 36, page, "facebookLogout",
+    invite->searchFriendsLabel = InvSearchField(go, page, {-150.0f, 178.0f}, {540.0f, 48.0f}, 35);
+    InvButton(go, "FacebookLogoutButton", "invite_Logout", {300.0f, 178.0f}, {220.0f, 48.0f}, 36, page, "facebookLogout",
               theme::ButtonStyle::Secondary, kInvSignOutGlyph);
     for (int k = 0; k < kInvColumns * kInvRows; ++k) list->friendsUI.emplace_back(InvFriendRow(go, k)->GetComponent<FacebookFriendItemUI>());
     InvButton(go, "InviteSelectAll", "social_SelectAll", {-320.0f, kInvFootY}, {190.0f, 52.0f}, 65, go, "SelectAll", theme::ButtonStyle::Secondary);
@@ -255,8 +255,8 @@ GameObject* BuildInboxInvitePage(GameObject* pages) {
     theme::Panel(go, "Card", {0.0f, -20.0f}, {1160.0f, 560.0f}, kInvDepth + 1, Colours::kPanel);
     theme::Text(go, "InviteTitle", "invite_Title", {-540.0f, 225.0f}, TextSize::kBody + 6, Colours::kText, kInvDepth + 3, Pivot::Left);
     auto* page = go->AddComponent<InvitePage>();
-    auto* face = theme::Node(go, "facebookFace", {530.0f, 225.0f})->AddComponent<engine::UITexture>();
-    face->transform()->SetLocalScale(Vector3(48.0f, 48.0f, 1.0f));
+    auto* face = theme::Node(go, "facebookFace", {540.0f, 232.0f})->AddComponent<engine::UITexture>();
+    face->transform()->SetLocalScale(Vector3(44.0f, 44.0f, 1.0f));
     face->SetDepth(kInvDepth + 4);
     page->facebookFace = face;
 
