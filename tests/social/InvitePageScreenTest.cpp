@@ -18,7 +18,10 @@
 #include "platform/ShareSheet.h"
 #include "platform/SocialNetwork.h"
 #include "profile/UploadSupport.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/UITexture.h"
 #include "social/FacebookInviteUI.h"
+#include "social/FacebookManager.h"
 #include "social/InvitePage.h"
 #include "social/ShareButton.h"
 #include "ui/UIInputDynamic.h"
@@ -282,6 +285,35 @@ TEST_F(InvitePageScreen, TheLoginsAnswersAndTheFriendsFilter) {
     page->facebookLogout();
     EXPECT_FALSE(SocialNetwork::IsLoggedIn());
     EXPECT_FALSE(list.gameObject()->activeSelf());
+}
+
+TEST_F(InvitePageScreen, ThePlayersPhotoIsLookedForEverySecondWhileThePageIsShown) {
+    auto* face = GameObject::Create("Face")->AddComponent<engine::UITexture>();
+    face->transform()->SetParent(page->transform());
+    page->facebookFace = face;
+    auto* client = GameObject::Create("FacebookManager")->AddComponent<FacebookManager>();
+    client->Me = MakeFacebookFriend("fb-1", "Driver");
+    Show(true);
+    EXPECT_FALSE(face->gameObject()->activeSelf()) << "hidden until the photo comes";
+    client->Me->photoTexture = std::make_shared<engine::Texture2D>(4, 4);
+    Frames(1, 0.5);
+    EXPECT_FALSE(face->gameObject()->activeSelf()) << "the next look is a second after the last";
+    Frames(2, 0.5);
+    ASSERT_TRUE(face->gameObject()->activeSelf());
+    EXPECT_EQ(face->mainTexture(), client->Me->photoTexture);
+
+    // A page hidden before the photo came looks no more.
+    auto* other = GameObject::Create("Face2")->AddComponent<engine::UITexture>();
+    InvitePage* second = MakePage(holder);
+    other->transform()->SetParent(second->transform());
+    second->facebookFace = other;
+    client->Me->photoTexture.reset();
+    Frames(1);
+    Show(false);
+    client->Me->photoTexture = std::make_shared<engine::Texture2D>(4, 4);
+    Show(true);
+    Frames(4, 0.5);
+    EXPECT_FALSE(other->gameObject()->activeSelf());
 }
 
 } // namespace
