@@ -110,6 +110,23 @@ TEST_F(InvitePlaythrough, TheTellAFriendPanelsInviteButtonOpensTheInboxOnItsInvi
     EXPECT_FALSE(Shown("GlobalChatRoom"));
     RunSeconds(0.5);
     KeepShot(Frame(), "BRIMHALT_KEEP_INVITE_SHOTS", "/tmp/invite_from_panel.png");
+
+    // The e-mail tab opens the mail at once; the page shown again later does not open it again.
+    ASSERT_TRUE(ClickObject("EmailTabButton"));
+    ASSERT_TRUE(platform::ShareSheet::IsShown());
+    EXPECT_EQ(platform::ShareSheet::Current().emailSubject, "Play Brimhalt");
+    EXPECT_NE(platform::ShareSheet::Current().text.find("brimhaltinvitation.jsp?linkId="), std::string::npos);
+    platform::ShareSheet::Choose("Cancel");
+    RunSeconds(0.3);
+    EXPECT_EQ(log.CountContaining("Share result: NotShared, selected app: "), 1);
+    ASSERT_TRUE(ClickObject("InboxCloseButton"));
+    ASSERT_TRUE(StepUntil([] { return !InboxUIHandler::isVisible; }, 3.0));
+    RunSeconds(0.3);
+    ASSERT_TRUE(ClickObject("InviteFriendsButton"));
+    ASSERT_TRUE(StepUntil(&PageShown, 5.0));
+    RunSeconds(0.5);
+    EXPECT_FALSE(platform::ShareSheet::IsShown());
+    EXPECT_EQ(platform::ShareSheet::shared().size(), 1u);
 }
 
 // The social tab: the login from the page, the invite list of the stand-in's people a page at a
