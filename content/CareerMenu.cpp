@@ -8,6 +8,7 @@
 #include "content/DialogTemplates.h"
 #include "content/GarageInterface.h"
 #include "content/ui/Theme.h"
+#include "content/ui/ThemeText.h"
 #include "core/Debug.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UITexture.h"
 #include "engine/ui/UIPanel.h"
+#include "engine/ui/UISprite.h"
 #include "menus/CareerForwarders.h"
 #include "menus/CarouselItem.h"
 #include "garage/FlagLists.h"
@@ -234,10 +236,6 @@ void BuildCareerScene() {
     theme::Text(root, "Title", "Career", {0.0f, 300.0f}, TextSize::kTitle, Colours::kText, kDepth + 4);
     // The menu's body; the score panel takes its place while open.
     auto* main = theme::Node(root, "Main");
-    auto* server = theme::Literal(main, "ServerName", "", {-500.0f, 300.0f}, TextSize::kSmall, Colours::kTextDim, kDepth + 4);
-    auto* serverPref = server->gameObject()->AddComponent<LabelPlayerPref>();
-    serverPref->key = "serverName";
-    serverPref->label = server;
 
     auto* loader = theme::Node(root, "LoadTrack");
     loader->AddComponent<LoadTrack>()->TrackName = "TestTrack";

@@ -1,3 +1,4 @@
+#include "content/WatchScreens.h"
 #include "content/Content.h"
 
 #include "content/AICarsContent.h"
@@ -87,6 +88,7 @@ void RegisterAll() {
     RegisterSocialScreens();
     RegisterChatPanel();
     RegisterCameraRigContent();
+    RegisterWatchScreens();
     RegisterParticleEffects();
     RegisterLeaderboardContent();
     RegisterAboutPages();

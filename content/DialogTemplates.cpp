@@ -5,6 +5,7 @@
 #include <map>
 
 #include "content/AdvertFreeNos.h"
+#include "content/DialogBody.h"
 #include "content/FuelScreens.h"
 #include "content/GiftContent.h"
 #include "content/InterfaceRoot.h"
@@ -57,6 +58,7 @@ struct TemplateShape {
     bool imageChild = false;
     bool friendCheckbox = false;
     bool indicator = false;
+    std::string body;   // the body's translation key, if any
 };
 
 namespace theme = content::theme;
@@ -115,6 +117,7 @@ float PanelHeight(const TemplateShape& shape) {
     if (shape.buttons > 0) h += 80.0f;
     if (shape.imageChild || shape.component == "NoFuelMessage") h += 60.0f;
     if (shape.component == "FuelRefillPopup") h += kFuelRefillRows;
+    if (!shape.body.empty()) h += kDialogBodyHeight;
     return h;
 }
 
@@ -237,7 +240,9 @@ engine::GameObject* BuildDialog(const std::string& resource, const TemplateShape
     AddFrame(root, ShortName(resource), shape);
     auto* message = root->AddComponent<Message>();
     const float height = PanelHeight(shape);
-    AddCaptions(message, root, shape.captions, height * 0.5f - 110.0f);
+    const float bodyHeight = shape.body.empty() ? 0.0f : kDialogBodyHeight;
+    if (!shape.body.empty()) AddDialogBody(root, shape.body, height * 0.5f - 90.0f - bodyHeight * 0.5f, kDialogDepth + 3);
+    AddCaptions(message, root, shape.captions, height * 0.5f - 110.0f - bodyHeight);
     if (shape.input != TemplateInput::None) AddInput(message, root, shape.input);
     AddButtons(message, root, shape, -height * 0.5f + 60.0f);
     if (shape.imageChild) {
@@ -277,6 +282,7 @@ std::map<std::string, TemplateShape> ShapesFromTable() {
         if (row.resource.empty()) continue;
         auto& shape = shapes[row.resource];
         Merge(shape, row);
+        shape.body = DialogBodyKey(ShortName(row.resource));
         if (row.kind == DialogKind::Modal) shape.buttons = std::max(shape.buttons, 1);
     }
     return shapes;

@@ -279,7 +279,8 @@ GameObject* BuildCarControls() {
     set->driftButtonLeft = Progress<ProgressButton>(left, "DriftLeft", "DriftOn", "DriftOff", "", Side::Left, 45.0f, 30.0f);
     set->driftButtonRight = Progress<ProgressButton>(right, "DriftRight", "DriftOn", "DriftOff", "", Side::Right, 135.0f, 25.0f);
     set->jumpButtonLeft = Progress<ProgressButton>(left, "JumpLeft", "", "", "CarJump", Side::Left, 45.0f, -30.0f);
-    set->jumpButtonRight = Progress<ProgressButton>(right, "JumpRight", "", "", "CarJump", Side::Right, 135.0f, 90.0f);
+    // Just above the drift button, under the HUD's second row of buttons.
+    set->jumpButtonRight = Progress<ProgressButton>(right, "JumpRight", "", "", "CarJump", Side::Right, 135.0f, 78.0f);
     Button(right, "ResetCar", "", "", "", "ResetCar");
 
     set->accelerateSlider = Child(right, "AccelerateSlider")->AddComponent<engine::UISlider>();

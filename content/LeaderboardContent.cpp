@@ -259,15 +259,16 @@ void BuildStatus(GameObject* root, LeaderBoardView2* view, bool competitionClock
     auto* time = Value(bar, "competitionTime", "", {135.0f, 0.0f}, TextSize::kBody, Colours::kText, 4, Pivot::Left);
     if (competitionClock) view->competitionTimeLabel = time;
 
-    auto* reward = theme::Node(root, "weeklyReward", {560.0f, -296.0f});
-    theme::Panel(reward, "Background", {}, {150.0f, 56.0f}, 2);
-    auto* icon = PictureBox(reward, "rewardIcon", {-52.0f, 0.0f}, {24.0f, 24.0f}, 4)->gameObject();
+    // Right of the bar, clear of the screen's edge: places one to three, one a line.
+    auto* reward = theme::Node(root, "weeklyReward", {566.0f, -272.0f});
+    theme::Panel(reward, "Background", {}, {120.0f, 104.0f}, 2);
+    auto* icon = PictureBox(reward, "rewardIcon", {-36.0f, 0.0f}, {24.0f, 24.0f}, 4)->gameObject();
     view->rewardIcon = icon->AddComponent<UITextureDynamic>();
     view->rewardIcon->SetFile("reward_credits");
-    view->rewardLabel1 = Value(reward, "reward1", "-", {-30.0f, 12.0f}, TextSize::kSmall, Colours::kCoin, 4, Pivot::Left);
-    view->rewardLabel2 = Value(reward, "reward2", "-", {-30.0f, -10.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
-    view->rewardLabel3 = Value(reward, "reward3", "-", {25.0f, -10.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
-    auto* claim = theme::Button(root, "claim", "lb_Claim", {560.0f, -230.0f}, {150.0f, 44.0f}, 4);
+    view->rewardLabel1 = Value(reward, "reward1", "-", {-14.0f, 30.0f}, TextSize::kSmall, Colours::kCoin, 4, Pivot::Left);
+    view->rewardLabel2 = Value(reward, "reward2", "-", {-14.0f, 0.0f}, TextSize::kSmall, Colours::kText, 4, Pivot::Left);
+    view->rewardLabel3 = Value(reward, "reward3", "-", {-14.0f, -30.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
+    auto* claim = theme::Button(root, "claim", "lb_Claim", {566.0f, -192.0f}, {120.0f, 44.0f}, 4);
     claim->SetActive(false);
     view->claimButton = claim;
 }

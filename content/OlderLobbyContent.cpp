@@ -6,6 +6,7 @@
 
 #include "content/GarageInterface.h"
 #include "content/InterfaceRoot.h"
+#include "content/OlderLobbyModes.h"
 #include "content/TrackPlaceholders.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
@@ -548,6 +549,7 @@ void RegisterOlderLobbyContent() {
     engine::Resources::RegisterTemplate(kOlderMenu, &BuildOlderMenu);
     engine::Resources::RegisterTemplate(kOlderPlayers, &BuildOlderPlayers);
     RegisterOlderLobbyTrackPage();
+    RegisterOlderModePage();
     GarageEntries::Add(kEntryButton, theme::Glyphs::kGlobe, "OlderLobbyEntry", &OpenOlderLobby);
 }
 

@@ -8,6 +8,7 @@
 #include "content/GarageInterface.h"
 #include "content/InterfaceRoot.h"
 #include "content/LeaderboardContent.h"
+#include "content/OlderLobbyModes.h"
 #include "content/TrackPlaceholders.h"
 #include "content/tracks/TrackPicture.h"
 #include "content/ui/Theme.h"
@@ -36,6 +37,7 @@
 #include "menus/TrackListData.h"
 #include "multiplayer/GameRoomService.h"
 #include "multiplayer/HostsFilter.h"
+#include "multiplayer/JoinWatchButton.h"
 #include "multiplayer/JoinedPlayersGUI.h"
 #include "multiplayer/NetworkLobby.h"
 #include "multiplayer/PhotonCreateRoomButton.h"
@@ -282,6 +284,7 @@ engine::GameObject* BuildMenu() {
     rooms->AddComponent<PhotonShowAllRoomsButton>();
     GameObject* create = Tab(root, "CreateTab", "OnlineCreate", -165.0f, theme::Glyphs::kFlag, 2);
     create->AddComponent<PhotonCreateHostButton>();
+    MakeOlderModesTab(Tab(root, "ModesTab", "older_ModesTab", 35.0f, theme::Glyphs::kRoad, 3));
     theme::Text(root, "Title", "OnlineMenuTitle", {470.0f, kTopY}, TextSize::kBody, Colours::kText, kMenuDepth + 3);
     return root;
 }
@@ -316,6 +319,21 @@ private:
     std::string shown_;
 };
 
+// The row's watch button: shown for a running game, it joins as a watcher.
+JoinWatchButton* WatchButton(GameObject* cell, int k, int depth) {
+    GameObject* go = theme::Button(cell, "WatchButton" + std::to_string(k), "WatchMatch", {-196.0f, 0.0f}, {100.0f, 40.0f}, depth,
+                                   theme::ButtonStyle::Secondary, theme::Glyphs::kVideo);
+    theme::MakePressable(go, {100.0f, 40.0f}, 10 + k);
+    // The cell's own tap takes the depth of everything in it: the button, nearer the camera,
+    // is hit first.
+    go->transform()->SetLocalPosition(go->transform()->localPosition() + Vector3(0.0f, 0.0f, -1.0f));
+    auto* watch = go->AddComponent<JoinWatchButton>();
+    watch->watchOnly = true;
+    if (engine::Transform* label = go->transform()->Find("Label")) watch->watchLabel = label->gameObject();
+    go->SetActive(false);
+    return watch;
+}
+
 PhotonHostIcon* Cell(GameObject* list, int k) {
     const float y = kCellPitch * (static_cast<float>(kVisibleRows) * 0.5f - 0.5f) - kCellPitch * static_cast<float>(k - 1);
     GameObject* go = theme::Node(list, "Cell" + std::to_string(k), {0.0f, y});
@@ -326,7 +344,7 @@ PhotonHostIcon* Cell(GameObject* list, int k) {
     cell->pingLabel = theme::Literal(go, "Row", "", {left + 30.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, d + 2);
     cell->flagIcon = Look(go, "iconFlag", "flags/flag_ZD", {left + 80.0f, 0.0f}, {36.0f, 24.0f}, d + 2);
     cell->hostLabel = theme::Literal(go, "Host", "", {left + 112.0f, 0.0f}, TextSize::kBody, Colours::kText, d + 2, Pivot::Left);
-    theme::FitLabel(*cell->hostLabel, 330.0f);
+    theme::FitLabel(*cell->hostLabel, 220.0f);
     go->AddComponent<CellTrackLook>()->picture = Look(go, "Track", "Skorvane/RowBack", {-90.0f, 0.0f}, {96.0f, 64.0f}, d + 2);
     cell->gameStateLabel = KeyLabel(go, "State", "Waiting", {40.0f, 0.0f}, TextSize::kSmall, d + 2, Colours::kTextDim);
     cell->playersLabel = theme::Literal(go, "Players", "", {160.0f, 0.0f}, TextSize::kBody, Colours::kText, d + 2);
@@ -357,6 +375,7 @@ PhotonHostIcon* Cell(GameObject* list, int k) {
     button->pressed = Color(0.8f, 0.8f, 0.8f, 1.0f);
     button->duration = 0.08f;
     cell->joinRoomButton = go->AddComponent<PhotonRoomGui>();
+    cell->watchButton = WatchButton(go, k, d + 4);
     auto* drag = go->AddComponent<UIDragParent>();
     drag->dragDir = UIGridSelected::Alighnment::Vertical;
     return cell;

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "content/AchievementsScreen.h"
 #include "content/InterfaceRoot.h"
 #include "content/OfferScreens.h"
 #include "content/ui/Theme.h"
+#include "content/ui/ThemeText.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -131,6 +133,22 @@ public:
     void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(screen); }
 };
 
+// Shows its note in the cells' place while none of the cells is shown (no reward listed).
+class EmptyCellsNote : public engine::Behaviour {
+public:
+    std::vector<engine::Ref<GameObject>> cells;
+    engine::Ref<GameObject> note;
+    void OnFrame() override {
+        bool any = false;
+        for (auto& cell : cells) any = any || (cell && cell->activeSelf());
+        if (note && note->activeSelf() == any) note->SetActive(!any);
+    }
+    void RemapReferences(const engine::ReferenceMap& map) override {
+        for (auto& cell : cells) map.Remap(cell);
+        map.Remap(note);
+    }
+};
+
 GameObject* CloseButton(GameObject* parent, const std::string& name, GameObject* screen, Vector2 pos,
                         const std::string& key = "Close") {
     auto* button = theme::Button(parent, name, key, pos, {160, 44}, kDepth + 4, theme::ButtonStyle::Secondary);
@@ -224,7 +242,8 @@ GameObject* BuildPrizeRules() {
 // ---- return-reward pages
 
 GameObject* BuildProfileCars() {
-    auto* root = ScreenRoot("ProfileCarsGui");
+    // Opened over the profile page and its scrolling statistics: a camera of its own above them.
+    auto* root = DialogRoot("ProfileCarsGui");
     auto* page = root->AddComponent<GetMonthlyReturnCars>();
     theme::Panel(root, "Background", {}, {640, 360}, kDepth);
     theme::Text(root, "Title", "Monthly return reward", {0, 140}, TextSize::kTitle, Colours::kText, kDepth + 2);
@@ -241,17 +260,22 @@ GameObject* BuildProfileCars() {
         button->icon = icon;
         page->cars.emplace_back(button);
     }
+    auto* empty = root->AddComponent<EmptyCellsNote>();
+    for (auto& cell : page->cars) empty->cells.emplace_back(cell->gameObject());
+    empty->note = theme::Text(root, "NoRewards", "return_NoRewards", {0, 0}, TextSize::kBody, Colours::kTextDim, kDepth + 2)->gameObject();
     CloseButton(root, "ReturnCarsOkButton", root, {0, -130});
+    FinishDialog(root);
     return root;
 }
 
 GameObject* BuildProfileRewards() {
-    auto* root = ScreenRoot("ProfileRewardsGui");
+    auto* root = DialogRoot("ProfileRewardsGui");
     root->AddComponent<GetWeeklyReturnRewards>();
     theme::Panel(root, "Background", {}, {560, 260}, kDepth);
     theme::Text(root, "Title", "Weekly return reward", {0, 90}, TextSize::kTitle, Colours::kText, kDepth + 2);
     theme::Text(root, "Hint", "Come back every day this week to win", {0, 20}, TextSize::kSmall, Colours::kTextDim, kDepth + 2);
     CloseButton(root, "ReturnRewardsOkButton", root, {0, -80});
+    FinishDialog(root);
     return root;
 }
 
@@ -279,6 +303,7 @@ void BuildDailyXpOverlay() {
 } // namespace
 
 void RegisterRewardScreens() {
+    RegisterAchievementsScreen();
     RegisterPictures();
     RegisterOfferScreens();
     engine::Resources::RegisterTemplate("Prize&RulesCompetition", &BuildPrizeRules);

@@ -11,6 +11,7 @@
 #include "paint/TextureProjector.h"
 #include "startup/QualityManager.h"
 #include "ui/SinglePlayerGUI.h"
+#include "ui/Translations.h"
 #include "ui/UIRadioButton.h"
 #include "core/MessageArg.h"
 
@@ -25,7 +26,7 @@ void LiveryButton::Setup(Livery* value) {
     }
     if (displayName) {
         displayName->gameObject()->SetActive(true);
-        displayName->SetText(livery->displayName);
+        displayName->SetText(Translations::Get(livery->displayName));   // a name without a row stays as it is
     }
 }
 

@@ -191,9 +191,12 @@ void ToggleUnlockButton::ShowLock(bool locked) {
         if (auto* caption = ChildLabel(unlockBackground, "buy")) caption->gameObject()->SetActive(!upgrade);
         ShowPrices(ProductIdFor(*car, *livery), locked);
     }
-    SetActive(unlockBackground, locked);
     const bool both = coinButton && gemButton && coinButton->activeSelf() && gemButton->activeSelf();
     if (!both && !upgrade) SetActive(coinButton, false);   // a car sells for coins only with gems
+    // The box frames a price: a car with none in the store (earned some other way) shows no box.
+    const bool priced = (coinButton && coinButton->activeSelf()) || (gemButton && gemButton->activeSelf());
+    const bool priceless = (coinButton || gemButton) && !priced;
+    SetActive(unlockBackground, locked && !priceless);
     DrawFocuseArea* focus = cameraRotate ? cameraRotate->focuserObject.get() : nullptr;
     if (!focus && CameraRotate::instance) focus = CameraRotate::instance->focuserObject.get();
     if (focus) {

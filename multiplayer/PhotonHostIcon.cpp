@@ -12,6 +12,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "menus/TrackListData.h"
+#include "multiplayer/JoinWatchButton.h"
 #include "multiplayer/NetworkLobby.h"
 #include "multiplayer/PhotonRoomGui.h"
 #include "multiplayer/RoomExt.h"
@@ -72,6 +73,10 @@ void PhotonHostIcon::Bind(std::shared_ptr<platform::RoomListing> room, std::shar
     currentRoom = std::move(room);
     currentWebRoom = std::move(webRoom);
     join->CheckVisibility();
+    if (JoinWatchButton* watch = watchButton.get()) {
+        if (currentWebRoom) watch->SetRoom(currentWebRoom.get());
+        else watch->SetRoom(currentRoom.get());
+    }
 }
 
 void PhotonHostIcon::setRoom(std::shared_ptr<platform::RoomListing> room, int index, bool newRoom, bool debug) {
@@ -221,6 +226,7 @@ void PhotonHostIcon::RemapReferences(const engine::ReferenceMap& map) {
     map.Remap(pingLabel);
     map.Remap(gameStateLabel);
     map.Remap(joinRoomButton);
+    map.Remap(watchButton);
     map.Remap(oldClient);
     map.Remap(newClient);
     map.Remap(footballIcon);

@@ -12,6 +12,7 @@
 namespace engine {
 class UILabel;
 }
+class JoinWatchButton;
 class PhotonRoomGui;
 class UILabelDynamic;
 class UITextureDynamic;
@@ -30,6 +31,7 @@ public:
     engine::Ref<engine::UILabel> pingLabel;
     engine::Ref<UILabelDynamic> gameStateLabel;
     engine::Ref<PhotonRoomGui> joinRoomButton;
+    engine::Ref<JoinWatchButton> watchButton;   // watches the room's running game
     engine::Ref<engine::GameObject> oldClient, newClient;
     engine::Ref<engine::GameObject> footballIcon;
     engine::Ref<UITextureDynamic> signalStrengthIcon;

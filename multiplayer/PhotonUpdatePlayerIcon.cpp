@@ -68,6 +68,11 @@ void PhotonUpdatePlayerIcon::ShowRow(const PhotonPlayerInformation& row) {
     ShowWidget(readyLabel, !master);
 }
 
+namespace {
+// A report counts as a second's own a frame or two early (the routine waits whole seconds).
+constexpr float kOwnPingEvery = 0.95f;
+} // namespace
+
 engine::Routine PhotonUpdatePlayerIcon::Refresh() {
     engine::Ref<NetworkLobby> lobby(NetworkLobby::Get());
     for (;;) {
@@ -79,9 +84,13 @@ engine::Routine PhotonUpdatePlayerIcon::Refresh() {
         int ping = 0;
         if (row->IsLocal()) {
             ping = client.RoundTripTime();
-            if (client.InRoom() && lobby)
+            const float now = engine::Time::time();
+            const bool due = pingSentAt_ < 0.0f || now - pingSentAt_ >= kOwnPingEvery;
+            if (client.InRoom() && lobby && due) {
+                pingSentAt_ = now;
                 client.Call(lobby->View().view, "setPlayerPing", platform::RoomClient::Target::All,
                             {platform::ActorRef{row->player}, client.LocalPlayer().nickname, static_cast<std::int32_t>(ping)});
+            }
         } else if (lobby) {
             ping = lobby->GetPlayerPing(row->player, row->name);
         }

@@ -38,6 +38,9 @@ private:
     engine::RoutineHandle refresh_;
     // The template's name colour and background, taken before the first fill.
     bool captured_ = false;
+    // When the own row last reported its ping: the list's pass restarts the routine, which must
+    // not report twice within a second.
+    float pingSentAt_ = -1.0f;
     engine::Color nameColour_{1.0f, 1.0f, 1.0f, 1.0f};
     std::string backgroundFile_;
 };

@@ -183,8 +183,21 @@ std::string GamesPlatform::LocalPlayerId() {
     return "g" + id;
 }
 
+namespace {
+std::function<void()>& AchievementsScreen() {
+    static std::function<void()> open;
+    return open;
+}
+} // namespace
+
+void GamesPlatform::SetAchievementsScreen(std::function<void()> open) { AchievementsScreen() = std::move(open); }
+
 void GamesPlatform::ShowAchievementsUI() {
     S().achievementsShown = true;
+    if (AchievementsScreen()) {
+        AchievementsScreen()();
+        return;
+    }
     if (!Box()) {
         auto* object = engine::GameObject::Create("AchievementsUI");
         engine::DontDestroyOnLoad(object);

@@ -43,6 +43,9 @@ public:
     static void ShowAchievementsUI();
     static bool IsAchievementsUIShown();
     static void CloseAchievementsUI();
+    // Draws the achievements screen in the game's own looks in place of the plain box
+    // (called on each show; empty: the plain box).
+    static void SetAchievementsScreen(std::function<void()> open);
     // Latest progress per achievement, in the order first reported.
     static std::vector<std::pair<std::string, double>> AchievementProgress();
 

@@ -25,6 +25,7 @@
 #include "rankings/LeaderBoardDifficultyButton2.h"
 #include "rankings/LeaderBoardItemIcon.h"
 #include "rankings/ScoreReplay.h"
+#include "ui/Translations.h"
 #include "ui/GuiManager.h"
 #include "ui/UIGridSelected.h"
 #include "ui/UILabelDynamic.h"
@@ -186,7 +187,7 @@ void CompetitionBoard::DoFilling() {
             rankLabel->SetTextKey(std::to_string(rank));
             rankLabel->SetColor(myColor);
         }
-        if (compManager && compManager->rankLabel) compManager->rankLabel->SetTextKey("Rank: " + std::to_string(rank));
+        if (compManager && compManager->rankLabel) compManager->rankLabel->SetTextKey(Translations::Get("Rank: _s" + std::to_string(rank) + "s_"));
     };
     showRank();
     if (xpLabel) {

@@ -12,6 +12,7 @@
 #include "engine/WallClock.h"
 #include "platform/RoomClient.h"
 #include "rankings/CompetitionBoard.h"
+#include "ui/Translations.h"
 #include "ui/GuiManager.h"
 #include "ui/UILabelDynamic.h"
 #include "ui/UITextureDynamic.h"
@@ -119,7 +120,7 @@ void CompetitionManager::SetCompetitionTime(const Get_competition_2Reply& reply)
     serverTimeDiffrent = Difference(lastServerTime, engine::WallClock::EpochMilliseconds());
     if (competetionImage) competetionImage->gameObject()->SetActive(true);
     if (infoLabel) infoLabel->gameObject()->SetActive(true);
-    if (rankLabel) rankLabel->SetTextKey("Rank:" + std::to_string(reply.Rank));
+    if (rankLabel) rankLabel->SetTextKey(Translations::Get("Rank: _s" + std::to_string(reply.Rank) + "s_"));
     serverTimeFetched = true;
 }
 

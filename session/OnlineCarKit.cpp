@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
+#include "race_view/challenges/DetectDonut.h"
 #include "session/GameSession.h"
 
 namespace online_car {
@@ -45,6 +46,7 @@ void AddCarCounters(GameSession* session) {
     if (auto* animations = car->GetComponentInChildren<CarAnimations>()) animations->StartAnimation();
     session->airTime = QVStandardExt::UTILES::GetOrAdd<Airborne>(car);
     session->wheelieTime = QVStandardExt::UTILES::GetOrAdd<WheelieTime>(car);
+    session->detectDonut = QVStandardExt::UTILES::GetOrAdd<DetectDonut>(car);
     if (PlayerPrefsWrapper::GetString("DriftBehaviour", "") == "true") car->AddComponent<DriftBehaviour>();
 }
 

@@ -9,8 +9,8 @@ namespace online_car {
 // "NOS_kit" template under the tank, at the template's own local pose; loaded in the
 // background on the session.
 void FitNitroKit(GameSession* session, engine::GameObject* car);
-// The car's animations start; airborne and wheelie counters (kept on the session) and,
-// with "DriftBehaviour" on, the drift behaviour.
+// The car's animations start; airborne, wheelie and donut counters (kept on the session)
+// and, with "DriftBehaviour" on, the drift behaviour.
 void AddCarCounters(GameSession* session);
 
 } // namespace online_car

@@ -116,13 +116,15 @@ void ChatIcon::_DoReportOK() {
 
 void ChatIcon::DoPM() {
     if (senderId.empty()) return;
+    // The inbox knows the player by the user id, the chat by that id with the game's suffix.
+    const std::string inboxId = chatpayload::InboxIdOf(senderId);
     InboxManager* inbox = InboxManager::instance();
-    const InboxManager::Friend known = inbox ? inbox->GetFriendById(senderId) : nullptr;
+    const InboxManager::Friend known = inbox ? inbox->GetFriendById(inboxId) : nullptr;
     if (known && known->isBlocked()) {
         GuiManager::ShowUserIsBlockedMessage(gameObject(), senderName);
         return;
     }
-    addressedId_ = senderId;
+    addressedId_ = inboxId;
     addressedName_ = senderName;
     GuiManager::ShowPrivateMessage(gameObject(), "", senderName, known ? known->canSendFriendRequest() : true);
 }

@@ -551,7 +551,7 @@ bool ChatManager::DoReport(const std::string& senderId, const std::string& text)
 
 void ChatManager::DoChallenge(const std::string& receiverId, const std::string& /*receiverName*/) {
     Debug::Log("challenge : " + receiverId);
-    NetworkLobby::Challenge(receiverId);
+    NetworkLobby::Challenge(chatpayload::InboxIdOf(receiverId));   // the invitation goes through the inbox
 }
 
 void ChatManager::DoInvite(const std::string& receiverId, const std::string& receiverName) {

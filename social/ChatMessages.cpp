@@ -138,4 +138,6 @@ std::string InvitationOwnId(const std::string& userId, const std::string& bundle
     return userId + "_#$_" + bundle;
 }
 
+std::string InboxIdOf(const std::string& chatId) { return chatId.substr(0, chatId.find("_#$_")); }
+
 } // namespace chatpayload

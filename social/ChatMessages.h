@@ -144,4 +144,6 @@ std::shared_ptr<MessageClass> Decode(std::uint8_t code, ChatBytes bytes);
 std::shared_ptr<MessageClass> Receive(std::uint8_t code, ChatBytes bytes);
 // The id an invitation compares with its sender: the user id with the bundle's suffix.
 std::string InvitationOwnId(const std::string& userId, const std::string& bundle);
+// The inbox's id of a chat id: the user id, without a bundle's suffix.
+std::string InboxIdOf(const std::string& chatId);
 } // namespace chatpayload

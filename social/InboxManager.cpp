@@ -412,8 +412,10 @@ void InboxManager::HandleFrame(const std::string& text) {
             OnNewGiftRecieved.Raise(true);
         }
     } else if (type == "IMInvitation") {
-        if (auto r = ReadFrameRecord<IMInvitation>(type, body))
+        if (auto r = ReadFrameRecord<IMInvitation>(type, body)) {
+            OnReceiveIMInvitation.Raise(*r);
             ReceiveInvitation(body, r->senderId, r->senderName, r->roomId, r->roomPassword);
+        }
     } else if (type == "IMClubInvitation") {
         if (auto r = ReadFrameRecord<IMClubInvitation>(type, body))
             ReceiveInvitation(body, r->senderId, r->senderName, r->roomId, r->roomPassword);

@@ -46,6 +46,7 @@ public:
     static inline engine::Event<const IMFriendMute&> OnReceiveIMFriendMute;
     static inline engine::Event<const IMFriendRoomStatus&> OnReceiveIMFriendRoomStatus;
     static inline engine::Event<const std::vector<IMMessage>&> OnReceiveIMMessages;
+    static inline engine::Event<const IMInvitation&> OnReceiveIMInvitation;
     static inline engine::Event<const NewsList&> OnReceiveIMNews;
     static inline engine::Event<int, bool> OnNewNotification;
     static inline engine::Event<const std::string&> OnSocketError;

@@ -7,6 +7,7 @@
 #include "engine/ui/UILabel.h"
 #include "social/ChatManager.h"
 #include "social/GroupsManager.h"
+#include "ui/Translations.h"
 
 SelectGroup::SelectGroup() {
     RegisterMessage("DoSelect", &SelectGroup::DoSelect);
@@ -17,7 +18,8 @@ SelectGroup::SelectGroup() {
 
 void SelectGroup::Show(const std::string& text) {
     selection = text;
-    if (selectionLabel) selectionLabel->SetText(text);
+    // Group names are the players' own; only the empty list's notice is translated.
+    if (selectionLabel) selectionLabel->SetText(text == kNoGroupLeft ? Translations::Get(text) : text);
 }
 
 void SelectGroup::Setup(const std::string& user) {

@@ -19,6 +19,7 @@
 #include "social/GiftCarButton.h"
 #include "ui/DialogBuilder.h"
 #include "ui/GuiManager.h"
+#include "ui/Translations.h"
 #include "ui/UICheckboxDynamic.h"
 #include "ui/UILabelDynamic.h"
 
@@ -151,7 +152,10 @@ Obj GuiManager::ShowGetClubInfoMessage(const std::string& m) { return ShowText("
 Obj GuiManager::ShowJoinClubError(const std::string& e) { return ShowText("ShowJoinClubError", e); }
 Obj GuiManager::ShowToggleLockClubError(const std::string& e) { return ShowText("ShowToggleLockClubError", e); }
 Obj GuiManager::ShowClubKickError(const std::string& e) { return ShowText("ShowClubKickError", e); }
-Obj GuiManager::ShowReportPlayerMessage(const std::string& e) { return ShowText("ShowReportPlayerMessage", e); }
+// The service's thanks in the player's language where the table knows it.
+Obj GuiManager::ShowReportPlayerMessage(const std::string& e) {
+    return ShowText("ShowReportPlayerMessage", Translations::Translate(e));
+}
 Obj GuiManager::ShowWrongPasswordMessage() { return Show("ShowWrongPasswordMessage"); }
 Obj GuiManager::ShowWrongPasswordLength() { return Show("ShowWrongPasswordLength"); }
 Obj GuiManager::ShowNoPlayerFound(Obj s) { return Show("ShowNoPlayerFound", s); }

@@ -14,6 +14,7 @@
 #include "car/wheel_device/WheelInput.h"
 #include "core/Debug.h"
 #include "engine/Input.h"
+#include "engine/ui/UICamera.h"
 #include "engine/Random.h"
 #include "ui/UIJoystick.h"
 #include "ui/UISteering.h"
@@ -270,7 +271,7 @@ void RelayGUIInput::KeyActions() {
     // The nitro key works as the on-screen nitro button: down opens the tank, up lets go.
     const engine::KeyCode nosKey = XInput::instance()->GetKeyFor("Nos");
     if (nosKey != engine::KeyCode::None) {
-        if (engine::Input::GetKeyDown(nosKey)) NosOn();
+        if (engine::Input::GetKeyDown(nosKey) && !engine::UICamera::inputHasFocus()) NosOn();
         else if (engine::Input::GetKeyUp(nosKey)) NosRelease();
     }
     if (Released("Flag")) ToggleFlag();

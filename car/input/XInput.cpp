@@ -1,6 +1,7 @@
 #include "car/input/XInput.h"
 
 #include "engine/Input.h"
+#include "engine/ui/UICamera.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 
@@ -50,14 +51,15 @@ engine::KeyCode XInput::GetKeyFor(const std::string& action) {
     return entry ? entry->keycode : engine::KeyCode::None;
 }
 
+// Keys typed into a text field (the race chat's line) are its text, not the car's.
 bool XInput::IsKeyPressed(const std::string& action) {
     const engine::KeyCode key = GetKeyFor(action);
-    return key != engine::KeyCode::None && engine::Input::GetKey(key);
+    return key != engine::KeyCode::None && !engine::UICamera::inputHasFocus() && engine::Input::GetKey(key);
 }
 
 bool XInput::IsKeyReleased(const std::string& action) {
     const engine::KeyCode key = GetKeyFor(action);
-    return key != engine::KeyCode::None && engine::Input::GetKeyUp(key);
+    return key != engine::KeyCode::None && !engine::UICamera::inputHasFocus() && engine::Input::GetKeyUp(key);
 }
 
 std::string XInput::IsKeyUsed(engine::KeyCode key) const {

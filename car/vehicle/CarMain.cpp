@@ -3,6 +3,7 @@
 #include "car/vehicle/CarControl.h"
 #include "car/vehicle/GravityPull.h"
 #include "engine/Input.h"
+#include "engine/ui/UICamera.h"
 #include "engine/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "race_view/cameras/SoccerCamera.h"
@@ -24,6 +25,7 @@ void CarMain::ForwardKeys() {
 }
 
 void CarMain::OnFrame() {
+    if (engine::UICamera::inputHasFocus()) return;   // the keys are a text field's (Return sends the chat's line)
     ForwardKeys();
     const GameSession* s = Session();
     if (!s || s->gamePaused) return;

@@ -22,6 +22,7 @@
 #include "menus/Settings.h"
 #include "multiplayer/NetworkLobby.h"
 #include "race_view/cameras/ChangeTarget.h"
+#include "race_view/cameras/DroneMoves.h"
 #include "race_view/cameras/EffectsManager.h"
 #include "race_view/cameras/SoccerCamera.h"
 #include "race_view/hud/EveryplayManager.h"
@@ -185,15 +186,7 @@ void Director::Open() {
 
 // Seen from the car, the camera stays on the car's side of a wall, a collider's radius off it.
 void Director::PlaceOutsideWalls() {
-    GameObject* car = PlayerCar();
-    if (!car || !targetCam) return;
-    const Vector3 from = car->transform()->position();
-    const Vector3 toBody = targetCam->position() - from;
-    const float distance = toBody.magnitude();
-    if (distance <= 0.00001f) return;
-    const Vector3 dir = toBody / distance;
-    engine::RaycastHit hit;
-    if (engine::Physics::Raycast(from, dir, hit, distance, mask)) targetCam->SetPosition(hit.point - dir * colliderRadius);
+    if (GameObject* car = PlayerCar()) drone::KeepOnThisSide(car->transform()->position(), targetCam.get(), colliderRadius, mask);
 }
 
 void Director::Close() {
@@ -218,10 +211,7 @@ void Director::Close() {
 
 void Director::PauseClicked() {
     SetShown(playpauseButton.get(), true);
-    if (!connected()) {
-        Settings::DirectorTimeScale = 0.0f;
-        GameSession::SetTimeScale(0.0f);
-    }
+    drone::Freeze(connected());
     if (!GameManager::IsFullReplay)
         if (GUIManager* hud = GUIManager::instance()) hud->HideControls();
     SetshouldPlay(false);
@@ -230,8 +220,7 @@ void Director::PauseClicked() {
 void Director::TogglePlayPause() {
     if (!_shouldPlay) {
         SetShown(playpauseButton.get(), false);
-        Settings::DirectorTimeScale = timeXScale;
-        GameSession::SetTimeScale(timeXScale);
+        drone::Play(timeXScale);
         if (!GameManager::IsFullReplay)
             if (GUIManager* hud = GUIManager::instance()) hud->ShowControls();
         if (session && session->gamePaused) {
@@ -272,19 +261,17 @@ void Director::ShowControls(bool show) {
 
 void Director::PlayStep() {
     Debug::Log("PlayStep Clicked");
-    GameSession::SetTimeScale(1.0f);
-    Settings::DirectorTimeScale = 1.0f;
-    pauseFor = 0.01f;
+    drone::Step(pauseFor);
     SetPlaySprite();
 }
 
 void Director::ToggleTimeX() {
-    const char* key = nullptr;
-    if (timeXScale == 1.0f) timeXScale = 0.5f, key = "0.5x";
-    else if (timeXScale == 0.5f) timeXScale = 0.25f, key = "0.25x";
-    else if (timeXScale == 0.25f) timeXScale = 0.125f, key = "0.125x";
-    else if (timeXScale == 0.125f) timeXScale = 1.0f, key = "1x";
-    else return;
+    static constexpr float kSpeeds[] = {1.0f, 0.5f, 0.25f, 0.125f};
+    static constexpr const char* kKeys[] = {"1x", "0.5x", "0.25x", "0.125x"};
+    const auto next = drone::NextSpeed(kSpeeds, timeXScale);
+    if (!next) return;
+    timeXScale = kSpeeds[*next];
+    const char* key = kKeys[*next];
     if (GameObject* label = ChildNamed(timeXGui.get(), "label"))
         if (auto* text = label->GetComponent<UILabelDynamic>()) text->SetTextKey(key);
     if (Settings::DirectorTimeScale > 0.0f) Settings::DirectorTimeScale = timeXScale;

@@ -32,19 +32,17 @@ void GoToFirstScene::OnExit() {
     ++exits;
     Debug::Log("GoToFirstScene : OnExit");
     if (!session) session = GameSession::Instance;
-    if (!NetworkLobby::IsMultiplayer()) {
-        // The single-player exit as it stands: the garage through the loading screen.
-        if (GameSession* s = session.get()) s->exitProperly = true;
-        engine::Time::SetTimeScale(1.0f);
-        ProgressLoadingLevel::loadLevel(NetworkChecker::sceneToLoad(), false);
-        // The journal held back for the session goes out again, the start's fuel with it.
-        GameData::SessionClosedByUser();
-        return;
-    }
     GameSession* s = session.get();
     if (s) {
         s->exitProperly = true;
+        // Once per round: after game over the results are already with the profile.
         s->RegisterStats();
+    }
+    if (!NetworkLobby::IsMultiplayer()) {
+        engine::Time::SetTimeScale(1.0f);
+        ProgressLoadingLevel::loadLevel(NetworkChecker::sceneToLoad(), false);
+        GameData::SessionClosedByUser();
+        return;
     }
     AdManager::ShowGameExitAd();
     platform::RoomClient& client = NetworkLobby::Client();

@@ -5,6 +5,8 @@
 #include "car/vehicle/CarMain.h"
 #include "car/vehicle/GravityPull.h"
 #include "engine/Input.h"
+#include "engine/ui/UICamera.h"
+#include "engine/ui/UIInput.h"
 #include "race_view/cameras/SoccerCamera.h"
 
 using engine::Input;
@@ -97,6 +99,17 @@ TEST_F(CarMainTest, PausedNothingResetsButBoundKeysStillSend) {
     Press(KeyCode::H);
     EXPECT_EQ(counter->honks, 1);
     session->gamePaused = false;
+    EXPECT_TRUE(ResetsOnReturn());
+}
+
+TEST_F(CarMainTest, KeysTypedIntoATextFieldNeitherResetNorSwitchTheCamera) {
+    auto* field = engine::GameObject::Create("ChatLine");
+    field->AddComponent<engine::UIInput>();
+    engine::UICamera::SetSelectedObject(field);
+    EXPECT_FALSE(ResetsOnReturn()) << "Return sends the line";
+    Press(KeyCode::C);
+    EXPECT_EQ(camera->nextCalls, 0);
+    engine::UICamera::SetSelectedObject(nullptr);
     EXPECT_TRUE(ResetsOnReturn());
 }
 

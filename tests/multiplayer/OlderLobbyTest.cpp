@@ -33,11 +33,15 @@
 #include "multiplayer/PhotonButtonMultiplayerEnd.h"
 #include "multiplayer/PhotonNetworkPlayersFiller.h"
 #include "multiplayer/PhotonPlayerInformation.h"
+#include "multiplayer/PhotonShowAllRoomsButton.h"
 #include "multiplayer/PhotonUpdatePlayerIcon.h"
+#include "ui/ProgressLoadingMultiLevel.h"
 #include "multiplayer/PhysicalServerInformation.h"
 #include "multiplayer/ProModeButton.h"
 #include "multiplayer/RoomSettingCyclers.h"
 #include "platform/HostLookup.h"
+#include "platform/NetworkView.h"
+#include "platform/RoomView.h"
 #include "startup/Manager.h"
 #include "support/LogCapture.h"
 #include "ui/GuiManager.h"
@@ -281,6 +285,30 @@ TEST_F(SimplePlayerList, LeavingOnceAndNotWhileAMatchStarts) {
     EXPECT_TRUE(StepUntil([&] { return !client->InRoom(); }, 5.0));
 }
 
+// Each client's own row reports its round trip to the room once a second, also across the
+// list's passes, which restart the rows' routines; the other players' rows send nothing.
+TEST_F(SimplePlayerList, TheOwnRowReportsItsPingOnceASecond) {
+    OwnRoom();
+    ASSERT_FALSE(HasFatalFailure());
+    platform::RoomClient& guest = Guest("guest");
+    std::vector<std::int32_t> reported;
+    platform::RoomView heard;
+    heard.viewId = lobby->View().view.viewId;
+    heard.On("setPlayerPing", {}, [&](const platform::CallInfo&, const platform::RoomArray& args) {
+        const auto* actor = args.empty() ? nullptr : args[0].Get<platform::ActorRef>();
+        reported.push_back(actor ? actor->actor : -1);
+    });
+    guest.RegisterView(&heard);
+    MakeList();
+    list->SetActive(true);
+    ASSERT_TRUE(StepUntil([&] { return Rows().size() == 2u && !reported.empty(); }, 3.0));
+    reported.clear();
+    StepUntil([] { return false; }, 4.05);
+    guest.UnregisterView(&heard);
+    EXPECT_EQ(reported.size(), 4u);
+    for (std::int32_t actor : reported) EXPECT_EQ(actor, client->LocalPlayer().actor);
+}
+
 TEST_F(SimplePlayerList, EveryFailureLeavesTheRoomAndAJoinFailureSaysSo) {
     struct Case {
         const char* what;
@@ -299,9 +327,17 @@ TEST_F(SimplePlayerList, EveryFailureLeavesTheRoomAndAJoinFailureSaysSo) {
         if (!client->InRoom()) OwnRoom(std::string("Room-") + c.what);
         ASSERT_FALSE(HasFatalFailure());
         GuiManager::lastLabel = nullptr;
+        // The online menu's room-list button (a press restarts its connection count) and the
+        // online loading screen.
+        auto* rooms = GameObject::Create("RoomsTab")->AddComponent<PhotonShowAllRoomsButton>();
+        rooms->retriesCount = 7;
+        ProgressLoadingMultiLevel::progressBar = GameObject::Create("Loading")->AddComponent<ProgressLoadingMultiLevel>();
         auto* button = GameObject::Create("Leave")->AddComponent<PhotonButtonMultiplayerEnd>();
         Step();
         c.fail(*button);
+        EXPECT_EQ(rooms->retriesCount, 1) << c.what << ": the room list was not pressed";
+        EXPECT_FALSE(ProgressLoadingMultiLevel::progressBar) << c.what << ": the loading screen stays";
+        engine::DestroyImmediate(rooms->gameObject());
         EXPECT_TRUE(StepUntil([&] { return !client->InRoom(); }, 5.0)) << c.what;
         EXPECT_EQ(BannerIs("FailedToJoinRoom"), c.banner) << c.what;
         button->isPressedByUser = true;

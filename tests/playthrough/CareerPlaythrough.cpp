@@ -10,6 +10,7 @@
 #include "menus/Tolmek_leaderBoard.h"
 #include "session/GameSession.h"
 #include "engine/Transform.h"
+#include "engine/ui/UILabel.h"
 #include "menus/LevelInformation.h"
 #include "menus/TrackListData.h"
 #include "ui/UIGridSelected.h"
@@ -56,6 +57,12 @@ TEST_F(CareerPlaythrough, TheGarageEntryOpensTheCareerMenuAndBackOrEscapeReturns
     KeepShot(Frame(), "BRIMHALT_KEEP_CAREER_SHOTS", "/tmp/career_menu.png");
     EXPECT_EQ(ArenaItems(), static_cast<int>(TrackListData::Instance()->tracks.size()));
     ExpectGolden(Frame(), "tests/playthrough/golden/career_menu.png");
+    // No leftover of the made-up server name above the arenas.
+    for (engine::GameObject* go : engine::AllGameObjects(false)) {
+        if (auto* label = go->GetComponent<engine::UILabel>(); label && go->activeInHierarchy()) {
+            EXPECT_EQ(label->text().rfind("server_", 0), std::string::npos) << go->name() << " shows " << label->text();
+        }
+    }
 
     // The race minutes step on each tap and wrap.
     EXPECT_EQ(LabelText("Minutes"), "5");

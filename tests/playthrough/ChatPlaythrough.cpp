@@ -17,11 +17,14 @@
 #include "social/ChatRoom.h"
 #include "social/ChatView.h"
 #include "social/GroupsManager.h"
+#include "multiplayer/GameRoomService.h"
+#include "platform/RoomClient.h"
 #include "core/ConfigFile.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "ui/LanguageCode.h"
 #include "ui/Message.h"
 #include "ui/MessageButton.h"
+#include "ui/MessageInput.h"
 #include "ui/Translations.h"
 #include "ui/UIInputDynamic.h"
 
@@ -63,6 +66,18 @@ protected:
         for (auto* g : engine::AllGameObjects(false))
             if (auto* m = g->GetComponent<Message>(); m && !g->destroyPending() && g->activeInHierarchy()) return m;
         return nullptr;
+    }
+    // The text of a label of the open dialog ("title", "body", "caption 0").
+    static std::string DialogText(const std::string& part) {
+        Message* dialog = Dialog();
+        auto* t = dialog ? dialog->transform()->Find(part) : nullptr;
+        auto* label = t ? t->gameObject()->GetComponent<engine::UILabel>() : nullptr;
+        return label ? label->text() : "";
+    }
+    void AnswerDialog() {
+        ASSERT_TRUE(Dialog());
+        ClickOn(Dialog()->Buttons[0]->gameObject());
+        ASSERT_TRUE(StepUntil([] { return Dialog() == nullptr; }, 2.0));
     }
     static std::string Title() {
         auto* go = Live("currentChatLabel");
@@ -212,6 +227,108 @@ TEST_F(ChatPlaythrough, ThePanelSpeaksArabicAndSpanish) {
         KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", code == LanguageCode::AR ? "/tmp/chat_arabic.png" : "/tmp/chat_spanish.png");
     }
     Translations::SetCurrentLanguage(LanguageCode::EN);
+}
+
+TEST_F(ChatPlaythrough, TheMuteHintTheReportAndItsThanksSpeakArabic) {
+    Translations::SetCurrentLanguage(LanguageCode::AR);
+    OpenChat();
+    if (HasFatalFailure()) return;
+    ChildProcess peer;
+    ASSERT_TRUE(peer.Start({ChildProcess::BuiltTool("socialpeer"), "--servers", serverSettingsFile, "--name", "Neighbour",
+                            "--chat-line", "marhaba", "--limit", "20"}));
+    ASSERT_TRUE(NetUntil([] { return RowText(0) == "marhaba"; })) << RowText(0);
+    const auto ar = [](const std::string& key) { return Translations::Get(key, LanguageCode::AR); };
+
+    // The first use of mute mode: its hint's title and what it does.
+    ASSERT_TRUE(ClickObject("MuteModeButton"));
+    ASSERT_TRUE(StepUntil([] { return Dialog() != nullptr; }, 2.0));
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_mute_hint_ar.png");
+    EXPECT_EQ(DialogText("title"), ar("HowToUseMute"));
+    EXPECT_EQ(DialogText("body"), ar("HowToUseMute_Body"));
+    EXPECT_NE(DialogText("body"), Translations::Get("HowToUseMute_Body", LanguageCode::EN));
+    AnswerDialog();
+    if (HasFatalFailure()) return;
+
+    // The report asks with what it sends; the service's thanks come under a translated title.
+    ASSERT_TRUE(StepUntil([] { return Shown("ReportButton0"); }, 2.0));
+    ASSERT_TRUE(ClickObject("ReportButton0"));
+    ASSERT_TRUE(StepUntil([] { return Dialog() != nullptr; }, 2.0));
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_report_ar.png");
+    EXPECT_EQ(DialogText("title"), ar("ReportPlayer"));
+    EXPECT_EQ(DialogText("body"), ar("ReportPlayer_Body"));
+    ClickOn(Dialog()->Buttons[0]->gameObject());
+    ASSERT_TRUE(NetUntil([&] { return DevserverRequested("user_report.jsp"); }));
+    ASSERT_TRUE(NetUntil([] { return Dialog() != nullptr; }));
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_reported_ar.png");
+    EXPECT_EQ(DialogText("title"), ar("OKMessage"));
+    EXPECT_NE(DialogText("title"), "OKMessage");
+    EXPECT_EQ(DialogText("caption 0"), ar("Thank you, your report was sent"));
+    AnswerDialog();
+    Translations::SetCurrentLanguage(LanguageCode::EN);
+    EXPECT_EQ(peer.Wait(20.0), 0);
+}
+
+// Whether the peer printed a line starting with that text.
+bool Printed(ChildProcess& peer, const std::string& start) {
+    peer.Drain();
+    const auto& lines = peer.Lines();
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+}
+
+TEST_F(ChatPlaythrough, AChatRowsMessageAndChallengeReachTheOtherPlayersInbox) {
+    // The other player: in the inbox (answering every message) and saying a line on the chat.
+    ChildProcess inbox;
+    ASSERT_TRUE(inbox.Start({ChildProcess::BuiltTool("socialpeer"), "--servers", serverSettingsFile, "--name", "Rival", "--reply",
+                             "see you on track", "--limit", "90"}));
+    ChildProcess chat;
+    ASSERT_TRUE(chat.Start({ChildProcess::BuiltTool("socialpeer"), "--servers", serverSettingsFile, "--name", "Rival",
+                            "--chat-line", "anyone up for a race?", "--limit", "20"}));
+    OpenChat();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(NetUntil([] { return RowText(0) == "anyone up for a race?"; }, 15.0)) << RowText(0);
+    ASSERT_TRUE(NetUntil([&] {
+        for (const auto& l : DevserverLog())
+            if (l.find("inbox: Rival logged in") != std::string::npos) return true;
+        return false;
+    }, 15.0));
+
+    // Message mode (the panel's first): the row's envelope opens the private message.
+    ASSERT_TRUE(StepUntil([] { return Shown("PMButton0"); }, 2.0));
+    ASSERT_TRUE(ClickObject("PMButton0"));
+    ASSERT_TRUE(StepUntil([] { return Dialog() != nullptr && !Dialog()->Inputs.empty(); }, 2.0));
+    RunSeconds(0.4);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_pm.png");
+    ClickOn(Dialog()->Inputs.front()->gameObject());
+    Type("good race yesterday");
+    Step(2);
+    ClickOn(Dialog()->Buttons.front()->gameObject());
+    ASSERT_TRUE(StepUntil([] { return Dialog() == nullptr; }, 2.0));
+    EXPECT_TRUE(NetUntil([&] { return Printed(inbox, "message " + ConfigFile::UserId() + " good race yesterday"); }, 15.0));
+
+    // Challenge mode: explained once, then the row's trophy asks, and its OK opens a password
+    // room and invites the other player to it through the inbox.
+    ASSERT_TRUE(ClickObject("ChallengeModeButton"));
+    ASSERT_TRUE(StepUntil([] { return Dialog() != nullptr; }, 2.0));
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_challenge_hint.png");
+    AnswerDialog();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([] { return Shown("ChallengeButton0"); }, 2.0));
+    EXPECT_FALSE(Shown("PMButton0"));
+    ASSERT_TRUE(ClickObject("ChallengeButton0"));
+    ASSERT_TRUE(StepUntil([] { return Dialog() != nullptr; }, 2.0));
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_challenge.png");
+    ClickOn(Dialog()->Buttons.front()->gameObject());
+    ASSERT_TRUE(NetUntil([] { return GameRoomService::Client().InRoom(); }, 30.0));
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_challenge_room.png");
+    EXPECT_TRUE(NetUntil([&] { return Printed(inbox, "invitation " + ConfigFile::UserId() + " "); }, 15.0));
+    inbox.Kill(SIGTERM);
+    EXPECT_EQ(chat.Wait(20.0), 0);
 }
 
 } // namespace

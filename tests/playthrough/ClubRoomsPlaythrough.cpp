@@ -55,8 +55,10 @@ protected:
         KeepShot(Frame(), "BRIMHALT_CLUB_ROOMS_SHOTS", "/tmp/club_rooms_shots/" + name + ".png");
     }
     void OpenClubRooms() {
-        if (!Shown("ClubRoomsButton")) {
+        // The row pages forward until the entry is on screen.
+        for (int page = 0; page < 4 && !Shown("ClubRoomsButton"); ++page) {
             ASSERT_TRUE(ClickObject("NextEntriesButton"));
+            StepUntil([] { return Shown("ClubRoomsButton"); }, 1.0);
         }
         ASSERT_TRUE(StepUntil([] { return Shown("ClubRoomsButton"); }, 3.0));
         RunSeconds(0.5);   // the page slides in

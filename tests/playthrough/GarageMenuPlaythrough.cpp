@@ -151,7 +151,18 @@ TEST_F(TopMenuPlaythrough, CreditsScrollAndCloseAchievementsAskOrShowAndTheModeP
     if (!platform::GamesPlatform::IsSignedIn()) platform::GamesPlatform::SignInNow();
     ASSERT_TRUE(ClickObject("AchievementsButton"));
     EXPECT_TRUE(platform::GamesPlatform::IsAchievementsUIShown());
+    // The game's own popup, its title drawn in the theme's text, closed by its button.
+    ASSERT_TRUE(StepUntil([] { return Shown("AchievementsCloseButton"); }, 2.0)) << "no themed achievements popup";
+    Step(2);
+    KeepShot(Frame(), "BRIMHALT_KEEP_SHOTS", "/tmp/p2_achievements.png");
+    EXPECT_GT(CountContrast(Frame(), RectOf(Live("AchievementsScreen")->transform()->Find("Title")->gameObject())), 50);
+    ASSERT_TRUE(ClickObject("AchievementsCloseButton"));
+    ASSERT_TRUE(StepUntil([] { return !Live("AchievementsScreen"); }, 2.0));
+    EXPECT_FALSE(platform::GamesPlatform::IsAchievementsUIShown());
+    ASSERT_TRUE(ClickObject("AchievementsButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("AchievementsCloseButton"); }, 2.0));
     platform::GamesPlatform::CloseAchievementsUI();
+    ASSERT_TRUE(StepUntil([] { return !Live("AchievementsScreen"); }, 2.0)) << "closed by the platform, the popup goes";
     platform::GamesPlatform::SignOut();
     ASSERT_TRUE(ClickObject("AchievementsButton"));
     EXPECT_FALSE(platform::GamesPlatform::IsAchievementsUIShown());

@@ -56,8 +56,10 @@ protected:
     }
     void OpenInbox() {
         ASSERT_TRUE(NetUntil(&Signed, 15.0)) << "the inbox client signs in";
-        if (!Shown("InboxButton")) {
+        // The row pages forward until the entry is on screen.
+        for (int page = 0; page < 4 && !Shown("InboxButton"); ++page) {
             ASSERT_TRUE(ClickObject("NextEntriesButton"));
+            StepUntil([] { return Shown("InboxButton"); }, 1.0);
         }
         ASSERT_TRUE(StepUntil([] { return Shown("InboxButton"); }, 3.0));
         RunSeconds(0.5);

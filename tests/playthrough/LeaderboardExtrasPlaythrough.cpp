@@ -194,6 +194,27 @@ TEST_F(LeaderboardExtrasPlaythrough, TheWeeklyButtonOpensTheWeeklyCompetitionAnd
     EXPECT_EQ(LabelText(panel->timeLeft->gameObject()), LabelText("TimeLeft"));
     ExpectInk(panel->timeLeft->gameObject(), 100);
     KeepShot(Frame(), "BRIMHALT_KEEP_SHOTS", "weekly_competition_full.png");
+    {
+        // The week's prizes: a line each, inside their box, the box clear of the status bar and
+        // of the screen's edge.
+        engine::Transform* board = Live("weekly_competition")->transform();
+        const PixelRect box = RectOf(board->Find("weeklyReward/Background")->gameObject());
+        const PixelRect bar = RectOf(board->Find("status/Background")->gameObject());
+        ASSERT_GT(box.w, 0);
+        EXPECT_GE(box.x, bar.x + bar.w) << "the prizes' box covers the status bar";
+        EXPECT_LE(box.x + box.w, kWidth - 8) << "the prizes' box touches the screen's edge";
+        int lastBottom = 0;
+        for (const char* name : {"weeklyReward/reward1", "weeklyReward/reward2", "weeklyReward/reward3"}) {
+            engine::GameObject* label = board->Find(name)->gameObject();
+            const PixelRect r = RectOf(label);
+            ASSERT_GT(r.w, 0) << name;
+            EXPECT_GT(CountContrast(Frame(), r), 10) << name << " is not drawn";
+            EXPECT_GE(r.x, box.x + 6) << name;
+            EXPECT_LE(r.x + r.w, box.x + box.w - 6) << name << " is cramped against its box's edge";
+            EXPECT_GE(r.y, lastBottom) << name << " overlaps the line above";
+            lastBottom = r.y + r.h;
+        }
+    }
 
     ASSERT_TRUE(ClickObject("lastWeekButton"));
     ASSERT_TRUE(StepUntil([] { return Shown("last_week_result"); }, 5.0));

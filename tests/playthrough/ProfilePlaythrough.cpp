@@ -149,6 +149,14 @@ TEST_F(ProfilePlaythrough, ThePageOpensFromTheGarageAndItsEditorsAndButtonsWork)
     ASSERT_TRUE(StepUntil([&] { return (cars = engine::FindObjectOfType<GetMonthlyReturnCars>()) != nullptr; }, 5.0));
     RunSeconds(0.5);
     EXPECT_GT(CountContrast(Frame(), RectOf(cars->gameObject()->transform()->Find("Title")->gameObject())), 50) << "drawn over the page";
+    RunSeconds(1.0);
+    KeepShot(Frame(), "PROFILE_SHOTS", "/tmp/prof_shot/p_monthly.png");
+    // Between the subtitle and "Close": the listed rewards, or a note that none is listed.
+    int filled = 0;
+    for (const char* part : {"reward 1", "reward 2", "reward 3", "NoRewards"})
+        if (engine::Transform* t = cars->transform()->Find(part); t && t->gameObject()->activeInHierarchy())
+            filled += CountContrast(Frame(), RectOf(t->gameObject()));
+    EXPECT_GT(filled, 50) << "the popup is empty between its subtitle and Close";
     ASSERT_TRUE(ClickObject("ReturnCarsOkButton"));
     ASSERT_TRUE(StepUntil([] { return Page() == nullptr && Shown("profileButton"); }, 5.0));
 

@@ -129,6 +129,7 @@ TEST_F(ScreenOverlapsPlaythrough, TheGaragesRowsAndPanelsLeaveEachOtherClear) {
         std::vector<engine::GameObject*> lock;
         if (Shown("unlockBackground")) {
             sawLocked = true;
+            EXPECT_TRUE(Shown("CoinPriceButton") || Shown("GemPriceButton")) << "car " << car << ": the buy box shows no price";
             lock.push_back(Live("unlockBackground")->transform()->Find("Background")->gameObject());
         }
         for (const char* name : {"CoinPriceButton", "GemPriceButton", "WatchCarAdsButton", "ShareCarButton", "messageLabel",

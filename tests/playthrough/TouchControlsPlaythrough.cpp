@@ -180,6 +180,26 @@ protected:
             }
         return n;
     }
+    // The shown touch buttons (not the wide touch areas) leave every HUD button clear.
+    static void ExpectTouchButtonsClearOfTheHudsButtons() {
+        const engine::Transform* set = Controls()->transform();
+        std::vector<engine::GameObject*> touch, hud;
+        for (engine::GameObject* go : engine::AllGameObjects(false)) {
+            if (!go->activeInHierarchy() || !go->GetComponent<engine::UIBoxCollider>()) continue;
+            const PixelRect r = RectOf(go);
+            if (r.w <= 0 || r.w > 200) continue;
+            (go->transform()->IsChildOf(set) ? touch : hud).push_back(go);
+        }
+        ASSERT_GT(touch.size(), 2u);
+        ASSERT_GT(hud.size(), 2u);
+        for (engine::GameObject* a : touch)
+            for (engine::GameObject* b : hud) {
+                const PixelRect p = RectOf(a), q = RectOf(b);
+                const bool apart = p.x >= q.x + q.w || q.x >= p.x + p.w || p.y >= q.y + q.h || q.y >= p.y + p.h;
+                EXPECT_TRUE(apart) << a->name() << " covers the HUD's " << b->name();
+            }
+    }
+
     static PixelRect Around(Vector2 p, int half) {
         return {static_cast<int>(p.x) - half, static_cast<int>(p.y) - half, 2 * half, 2 * half};
     }
@@ -235,6 +255,8 @@ TEST_F(TouchControlsPlaythrough, TheStickSteersWithThePedalHeldAndNosInUseTakesN
     RunSeconds(0.3);
     const engine::Picture held = Frame();
     EXPECT_TRUE(RectHasInk(held, Around(home, 60), kStickRim, 30, 100)) << "the stick, lit under the finger";
+    KeepShot(held, "TOUCH_SHOTS", "/tmp/p2_touch_stick.png");
+    ExpectTouchButtonsClearOfTheHudsButtons();
     ExpectGolden(held, "tests/playthrough/golden/touch_stick.png", 24, 0.04);
     CoarseUntil([] { return false; }, 2.0);
     EXPECT_GT(TurnedRight(heading), 0.05f) << "the car turned right";

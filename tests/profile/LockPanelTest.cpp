@@ -30,8 +30,8 @@ TEST_F(LockPanelTest, PricesFollowTheCarAndItsLivery) {
     Panel().ShowLock(true);
     EXPECT_EQ(Value(Panel().coinButton), "600");
 
-    Show("jqs_lunchbox");   // a car priced in coins only is not offered
-    EXPECT_TRUE(Shown(Panel().unlockBackground));
+    Show("jqs_lunchbox");   // a car priced in coins only is not offered: no empty box
+    EXPECT_FALSE(Shown(Panel().unlockBackground));
     EXPECT_FALSE(Shown(Panel().coinButton));
     EXPECT_FALSE(Shown(Panel().gemButton));
 

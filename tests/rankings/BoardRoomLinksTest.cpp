@@ -26,6 +26,8 @@ std::shared_ptr<WebRoomInfo> Room(const std::string& id, int players, int maxPla
     room->ActorNr = players;
     room->CreateOptions.MaxPlayers = maxPlayers;
     room->CreateOptions.CustomProperties.Set(std::string("gameIsPlaying"), playing);
+    room->CreateOptions.CustomProperties.Set(std::string("version"), NetworkLobby::version);
+    room->CreateOptions.CustomProperties.Set(std::string("MaxPlayers"), std::int32_t{maxPlayers});
     return room;
 }
 

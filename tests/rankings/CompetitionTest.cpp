@@ -60,7 +60,7 @@ TEST_F(CompetitionTest, PostsItsFormKeepsTheTokenOutOfTheLogAndTakesTheServerClo
     EXPECT_EQ(CompetitionManager::ServerTime(), kDeviceEpochMs + 90000);
     wallMs += 5000;
     EXPECT_EQ(CompetitionManager::ServerTime(), kDeviceEpochMs + 95000);
-    EXPECT_EQ(manager->rankLabel->TextKey(), "Rank:3");
+    EXPECT_EQ(manager->rankLabel->TextKey(), "Rank: 3");
     EXPECT_EQ(PlayerPrefsWrapper::GetString("LastCompetetionImage", ""), "http://pic/12");
     // The server's clock is 90 s ahead: 3 h less 90 s (and the 5 s since) are left.
     EXPECT_EQ(CompetitionManager::updateCompetitionTime(), " 0d 2h 58m 25s");

@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "OnlineSessionFixture.h"
+#include "car/vehicle/Airborne.h"
+#include "car/vehicle/CarAnimations.h"
+#include "car/vehicle/DriftBehaviour.h"
+#include "car/vehicle/WheelieTime.h"
 #include "core/PlayerPrefsWrapper.h"
+#include "engine/animation/Animator.h"
+#include "race_view/challenges/DetectDonut.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
@@ -29,6 +35,7 @@ protected:
     void TearDown() override {
         PlayerPrefsWrapper::DeleteKey("NOS");
         PlayerPrefsWrapper::DeleteKey("ConsumedNos");
+        PlayerPrefsWrapper::DeleteKey("DriftBehaviour");
         OnlineSessionFixture::TearDown();
     }
     // ann (the master) and the game in one room; the session with its online set-up.
@@ -163,6 +170,39 @@ TEST_F(OnlineModeSetup, TheNitroKitNeedsNitroLeftAndATank) {
         if (fitted) {
             EXPECT_FLOAT_EQ(tank->GetChild(0)->localPosition().z, -1.0f);
         }
+        engine::DestroyImmediate(car);
+    }
+}
+
+TEST_F(OnlineModeSetup, TheCarStartsItsAnimationsKeepsOneOfEachCounterAndDriftsOnlyWhenChosen) {
+    Game("me", "id-me");
+    Meet({game.get()}, 4);
+    Build();
+    const struct {
+        const char* drift;   // the preference, or none
+        std::size_t drifts;
+    } cases[] = {{nullptr, 0}, {"false", 0}, {"true", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drift ? c.drift : "unset");
+        if (c.drift) PlayerPrefsWrapper::SetString("DriftBehaviour", c.drift);
+        else PlayerPrefsWrapper::DeleteKey("DriftBehaviour");
+        auto* car = engine::GameObject::Create("car");
+        auto* body = engine::GameObject::Create("body");
+        body->transform()->SetParent(car->transform(), false);
+        auto* animations = body->AddComponent<CarAnimations>();
+        animations->shouldStartOnAwake = false;
+        animations->animator = body->AddComponent<engine::Animator>();
+        auto* ownAirborne = car->AddComponent<Airborne>();   // the model's own is kept
+        session->playerCar = car;
+        online_car::AddCarCounters(session);
+        EXPECT_TRUE(animations->animator->GetBool("openDoor"));
+        EXPECT_EQ(car->GetComponents<Airborne>().size(), 1u);
+        EXPECT_EQ(session->airTime.get(), ownAirborne);
+        EXPECT_EQ(session->wheelieTime.get(), car->GetComponent<WheelieTime>());
+        EXPECT_EQ(session->detectDonut.get(), car->GetComponent<DetectDonut>());
+        EXPECT_TRUE(session->detectDonut);
+        EXPECT_EQ(car->GetComponents<DriftBehaviour>().size(), c.drifts);
+        session->playerCar = nullptr;
         engine::DestroyImmediate(car);
     }
 }

@@ -5,11 +5,13 @@
 
 #include "core/ConfigFile.h"
 #include "engine/GameObject.h"
+#include "engine/ui/UILabel.h"
 #include "social/CreateGroup.h"
 #include "social/GroupsManager.h"
 #include "social/SelectRoom.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "ui/Translations.h"
 #include "ui/UIInputDynamic.h"
 
 namespace {
@@ -63,6 +65,26 @@ TEST_F(ChatGroups, WithNoGroupLeftChoosingOnlyLogsAndTheDialogGoes) {
     EXPECT_TRUE(debug.Contains("No group left to join : No Group left"));
     const auto all = engine::AllGameObjects(true);
     EXPECT_TRUE(std::none_of(all.begin(), all.end(), [](engine::GameObject* g) { return g->name() == "SelectRoom"; }));
+}
+
+TEST_F(ChatGroups, TheEmptyListsNoticeIsShownInThePlayersLanguageAndGroupNamesAsTheyAre) {
+    groups->AddGroup(Made("me_Ok", "Ok", {}));   // a name that is also a key of the table
+    auto* go = engine::GameObject::Create("SelectRoom");
+    auto* select = go->AddComponent<SelectGroup>();
+    select->selectionLabel = go->AddComponent<engine::UILabel>();
+    struct Case {
+        LanguageCode language;
+        std::string notice;
+    } cases[] = {{LanguageCode::EN, "No Group left"}, {LanguageCode::AR, "لم تبقَ أي مجموعة"}, {LanguageCode::ES, "No queda ningún grupo"}};
+    for (const auto& c : cases) {
+        Translations::SetCurrentLanguage(c.language);
+        select->Setup("u2");
+        EXPECT_EQ(select->selectionLabel->text(), "Ok") << static_cast<int>(c.language);
+        select->Setup(ConfigFile::UserId());   // in every group
+        EXPECT_EQ(select->selection, "No Group left");
+        EXPECT_EQ(select->selectionLabel->text(), c.notice);
+    }
+    Translations::SetCurrentLanguage(LanguageCode::EN);
 }
 
 TEST_F(ChatGroups, ANewGroupNeedsANameAndMakesThePlayerItsFirstMember) {

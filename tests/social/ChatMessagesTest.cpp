@@ -130,6 +130,9 @@ TEST(ChatMessages, InvitationTexts) {
     const std::string own = chatpayload::InvitationOwnId("42", "com.tavrosk.brimhalt");
     EXPECT_EQ(own, "42_#$_com.tavrosk.brimhalt");
     EXPECT_EQ(chatpayload::InvitationOwnId("42", "com.velkari.ostrimar"), "42");
+    // Back to the id the inbox knows.
+    EXPECT_EQ(chatpayload::InboxIdOf(own), "42");
+    EXPECT_EQ(chatpayload::InboxIdOf("42"), "42");
     struct Case { std::string sender; int type; bool joined, playing; std::string text; };
     const Case cases[] = {
         {own, 1, false, false, "[ffffff]You invited Bob to play with you."},

@@ -126,7 +126,15 @@ void ChildProcess::Kill(int signal) {
     if (pid_ > 0) {
         kill(pid_, signal);
         int status = 0;
-        waitpid(pid_, &status, 0);
+        // Keep reading while it shuts down: a child blocked on a full output pipe never exits.
+        while (waitpid(pid_, &status, WNOHANG) != pid_) {
+            if (out_ >= 0) {
+                ReadSome(0.02);
+            } else {
+                waitpid(pid_, &status, 0);
+                break;
+            }
+        }
         pid_ = -1;
         if (WIFEXITED(status)) status_ = WEXITSTATUS(status);
         else status_ = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;

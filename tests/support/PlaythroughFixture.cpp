@@ -135,6 +135,7 @@ void PlaythroughFixture::Step(int frames) {
         platform::WaitForReplies(platform::kPingTimeoutSeconds);   // what is in flight answers first
         clock->Advance(kFrameTime);
         engine::Engine::Step();
+        devserver.Drain();   // a full log pipe would stall the stand-in's request threads
     }
 }
 

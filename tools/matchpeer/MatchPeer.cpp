@@ -34,6 +34,7 @@ namespace {
 
 constexpr const char* kScene = "SessionArena";
 constexpr const char* kSoccerScene = "SoccerDrift";
+constexpr double kServersOnlineVersion = 1.0;   // the development server's "MultiVersion"
 constexpr double kPlayingAfterSwitch = 2.0;   // the new master's match still runs this long after
 constexpr const char* kCarModel = "Dodge_Challenger";
 constexpr double kDriveFor = 1.5;
@@ -144,11 +145,14 @@ bool MatchPeer::Start(const std::string& settingsText, std::string& error) {
     NetworkLobby::startDuties = false;
     engine::GameObject* lobbyObject = engine::GameObject::Create("NetworkLobby");
     lobbyObject->AddComponent<NetworkLobby>()->DisableLanRooms = true;
+    // The online version the development server announces to the game, so the game may join.
+    if (NetworkLobby::version < 0.0) NetworkLobby::version = kServersOnlineVersion;
     client.LocalPlayer().customProperties.Set(std::string("version"), NetworkLobby::version);
     client.AddCallbackTarget(static_cast<platform::MatchmakingCallbacks*>(this));
     client.AddCallbackTarget(static_cast<platform::ConnectionCallbacks*>(this));
     client.AddCallbackTarget(static_cast<platform::InRoomCallbacks*>(this));
     client.SetNickname(options_.name);
+    client.appVersion = NetworkLobby::photonVersion();   // the game's rooms, listed to the game
     client.ConnectUsingSettings();
     return true;
 }
@@ -166,6 +170,16 @@ void MatchPeer::EnterRoom() {
                                       {std::string("PlayersCount"), std::int32_t{1}},
                                       {std::string("RedPlayersCount"), std::int32_t{0}},
                                       {std::string("BluePlayersCount"), std::int32_t{0}}};
+        if (options_.soccer) {
+            // Listed in the room browser as the game lists its own rooms.
+            for (const auto& e : PropertyTable{{std::string("version"), NetworkLobby::version},
+                                                    {std::string("sessionIsBlocked"), false},
+                                                    {std::string("gameIsPlaying"), false},
+                                                    {std::string("playerName"), options_.name},
+                                                    {std::string("room_password"), std::string()}})
+                o.customRoomProperties.Set(e.key, e.value);
+            for (const auto& e : o.customRoomProperties) o.customRoomPropertiesForLobby.push_back(std::get<std::string>(e.key));
+        }
         client.CreateRoom(options_.room, o);
     } else {
         client.JoinRoom(options_.room);

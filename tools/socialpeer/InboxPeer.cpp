@@ -57,6 +57,10 @@ public:
         platform::GamesPlatform::SignInNow();
         client_ = engine::GameObject::Create("InboxManager")->AddComponent<InboxManager>();
         received_ = InboxManager::OnReceiveIMMessages.Subscribe([this](const std::vector<IMMessage>& list) { OnMessages(list); });
+        invited_ = InboxManager::OnReceiveIMInvitation.Subscribe([](const IMInvitation& r) {
+            std::printf("invitation %s %s\n", r.senderId.value_or("").c_str(), r.roomId.value_or("").c_str());
+            std::fflush(stdout);
+        });
         return true;
     }
 
@@ -99,6 +103,7 @@ private:
     InboxPeerOptions options_;
     InboxManager* client_ = nullptr;
     engine::EventToken received_;
+    engine::EventToken invited_;
     std::int64_t welcomeTime_ = -1;
     bool sent_ = false;
     bool answered_ = false;

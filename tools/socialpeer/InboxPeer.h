@@ -2,7 +2,7 @@
 // socialpeer's inbox half: the game's own inbox client signed in as the scripted player NAME
 // (id and name both NAME). --message ID TEXT sends one private message and exits 0 once an
 // answer from ID comes back; --reply TEXT answers every private message that arrives. Every
-// message received prints "message ID TEXT".
+// message received prints "message ID TEXT", every room invitation "invitation ID ROOM".
 #include <string>
 
 namespace socialpeer {

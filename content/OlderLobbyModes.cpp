@@ -1,0 +1,167 @@
+#include "content/OlderLobbyModes.h"
+
+#include <iterator>
+#include <string>
+
+#include "content/InterfaceRoot.h"
+#include "content/ui/Theme.h"
+#include "content/ui/ThemeText.h"
+#include "core/PlayerPrefsWrapper.h"
+#include "engine/Color.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/ui/UIBoxCollider.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIGrid.h"
+#include "engine/ui/UIKeyNavigation.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UISprite.h"
+#include "garage/CameraRotate.h"
+#include "menus/PhotonModeButton.h"
+#include "multiplayer/GameRoomService.h"
+#include "multiplayer/NetworkLobby.h"
+#include "multiplayer/PhotonShowAllRoomsButton.h"
+#include "platform/RoomClient.h"
+#include "ui/GuiManager.h"
+#include "ui/UIGridSelected.h"
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+using theme::Colours;
+using theme::TextSize;
+
+constexpr const char* kModesPage = "photon_select_mode_gui";
+constexpr const char* kModesMenu = "photon_multiplayer_menu";
+constexpr int kModesPageDepth = 180;   // 180..199, above the track page it hands over to
+constexpr Vector2 kModeItem{300.0f, 200.0f};
+constexpr float kModePitch = 340.0f;
+constexpr float kModesRegionWait = 2.0f;
+
+// The catalogue's online modes, in the order shown, with their texts.
+struct OnlineModeItem {
+    int index;   // place in the mode catalogue
+    const char* key;
+    const char* glyph;
+};
+constexpr OnlineModeItem kOnlineModes[] = {
+    {4, "older_ModeMatch", theme::Glyphs::kFlag},
+    {5, "older_ModeCapture", theme::Glyphs::kTrophy},
+};
+
+// The tab: once the room service answers, the mode page under the online menu.
+class OlderModesTab : public engine::Behaviour {
+public:
+    OlderModesTab() {
+        RegisterMessage("OnPress", &OlderModesTab::OnPress);
+        RegisterRoutine("connect", &OlderModesTab::Connect);
+    }
+    void OnPress(bool isPressed) {
+        if (!isPressed) return;
+        StopRoutine("connect");
+        StartRoutine("connect");
+    }
+
+private:
+    engine::Routine Connect() {
+        auto& client = GameRoomService::Client();
+        GuiManager::ShowConnectingSmallIcon(10.0f);
+        if (auto* rooms = PhotonShowAllRoomsButton::Instance.get()) rooms->StopRoutine("connect");
+        for (float waited = 0.0f; NetworkLobby::FindingBestRegion && waited < kModesRegionWait;
+             waited += engine::Time::deltaTime())
+            co_await engine::NextFrame();
+        NetworkLobby::Connect();
+        while (!client.IsConnected()) {
+            co_await engine::WaitForSeconds(1.0f);
+            if (NetworkLobby::RequireConnection()) NetworkLobby::Connect();
+        }
+        GuiManager::DestroyLastProgress();
+        PlayerPrefsWrapper::SetString("gameType", "multiplayer");
+        GuiManager::SetGui(kModesPage, kModesMenu);
+        if (CameraRotate::instance) CameraRotate::instance->DisableRotating = 1000.0f;
+    }
+};
+
+// The page's back button closes it; the menu under it stays (Escape does the same through
+// the screen tree).
+class ModesPageBack : public engine::Behaviour {
+public:
+    ModesPageBack() { RegisterMessage("OnBack", &ModesPageBack::OnBack); }
+    void OnBack() { engine::Destroy(gameObject()); }
+};
+
+// The chosen mode's frame follows the carousel.
+class ModesPageFrames : public engine::Behaviour {
+public:
+    engine::Ref<UIGridSelected> grid;
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(grid); }
+
+protected:
+    void OnLateFrame() override {
+        if (!grid) return;
+        for (engine::Transform* item : grid->transform()->children())
+            if (engine::Transform* frame = item->Find("Selected"))
+                frame->gameObject()->SetActive(item->gameObject() == grid->Selected());
+    }
+};
+
+void ModeItem(GameObject* list, const OnlineModeItem& mode, int place) {
+    const int d = kModesPageDepth;
+    GameObject* item = theme::Node(list, std::string("mode_") + std::to_string(mode.index),
+                                   {kModePitch * static_cast<float>(place), 0.0f});
+    auto* background = theme::Panel(item, "Background", {}, kModeItem, d + 2, Colours::kPanelLight);
+    theme::Icon(item, "Icon", mode.glyph, {0.0f, 24.0f}, TextSize::kHuge, Colours::kAccent, d + 3);
+    theme::Text(item, "Name", mode.key, {0.0f, -66.0f}, TextSize::kBody, Colours::kText, d + 3);
+    auto* frame = theme::Picture(item, "Selected", theme::Sprites::kFrame, {}, kModeItem + Vector2(10.0f, 10.0f),
+                                 Colours::kSelection, d + 4);
+    frame->gameObject()->SetActive(false);
+    theme::MakePressable(item, kModeItem, 20 + place);
+    auto* button = item->AddComponent<engine::UIButton>();
+    button->tweenTarget = background->gameObject();
+    button->hover = Colours::kSecondaryHover;
+    button->pressed = Colours::kSecondaryPressed;
+    item->AddComponent<PhotonModeButton>()->index = mode.index;
+}
+
+GameObject* BuildModesPage() {
+    const int d = kModesPageDepth;
+    GameObject* root = ScreenRoot(kModesPage);
+    root->AddComponent<ModesPageBack>();
+    const Vector2 full(static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight));
+    auto* backdrop = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, full, engine::Color(0.05f, 0.06f, 0.09f, 0.96f), d);
+    backdrop->gameObject()->AddComponent<engine::UIBoxCollider>()->size = Vector3(full.x, full.y, 0.0f);
+    theme::Panel(root, "TopBar", {0.0f, 315.0f}, {1260.0f, 62.0f}, d + 1, Colours::kPanel);
+    GameObject* back = theme::Button(root, "BackButton", "Back", {-555.0f, 315.0f}, {140.0f, 46.0f}, d + 2,
+                                     theme::ButtonStyle::Secondary, theme::Glyphs::kChevronLeft);
+    back->GetComponent<engine::UIKeyNavigation>()->order = 100;
+    auto* send = back->AddComponent<engine::UIButtonMessage>();
+    send->target = root;
+    send->functionName = "OnBack";
+    theme::Text(root, "Title", "older_ModesTitle", {0.0f, 315.0f}, TextSize::kBody, Colours::kText, d + 3);
+    theme::Text(root, "Hint", "older_ModesHint", {0.0f, 200.0f}, TextSize::kSmall, Colours::kTextDim, d + 3);
+    const float width = kModePitch * static_cast<float>(std::size(kOnlineModes) - 1);
+    GameObject* list = theme::Node(root, "items", {-width * 0.5f, 20.0f});
+    list->AddComponent<engine::UIGrid>()->cellWidth = kModePitch;
+    auto* grid = list->AddComponent<UIGridSelected>();
+    grid->name = "online_mode";
+    root->AddComponent<ModesPageFrames>()->grid = grid;
+    int place = 0;
+    for (const OnlineModeItem& mode : kOnlineModes) ModeItem(list, mode, place++);
+    return root;
+}
+
+} // namespace
+
+void RegisterOlderModePage() { engine::Resources::RegisterTemplate(kModesPage, &BuildModesPage); }
+
+void MakeOlderModesTab(engine::GameObject* tab) {
+    if (tab) tab->AddComponent<OlderModesTab>();
+}
+
+} // namespace content

@@ -1,0 +1,16 @@
+#pragma once
+// The online menu's mode-then-track path: its tab "ModesTab" connects to the room service and
+// shows the mode page "photon_select_mode_gui", whose online mode items (press one twice) open
+// the older track page "photon_select_track_gui".
+namespace engine {
+class GameObject;
+}
+
+namespace content {
+
+// Registers the mode page. Once, with the older lobby's screens.
+void RegisterOlderModePage();
+// Makes the online menu's tab open the mode page when pressed.
+void MakeOlderModesTab(engine::GameObject* tab);
+
+} // namespace content
