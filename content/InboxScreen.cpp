@@ -4,6 +4,7 @@
 
 #include "content/GarageInterface.h"
 #include "content/HudContent.h"
+#include "content/InvitePage.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "engine/GameObject.h"
@@ -708,6 +709,7 @@ GameObject* BuildInboxScreen(bool inRace) {
     NewsDetails* details = InboxNewsDetailsPage(pages);
     InboxChatRoom* chat = InboxPrivateChatPage(pages);
     GameObject* settings = InboxSettingsPage(pages);
+    GameObject* invite = BuildInboxInvitePage(pages);
     if (auto* back = details->transform()->Find("NewsBackButton")) InboxSends(back->gameObject(), root, "OnBack");
     auto* newsScreen = news->AddComponent<NewsUIHandler>();
     newsScreen->news = news->GetComponent<NewsPage>();
@@ -723,6 +725,7 @@ GameObject* BuildInboxScreen(bool inRace) {
     InboxTabButton(tabs, "blocked_button", "inbox_Blocked", kInBanGlyph, 4, blocked);
     handler->newsButton = InboxTabButton(tabs, "news_button", "inbox_News", kInNewsGlyph, 5, news);
     InboxTabButton(tabs, "settings_button", "inbox_Settings", theme::Glyphs::kCog, 6, settings);
+    BuildInboxInviteTab(tabs, invite, {kInTabStep * 3.0f + kInTabW * 0.5f + 32.0f, 0.0f}, {52.0f, kInTabH}, 8);
     InboxKindBadge<ShowUnreadMsgCount>(handler->inboxButton.get());
     InboxKindBadge<ShowRequestsCount>(handler->friendsReqButton.get());
     InboxKindBadge<ShowUnreadNewsCount>(handler->newsButton.get());

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/InvitePage.h"
 #include "content/OtherGamesScreen.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
@@ -131,7 +132,10 @@ void BuildTellAFriendPanel(GameObject* interfaceRoot) {
     share->GetComponent<engine::UIKeyNavigation>()->order = order;
     share->AddComponent<CaptureInput>();
     share->AddComponent<ShareButton>();
-    BuildMoreGamesEntry(panel, {0.0f, y}, {kTellRowW, kTellRowH}, kTellDepth + 2, order + 1);
+    // The last row: the other games and the inbox's invite page side by side.
+    const float half = (kTellRowW - 10.0f) * 0.5f;
+    BuildMoreGamesEntry(panel, {-(half + 10.0f) * 0.5f, y}, {half, kTellRowH}, kTellDepth + 2, order + 1);
+    BuildInviteFriendsButton(panel, {(half + 10.0f) * 0.5f, y}, {half, kTellRowH}, kTellDepth + 2, order + 2);
 }
 
 } // namespace content

@@ -2,20 +2,17 @@
 
 #include "core/ConfigFile.h"
 #include "core/Debug.h"
+#include "engine/ui/UITexture.h"
 #include "platform/ShareSheet.h"
 #include "profile/GameData.h"
 
-namespace {
+ShareButton::ShareButton() { RegisterMessage("OnClick", &ShareButton::OnClick); }
 
-void FinishShare(const std::string& id, platform::ShareResultState result, const std::string& app) {
+void ShareButton::RecordShare(const std::string& id, platform::ShareResultState result, const std::string& app) {
     Debug::Log(std::string("Share result: ") + platform::ShareSheet::ResultName(result) + ", selected app: " + app);
     GameData::Share(id);
     GameData::Upload();
 }
-
-} // namespace
-
-ShareButton::ShareButton() { RegisterMessage("OnClick", &ShareButton::OnClick); }
 
 std::string ShareButton::BaseUrl() {
     return url.empty() ? ConfigFile::InAppVerificationServer() + "brimhaltinvitation.php?linkId=" : url;
@@ -29,8 +26,10 @@ void ShareButton::OnClick() {
     // The sheet answers after this button may be gone: the answer keeps the id alone.
     const std::string id = guid;
     platform::ShareSheet::Share(content, [id](platform::ShareResultState result, const std::string& app) {
-        FinishShare(id, result, app);
+        RecordShare(id, result, app);
     });
 }
 
-void ShareButton::FinishedSharing(platform::ShareResultState result, const std::string& app) { FinishShare(guid, result, app); }
+void ShareButton::FinishedSharing(platform::ShareResultState result, const std::string& app) { RecordShare(guid, result, app); }
+
+void ShareButton::RemapReferences(const engine::ReferenceMap& map) { map.Remap(shareImage); }

@@ -4,7 +4,11 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/Ref.h"
 
+namespace engine {
+class UITexture;
+}
 namespace platform {
 enum class ShareResultState;
 }
@@ -13,6 +17,7 @@ class ShareButton : public engine::Behaviour {
 public:
     // The links' base (the server's "ShareURL" when it sends one); empty: the built-in address.
     static inline std::string url;
+    engine::Ref<engine::UITexture> shareImage;   // the button's picture, not used
     // The link id, made at the first click.
     std::string guid;
 
@@ -23,5 +28,10 @@ public:
 
     // url, else the verification server's invitation page.
     static std::string BaseUrl();
+    // An answer of the sheet for a link id: logged, recorded under the id, the upload started.
+    static void RecordShare(const std::string& id, platform::ShareResultState result, const std::string& app);
     std::string Link() const { return BaseUrl() + guid; }
+
+protected:
+    void RemapReferences(const engine::ReferenceMap& map) override;
 };
