@@ -5,6 +5,7 @@
 #include "content/ui/ThemeText.h"
 #include "engine/AnimationCurve.h"
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/render/Camera.h"
