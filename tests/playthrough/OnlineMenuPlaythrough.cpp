@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <csignal>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@
 #include "core/ConfigFile.h"
 #include "engine/AtomicFile.h"
 #include "multiplayer/PhotonHostIcon.h"
+#include "multiplayer/PhotonNetworkHostsFiller.h"
+#include "content/ui/Theme.h"
 #include "engine/render/Texture2D.h"
 #include "profile/AvatarManager.h"
 #include "platform/RoomLink.h"
@@ -236,6 +239,37 @@ TEST_F(OnlineMenuPlaythrough, TheBrowserListsTheServicesRoomsInItsCells) {
     Type("luc");
     ASSERT_TRUE(Until([] { return LabelText("Server count") == "1"; }, 5.0)) << LabelText("Server count");
     EXPECT_EQ(Live("Cell1")->GetComponent<PhotonHostIcon>()->hostLabel->text(), "Lucia");
+}
+
+// More rooms than rows: the scroll bar beside the cells shows the share on screen, and paging
+// down by the arrow keys moves its thumb down. With few rooms it is not shown.
+TEST_F(OnlineMenuPlaythrough, TheBrowsersScrollBarFollowsTheList) {
+    for (int i = 0; i < 7; ++i) MakeRoom("Host" + std::to_string(i), "TestTrack", 2, false, "multiplayer", "ES");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(ClickObject("OnlineButton"));
+    ASSERT_TRUE(Until([] { return LabelText("Server count") == "7"; }, 30.0)) << LabelText("Server count") << Logged();
+    Until([] { return false; }, 1.5);
+    ASSERT_TRUE(Shown("HostsScrollBar"));
+    auto thumb = [] { return RectOf(Live("HostsScrollBar")->transform()->Find("Thumb")->gameObject()); };
+    const PixelRect track = RectOf(Live("HostsScrollBar")->transform()->Find("Track")->gameObject());
+    const PixelRect first = thumb();
+    EXPECT_NEAR(static_cast<double>(first.h) / track.h, 5.0 / 7.0, 0.08);
+    EXPECT_LE(std::abs(first.y - track.y), 3) << "the thumb starts at the top";
+    engine::Picture frame = Frame();
+    KeepShot(frame, "BRIMHALT_KEEP_SHOTS", "online_browser_scroll.png");
+    EXPECT_TRUE(RectHasInk(frame, first, ToRgb(content::theme::Colours::kText), 30, first.w * first.h / 3)) << "the thumb is not drawn";
+
+    ASSERT_TRUE(TabTo("Cell1"));
+    for (int i = 0; i < 8; ++i) {
+        Press(engine::KeyCode::DownArrow);
+        Until([] { return false; }, 0.1);
+    }
+    auto* filler = Live("List")->GetComponent<PhotonNetworkHostsFiller>();
+    EXPECT_EQ(filler->index, 2) << "the list pages to its last page";
+    Until([] { return false; }, 0.5);
+    const PixelRect last = thumb();
+    EXPECT_LE(std::abs((last.y + last.h) - (track.y + track.h)), 3) << "the thumb ends at the bottom";
+    KeepShot(Frame(), "BRIMHALT_KEEP_SHOTS", "online_browser_scrolled.png");
 }
 
 // The rows of the players screen show each player's own face from the avatar service; a row
