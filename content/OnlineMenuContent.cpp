@@ -29,6 +29,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
+#include "engine/ui/UIScrollBar.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
 #include "core/TimerUtil.h"
@@ -150,6 +151,20 @@ protected:
             }
             break;
         }
+    }
+};
+
+// The browser's scroll bar shows only while the list holds more rooms than its rows.
+class HostsScrollLook : public engine::Behaviour {
+public:
+    engine::Ref<engine::UIScrollBar> bar;
+    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(bar); }
+
+protected:
+    void OnLateFrame() override {
+        if (!bar) return;
+        const bool needed = bar->barSize() < 0.999f;
+        if (bar->gameObject()->activeSelf() != needed) bar->gameObject()->SetActive(needed);
     }
 };
 
@@ -413,6 +428,16 @@ engine::GameObject* BuildHosts() {
     filler->noserversLabel->SetActive(false);
     filler->connectingLabel =
         theme::Text(root, "Connecting", "OnlineConnecting", {0.0f, kListY}, TextSize::kBody, Colours::kTextDim, d + 2)->gameObject();
+    // Right of the cells, as tall as the visible rows.
+    const float barHeight = kCellPitch * static_cast<float>(kVisibleRows) - 8.0f;
+    GameObject* bar = theme::Node(root, "HostsScrollBar", {kCellSize.x * 0.5f + 14.0f, kListY});
+    auto* scroll = bar->AddComponent<engine::UIScrollBar>();
+    scroll->background = theme::Picture(bar, "Track", theme::Sprites::kBar, {}, {10.0f, barHeight}, Colours::kPanelLight, d + 2);
+    scroll->foreground = theme::Picture(bar, "Thumb", theme::Sprites::kBarFill, {}, {10.0f, barHeight}, Colours::kText, d + 3);
+    scroll->direction = engine::UIScrollBar::Direction::Vertical;
+    filler->scrollbar = scroll;
+    bar->SetActive(false);
+    root->AddComponent<HostsScrollLook>()->bar = scroll;
     theme::Node(root, "ServersHints");
     root->AddComponent<HostsKeys>()->filler = filler;
     (void)hint;

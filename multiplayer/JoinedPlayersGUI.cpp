@@ -5,6 +5,9 @@
 #include "core/QVStandardExtUtiles.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
 #include "engine/Transform.h"
 #include "engine/ui/UILabel.h"
 #include "multiplayer/GameRoomService.h"
@@ -18,6 +21,7 @@
 #include "platform/NetworkView.h"
 #include "platform/RoomClient.h"
 #include "platform/RoomHost.h"
+#include "profile/AvatarManager.h"
 #include "race_view/hud/EveryplayManager.h"
 #include "social/DriftClubManager.h"
 #include "social/InviteItem.h"
@@ -75,7 +79,37 @@ void JoinedPlayerGUI::SetPlayer(const platform::RoomPlayer* shown) {
 }
 
 void JoinedPlayerGUI::InitAvatar() {
-    // The avatar picture stays the row's default until the avatar service lands here.
+    const platform::RoomPlayer* p = Shown();
+    const std::string id = p ? PropertyOr<std::string>(p->customProperties, "ID", "") : std::string();
+    if (p && id.empty()) return;
+    // The rows are filled again every refresh: a face shown or asked for already stays.
+    if (avatarInited_ && id == avatarId) return;
+    avatarInited_ = true;
+    avatarId = id;
+    // Until the new player's face arrives (or when it never does) the row shows the default one.
+    const AvatarManager* service = AvatarManager::Instance.get();
+    ShowFace(service ? service->defaultAvatar : nullptr);
+    if (id.empty()) return;
+    const engine::Ref<JoinedPlayerGUI> self(this);
+    AvatarManager::GetAvatar(id, AvatarManager::AvatarSize::Small,
+                             [self](const std::string& asked, const std::optional<PlayerInfoReply>&, AvatarManager::Picture face) {
+                                 // A late answer for the row's previous player is dropped.
+                                 if (JoinedPlayerGUI* row = self.get(); row && face && row->avatarId == asked) row->ShowFace(face);
+                             });
+}
+
+void JoinedPlayerGUI::ShowFace(std::shared_ptr<engine::Texture> face) {
+    UITextureDynamic* picture = image.get();
+    if (!picture) return;
+    if (!face) {
+        // The row's own picture from the screen's template.
+        picture->overrideFile = nullptr;
+        picture->Set();
+        return;
+    }
+    // A material of the row's own, so that no other row takes this face.
+    picture->SetMaterial(std::make_shared<engine::Material>(engine::Shader::Find("Unlit/Transparent Colored")));
+    picture->SetTexture(std::move(face));
 }
 
 void JoinedPlayerGUI::setToDefault() {
@@ -99,7 +133,9 @@ void JoinedPlayerGUI::updateGUI() {
     ShowPlayersWidget(startLabel.get(), false);
     ShowPlayersWidget(waitingLabel.get(), true);
     TintRow(background.get(), engine::Color(0.0f, 1.0f, 0.0f, 1.0f));
-    if (!client.IsMasterClient() || p->actor == client.LocalPlayer().actor) ShowPlayersWidget(cickButton.get(), false);
+    // Only the master may kick, and never itself. A row begins empty, which hides the button:
+    // the master's rows of other players show it again.
+    ShowPlayersWidget(cickButton.get(), client.IsMasterClient() && p->actor != client.LocalPlayer().actor);
     if (PlayerReady(*p)) {
         const bool master = p->actor == client.MasterActor();
         ShowPlayersWidget(waitingLabel.get(), false);

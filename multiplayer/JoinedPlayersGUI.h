@@ -3,6 +3,7 @@
 // join-team buttons, the start (master) or ready (others) button, the team computer-driver
 // switches of club rooms, and the way back to the room list when the room service fails.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "social/InviteData.h"
 
 namespace engine {
+class Texture;
 class UILabel;
 }
 namespace platform {
@@ -32,6 +34,7 @@ public:
     engine::Ref<engine::GameObject> cickButton;
     std::int32_t player = -1;   // the actor shown; -1 none
     int ping = 0;
+    std::string avatarId;       // whose face the picture shows or awaits; empty: the default one
 
     JoinedPlayerGUI();
     // The room's player (none: an empty row).
@@ -48,6 +51,8 @@ protected:
 
 private:
     platform::RoomPlayer* Shown() const;
+    void ShowFace(std::shared_ptr<engine::Texture> face);
+    bool avatarInited_ = false;
 };
 
 class JoinedPlayersGUI : public engine::Behaviour,

@@ -47,6 +47,11 @@ void UIScrollBar::SetAlpha(float a) {
     if (background) background->SetAlpha(a);
 }
 
+void UIScrollBar::RemapReferences(const ReferenceMap& map) {
+    map.Remap(background);
+    map.Remap(foreground);
+}
+
 void UIScrollBar::ForceUpdate() {
     if (!background || !foreground) return;
     Transform* bg = background->transform();

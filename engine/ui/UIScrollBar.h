@@ -33,6 +33,8 @@ public:
     float alpha() const;
     void SetAlpha(float a);
     void ForceUpdate();
+    // A copied bar moves the copy's own sprites.
+    void RemapReferences(const ReferenceMap& map) override;
 
 protected:
     void OnStart() override;

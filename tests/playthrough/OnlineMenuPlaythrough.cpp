@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <csignal>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,10 @@
 #include "core/ConfigFile.h"
 #include "engine/AtomicFile.h"
 #include "multiplayer/PhotonHostIcon.h"
+#include "multiplayer/PhotonNetworkHostsFiller.h"
+#include "content/ui/Theme.h"
+#include "engine/render/Texture2D.h"
+#include "profile/AvatarManager.h"
 #include "platform/RoomLink.h"
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -79,6 +85,22 @@ protected:
                                                 "MaxPlayers", "gameMode", "Country", "room_password"};
         client->CreateRoom(host + "Room", options);
         ASSERT_TRUE(Until([&] { return client->InRoom(); }));
+    }
+    // Another player joining the named room, with a profile id of its own.
+    platform::RoomClient* JoinAs(const std::string& nickname, const std::string& room) {
+        auto joiner = std::make_unique<platform::RoomClient>(platform::TcpRoomConnector("127.0.0.1", roomPort));
+        joiner->appId = ConfigFile::PhotonAppId;
+        joiner->appVersion = NetworkLobby::photonVersion();
+        joiner->SetNickname(nickname);
+        joiner->LocalPlayer().customProperties.Set(std::string("ID"), nickname + "-id");
+        joiner->LocalPlayer().customProperties.Set(std::string("version"), NetworkLobby::version);
+        platform::RoomClient* client = joiner.get();
+        makers.push_back(std::move(joiner));
+        if (!client->ConnectToRegion("eu") ||
+            !Until([&] { return client->State() == platform::ClientState::ConnectedToMasterServer; }))
+            return nullptr;
+        client->JoinRoom(room);
+        return Until([&] { return client->InRoom(); }) ? client : nullptr;
     }
     // Game frames with the test's own clients served alongside.
     bool Until(const std::function<bool()>& done, double seconds = 20.0) {
@@ -217,6 +239,110 @@ TEST_F(OnlineMenuPlaythrough, TheBrowserListsTheServicesRoomsInItsCells) {
     Type("luc");
     ASSERT_TRUE(Until([] { return LabelText("Server count") == "1"; }, 5.0)) << LabelText("Server count");
     EXPECT_EQ(Live("Cell1")->GetComponent<PhotonHostIcon>()->hostLabel->text(), "Lucia");
+}
+
+// More rooms than rows: the scroll bar beside the cells shows the share on screen, and paging
+// down by the arrow keys moves its thumb down. With few rooms it is not shown.
+TEST_F(OnlineMenuPlaythrough, TheBrowsersScrollBarFollowsTheList) {
+    for (int i = 0; i < 7; ++i) MakeRoom("Host" + std::to_string(i), "TestTrack", 2, false, "multiplayer", "ES");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(ClickObject("OnlineButton"));
+    ASSERT_TRUE(Until([] { return LabelText("Server count") == "7"; }, 30.0)) << LabelText("Server count") << Logged();
+    Until([] { return false; }, 1.5);
+    ASSERT_TRUE(Shown("HostsScrollBar"));
+    auto thumb = [] { return RectOf(Live("HostsScrollBar")->transform()->Find("Thumb")->gameObject()); };
+    const PixelRect track = RectOf(Live("HostsScrollBar")->transform()->Find("Track")->gameObject());
+    const PixelRect first = thumb();
+    EXPECT_NEAR(static_cast<double>(first.h) / track.h, 5.0 / 7.0, 0.08);
+    EXPECT_LE(std::abs(first.y - track.y), 3) << "the thumb starts at the top";
+    engine::Picture frame = Frame();
+    KeepShot(frame, "BRIMHALT_KEEP_SHOTS", "online_browser_scroll.png");
+    EXPECT_TRUE(RectHasInk(frame, first, ToRgb(content::theme::Colours::kText), 30, first.w * first.h / 3)) << "the thumb is not drawn";
+
+    ASSERT_TRUE(TabTo("Cell1"));
+    for (int i = 0; i < 8; ++i) {
+        Press(engine::KeyCode::DownArrow);
+        Until([] { return false; }, 0.1);
+    }
+    auto* filler = Live("List")->GetComponent<PhotonNetworkHostsFiller>();
+    EXPECT_EQ(filler->index, 2) << "the list pages to its last page";
+    Until([] { return false; }, 0.5);
+    const PixelRect last = thumb();
+    EXPECT_LE(std::abs((last.y + last.h) - (track.y + track.h)), 3) << "the thumb ends at the bottom";
+    KeepShot(Frame(), "BRIMHALT_KEEP_SHOTS", "online_browser_scrolled.png");
+}
+
+// The rows of the players screen show each player's own face from the avatar service; a row
+// without a player keeps the default face.
+TEST_F(OnlineMenuPlaythrough, ThePlayersRowsShowTheirAvatars) {
+    constexpr Rgb kFace{40, 200, 230};
+    auto face = std::make_shared<engine::Texture2D>(64, 64);
+    face->SetPixels(std::vector<engine::Color>(64 * 64, engine::Color(40 / 255.0f, 200 / 255.0f, 230 / 255.0f, 1.0f)));
+    std::optional<AvatarManager::CallBacks> posted;
+    AvatarManager::UploadImage(face, [&](AvatarManager::CallBacks r) { posted = r; });
+    ASSERT_TRUE(StepUntil([&] { return posted.has_value(); }, 10.0));
+    ASSERT_EQ(*posted, AvatarManager::CallBacks::UploadSuccess);
+
+    ASSERT_TRUE(ClickObject("OnlineButton"));
+    ExpectMenuOnTheRoomList();
+    ASSERT_TRUE(ClickObject("CreateTab"));
+    ASSERT_TRUE(StepUntil([] { return Shown("photon_CreateRoom") && Shown("TestTrack"); }, 20.0)) << Logged();
+    RunSeconds(0.5);
+    ASSERT_TRUE(ClickObject("Mode0"));
+    Step(2);
+    ASSERT_TRUE(ClickObject("TestTrack"));
+    RunSeconds(0.3);
+    ASSERT_TRUE(ClickObject("TestTrack"));
+    ExpectOwnRoom();
+    auto avatarOf = [](const std::string& row) { return Live(row)->transform()->Find("Avatar")->gameObject(); };
+    ASSERT_TRUE(StepUntil([&] { return CountNear(Frame(), RectOf(avatarOf("Player0")), kFace, 40) > 0; }, 10.0)) << Logged();
+    const engine::Picture frame = Frame();
+    KeepShot(frame, "BRIMHALT_KEEP_SHOTS", "online_players_avatar.png");
+    const PixelRect own = RectOf(avatarOf("Player0")), empty = RectOf(avatarOf("Player1"));
+    ASSERT_GT(own.w, 0);
+    EXPECT_GT(CountNear(frame, own, kFace, 40), own.w * own.h / 2) << "the own row shows no face of its own";
+    EXPECT_EQ(CountNear(frame, empty, kFace, 40), 0) << "an empty row took the player's face";
+    // The room's own team row, once the player is on a side, shows the same face.
+    for (const char* team : {"Red0", "Blue0"}) {
+        if (!Live(team) || Live(team)->GetComponent<JoinedPlayerGUI>()->player < 0) continue;
+        EXPECT_GT(CountNear(frame, RectOf(avatarOf(team)), kFace, 40), 0) << team;
+    }
+}
+
+// The master sees a kick button on another player's row (never on its own); a press takes that
+// player out of the room and its row empties.
+TEST_F(OnlineMenuPlaythrough, TheMasterKicksAnotherPlayerFromItsRow) {
+    ASSERT_TRUE(ClickObject("OnlineButton"));
+    ExpectMenuOnTheRoomList();
+    ASSERT_TRUE(ClickObject("CreateTab"));
+    ASSERT_TRUE(StepUntil([] { return Shown("photon_CreateRoom") && Shown("TestTrack"); }, 20.0)) << Logged();
+    RunSeconds(0.5);
+    ASSERT_TRUE(ClickObject("Mode0"));
+    Step(2);
+    ASSERT_TRUE(ClickObject("TestTrack"));
+    RunSeconds(0.3);
+    ASSERT_TRUE(ClickObject("TestTrack"));
+    ExpectOwnRoom();
+    EXPECT_FALSE(Live("Player0")->transform()->Find("KickButton")->gameObject()->activeInHierarchy());
+
+    platform::RoomClient* other = JoinAs("Samir", Client().RoomName());
+    ASSERT_TRUE(other) << Logged();
+    auto nameOf = [](const char* row) { return LabelText(Live(row)->transform()->Find("Name")->gameObject()); };
+    ASSERT_TRUE(Until([&] { return nameOf("Player1") == "Samir"; }, 10.0)) << nameOf("Player1") << Logged();
+    Until([] { return false; }, 0.5);
+    engine::GameObject* kick = Live("Player1")->transform()->Find("KickButton")->gameObject();
+    EXPECT_TRUE(kick->activeInHierarchy()) << "no kick button on the other player's row";
+    EXPECT_FALSE(Live("Player0")->transform()->Find("KickButton")->gameObject()->activeInHierarchy());
+    const engine::Picture frame = Frame();
+    KeepShot(frame, "BRIMHALT_KEEP_SHOTS", "online_players_kick.png");
+    const PixelRect button = RectOf(kick);
+    EXPECT_TRUE(RectHasInk(frame, button, kTextInk)) << "the kick button is not drawn";
+
+    Click(button.x + button.w / 2, button.y + button.h / 2);
+    ASSERT_TRUE(Until([&] { return !other->InRoom(); }, 10.0)) << "the kicked player is still in the room";
+    ASSERT_TRUE(Until([&] { return nameOf("Player1").empty(); }, 10.0)) << nameOf("Player1");
+    EXPECT_TRUE(Client().InRoom());
+    EXPECT_FALSE(kick->activeInHierarchy());
 }
 
 TEST_F(OnlineMenuPlaythrough, TheSameWalkByTheKeyboardAlone) {
