@@ -3,6 +3,7 @@
 // quits, the second becomes master and loses the first one's car.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <map>
@@ -22,9 +23,21 @@ struct Pose {
     double x = 0, y = 0, z = 0;
 };
 
+// A line of p, reading the other peer's output meanwhile: a peer blocked on a full pipe stalls
+// the match for both.
+std::string WaitDraining(ChildProcess& p, ChildProcess& other, const std::string& prefix) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWait);
+    while (std::chrono::steady_clock::now() < end) {
+        const std::string line = p.WaitForLine(prefix, 0.1);
+        if (!line.empty()) return line;
+        other.Drain();
+    }
+    return "";
+}
+
 // "car ACTOR X Y Z mine|copy" lines up to "report done": mine and copies by owner.
-void ReadReport(ChildProcess& p, std::map<int, Pose>& mine, std::map<int, Pose>& copies) {
-    ASSERT_NE(p.WaitForLine("report done", kWait), "");
+void ReadReport(ChildProcess& p, ChildProcess& other, std::map<int, Pose>& mine, std::map<int, Pose>& copies) {
+    ASSERT_NE(WaitDraining(p, other, "report done"), "");
     for (const auto& line : p.Lines()) {
         if (line.rfind("car ", 0) != 0 || line.rfind("car made", 0) == 0 || line.rfind("car gone", 0) == 0) continue;
         std::istringstream in(line.substr(4));
@@ -58,12 +71,12 @@ TEST(MatchPeerProcess, TwoPlayersSeeEachOthersCarsAndForgedCallsAreRefused) {
     ASSERT_TRUE(b.Start({matchpeer, "--servers", settings, "--name", "B", "--join", "--forge", "--cars", "2",
                          "--quit-after", "15", "--limit", "90"}));
     ASSERT_EQ(b.WaitForLine("joined", kWait), "joined match as 2");
-    EXPECT_NE(a.WaitForLine("scene SessionArena", kWait), "");
-    EXPECT_NE(b.WaitForLine("scene SessionArena", kWait), "");
+    EXPECT_NE(WaitDraining(a, b, "scene SessionArena"), "");
+    EXPECT_NE(WaitDraining(b, a, "scene SessionArena"), "");
 
     std::map<int, Pose> mineA, copiesA, mineB, copiesB;
-    ReadReport(a, mineA, copiesA);
-    ReadReport(b, mineB, copiesB);
+    ReadReport(a, b, mineA, copiesA);
+    ReadReport(b, a, mineB, copiesB);
     ASSERT_EQ(mineA.count(1), 1u);
     ASSERT_EQ(mineB.count(2), 1u);
     ASSERT_EQ(copiesA.count(2), 1u);
@@ -74,12 +87,12 @@ TEST(MatchPeerProcess, TwoPlayersSeeEachOthersCarsAndForgedCallsAreRefused) {
     EXPECT_TRUE(near(copiesB[1], mineA[1]));
     EXPECT_TRUE(near(copiesA[2], mineB[2]));
 
-    EXPECT_NE(b.WaitForLine("forged", kWait), "");
-    EXPECT_NE(a.WaitForLine("quitting", kWait), "");
+    EXPECT_NE(WaitDraining(b, a, "forged"), "");
+    EXPECT_NE(WaitDraining(a, b, "quitting"), "");
     EXPECT_TRUE(Logged(a, "teleportRPC", "refused"));
     EXPECT_TRUE(Logged(a, "updateTimer", "refused"));
-    EXPECT_NE(b.WaitForLine("master", kWait), "");
-    EXPECT_NE(b.WaitForLine("car gone 1", kWait), "");
+    EXPECT_NE(WaitDraining(b, a, "master"), "");
+    EXPECT_NE(WaitDraining(b, a, "car gone 1"), "");
     b.Kill(SIGTERM);
     a.Kill(SIGTERM);
     server.Kill(SIGTERM);
