@@ -5,6 +5,7 @@
 
 #include "content/GarageInterface.h"
 #include "content/HudContent.h"
+#include "content/ui/FieldMirror.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "engine/Behaviour.h"
@@ -134,27 +135,6 @@ protected:
     void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(room); }
 };
 
-// The typed line as the player sees it, with the cursor while the field is selected.
-class ChatFieldMirror : public engine::Behaviour {
-public:
-    engine::Ref<UIInputDynamic> field;
-    engine::Ref<engine::UILabel> shown;
-    engine::Ref<GameObject> hint;
-
-protected:
-    void OnLateFrame() override {
-        if (!field || !shown) return;
-        const std::string text = field->text() + (field->selected() ? "|" : "");
-        if (shown->text() != text) shown->SetText(text);
-        if (hint) hint->SetActive(field->text().empty() && !field->selected());
-    }
-    void RemapReferences(const engine::ReferenceMap& map) override {
-        map.Remap(field);
-        map.Remap(shown);
-        map.Remap(hint);
-    }
-};
-
 UIButtonMessageParam* Sends(GameObject* button, GameObject* target, const std::string& function) {
     auto* message = button->AddComponent<UIButtonMessageParam>();
     message->target = target;
@@ -258,7 +238,7 @@ UIInputDynamic* LineInput(GameObject* panel, GameObject* room, Vector2 at, Vecto
     field->maxChars = 100;
     field->eventReceiver = room;
     field->functionName = "DoSend";
-    auto* mirror = go->AddComponent<ChatFieldMirror>();
+    auto* mirror = go->AddComponent<theme::FieldMirror>();
     mirror->field = field;
     mirror->shown = shown;
     mirror->hint = hint->gameObject();
@@ -461,7 +441,7 @@ CreateGroup* CreateGroupDialog(GameObject* panel, int depth) {
     auto* input = field->AddComponent<UIInputDynamic>();
     input->label = hidden;
     input->activeColor = engine::Color(1, 1, 1, 0);
-    auto* mirror = field->AddComponent<ChatFieldMirror>();
+    auto* mirror = field->AddComponent<theme::FieldMirror>();
     mirror->field = input;
     mirror->shown = shown;
     input->maxChars = 24;

@@ -7,6 +7,7 @@
 
 #include "content/GarageInterface.h"
 #include "content/ui/BackAfterClick.h"
+#include "content/ui/FieldMirror.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "engine/Color.h"
@@ -93,24 +94,6 @@ public:
 
 protected:
     void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(page); }
-};
-
-// The game's dynamic field shown with its caret in a visible label.
-class ClubFieldMirror : public engine::Behaviour {
-public:
-    engine::Ref<UIInputDynamic> field;
-    engine::Ref<engine::UILabel> shown;
-
-protected:
-    void OnLateFrame() override {
-        if (!field || !shown) return;
-        const std::string text = field->text() + (field->selected() ? "|" : "");
-        if (shown->text() != text) shown->SetText(text);
-    }
-    void RemapReferences(const engine::ReferenceMap& map) override {
-        map.Remap(field);
-        map.Remap(shown);
-    }
 };
 
 // Page buttons of a list: a row up or down.
@@ -642,7 +625,7 @@ GameObject* BuildCreateEventPage(GameObject* root) {
     input->activeColor = Color(1, 1, 1, 0);
     input->maxChars = 40;
     input->functionName = "";
-    auto* mirror = field->AddComponent<ClubFieldMirror>();
+    auto* mirror = field->AddComponent<theme::FieldMirror>();
     mirror->field = input;
     mirror->shown = shown;
     create->titleInput = input;

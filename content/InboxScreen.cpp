@@ -5,6 +5,7 @@
 #include "content/GarageInterface.h"
 #include "content/HudContent.h"
 #include "content/InvitePage.h"
+#include "content/ui/FieldMirror.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "engine/GameObject.h"
@@ -84,27 +85,6 @@ public:
     }
 };
 
-// The typed line as the player sees it, with the cursor while the field is selected.
-class InboxFieldMirror : public engine::Behaviour {
-public:
-    engine::Ref<UIInputDynamic> field;
-    engine::Ref<engine::UILabel> shown;
-    engine::Ref<GameObject> hint;
-
-protected:
-    void OnLateFrame() override {
-        if (!field || !shown) return;
-        const std::string text = field->text() + (field->selected() ? "|" : "");
-        if (shown->text() != text) shown->SetText(text);
-        if (hint) hint->SetActive(field->text().empty() && !field->selected());
-    }
-    void RemapReferences(const engine::ReferenceMap& map) override {
-        map.Remap(field);
-        map.Remap(shown);
-        map.Remap(hint);
-    }
-};
-
 void InboxSends(GameObject* button, GameObject* target, const std::string& function) {
     auto* send = button->AddComponent<engine::UIButtonMessage>();
     send->target = target;
@@ -154,7 +134,7 @@ UIInputDynamic* InboxLineInput(GameObject* parent, GameObject* receiver, const s
     field->maxChars = maxChars;
     field->eventReceiver = receiver;
     field->functionName = function;
-    auto* mirror = go->AddComponent<InboxFieldMirror>();
+    auto* mirror = go->AddComponent<theme::FieldMirror>();
     mirror->field = field;
     mirror->shown = shown;
     mirror->hint = hint->gameObject();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ui/FieldMirror.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "engine/Behaviour.h"
@@ -81,27 +82,6 @@ protected:
     void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(page); }
 };
 
-// The typed search as the player sees it, with the cursor while the field is selected.
-class InvFieldMirror : public engine::Behaviour {
-public:
-    engine::Ref<UIInputDynamic> field;
-    engine::Ref<engine::UILabel> shown;
-    engine::Ref<GameObject> hint;
-
-protected:
-    void OnLateFrame() override {
-        if (!field || !shown) return;
-        const std::string text = field->text() + (field->selected() ? "|" : "");
-        if (shown->text() != text) shown->SetText(text);
-        if (hint) hint->SetActive(field->text().empty() && !field->selected());
-    }
-    void RemapReferences(const engine::ReferenceMap& map) override {
-        map.Remap(field);
-        map.Remap(shown);
-        map.Remap(hint);
-    }
-};
-
 // A tab of the page: its look "texture" (a dim bar) and "texture_d" (the accent bar).
 GameObject* InvTab(GameObject* tabs, const std::string& name, const char* key, const char* glyph, int i, GameObject* page,
                    const std::string& function) {
@@ -149,7 +129,7 @@ UIInputDynamic* InvSearchField(GameObject* parent, GameObject* receiver, Vector2
     field->inputChangeReceiver = receiver;
     field->eventReceiver = receiver;
     field->functionName = "searchTextChanged";
-    auto* mirror = go->AddComponent<InvFieldMirror>();
+    auto* mirror = go->AddComponent<theme::FieldMirror>();
     mirror->field = field;
     mirror->shown = shown;
     mirror->hint = hint->gameObject();

@@ -671,18 +671,7 @@ GameObject* BuildOlderTrackPage() {
     }
     auto* page = root->AddComponent<photon_select_track_gui>();
     root->AddComponent<TrackPageBack>();
-    const Vector2 full(static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight));
-    auto* backdrop = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, full, engine::Color(0.05f, 0.06f, 0.09f, 0.96f), d);
-    backdrop->gameObject()->AddComponent<engine::UIBoxCollider>()->size = Vector3(full.x, full.y, 0.0f);
-    theme::Panel(root, "TopBar", {0.0f, 315.0f}, {1260.0f, 62.0f}, d + 1, Colours::kPanel);
-    GameObject* back = theme::Button(root, "BackButton", "Back", {-555.0f, 315.0f}, {140.0f, 46.0f}, d + 2,
-                                     theme::ButtonStyle::Secondary, theme::Glyphs::kChevronLeft);
-    back->GetComponent<engine::UIKeyNavigation>()->order = 100;
-    auto* send = back->AddComponent<engine::UIButtonMessage>();
-    send->target = root;
-    send->functionName = "OnBack";
-    theme::Text(root, "Title", "OlderTrackTitle", {0.0f, 315.0f}, TextSize::kBody, Colours::kText, d + 3);
-    theme::Text(root, "Hint", "OnlineChooseTrack", {0.0f, 200.0f}, TextSize::kSmall, Colours::kTextDim, d + 3);
+    BuildOlderPageFrame(root, d, "OlderTrackTitle", "OnlineChooseTrack");
     GameObject* list = theme::Node(root, "items", {-390.0f, 40.0f});
     list->AddComponent<engine::UIGrid>()->cellWidth = kTrackPitch;
     auto* grid = list->AddComponent<UIGridSelected>();

@@ -133,18 +133,7 @@ GameObject* BuildModesPage() {
     const int d = kModesPageDepth;
     GameObject* root = ScreenRoot(kModesPage);
     root->AddComponent<ModesPageBack>();
-    const Vector2 full(static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight));
-    auto* backdrop = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, full, engine::Color(0.05f, 0.06f, 0.09f, 0.96f), d);
-    backdrop->gameObject()->AddComponent<engine::UIBoxCollider>()->size = Vector3(full.x, full.y, 0.0f);
-    theme::Panel(root, "TopBar", {0.0f, 315.0f}, {1260.0f, 62.0f}, d + 1, Colours::kPanel);
-    GameObject* back = theme::Button(root, "BackButton", "Back", {-555.0f, 315.0f}, {140.0f, 46.0f}, d + 2,
-                                     theme::ButtonStyle::Secondary, theme::Glyphs::kChevronLeft);
-    back->GetComponent<engine::UIKeyNavigation>()->order = 100;
-    auto* send = back->AddComponent<engine::UIButtonMessage>();
-    send->target = root;
-    send->functionName = "OnBack";
-    theme::Text(root, "Title", "older_ModesTitle", {0.0f, 315.0f}, TextSize::kBody, Colours::kText, d + 3);
-    theme::Text(root, "Hint", "older_ModesHint", {0.0f, 200.0f}, TextSize::kSmall, Colours::kTextDim, d + 3);
+    BuildOlderPageFrame(root, d, "older_ModesTitle", "older_ModesHint");
     const float width = kModePitch * static_cast<float>(std::size(kOnlineModes) - 1);
     GameObject* list = theme::Node(root, "items", {-width * 0.5f, 20.0f});
     list->AddComponent<engine::UIGrid>()->cellWidth = kModePitch;
@@ -162,6 +151,21 @@ void RegisterOlderModePage() { engine::Resources::RegisterTemplate(kModesPage, &
 
 void MakeOlderModesTab(engine::GameObject* tab) {
     if (tab) tab->AddComponent<OlderModesTab>();
+}
+
+void BuildOlderPageFrame(GameObject* root, int d, const char* titleKey, const char* hintKey) {
+    const Vector2 full(static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight));
+    auto* backdrop = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, full, engine::Color(0.05f, 0.06f, 0.09f, 0.96f), d);
+    backdrop->gameObject()->AddComponent<engine::UIBoxCollider>()->size = Vector3(full.x, full.y, 0.0f);
+    theme::Panel(root, "TopBar", {0.0f, 315.0f}, {1260.0f, 62.0f}, d + 1, Colours::kPanel);
+    GameObject* back = theme::Button(root, "BackButton", "Back", {-555.0f, 315.0f}, {140.0f, 46.0f}, d + 2,
+                                     theme::ButtonStyle::Secondary, theme::Glyphs::kChevronLeft);
+    back->GetComponent<engine::UIKeyNavigation>()->order = 100;
+    auto* send = back->AddComponent<engine::UIButtonMessage>();
+    send->target = root;
+    send->functionName = "OnBack";
+    theme::Text(root, "Title", titleKey, {0.0f, 315.0f}, TextSize::kBody, Colours::kText, d + 3);
+    theme::Text(root, "Hint", hintKey, {0.0f, 200.0f}, TextSize::kSmall, Colours::kTextDim, d + 3);
 }
 
 } // namespace content

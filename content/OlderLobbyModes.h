@@ -12,5 +12,8 @@ namespace content {
 void RegisterOlderModePage();
 // Makes the online menu's tab open the mode page when pressed.
 void MakeOlderModesTab(engine::GameObject* tab);
+// The frame both older pages share, from depth on: a full-screen backdrop that takes the clicks,
+// the top bar with its back button (sending "OnBack" to root), the title and the hint.
+void BuildOlderPageFrame(engine::GameObject* root, int depth, const char* titleKey, const char* hintKey);
 
 } // namespace content

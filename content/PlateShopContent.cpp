@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/InterfaceRoot.h"
+#include "content/ui/FieldMirror.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "engine/Behaviour.h"
@@ -79,25 +80,6 @@ std::shared_ptr<engine::Asset> Catalogue() {
     return list;
 }
 
-// Shows what is typed into its field in the theme's font, with a caret while the field is
-// selected (the field's own label stays hidden).
-class FieldMirror : public engine::Behaviour {
-public:
-    engine::Ref<UIInputDynamic> field;
-    engine::Ref<engine::UILabel> shown;
-    void RemapReferences(const engine::ReferenceMap& map) override {
-        map.Remap(field);
-        map.Remap(shown);
-    }
-
-protected:
-    void OnLateFrame() override {
-        if (!field || !shown) return;
-        const std::string text = field->text() + (field->selected() ? "|" : "");
-        if (shown->text() != text) shown->SetText(text);
-    }
-};
-
 UIInputDynamic* Field(GameObject* parent, GameObject* receiver, const std::string& name, const std::string& caption,
                       Vector2 at, int maxChars, int order) {
     theme::Text(parent, name + "Caption", caption, {at.x - 110, at.y}, TextSize::kSmall, Colours::kTextDim, 102,
@@ -116,7 +98,7 @@ UIInputDynamic* Field(GameObject* parent, GameObject* receiver, const std::strin
     field->maxChars = maxChars;
     field->inputChangeReceiver = receiver;
     field->functionName = "";
-    auto* mirror = go->AddComponent<FieldMirror>();
+    auto* mirror = go->AddComponent<theme::FieldMirror>();
     mirror->field = field;
     mirror->shown = shown;
     return field;
