@@ -42,6 +42,7 @@ protected:
     void TearDown() override {
         NetworkChecker::instance = nullptr;
         platform::ShareSheet::ResetForTests();
+        if (GameData* profile = GameData::Current()) profile->SetLockWriting(false);
         GarageFixture::TearDown();
     }
     CarInformations* Car(const std::string& id, bool locked) {
@@ -98,6 +99,7 @@ TEST_F(ShareCarButtonTest, ATapSharesTheCarsLinkAndRecordsTheShareAtOnce) {
     checker->productConfigurations = {{"car_share", 0, 3}};
     share->OnSelectCarItem(Car("car_share", true));
     ASSERT_TRUE(Shown());
+    GameData::Current()->SetLockWriting(true);   // records stay queued where the test reads them
     const std::size_t queued = GameData::Current()->QueuedActions();
     share->onShareClick();
     ASSERT_EQ(platform::ShareSheet::shared().size(), 1u);
