@@ -12,6 +12,7 @@
 #include "engine/ui/UILabel.h"
 #include "garage/CarInformations.h"
 #include "platform/ShareSheet.h"
+#include "profile/ActionV0.h"
 #include "profile/GameData.h"
 #include "race_view/hud/progressBarGUI.h"
 #include "rankings/ShareCar.h"
@@ -100,7 +101,9 @@ TEST_F(ShareCarButtonTest, ATapSharesTheCarsLinkAndRecordsTheShareAtOnce) {
     share->OnSelectCarItem(Car("car_share", true));
     ASSERT_TRUE(Shown());
     GameData::Current()->SetLockWriting(true);   // records stay queued where the test reads them
-    const std::size_t queued = GameData::Current()->QueuedActions();
+    // Counted after the last record queued now: the journal thread may still write out older ones.
+    const ActionV0* mark = nullptr;
+    GameData::Current()->VisitQueued([&](const ActionV0& r) { mark = &r; });
     share->onShareClick();
     ASSERT_EQ(platform::ShareSheet::shared().size(), 1u);
     const auto& sent = platform::ShareSheet::shared().front();
@@ -112,7 +115,17 @@ TEST_F(ShareCarButtonTest, ATapSharesTheCarsLinkAndRecordsTheShareAtOnce) {
     EXPECT_EQ(std::string(data->begin(), data->end()),
               ConfigFile::UserId() + ";car_share;" + GameConfig::bundleIdentifier());
     EXPECT_TRUE(debugLog->Has("Share is clicked"));
-    EXPECT_EQ(GameData::Current()->QueuedActions(), queued + 1) << "recorded without waiting for the sheet";
+    int after = 0;
+    bool past = mark == nullptr;
+    GameData::Current()->VisitQueued([&](const ActionV0& r) {
+        if (past) ++after;
+        past = past || &r == mark;
+    });
+    if (!past) {   // the mark itself was written out: everything queued is new
+        after = 0;
+        GameData::Current()->VisitQueued([&](const ActionV0&) { ++after; });
+    }
+    EXPECT_EQ(after, 1) << "recorded without waiting for the sheet";
 }
 
 } // namespace

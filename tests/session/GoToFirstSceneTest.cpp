@@ -30,12 +30,24 @@ protected:
         if (GameData* profile = GameData::Current()) profile->SetLockWriting(false);
         OnlineSessionFixture::TearDown();
     }
-    // The round's records queued since `from`, by kind.
-    static std::vector<std::string> RecordsSince(std::size_t from) {
+    // The last record queued now, to read what comes after it: the journal thread may still write
+    // out (and drop) older records while the test runs.
+    static const ActionV0* LastQueued() {
+        const ActionV0* last = nullptr;
+        GameData::Current()->VisitQueued([&](const ActionV0& r) { last = &r; });
+        return last;
+    }
+    // The round's records queued after `mark` (all of them once `mark` is gone), by kind.
+    static std::vector<std::string> RecordsSince(const ActionV0* mark) {
         std::vector<std::string> kinds;
-        std::size_t i = 0;
+        bool seen = false;
+        GameData::Current()->VisitQueued([&](const ActionV0& r) { seen = seen || &r == mark; });
+        bool after = !seen || mark == nullptr;
         GameData::Current()->VisitQueued([&](const ActionV0& r) {
-            if (i++ < from) return;
+            if (!after) {
+                after = &r == mark;
+                return;
+            }
             if (dynamic_cast<const CompleteGameV0*>(&r)) kinds.push_back("complete");
             else if (dynamic_cast<const SessionFinishedV0*>(&r)) kinds.push_back("finished");
             else if (dynamic_cast<const SessionClosedByUserV0*>(&r)) kinds.push_back("closed");
@@ -78,7 +90,7 @@ TEST_F(GoToFirstScene, LeavingOfflineLoadsTheGarageAndRecordsTheClosedSession) {
     GameData* profile = GameData::Current();
     ASSERT_TRUE(profile);
     profile->SetLockWriting(true);   // records stay queued where the test reads them
-    const std::size_t queued = profile->QueuedActions();
+    const ActionV0* queued = LastQueued();
     exit->gameObject()->SendMessage("OnExit");
     EXPECT_TRUE(session->exitProperly);
     ASSERT_FALSE(ProgressLoadingLevel::requests.empty());
@@ -116,7 +128,7 @@ TEST_F(GoToFirstScene, LeavingSpendsTheNitroUsedAndTellsTheRoundOnceOnlineOrOffl
         relay->consumedNos = 2;
         GameData::Current()->SetLockWriting(true);   // records stay queued where the test reads them
         if (c.overBefore) session->RegisterStats();
-        const std::size_t queued = GameData::Current()->QueuedActions();
+        const ActionV0* queued = LastQueued();
         exit->gameObject()->SendMessage("OnExit");
         Step(2);
         EXPECT_EQ(PlayerPrefsWrapper::GetInt("ConsumedNos"), 3);
