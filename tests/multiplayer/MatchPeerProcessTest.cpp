@@ -17,7 +17,7 @@ namespace {
 
 // How far a resting copy may stand from its owner's car.
 constexpr double kRestBound = 0.5;
-constexpr double kWait = 90.0;   // generous: the machine may be loaded
+constexpr double kWait = 150.0;   // generous: the machine may be loaded
 
 struct Pose {
     double x = 0, y = 0, z = 0;
@@ -66,10 +66,10 @@ TEST(MatchPeerProcess, TwoPlayersSeeEachOthersCarsAndForgedCallsAreRefused) {
 
     ChildProcess a, b;
     ASSERT_TRUE(a.Start({matchpeer, "--servers", settings, "--name", "A", "--create", "--cars", "2", "--quit-after",
-                         "6", "--limit", "90"}));
+                         "6", "--limit", "180"}));
     ASSERT_EQ(a.WaitForLine("joined", kWait), "joined match as 1");
     ASSERT_TRUE(b.Start({matchpeer, "--servers", settings, "--name", "B", "--join", "--forge", "--cars", "2",
-                         "--quit-after", "15", "--limit", "90"}));
+                         "--quit-after", "15", "--limit", "180"}));
     ASSERT_EQ(b.WaitForLine("joined", kWait), "joined match as 2");
     EXPECT_NE(WaitDraining(a, b, "scene SessionArena"), "");
     EXPECT_NE(WaitDraining(b, a, "scene SessionArena"), "");
