@@ -17,6 +17,7 @@
 #include "race_view/hud/progressBarGUI.h"
 #include "rankings/ShareCar.h"
 #include "startup/NetworkChecker.h"
+#include "support/QueuedRecords.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ protected:
     void SetUp() override {
         GarageFixture::SetUp();
         platform::ShareSheet::ResetForTests();
+        if (GameData* profile = GameData::Current()) profile->share_clicked.clear();   // shares of an earlier test
         auto* startup = GameObject::Create("NetworkChecker");
         startup->SetActive(false);   // its configuration only
         checker = startup->AddComponent<NetworkChecker>();
@@ -101,9 +103,7 @@ TEST_F(ShareCarButtonTest, ATapSharesTheCarsLinkAndRecordsTheShareAtOnce) {
     share->OnSelectCarItem(Car("car_share", true));
     ASSERT_TRUE(Shown());
     GameData::Current()->SetLockWriting(true);   // records stay queued where the test reads them
-    // Counted after the last record queued now: the journal thread may still write out older ones.
-    const ActionV0* mark = nullptr;
-    GameData::Current()->VisitQueued([&](const ActionV0& r) { mark = &r; });
+    const std::size_t mark = GameData::Current()->ActionsQueuedSoFar();
     share->onShareClick();
     ASSERT_EQ(platform::ShareSheet::shared().size(), 1u);
     const auto& sent = platform::ShareSheet::shared().front();
@@ -115,17 +115,8 @@ TEST_F(ShareCarButtonTest, ATapSharesTheCarsLinkAndRecordsTheShareAtOnce) {
     EXPECT_EQ(std::string(data->begin(), data->end()),
               ConfigFile::UserId() + ";car_share;" + GameConfig::bundleIdentifier());
     EXPECT_TRUE(debugLog->Has("Share is clicked"));
-    int after = 0;
-    bool past = mark == nullptr;
-    GameData::Current()->VisitQueued([&](const ActionV0& r) {
-        if (past) ++after;
-        past = past || &r == mark;
-    });
-    if (!past) {   // the mark itself was written out: everything queued is new
-        after = 0;
-        GameData::Current()->VisitQueued([&](const ActionV0&) { ++after; });
-    }
-    EXPECT_EQ(after, 1) << "recorded without waiting for the sheet";
+    const std::size_t after = QueuedSince(*GameData::Current(), mark).size();
+    EXPECT_EQ(after, 1u) << "recorded without waiting for the sheet";
 }
 
 } // namespace

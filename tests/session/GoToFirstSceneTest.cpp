@@ -16,6 +16,7 @@
 #include "profile/JournalSessionRecords.h"
 #include "profile/JournalSoccerRecords.h"
 #include "startup/NetworkChecker.h"
+#include "support/QueuedRecords.h"
 #include "ui/ProgressLoadingLevel.h"
 #include "session/arena/GoToFirstScene.h"
 #include "session/modes/InitializeMultiplayerTimeTrialMode.h"
@@ -30,28 +31,14 @@ protected:
         if (GameData* profile = GameData::Current()) profile->SetLockWriting(false);
         OnlineSessionFixture::TearDown();
     }
-    // The last record queued now, to read what comes after it: the journal thread may still write
-    // out (and drop) older records while the test runs.
-    static const ActionV0* LastQueued() {
-        const ActionV0* last = nullptr;
-        GameData::Current()->VisitQueued([&](const ActionV0& r) { last = &r; });
-        return last;
-    }
-    // The round's records queued after `mark` (all of them once `mark` is gone), by kind.
-    static std::vector<std::string> RecordsSince(const ActionV0* mark) {
+    // The round's records queued after `mark` (from ActionsQueuedSoFar), by kind.
+    static std::vector<std::string> RecordsSince(std::size_t mark) {
         std::vector<std::string> kinds;
-        bool seen = false;
-        GameData::Current()->VisitQueued([&](const ActionV0& r) { seen = seen || &r == mark; });
-        bool after = !seen || mark == nullptr;
-        GameData::Current()->VisitQueued([&](const ActionV0& r) {
-            if (!after) {
-                after = &r == mark;
-                return;
-            }
-            if (dynamic_cast<const CompleteGameV0*>(&r)) kinds.push_back("complete");
-            else if (dynamic_cast<const SessionFinishedV0*>(&r)) kinds.push_back("finished");
-            else if (dynamic_cast<const SessionClosedByUserV0*>(&r)) kinds.push_back("closed");
-        });
+        for (const ActionV0* r : QueuedSince(*GameData::Current(), mark)) {
+            if (dynamic_cast<const CompleteGameV0*>(r)) kinds.push_back("complete");
+            else if (dynamic_cast<const SessionFinishedV0*>(r)) kinds.push_back("finished");
+            else if (dynamic_cast<const SessionClosedByUserV0*>(r)) kinds.push_back("closed");
+        }
         return kinds;
     }
 };
@@ -90,7 +77,7 @@ TEST_F(GoToFirstScene, LeavingOfflineLoadsTheGarageAndRecordsTheClosedSession) {
     GameData* profile = GameData::Current();
     ASSERT_TRUE(profile);
     profile->SetLockWriting(true);   // records stay queued where the test reads them
-    const ActionV0* queued = LastQueued();
+    const std::size_t queued = profile->ActionsQueuedSoFar();
     exit->gameObject()->SendMessage("OnExit");
     EXPECT_TRUE(session->exitProperly);
     ASSERT_FALSE(ProgressLoadingLevel::requests.empty());
@@ -128,7 +115,7 @@ TEST_F(GoToFirstScene, LeavingSpendsTheNitroUsedAndTellsTheRoundOnceOnlineOrOffl
         relay->consumedNos = 2;
         GameData::Current()->SetLockWriting(true);   // records stay queued where the test reads them
         if (c.overBefore) session->RegisterStats();
-        const ActionV0* queued = LastQueued();
+        const std::size_t queued = GameData::Current()->ActionsQueuedSoFar();
         exit->gameObject()->SendMessage("OnExit");
         Step(2);
         EXPECT_EQ(PlayerPrefsWrapper::GetInt("ConsumedNos"), 3);
