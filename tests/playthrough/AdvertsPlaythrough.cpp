@@ -105,7 +105,7 @@ TEST_F(AdvertsPlaythrough, TheFreeNosDialogOffersAVideoAndSharesItsLinkThroughTh
     Settle();
     // The share was recorded as the sheet opened, whatever its answer: an upload brings it back.
     ASSERT_TRUE(StepUntil([] {
-        if (!engine::GameObject::Find("uploader")) GameData::ForceUpload();
+        UploadProfileWhenIdle();
         return GameData::Current()->share_clicked["jqs_nos_5"] == 1;
     }, 20.0));
     EXPECT_FALSE(platform::ShareSheet::IsShown());

@@ -92,7 +92,7 @@ TEST_F(InvitePlaythrough, TheInboxsInviteTabSharesTheGamesLinkAndTheStandInCount
     RunSeconds(0.3);
     EXPECT_EQ(log.CountContaining("Share result: Shared, selected app: Mail"), 1);
     ASSERT_TRUE(StepUntil([&] {
-        if (!engine::GameObject::Find("uploader")) GameData::ForceUpload();
+        UploadProfileWhenIdle();
         return GameData::Current()->share_clicked[id] == 1;
     }, 20.0));
     EXPECT_TRUE(DevserverRequested("PostGameData"));

@@ -75,14 +75,23 @@ protected:
                                   SourceDir() + "/tests/app/quick_match_second.script"}));
     }
 
-    // Frames of this game while the second runs on its own: each frame also gives the second
-    // up to a frame of real time, read from its output. At most realSeconds of real time.
+    // Frames of this game while the second runs on its own, never ahead of real time: the
+    // second plays at the real pace, and a match run ahead would block late joins before it
+    // arrives. The second's output is read while waiting. At most realSeconds of real time.
     bool StepAlongside(const std::function<bool()>& done, double realSeconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = start + std::chrono::duration<double>(realSeconds);
+        long frames = 0;
         while (std::chrono::steady_clock::now() < end) {
             if (done()) return true;
+            const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double ahead = static_cast<double>(frames + 1) * kFrameTime - elapsed;
+            if (ahead > 0.0) {
+                second.WaitForLine("\x01", ahead);   // no line starts so: it only reads
+                continue;
+            }
             Step();
-            second.WaitForLine("\x01", kFrameTime);   // no line starts so: it only reads
+            ++frames;
         }
         return done();
     }

@@ -102,7 +102,7 @@ TEST_F(SharingPlaythrough, TheShareButtonSendsAnInvitationAndTheStandInRecordsIt
     EXPECT_EQ(log.CountContaining("Share result: Shared, selected app: Mail"), 1);
     // The share is recorded under the link's id and sent at once; the stand-in counts it.
     ASSERT_TRUE(StepUntil([&] {
-        if (!engine::GameObject::Find("uploader")) GameData::ForceUpload();
+        UploadProfileWhenIdle();
         return GameData::Current()->share_clicked[id] == 1;
     }, 20.0));
     EXPECT_TRUE(DevserverRequested("PostGameData"));
@@ -129,7 +129,7 @@ TEST_F(SharingPlaythrough, TheShareCarButtonCountsTheSharesOfItsCar) {
     EXPECT_EQ(platform::ShareSheet::Current().text, "Help me get a FREE CAR, Download Now");
     platform::ShareSheet::Choose("Messages");
     ASSERT_TRUE(StepUntil([&] {
-        if (!engine::GameObject::Find("uploader")) GameData::ForceUpload();
+        UploadProfileWhenIdle();
         return GameData::Current()->share_clicked["jqs_jetfire"] == 1;
     }, 20.0));
     // The lock panel counts the share the next time it shows the car.

@@ -1,10 +1,12 @@
 #include "support/PlaythroughFixture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 #include "content/Content.h"
 #include "core/ConfigFile.h"
@@ -137,6 +139,17 @@ void PlaythroughFixture::Step(int frames) {
         engine::Engine::Step();
         devserver.Drain();   // a full log pipe would stall the stand-in's request threads
     }
+}
+
+void PlaythroughFixture::UploadProfileWhenIdle() {
+    if (engine::GameObject::Find("uploader")) return;
+    if (GameData* profile = GameData::Current()) {
+        // The writer is a real thread: wait for it in real time, not in frames.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (profile->QueuedActions() > 0 && !profile->LockWriting() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    GameData::ForceUpload();
 }
 
 void PlaythroughFixture::RunSeconds(double seconds) { Step(static_cast<int>(seconds / kFrameTime + 0.5)); }

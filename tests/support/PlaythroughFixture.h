@@ -104,6 +104,10 @@ protected:
     // Pixels, sampled every step-th each way, whose channels moved by more than tolerance in sum.
     static int CountChanged(const engine::Picture& a, const engine::Picture& b, int step, int tolerance);
 
+    // Starts the profile's upload unless one runs, once the journal thread has written out what
+    // is queued (real time, at most a few seconds): an upload sends only what is written.
+    static void UploadProfileWhenIdle();
+
     // What the development server logged so far (one line per request: "devserver: GET
     // /path status bytes"), and whether a request path containing part was logged.
     std::vector<std::string> DevserverLog();
