@@ -28,7 +28,6 @@ protected:
     void TearDown() override {
         PlayerPrefsWrapper::DeleteKey("NOS");
         PlayerPrefsWrapper::DeleteKey("ConsumedNos");
-        if (GameData* profile = GameData::Current()) profile->SetLockWriting(false);
         OnlineSessionFixture::TearDown();
     }
     // The round's records queued after `mark` (from ActionsQueuedSoFar), by kind.
@@ -76,7 +75,7 @@ TEST_F(GoToFirstScene, LeavingOfflineLoadsTheGarageAndRecordsTheClosedSession) {
     GameData::Enable = true;
     GameData* profile = GameData::Current();
     ASSERT_TRUE(profile);
-    profile->SetLockWriting(true);   // records stay queued where the test reads them
+    profile->Destroy();   // no writer thread: records stay queued where the test reads them
     const std::size_t queued = profile->ActionsQueuedSoFar();
     exit->gameObject()->SendMessage("OnExit");
     EXPECT_TRUE(session->exitProperly);
@@ -113,7 +112,7 @@ TEST_F(GoToFirstScene, LeavingSpendsTheNitroUsedAndTellsTheRoundOnceOnlineOrOffl
         ASSERT_TRUE(relay);
         relay->availableNos = 4;
         relay->consumedNos = 2;
-        GameData::Current()->SetLockWriting(true);   // records stay queued where the test reads them
+        GameData::Current()->Destroy();   // no writer thread: records stay queued where the test reads them
         if (c.overBefore) session->RegisterStats();
         const std::size_t queued = GameData::Current()->ActionsQueuedSoFar();
         exit->gameObject()->SendMessage("OnExit");
