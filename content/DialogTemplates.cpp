@@ -247,7 +247,7 @@ float FriendRequestRowY(float panelHeight) {
 // The private message's "add as friend" tick box: box, tick and label, the whole row pressable;
 // its state is the preference the message's sender reads when the message goes out.
 void AddFriendRequestBox(engine::GameObject* root, float y) {
-    const engine::Vector2 size(320.0f, 36.0f);
+    const engine::Vector2 size(320.0f, 46.0f);
     auto* go = Child(root, "friend request", y);
     const float boxX = -size.x * 0.5f + 18.0f;
     theme::Picture(go, "Box", theme::Sprites::kButton, {boxX, 0.0f}, {28.0f, 28.0f}, theme::Colours::kSecondary, kDialogDepth + 3);
