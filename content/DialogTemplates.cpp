@@ -67,6 +67,7 @@ namespace theme = content::theme;
 constexpr float kPanelWidth = 640.0f;
 constexpr float kButtonWidth = 190.0f, kButtonHeight = 56.0f, kButtonGap = 20.0f;
 constexpr int kDialogDepth = 100;
+constexpr float kInputY = -20.0f, kInputHeight = 52.0f, kButtonsFromBottom = 60.0f, kFriendRowHeight = 50.0f;
 
 // A dialog label follows its text's script: Amiri for Arabic, DejaVu otherwise.
 class ScriptFont : public engine::Behaviour {
@@ -118,6 +119,7 @@ float PanelHeight(const TemplateShape& shape) {
     if (shape.imageChild || shape.component == "NoFuelMessage") h += 60.0f;
     if (shape.component == "FuelRefillPopup") h += kFuelRefillRows;
     if (!shape.body.empty()) h += kDialogBodyHeight;
+    if (shape.friendCheckbox) h += kFriendRowHeight;
     return h;
 }
 
@@ -149,8 +151,8 @@ void AddCaptions(Message* message, engine::GameObject* root, int count, float to
 }
 
 void AddInput(Message* message, engine::GameObject* root, TemplateInput kind) {
-    auto* go = Child(root, "input", -20.0f);
-    theme::Picture(go, "Field", theme::Sprites::kPanel, {}, {420.0f, 52.0f}, theme::Colours::kPanelLight, kDialogDepth + 2);
+    auto* go = Child(root, "input", kInputY);
+    theme::Picture(go, "Field", theme::Sprites::kPanel, {}, {420.0f, kInputHeight}, theme::Colours::kPanelLight, kDialogDepth + 2);
     auto* label = StyleLabel(Label(Child(go, "text"), ""), theme::TextSize::kBody, theme::Colours::kText, kDialogDepth + 3);
     theme::MakePressable(go, {420.0f, 52.0f});
     auto* widget = go->AddComponent<engine::UIInput>();
@@ -235,6 +237,35 @@ void AddFrame(engine::GameObject* root, const std::string& name, const TemplateS
     }
 }
 
+// The add-friend row sits between the input's field and the buttons' row.
+float FriendRequestRowY(float panelHeight) {
+    const float inputBottom = kInputY - kInputHeight * 0.5f;
+    const float buttonsTop = -panelHeight * 0.5f + kButtonsFromBottom + kButtonHeight * 0.5f;
+    return 0.5f * (inputBottom + buttonsTop);
+}
+
+// The private message's "add as friend" tick box: box, tick and label, the whole row pressable;
+// its state is the preference the message's sender reads when the message goes out.
+void AddFriendRequestBox(engine::GameObject* root, float y) {
+    const engine::Vector2 size(320.0f, 46.0f);
+    auto* go = Child(root, "friend request", y);
+    const float boxX = -size.x * 0.5f + 18.0f;
+    theme::Picture(go, "Box", theme::Sprites::kButton, {boxX, 0.0f}, {28.0f, 28.0f}, theme::Colours::kSecondary, kDialogDepth + 3);
+    auto* tick = Child(go, "Checkmark");
+    tick->transform()->SetLocalPosition({boxX, 0.0f, 0.0f});
+    tick->transform()->SetLocalScale({24.0f, 24.0f, 1.0f});
+    tick->AddComponent<engine::UITexture>()->SetDepth(kDialogDepth + 4);
+    auto* tickPicture = tick->AddComponent<UITextureDynamic>();
+    tickPicture->file = theme::Sprites::kCheckmark;
+    tickPicture->color = theme::Colours::kAccent;
+    theme::Text(go, "Label", "AddFriendWithMessage", {boxX + 26.0f, 0.0f}, theme::TextSize::kSmall, theme::Colours::kText,
+                kDialogDepth + 3, engine::UIWidget::Pivot::Left);
+    theme::MakePressable(go, size, 2);
+    auto* box = go->AddComponent<UICheckboxDynamic>();
+    box->checkmark = tickPicture;
+    box->checkKey = "add_friend_check";
+}
+
 engine::GameObject* BuildDialog(const std::string& resource, const TemplateShape& shape) {
     auto* root = DialogRoot(ShortName(resource));
     AddFrame(root, ShortName(resource), shape);
@@ -244,18 +275,14 @@ engine::GameObject* BuildDialog(const std::string& resource, const TemplateShape
     if (!shape.body.empty()) AddDialogBody(root, shape.body, height * 0.5f - 90.0f - bodyHeight * 0.5f, kDialogDepth + 3);
     AddCaptions(message, root, shape.captions, height * 0.5f - 110.0f - bodyHeight);
     if (shape.input != TemplateInput::None) AddInput(message, root, shape.input);
-    AddButtons(message, root, shape, -height * 0.5f + 60.0f);
+    AddButtons(message, root, shape, -height * 0.5f + kButtonsFromBottom);
     if (shape.imageChild) {
         // A square picture between the title and the buttons, drawn over the panel.
         auto* image = Child(root, "image", 10.0f);
         image->transform()->SetLocalScale({100.0f, 100.0f, 1.0f});
         image->AddComponent<engine::UITexture>()->SetDepth(kDialogDepth + 3);
     }
-    if (shape.friendCheckbox) {
-        auto* box = Child(root, "friend request", 20.0f);
-        box->AddComponent<engine::UIBoxCollider>()->size = {40.0f, 40.0f, 0.0f};
-        box->AddComponent<UICheckboxDynamic>();
-    }
+    if (shape.friendCheckbox) AddFriendRequestBox(root, FriendRequestRowY(height));
     AddComponentByName(root, message, shape.component);
     FinishDialog(root);
     return root;

@@ -88,6 +88,9 @@ void BuildCounters(GameObject* top) {
     BuildFuelDisplay(fuel);
 }
 
+// The competition button's text lines: left edge, width and the distance between lines.
+constexpr float kCompetitionTextX = -66.0f, kCompetitionTextW = 206.0f, kCompetitionLineY = 21.0f;
+
 // The competition button: caption, the player's rank and the countdown of the running
 // competition (shown once the server answered); the garage's online clients put the
 // competition client on it.
@@ -96,9 +99,13 @@ void BuildCompetitionButton(GameObject* top, GarageOnlineClients* online) {
                                  theme::ButtonStyle::Secondary, theme::Glyphs::kTrophy);
     if (engine::Transform* icon = button->transform()->Find("Icon"))
         icon->SetLocalPosition(icon->localPosition() - Vector3(0.0f, kGlyphDrop * icon->localScale().y, 0.0f));
-    theme::Text(button, "Caption", "Competition", {-66.0f, 12.0f}, TextSize::kSmall, Colours::kText, 4, Pivot::Left);
-    auto* rank = theme::Literal(button, "Rank", "", {140.0f, 12.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Right);
-    auto* countdown = theme::Literal(button, "Countdown", "", {-66.0f, -16.0f}, TextSize::kSmall, Colours::kText, 4, Pivot::Left);
+    // Three lines right of the trophy, each as wide as the button leaves: a long caption or rank
+    // (Spanish, a rank in the thousands) never runs into the other.
+    theme::Text(button, "Caption", "Competition", {kCompetitionTextX, kCompetitionLineY}, TextSize::kSmall, Colours::kText, 4, Pivot::Left);
+    auto* rank = theme::Literal(button, "Rank", "", {kCompetitionTextX, 0.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
+    auto* countdown = theme::Literal(button, "Countdown", "", {kCompetitionTextX, -kCompetitionLineY}, TextSize::kSmall, Colours::kText, 4, Pivot::Left);
+    theme::FitLabel(*rank, kCompetitionTextW);
+    theme::FitLabel(*countdown, kCompetitionTextW);
     countdown->gameObject()->SetActive(false);
     online->competitionButton = button;
     online->rankLabel = rank->gameObject()->AddComponent<UILabelDynamic>();

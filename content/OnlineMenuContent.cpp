@@ -50,6 +50,8 @@
 #include "multiplayer/ServerCountStart.h"
 #include "multiplayer/photon_CreateRoom.h"
 #include "platform/RoomClient.h"
+#include "social/InviteItem.h"
+#include "ui/BetterList.h"
 #include "ui/EnableWhenOnline.h"
 #include "ui/GuiManager.h"
 #include "ui/UICheckboxDynamic.h"
@@ -544,6 +546,30 @@ protected:
     }
 };
 
+// The invite list's note: with the friends header up and not one row holding a player to
+// invite, a line says so in place of the empty rows.
+class InviteListNote : public engine::Behaviour {
+public:
+    engine::Ref<GameObject> header;
+    engine::Ref<GameObject> rows;
+    engine::Ref<GameObject> note;
+    void RemapReferences(const engine::ReferenceMap& map) override {
+        map.Remap(header);
+        map.Remap(rows);
+        map.Remap(note);
+    }
+
+protected:
+    void OnLateFrame() override {
+        if (!note) return;
+        bool anyone = false;
+        if (rows)
+            for (InviteItem* row : rows->GetComponentsInChildren<InviteItem>(true)) anyone = anyone || row->member != nullptr;
+        const bool show = header && header->activeSelf() && !anyone;
+        if (note->activeSelf() != show) note->SetActive(show);
+    }
+};
+
 engine::GameObject* BuildCreatePage() {
     GameObject* root = PageRoot(kCreatePage, true);   // Left and Right move the carousel, Return creates
     auto* screen = root->AddComponent<photon_CreateRoom>();
@@ -676,6 +702,12 @@ engine::GameObject* BuildPlayers() {
                                       theme::ButtonStyle::Secondary, theme::Glyphs::kTimes);
     Sending(close, root, "OnCloseClicked");
     BuildInviteList(root, screen, {-330.0f, -150.0f}, d);
+    auto* note = root->AddComponent<InviteListNote>();
+    note->header = screen->friendsHeader;
+    if (screen->betterList) note->rows = screen->betterList->gameObject();
+    note->note = theme::Text(root, "NoFriendsToInvite", "rooms_NoFriendsToInvite", {-330.0f, -190.0f}, TextSize::kSmall,
+                             Colours::kTextDim, d + 3)->gameObject();
+    note->note->SetActive(false);
     return root;
 }
 

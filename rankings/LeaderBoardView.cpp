@@ -16,6 +16,7 @@
 #include "rankings/CompetitionRecords.h"
 #include "rankings/LeaderBoardDifficultyButton.h"
 #include "rankings/ScoreReplay.h"
+#include "ui/Translations.h"
 #include "ui/GuiManager.h"
 #include "ui/UILabelDynamic.h"
 #include "ui/UITextureDynamic.h"
@@ -129,7 +130,7 @@ void LeaderBoardView::DoFilling() {
     }
     const engine::Color own = PlayerColor();
     if (rankLabel) {
-        rankLabel->SetTextKey("Your Rank: " + std::to_string(rank));
+        rankLabel->SetTextKey(Translations::Get("Your Rank: _s" + std::to_string(rank) + "s_"));
         rankLabel->SetColor(own);
     }
     engine::Transform* self = transform();

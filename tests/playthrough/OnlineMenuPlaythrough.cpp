@@ -198,6 +198,12 @@ TEST_F(OnlineMenuPlaythrough, TheMenuMakesARoomThroughTheCreatePageAndGivesTheGa
     const auto own = ObjectRect("Player0");
     ASSERT_TRUE(own);
     EXPECT_TRUE(RectHasInk(frame, {own->x + 40, own->y, own->w / 2, own->h}, kTextInk)) << "the own row is not drawn";
+    // A player without friends reads a note under the invite header, not an empty list.
+    EXPECT_TRUE(Shown("friendsHeader"));
+    ASSERT_TRUE(Shown("NoFriendsToInvite"));
+    const auto note = ObjectRect("NoFriendsToInvite");
+    ASSERT_TRUE(note);
+    EXPECT_GT(CountContrast(frame, *note), 20) << "the note is not drawn";
     ExpectGolden(frame, "tests/playthrough/golden/online_players.png");
 
     ASSERT_TRUE(ClickObject("BackButton"));

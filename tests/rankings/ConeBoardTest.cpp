@@ -5,6 +5,7 @@
 #include "engine/Transform.h"
 #include "rankings/LeaderBoardDifficultyButton.h"
 #include "rankings/LeaderBoardView.h"
+#include "ui/Translations.h"
 
 namespace {
 
@@ -86,6 +87,22 @@ TEST_F(ConeBoardTest, PostsTheConeCountsInOrderAndRendersTheDifficultyShown) {
     view->SetDifficulty("Medium");
     EXPECT_EQ(view->rankLabel->TextKey(), "Your Rank: 0");
     EXPECT_EQ(Rows(), 2);
+}
+
+TEST_F(ConeBoardTest, TheOwnRankReadsInTheCurrentLanguage) {
+    http.On(Path(page), LoopbackReply::Ok(ConeReply(3, 0, 0).dump()));
+    Open();
+    Polled(1);
+    const struct {
+        LanguageCode language;
+        const char* rank;
+    } cases[] = {{LanguageCode::AR, "ترتيبك: 4"}, {LanguageCode::ES, "Tu puesto: 4"}, {LanguageCode::EN, "Your Rank: 4"}};
+    for (const auto& c : cases) {
+        Translations::SetCurrentLanguage(c.language);
+        view->SetDifficulty("Hard");   // a change of tab draws the board again
+        view->SetDifficulty("Easy");
+        EXPECT_EQ(view->rankLabel->TextKey(), c.rank);
+    }
 }
 
 TEST_F(ConeBoardTest, NamesAreCutAtTenUnitsNeverInsideAPairAndRowsSlideToTheirPlaces) {

@@ -3,6 +3,7 @@
 
 #include "content/DialogTemplates.h"
 #include "core/EncryptedPlayerPrefs.h"
+#include "core/PlayerPrefsWrapper.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/render/Texture2D.h"
@@ -387,6 +388,15 @@ TEST_F(DialogCatalogue, PrivateMessageShowsTheUntickedCheckboxOnlyForAFriendRequ
         EXPECT_EQ(box->gameObject()->activeSelf(), friendRequest);
         if (friendRequest) {
             EXPECT_FALSE(box->isChecked);
+            // A drawn box: its tick follows the state the chat reads when the message is sent.
+            ASSERT_TRUE(box->checkmark);
+            EXPECT_FALSE(box->checkmark->gameObject()->activeSelf());
+            EXPECT_NE(box->transform()->Find("Label"), nullptr);
+            box->OnClick();
+            EXPECT_TRUE(box->checkmark->gameObject()->activeSelf());
+            EXPECT_EQ(PlayerPrefsWrapper::GetString("add_friend_check", "false"), "true");
+            box->OnClick();
+            EXPECT_EQ(PlayerPrefsWrapper::GetString("add_friend_check", "true"), "false");
         }
         EXPECT_EQ(Caption(dialog, 0), "Rival");
     }
