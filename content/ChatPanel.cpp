@@ -137,9 +137,10 @@ private:
     }
 };
 
-// A card takes the clicks its buttons do not: nothing under it is pressed through it.
-void CatchesClicks(engine::UISprite* card, Vector2 size) {
-    card->gameObject()->AddComponent<engine::UIBoxCollider>()->size = engine::Vector3(size.x, size.y, 0.0f);
+// A card takes the clicks its buttons do not: nothing under it is pressed through it. (A
+// picture's object is scaled to its size: the box is its unit square.)
+void CatchesClicks(engine::UISprite* card) {
+    card->gameObject()->AddComponent<engine::UIBoxCollider>()->size = engine::Vector3(1.0f, 1.0f, 0.0f);
 }
 
 UIButtonMessageParam* Sends(GameObject* button, GameObject* target, const std::string& function) {
@@ -199,7 +200,7 @@ ChatIcon* Row(GameObject* list, const ChatLayout& l, ChatView* view, int i) {
 
 GameObject* MuteConfirm(GameObject* panel, const ChatLayout& l) {
     auto* box = theme::Node(panel, "MuteConfirm", {0.0f, 10.0f});
-    CatchesClicks(theme::Panel(box, "Card", {}, {520.0f, 200.0f}, l.d + 10, Colours::kBackground), {520.0f, 200.0f});
+    CatchesClicks(theme::Panel(box, "Card", {}, {520.0f, 200.0f}, l.d + 10, Colours::kBackground));
     auto* text = theme::Text(box, "Question", "chat_MuteConfirm", {0.0f, 40.0f}, TextSize::kBody, Colours::kText, l.d + 12);
     if (text->label) theme::FitLabel(*text->label, 480.0f);
     auto* yes = theme::Button(box, "MuteYes", "chat_Yes", {-110.0f, -50.0f}, {190.0f, 56.0f}, l.d + 12);
@@ -335,9 +336,14 @@ public:
     }
 
 protected:
+    // The panel left (its page or screen closed): the lists are stored as a closed panel
+    // stored them, not only when the scene ends.
     void OnDeactivated() override {
         if (DialogOpen()) dialog->DoCancel();
-        if (drawer) drawer->SetActive(false);
+        if (!drawer) return;
+        drawer->SetActive(false);
+        for (auto* friends : drawer->GetComponentsInChildren<FriendsManager>(true)) friends->Save();
+        for (auto* groups : drawer->GetComponentsInChildren<GroupsManager>(true)) groups->Save();
     }
     void RemapReferences(const engine::ReferenceMap& map) override {
         map.Remap(drawer);
@@ -435,7 +441,7 @@ CreateGroup* CreateGroupDialog(GameObject* panel, const ChatLayout& l) {
     auto* box = theme::Node(panel, "CreateGroup", l.drawerAt);
     engine::Color card = Colours::kBackground;
     card.a = 1.0f;
-    CatchesClicks(theme::Panel(box, "Card", {}, l.drawerSize, depth + 10, card), l.drawerSize);
+    CatchesClicks(theme::Panel(box, "Card", {}, l.drawerSize, depth + 10, card));
     auto* title = theme::Text(box, "Title", "chat_NewGroup", {0.0f, 75.0f}, TextSize::kBody, Colours::kText, depth + 12);
     if (title->label) theme::FitLabel(*title->label, 480.0f);
     auto* dialog = box->AddComponent<CreateGroup>();
@@ -480,7 +486,7 @@ ChatGroupsDrawer* BuildChatGroups(GameObject* panel, const ChatLayout& l, ChatRo
     auto* drawer = theme::Node(panel, "Groups", l.drawerAt);
     engine::Color card = Colours::kBackground;
     card.a = 1.0f;
-    CatchesClicks(theme::Panel(drawer, "Card", {}, l.drawerSize, depth + 6, card), l.drawerSize);
+    CatchesClicks(theme::Panel(drawer, "Card", {}, l.drawerSize, depth + 6, card));
     const float left = -l.drawerSize.x * 0.5f + 20.0f;
     GroupColumn<FriendsManager>(drawer, l, "FriendsTable", "chat_Friends", left, depth + 7);
     GroupColumn<GroupsManager>(drawer, l, "GroupsTable", "chat_Groups", left + l.columnW + 30.0f, depth + 7);
@@ -512,7 +518,7 @@ GameObject* BuildChatPanelContent(GameObject* parent, const ChatPanelPlace& plac
     // Opaque: nothing of the screen under it shows through the lines.
     engine::Color card = Colours::kPanel;
     card.a = 1.0f;
-    CatchesClicks(theme::Panel(panel, "Card", {}, place.size, l.d, card), place.size);
+    CatchesClicks(theme::Panel(panel, "Card", {}, place.size, l.d, card));
     auto* room = panel->AddComponent<ChatRoom>();
     room->InGame = inGame;
     room->showShortMessage = inGame;
@@ -569,6 +575,8 @@ GameObject* BuildChatPanelContent(GameObject* parent, const ChatPanelPlace& plac
     keys->room = room;
     keys->tabFocusesInput = place.tabFocusesInput;
     if (!inGame) keys->groups = BuildChatGroups(panel, l, room);
+    if (place.orderOffset != 0)
+        for (auto* nav : panel->GetComponentsInChildren<engine::UIKeyNavigation>(true)) nav->order += place.orderOffset;
     return panel;
 }
 

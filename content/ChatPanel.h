@@ -27,6 +27,8 @@ struct ChatPanelPlace {
     bool tabFocusesInput = true;
     // Width kept free at the top right, left of the corner, for the holder's own buttons.
     float topRightReserve = 0.0f;
+    // Added to the key walk's order of every part: the holder's own keys come first.
+    int orderOffset = 0;
 };
 
 // Registers the garage entry. Once, from RegisterAll.

@@ -469,6 +469,8 @@ InboxChatRoom* InboxPrivateChatPage(GameObject* parent) {
 
 // ---- the global chat
 
+constexpr int kInPageOrder = 10;   // the global chat's keys come after the tab bar's
+
 // The channel chat's panel over the page area under the tab bar. In a race it is the big
 // chat, with its way back to the race's small one at the panel's top right.
 GameObject* InboxGlobalChatPage(GameObject* parent, GameObject* camera, bool inRace) {
@@ -481,12 +483,13 @@ GameObject* InboxGlobalChatPage(GameObject* parent, GameObject* camera, bool inR
     place.camera = camera;
     place.tabFocusesInput = false;   // Tab walks the inbox's tabs and rows
     place.topRightReserve = inRace ? kSmallChatW + 20.0f : 0.0f;
+    place.orderOffset = kInPageOrder;
     GameObject* panel = BuildChatPanelContent(go, place);
     if (!inRace) return go;
     auto* small = theme::Button(panel, "SmallChatButton", "inbox_SmallChat",
                                 {kInPageSize.x * 0.5f - 30.0f - kSmallChatW * 0.5f, kInPageSize.y * 0.5f - 36.0f}, {kSmallChatW, 44.0f},
                                 kInDepth + 3, theme::ButtonStyle::Secondary, kInCommentsGlyph);
-    InboxOrder(small, 50);
+    InboxOrder(small, kInPageOrder + 49);   // with the panel's groups button, right of it
     small->AddComponent<OpenSmallChat>();
     return go;
 }
@@ -660,10 +663,11 @@ GameObject* BuildInboxScreen(bool inRace) {
     InboxAddClip(screen, "InboxSystem", 0.25f);
     handler->bgGarage = theme::Panel(screen, "bgGarage", {}, {1280.0f, 720.0f}, kInDepth, Colours::kBackground)->gameObject();
     // The screen takes every click its pages do not: nothing of the garage under it is pressed.
+    // (A picture's object is scaled to its size: the box is its unit square.)
     theme::Panel(screen, "Backdrop", {}, {1280.0f, 720.0f}, kInDepth, Colours::kBackground)
         ->gameObject()
         ->AddComponent<engine::UIBoxCollider>()
-        ->size = Vector3(1280.0f, 720.0f, 0.0f);
+        ->size = Vector3(1.0f, 1.0f, 0.0f);
     handler->adBannerBg = theme::Node(screen, "adBannerBg");
 
     auto* pages = theme::Node(screen, "Pages");
