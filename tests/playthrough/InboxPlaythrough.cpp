@@ -134,6 +134,17 @@ TEST_F(InboxPlaythrough, TheRowsInboxOpensOnTheGlobalChatAndItsNewsTabShowsTheWe
     ASSERT_TRUE(StepUntil([] { return !InboxUIHandler::isVisible; }, 2.0));
     EXPECT_FALSE(Shown("NewsPage"));
     EXPECT_TRUE(Shown("GarageGUI"));
+
+    // The row's chat entry opens it on the global chat, whichever tab was chosen last.
+    for (int page = 0; page < 4 && !Shown("ChatPanelButton"); ++page) {
+        ASSERT_TRUE(ClickObject("PreviousEntriesButton"));
+        StepUntil([] { return Shown("ChatPanelButton"); }, 1.0);
+    }
+    RunSeconds(0.5);
+    ASSERT_TRUE(ClickObject("ChatPanelButton"));
+    ASSERT_TRUE(StepUntil([] { return InboxUIHandler::isVisible && Shown("GlobalChatRoom"); }, 5.0));
+    EXPECT_FALSE(Shown("SettingsPage"));
+    EXPECT_TRUE(Shown("Global_button"));
 }
 
 TEST_F(InboxPlaythrough, ByKeyboardAloneTheNewsDetailsOpen) {
