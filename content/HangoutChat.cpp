@@ -28,7 +28,7 @@ constexpr int kButtonDepth = 82;
 
 void BuildHangoutChat(engine::GameObject* hangoutChat) {
     if (!hangoutChat) return;
-    engine::GameObject* root = BuildChatPanel(true);
+    engine::GameObject* root = BuildRaceChatPanel();
     engine::Transform* panel = root->transform()->Find("Panel");
     auto* chat = hangoutChat->AddComponent<HangoutChat>();
     chat->panelRoot = root;
@@ -38,27 +38,22 @@ void BuildHangoutChat(engine::GameObject* hangoutChat) {
     chat->smallAt = kSmallAt;
     chat->bigAt = kBigAt;
     if (!panel) return;
-    // In the race the corner button changes the size; the panel is not closed from here.
-    engine::Transform* close = panel->Find("CloseButton");
-    const engine::Vector3 at = close ? close->localPosition() : engine::Vector3{350.0f, 234.0f, 0.0f};
-    if (close) close->gameObject()->SetActive(false);
-    auto* size = theme::Button(panel->gameObject(), "ChatSizeButton", "", {at.x, at.y}, {52.0f, 44.0f}, kButtonDepth,
-                               theme::ButtonStyle::Plain, kExpandGlyph);
+    // At the panel's top right, in the room it keeps free: the size button in the corner (the
+    // panel is not closed from here) and beside it the way to the inbox's global chat.
+    const engine::Vector2 corner{kRaceChatSize.x * 0.5f - 40.0f, kRaceChatSize.y * 0.5f - 36.0f};
+    auto* size = theme::Button(panel->gameObject(), "ChatSizeButton", "", corner, {52.0f, 44.0f}, kButtonDepth, theme::ButtonStyle::Plain,
+                               kExpandGlyph);
     size->GetComponent<engine::UIKeyNavigation>()->order = 50;
     size->AddComponent<CaptureInput>();
     auto* message = size->AddComponent<UIButtonMessageParam>();
     message->target = hangoutChat;
     message->functionName = "ToggleSize";
     if (engine::Transform* icon = size->transform()->Find("Icon")) chat->sizeIcon = icon->gameObject()->GetComponent<engine::UILabel>();
-    // Beside it, the way to the inbox's global chat.
-    auto* bigChat = theme::Button(panel->gameObject(), "OpenBigChatButton", "", {at.x - 60.0f, at.y}, {52.0f, 44.0f}, kButtonDepth,
+    auto* bigChat = theme::Button(panel->gameObject(), "OpenBigChatButton", "", {corner.x - 60.0f, corner.y}, {52.0f, 44.0f}, kButtonDepth,
                                   theme::ButtonStyle::Plain, theme::Glyphs::kEnvelope);
     bigChat->GetComponent<engine::UIKeyNavigation>()->order = 49;
     bigChat->AddComponent<CaptureInput>();
     bigChat->AddComponent<OpenBigChat>();
-    // The connection's note moves left to make room.
-    if (engine::Transform* status = panel->Find("connectedLabel"))
-        status->SetLocalPosition(status->localPosition() - engine::Vector3{60.0f, 0.0f, 0.0f});
     chat->openBigIcon = kExpandGlyph;
     chat->openSmallIcon = kCompressGlyph;
     SetLayerBelow(root, kLayerChat);

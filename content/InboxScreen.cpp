@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ChatPanel.h"
 #include "content/GarageInterface.h"
 #include "content/HudContent.h"
 #include "content/InvitePage.h"
@@ -24,9 +25,6 @@
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UITexture.h"
-#include "social/ChatIcon.h"
-#include "social/ChatRoom.h"
-#include "social/ChatView.h"
 #include "social/FriendsPage.h"
 #include "social/InboxChatRoom.h"
 #include "social/InboxHandler.h"
@@ -74,6 +72,8 @@ constexpr int kInRows = 10;   // the first sits above the view, shown while scro
 constexpr int kInVisibleRows = 9;
 constexpr float kInViewY = -30.0f;
 constexpr int kInDepth = 0;
+// The page area under the tab bar.
+constexpr Vector2 kInPageSize{1160.0f, 560.0f}, kInPageAt{0.0f, -20.0f};
 
 // A tab's press tells the screen which tab was chosen.
 class InboxTabPress : public engine::Behaviour {
@@ -469,42 +469,28 @@ InboxChatRoom* InboxPrivateChatPage(GameObject* parent) {
 
 // ---- the global chat
 
-// In a race the global chat is the big chat, with its way back to the race's small one.
+constexpr int kInPageOrder = 10;   // the global chat's keys come after the tab bar's
+
+// The channel chat's panel over the page area under the tab bar. In a race it is the big
+// chat, with its way back to the race's small one at the panel's top right.
 GameObject* InboxGlobalChatPage(GameObject* parent, GameObject* camera, bool inRace) {
     auto* go = theme::Node(parent, "GlobalChatRoom");
-    theme::Panel(go, "Card", {0.0f, -20.0f}, {1160.0f, 560.0f}, kInDepth + 1, Colours::kPanel);
-    auto* room = go->AddComponent<ChatRoom>();
-    room->roomType = ChatRoom::RoomType::Global;
-    auto* title = theme::Text(go, "InboxChatTitle", "Global Chat Room", {-540.0f, 225.0f}, TextSize::kBody + 6, Colours::kText,
-                              kInDepth + 3, Pivot::Left);
-    (void)title;
-    auto* list = theme::Node(go, "InboxChatView");
-    auto* view = list->AddComponent<ChatView>();
-    view->chatCamera = camera;
-    for (int i = 0; i < 8; ++i) {
-        auto* row = theme::Node(list, "InboxChatIcon" + std::to_string(i), {0.0f, 160.0f - 46.0f * static_cast<float>(i)});
-        theme::Picture(row, "Background", theme::Sprites::kPanel, {}, {1100.0f, 42.0f}, i % 2 ? Colours::kPanel : Colours::kPanelLight,
-                       kInDepth + 2);
-        auto* icon = row->AddComponent<ChatIcon>();
-        icon->view = view;
-        icon->nameLabel = theme::Literal(row, "Name", "", {-536.0f, 0.0f}, TextSize::kSmall, Colours::kText, kInDepth + 3, Pivot::Left);
-        theme::FitLabel(*icon->nameLabel, 200.0f);
-        icon->messageLabel = theme::Literal(row, "Message", "", {-326.0f, 0.0f}, TextSize::kSmall, Colours::kText, kInDepth + 3, Pivot::Left);
-        theme::FitLabel(*icon->messageLabel, 860.0f);
-        row->SetActive(false);
-        view->rows.emplace_back(icon);
-    }
-    room->chatView = view;
-    room->userInput = InboxLineInput(go, go, "InboxChatInput", "DoSend", {-130.0f, -250.0f}, {780.0f, 52.0f}, 100, 10);
-    auto* send = theme::Button(go, "InboxChatSend", "chat_Send", {410.0f, -250.0f}, {200.0f, 52.0f}, kInDepth + 3, theme::ButtonStyle::Primary,
-                               kInCommentsGlyph);
-    InboxOrder(send, 11);
-    InboxSends(send, go, "DoSend");
-    auto* small = theme::Button(go, "SmallChatButton", "inbox_SmallChat", {440.0f, 225.0f}, {240.0f, 48.0f}, kInDepth + 3,
-                                theme::ButtonStyle::Secondary, kInCommentsGlyph);
-    InboxOrder(small, 12);
+    constexpr float kSmallChatW = 240.0f;
+    ChatPanelPlace place;
+    place.size = kInPageSize;
+    place.at = kInPageAt;
+    place.depth = kInDepth + 1;
+    place.camera = camera;
+    place.tabFocusesInput = false;   // Tab walks the inbox's tabs and rows
+    place.topRightReserve = inRace ? kSmallChatW + 20.0f : 0.0f;
+    place.orderOffset = kInPageOrder;
+    GameObject* panel = BuildChatPanelContent(go, place);
+    if (!inRace) return go;
+    auto* small = theme::Button(panel, "SmallChatButton", "inbox_SmallChat",
+                                {kInPageSize.x * 0.5f - 30.0f - kSmallChatW * 0.5f, kInPageSize.y * 0.5f - 36.0f}, {kSmallChatW, 44.0f},
+                                kInDepth + 3, theme::ButtonStyle::Secondary, kInCommentsGlyph);
+    InboxOrder(small, kInPageOrder + 49);   // with the panel's groups button, right of it
     small->AddComponent<OpenSmallChat>();
-    small->SetActive(inRace);
     return go;
 }
 
@@ -676,7 +662,12 @@ GameObject* BuildInboxScreen(bool inRace) {
     auto* screen = theme::Node(camera, "Screen");
     InboxAddClip(screen, "InboxSystem", 0.25f);
     handler->bgGarage = theme::Panel(screen, "bgGarage", {}, {1280.0f, 720.0f}, kInDepth, Colours::kBackground)->gameObject();
-    theme::Panel(screen, "Backdrop", {}, {1280.0f, 720.0f}, kInDepth, Colours::kBackground);
+    // The screen takes every click its pages do not: nothing of the garage under it is pressed.
+    // (A picture's object is scaled to its size: the box is its unit square.)
+    theme::Panel(screen, "Backdrop", {}, {1280.0f, 720.0f}, kInDepth, Colours::kBackground)
+        ->gameObject()
+        ->AddComponent<engine::UIBoxCollider>()
+        ->size = Vector3(1.0f, 1.0f, 0.0f);
     handler->adBannerBg = theme::Node(screen, "adBannerBg");
 
     auto* pages = theme::Node(screen, "Pages");

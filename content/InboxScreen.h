@@ -10,7 +10,7 @@ class GameObject;
 namespace content {
 
 constexpr int kInboxLayer = 28;
-constexpr float kInboxCameraDepth = 30.0f;   // over the garage's screens, under the chat panel and dialogs
+constexpr float kInboxCameraDepth = 30.0f;   // over the garage's screens, under the race chat and dialogs
 
 // Builds the inbox screen in the loaded scene (once; a scene without an inbox client gets one).
 engine::GameObject* BuildInboxScreen(bool inRace);

@@ -36,7 +36,6 @@ ChatRoom::ChatRoom() {
     RegisterMessage("DoSendInGame", &ChatRoom::DoSendInGame);
     RegisterMessage("ConfirmMute", &ChatRoom::ConfirmMute);
     RegisterMessage("CancelMute", &ChatRoom::CancelMute);
-    RegisterMessage("ClosePanel", &ChatRoom::ClosePanel);
 }
 
 void ChatRoom::OnCreate() {
@@ -260,8 +259,6 @@ void ChatRoom::CancelMute() {
     pendingMuteId.clear();
     pendingMuteName.clear();
 }
-
-void ChatRoom::ClosePanel() { GuiManager::OnEscape(); }
 
 void ChatRoom::OnFrame() {
     elapsed += engine::Time::deltaTime();

@@ -62,8 +62,6 @@ public:
     void SetState(bool on);
     void ConfirmMute();
     void CancelMute();
-    // The close button: back, as the Escape key goes.
-    void ClosePanel();
 
     // What DoSend makes of a typed text ("" sends nothing).
     static std::string LineToSend(const std::string& typed, int maxChars, bool inGame);

@@ -1,5 +1,6 @@
-// A returning player opens the channel chat from the garage's row, sends a line with Return,
-// reads another player's line, looks at the country tab, mutes the other player and goes back.
+// A returning player opens the channel chat from the garage's row (the inbox on its global-chat
+// page), sends a line with Return, reads another player's line, looks at the country tab, mutes
+// the other player and goes back: Escape closes the panel's open layer first, then the inbox.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,8 @@
 #include "social/ChatRoom.h"
 #include "social/ChatView.h"
 #include "social/GroupsManager.h"
+#include "social/InboxManager.h"
+#include "social/InboxUIHandler.h"
 #include "multiplayer/GameRoomService.h"
 #include "platform/RoomClient.h"
 #include "core/ConfigFile.h"
@@ -47,7 +50,13 @@ protected:
         }
         return done();
     }
+    static bool InboxSigned() {
+        InboxManager* client = InboxManager::Current();
+        return client && client->IsAlive() && InboxManager::authenticated();
+    }
+    // The garage's chat entry: the inbox opens on its global chat, the channel chat's panel.
     void OpenChat() {
+        ASSERT_TRUE(NetUntil(&InboxSigned, 15.0)) << "the inbox client signs in";
         if (!Shown("ChatPanelButton")) {
             ASSERT_TRUE(ClickObject("NextEntriesButton"));
         }
@@ -55,7 +64,12 @@ protected:
         RunSeconds(0.5);
         KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_entry.png");
         ASSERT_TRUE(ClickObject("ChatPanelButton"));
-        ASSERT_TRUE(NetUntil([] { return ChatRoom::Instance && ChatRoom::Instance->connected && Shown("Global_button"); }));
+        ASSERT_TRUE(NetUntil([] {
+            return InboxUIHandler::isVisible && Shown("GlobalChatRoom") && ChatRoom::Instance && ChatRoom::Instance->connected &&
+                   Shown("Global_button");
+        }));
+        EXPECT_FALSE(Shown("InboxPage"));
+        RunSeconds(0.3);   // the screen's fade
     }
     static std::string RowText(int row) {
         auto* go = Live("ChatIcon" + std::to_string(row));
@@ -149,9 +163,22 @@ TEST_F(ChatPlaythrough, TheGarageEntryOpensTheGlobalChatWhereLinesGoAndComeAndMu
     ClickOn(Dialog()->Buttons[0]->gameObject());
     ASSERT_TRUE(StepUntil([] { return Dialog() == nullptr; }, 2.0));
     ASSERT_TRUE(StepUntil([] { return Shown("MuteButton0"); }, 3.0));
+    // Escape answers the confirmation as its No; the inbox stays.
     ASSERT_TRUE(ClickObject("MuteButton0"));
     ASSERT_TRUE(StepUntil([] { return Shown("MuteYes"); }, 2.0));
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !Shown("MuteYes"); }, 2.0));
+    Step(2);
+    EXPECT_TRUE(InboxUIHandler::isVisible);
+    EXPECT_TRUE(Shown("GlobalChatRoom"));
+    EXPECT_EQ(RowText(0), "hi, nice car");
+    ASSERT_TRUE(ClickObject("MuteButton0"));
+    ASSERT_TRUE(StepUntil([] { return Shown("MuteYes"); }, 2.0));
+    Step(2);
     KeepShot(Frame(), "BRIMHALT_KEEP_CHAT_SHOTS", "/tmp/chat_mute_confirm.png");
+    const auto confirm = ObjectRect("MuteConfirm");
+    ASSERT_TRUE(confirm);
+    EXPECT_TRUE(RectHasInk(Frame(), *confirm, ToRgb(content::theme::Colours::kText), 40)) << "its question is drawn";
     ASSERT_TRUE(ClickObject("MuteYes"));
     ASSERT_TRUE(StepUntil([] { return RowText(0) == "hello from the garage"; }, 3.0)) << RowText(0);
     EXPECT_FALSE(Shown("ChatIcon1"));
@@ -159,6 +186,7 @@ TEST_F(ChatPlaythrough, TheGarageEntryOpensTheGlobalChatWhereLinesGoAndComeAndMu
     // Escape is back in the garage.
     Press(engine::KeyCode::Escape);
     ASSERT_TRUE(StepUntil([] { return !Shown("Global_button"); }, 3.0));
+    EXPECT_FALSE(InboxUIHandler::isVisible);
     EXPECT_TRUE(Shown("GarageGUI"));
     EXPECT_EQ(peer.Wait(20.0), 0);
     const auto& said = peer.Lines();
@@ -199,12 +227,22 @@ TEST_F(ChatPlaythrough, TheGroupsDrawerMakesAGroupThatIsThereAtTheNextOpening) {
     ASSERT_TRUE(row);
     EXPECT_TRUE(RectHasInk(Frame(), *row, ToRgb(content::theme::Colours::kSelection), 30));
 
-    // Escape closes the drawer, then the panel; the list was kept and comes back.
+    // Escape closes the new-group dialog, then the drawer, then the inbox; the list was kept
+    // and comes back.
+    ASSERT_TRUE(ClickObject("CreateGroupButton"));
+    ASSERT_TRUE(StepUntil([] { return Shown("CreateGroupOk"); }, 2.0));
+    Press(engine::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([] { return !Shown("CreateGroupOk"); }, 2.0));
+    Step(2);
+    EXPECT_TRUE(Shown("CreateGroupButton"));
     Press(engine::KeyCode::Escape);
     ASSERT_TRUE(StepUntil([] { return !Shown("CreateGroupButton"); }, 2.0));
+    Step(2);
     EXPECT_TRUE(Shown("Global_button"));
+    EXPECT_TRUE(InboxUIHandler::isVisible);
     Press(engine::KeyCode::Escape);
     ASSERT_TRUE(StepUntil([] { return !Shown("Global_button"); }, 3.0));
+    EXPECT_FALSE(InboxUIHandler::isVisible);
     EXPECT_NE(PlayerPrefsWrapper::GetString("MyGroups", "").find("Crew"), std::string::npos);
     OpenChat();
     if (HasFatalFailure()) return;

@@ -1,6 +1,7 @@
-// A returning player opens the inbox from the garage's row: the global chat first, then the
-// news tab with the stand-in's welcome item and its picture, its details, back to the list and
-// out to the garage again; by keyboard alone the same walk reaches the details.
+// A returning player opens the inbox from the garage's row: the global chat (the channel chat's
+// panel) first, then the news tab with the stand-in's welcome item and its picture, its details,
+// back to the list and out to the garage again; by keyboard alone the same walk reaches the
+// details.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <thread>
 
 #include "GarageStartFixture.h"
+#include "content/ui/Theme.h"
 #include "core/PlayerPrefsWrapper.h"
 #include "engine/KeyCode.h"
 #include "engine/audio/AudioClip.h"
@@ -84,7 +86,14 @@ TEST_F(InboxPlaythrough, TheRowsInboxOpensOnTheGlobalChatAndItsNewsTabShowsTheWe
     OpenInbox();
     if (HasFatalFailure()) return;
     EXPECT_FALSE(Shown("NewsPage"));
-    EXPECT_TRUE(Shown("InboxChatTitle"));
+    // The global chat is the channel chat's whole panel, drawn under the tab bar.
+    for (const char* part : {"currentChatLabel", "Global_button", "Local_button", "MuteModeButton", "GroupsButton", "userInput", "sendButton"})
+        EXPECT_TRUE(Shown(part)) << part;
+    const auto title = ObjectRect("currentChatLabel"), tabs = ObjectRect("global_chat_button");
+    ASSERT_TRUE(title && tabs);
+    EXPECT_GT(title->y, tabs->y + tabs->h) << "the panel stands under the tab bar";
+    EXPECT_TRUE(RectHasInk(Frame(), *title, ToRgb(content::theme::Colours::kText), 40));
+    EXPECT_FALSE(Shown("SmallChatButton")) << "the garage has no small chat to go back to";
 
     ASSERT_TRUE(ClickObject("news_button"));
     ASSERT_TRUE(NetUntil([] { return WelcomeListed() && IconFetched(); })) << RowSubject();
@@ -125,6 +134,17 @@ TEST_F(InboxPlaythrough, TheRowsInboxOpensOnTheGlobalChatAndItsNewsTabShowsTheWe
     ASSERT_TRUE(StepUntil([] { return !InboxUIHandler::isVisible; }, 2.0));
     EXPECT_FALSE(Shown("NewsPage"));
     EXPECT_TRUE(Shown("GarageGUI"));
+
+    // The row's chat entry opens it on the global chat, whichever tab was chosen last.
+    for (int page = 0; page < 4 && !Shown("ChatPanelButton"); ++page) {
+        ASSERT_TRUE(ClickObject("PreviousEntriesButton"));
+        StepUntil([] { return Shown("ChatPanelButton"); }, 1.0);
+    }
+    RunSeconds(0.5);
+    ASSERT_TRUE(ClickObject("ChatPanelButton"));
+    ASSERT_TRUE(StepUntil([] { return InboxUIHandler::isVisible && Shown("GlobalChatRoom"); }, 5.0));
+    EXPECT_FALSE(Shown("SettingsPage"));
+    EXPECT_TRUE(Shown("Global_button"));
 }
 
 TEST_F(InboxPlaythrough, ByKeyboardAloneTheNewsDetailsOpen) {

@@ -59,10 +59,10 @@ protected:
             if (auto* m = g->GetComponent<Message>(); m && !g->destroyPending() && g->activeInHierarchy()) return m;
         return nullptr;
     }
-    // The inbox's global chat is on the frame: its title's ink over the screen's backdrop.
+    // The inbox's global chat is on the frame: its small-chat button's words over the panel.
     bool GlobalChatDrawn() {
-        const auto title = ObjectRect("InboxChatTitle");
-        return title && RectHasInk(Frame(), *title, ToRgb(content::theme::Colours::kText), 40) &&
+        const auto small = ObjectRect("SmallChatButton");
+        return small && RectHasInk(Frame(), *small, ToRgb(content::theme::Colours::kText), 40) &&
                RectHasInk(Frame(), {kWidth / 4, kHeight / 2, kWidth / 2, 40}, ToRgb(content::theme::Colours::kPanel), 30, 200);
     }
 };
