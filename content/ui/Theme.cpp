@@ -432,4 +432,27 @@ void SetButtonAvailable(GameObject* button, bool available) {
     if (auto* nav = button->GetComponent<engine::UIKeyNavigation>()) nav->SetEnabled(available);
 }
 
+GameObject* SendOnClick(GameObject* button, GameObject* target, const std::string& message) {
+    auto* send = button->AddComponent<engine::UIButtonMessage>();
+    send->target = target;
+    send->functionName = message;
+    return button;
+}
+
+GameObject* Backdrop(GameObject* root, Color tint, int depth) {
+    const Vector2 size(static_cast<float>(kLayoutWidth), static_cast<float>(kLayoutHeight));
+    auto* backdrop = Picture(root, "Backdrop", Sprites::kWhite, {}, size, tint, depth);
+    backdrop->gameObject()->AddComponent<engine::UIBoxCollider>()->size = Vector3(size.x, size.y, 0.0f);
+    return backdrop->gameObject();
+}
+
+GameObject* TopBar(GameObject* root, int depth) {
+    constexpr float y = 315.0f;
+    Panel(root, "TopBar", {0.0f, y}, {1260.0f, 62.0f}, depth + 1, Colours::kPanel);
+    GameObject* back = Button(root, "BackButton", "Back", {-555.0f, y}, {140.0f, 46.0f}, depth + 2, ButtonStyle::Secondary,
+                              Glyphs::kChevronLeft);
+    back->GetComponent<engine::UIKeyNavigation>()->order = 100;
+    return back;
+}
+
 } // namespace content::theme

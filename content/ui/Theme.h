@@ -176,5 +176,20 @@ void LiftWidgets(engine::GameObject* root, int by);
 void MakePressable(engine::GameObject* go, engine::Vector2 size, int order = 0);
 // Shows a button as unavailable: greyed, its collider off, out of the keyboard order.
 void SetButtonAvailable(engine::GameObject* button, bool available);
+// Makes a click on button send message to target (an engine::UIButtonMessage); returns button.
+engine::GameObject* SendOnClick(engine::GameObject* button, engine::GameObject* target, const std::string& message);
+// A tinted "Backdrop" over the whole layout under root that takes the clicks behind a screen.
+engine::GameObject* Backdrop(engine::GameObject* root, engine::Color tint, int depth);
+// A screen's top bar: the "TopBar" panel above depth and its "BackButton" at the left, last in
+// the keyboard order. Returns the back button.
+engine::GameObject* TopBar(engine::GameObject* root, int depth);
 
 } // namespace content::theme
+
+// The names the screen builders use unqualified: `using namespace theme::names;` in a builder's
+// file-local namespace.
+namespace content::theme::names {
+using engine::Color, engine::GameObject, engine::Vector2, engine::Vector3;
+using theme::Colours, theme::TextSize;
+using Pivot = engine::UIWidget::Pivot;
+} // namespace content::theme::names
