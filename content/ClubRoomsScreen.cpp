@@ -169,7 +169,7 @@ void ClubRow(BetterList* list, int row, bool pickable, int order) {
     auto* item = go->AddComponent<ClubItem>();
     const float left = -kClubCell.x * 0.5f;
     item->rank = ClubValue(go, "rank", {left + 30.0f, 0.0f}, TextSize::kBody, Colours::kAccent, Pivot::Center);
-    item->flag = ClubPicture(go, "flag", "flags/flag_ZD", {left + 76.0f, 0.0f}, {30.0f, 20.0f}, 6);
+    item->flag = theme::DynamicPicture(go, "flag", "flags/flag_ZD", {left + 76.0f, 0.0f}, {30.0f, 20.0f}, 6);
     item->name = ClubValue(go, "name", {left + 104.0f, 0.0f}, TextSize::kBody, Colours::kText);
     theme::FitLabel(*item->name, 300.0f);
     item->leader = ClubValue(go, "leader", {left + 420.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim);
@@ -204,7 +204,7 @@ GameObject* CreatePage(GameObject* parent, ClubCreateGUI*& out) {
     create->passwordInput = inputs[3];
     create->passwordInput->isPassword = true;   // the club's password is not shown as typed
     // The flag and the picture are buttons: the country chooser and the gallery.
-    create->countryFlag = ClubPicture(page, "countryFlag", "flags/flag_ZD", {-350.0f, -170.0f}, {48.0f, 32.0f}, 6);
+    create->countryFlag = theme::DynamicPicture(page, "countryFlag", "flags/flag_ZD", {-350.0f, -170.0f}, {48.0f, 32.0f}, 6);
     create->clubImage = Face(page, "clubImage", {-230.0f, -170.0f}, {64.0f, 64.0f});
     const struct {
         Vector2 at;
@@ -249,7 +249,7 @@ GameObject* JoinPage(GameObject* parent, ClubJoinGUI*& out) {
     theme::Panel(detail, "Panel", {}, {360.0f, 400.0f}, 1);
     join->selectedClubObject = detail;
     join->clubImage = Face(detail, "selectedClubImage", {0.0f, 120.0f}, {96.0f, 96.0f});
-    join->clubCountry = ClubPicture(detail, "clubCountry", "flags/flag_ZD", {-130.0f, 150.0f}, {42.0f, 28.0f}, 6);
+    join->clubCountry = theme::DynamicPicture(detail, "clubCountry", "flags/flag_ZD", {-130.0f, 150.0f}, {42.0f, 28.0f}, 6);
     join->clubNameLabel = ClubValue(detail, "selectedClubName", {0.0f, 45.0f}, TextSize::kTitle, Colours::kText, Pivot::Center);
     theme::FitLabel(*join->clubNameLabel, 320.0f);
     join->detailLabel = ClubValue(detail, "detail", {0.0f, -10.0f}, TextSize::kSmall, Colours::kTextDim, Pivot::Center);
@@ -309,7 +309,7 @@ void MemberRow(BetterList* list, int row) {
     item->statusOff = theme::Icon(go, "StatusOff", dot, {left + 30.0f, 0.0f}, TextSize::kSmall, Colours::kDisabled, 6)->gameObject();
     item->statusON = theme::Icon(go, "StatusOn", dot, {left + 30.0f, 0.0f}, TextSize::kSmall, Colours::kGood, 6)->gameObject();
     item->statusAway = theme::Icon(go, "StatusAway", dot, {left + 30.0f, 0.0f}, TextSize::kSmall, Colours::kCoin, 6)->gameObject();
-    item->flag = ClubPicture(go, "flag", "flags/flag_ZD", {left + 70.0f, 0.0f}, {30.0f, 20.0f}, 6);
+    item->flag = theme::DynamicPicture(go, "flag", "flags/flag_ZD", {left + 70.0f, 0.0f}, {30.0f, 20.0f}, 6);
     item->leaderIcon = theme::Icon(go, "Leader", "\xef\x80\x85", {left + 110.0f, 0.0f}, TextSize::kBody, Colours::kCoin, 6)->gameObject();
     item->avatar = Face(go, "avatar", {left + 150.0f, 0.0f}, {40.0f, 40.0f});
     item->name = ClubValue(go, "name", {left + 185.0f, 0.0f}, TextSize::kBody, Colours::kText);
@@ -331,7 +331,7 @@ void RequestRow(BetterList* list, int row) {
     auto* go = Row(list, "RequestItem", row, kRequestCell);
     auto* item = go->AddComponent<RequestItem>();
     const float left = -kRequestCell.x * 0.5f;
-    item->country = ClubPicture(go, "flag", "flags/flag_ZD", {left + 40.0f, 0.0f}, {30.0f, 20.0f}, 6);
+    item->country = theme::DynamicPicture(go, "flag", "flags/flag_ZD", {left + 40.0f, 0.0f}, {30.0f, 20.0f}, 6);
     item->avatar = Face(go, "avatar", {left + 90.0f, 0.0f}, {36.0f, 36.0f});
     item->name = ClubValue(go, "name", {left + 125.0f, 0.0f}, TextSize::kBody, Colours::kText);
     theme::FitLabel(*item->name, 380.0f);
@@ -429,7 +429,7 @@ GameObject* MyClubPage(GameObject* root, ClubGUI* screen) {
     screen->ClubMine = mine;
     theme::Panel(node, "Header", {0.0f, 232.0f}, {1160.0f, 100.0f}, 1);
     mine->clubImage = Face(node, "clubImage", {-530.0f, 232.0f}, {80.0f, 80.0f});
-    mine->clubFlag = ClubPicture(node, "clubFlag", "flags/flag_ZD", {-450.0f, 256.0f}, {42.0f, 28.0f}, 6);
+    mine->clubFlag = theme::DynamicPicture(node, "clubFlag", "flags/flag_ZD", {-450.0f, 256.0f}, {42.0f, 28.0f}, 6);
     mine->clubName = ClubValue(node, "clubName", {-415.0f, 256.0f}, TextSize::kTitle, Colours::kText);
     theme::FitLabel(*mine->clubName, 520.0f);
     theme::Text(node, "RankCaption", "club_Rank", {-450.0f, 208.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
@@ -508,7 +508,7 @@ void InviteRow(BetterList* list, int row, int depth) {
     auto* item = go->AddComponent<InviteItem>();
     const float left = -kInviteCell.x * 0.5f;
     item->avatar = Face(go, "avatar", {left + 24.0f, 0.0f}, {32.0f, 32.0f});
-    item->flag = ClubPicture(go, "flag", "flags/flag_ZD", {left + 62.0f, 0.0f}, {27.0f, 18.0f}, 6);
+    item->flag = theme::DynamicPicture(go, "flag", "flags/flag_ZD", {left + 62.0f, 0.0f}, {27.0f, 18.0f}, 6);
     item->name = ClubValue(go, "name", {left + 84.0f, 0.0f}, TextSize::kSmall, Colours::kText);
     theme::FitLabel(*item->name, 210.0f);
     item->level = ClubValue(go, "level", {left + 320.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, Pivot::Center);

@@ -246,7 +246,7 @@ void BuildClubRow(BetterList* list, int row) {
     auto* go = RowNode(list, "ClubItem", row, kClubRows, kClubCell);
     auto* item = go->AddComponent<ClubItem>();
     item->rank = ClubValue(go, "rank", {-530.0f, 0.0f}, TextSize::kBody, Colours::kAccent, Pivot::Center);
-    item->flag = ClubPicture(go, "flag", "flags/flag_ZD", {-480.0f, 0.0f}, {30.0f, 20.0f}, 6);
+    item->flag = theme::DynamicPicture(go, "flag", "flags/flag_ZD", {-480.0f, 0.0f}, {30.0f, 20.0f}, 6);
     item->name = ClubValue(go, "name", {-450.0f, 0.0f}, TextSize::kBody, Colours::kText);
     item->leader = ClubValue(go, "leader", {40.0f, 0.0f}, TextSize::kBody, Colours::kTextDim);
     item->members = ClubValue(go, "members", {330.0f, 0.0f}, TextSize::kBody, Colours::kText, Pivot::Center);
@@ -351,7 +351,7 @@ void BuildMemberRow(BetterList* list, int row) {
     item->statusOff = theme::Icon(go, "StatusOff", kDot, {-480.0f, 0.0f}, TextSize::kSmall, Colours::kDisabled, 6)->gameObject();
     item->statusON = theme::Icon(go, "StatusOn", kDot, {-480.0f, 0.0f}, TextSize::kSmall, Colours::kGood, 6)->gameObject();
     item->statusAway = theme::Icon(go, "StatusAway", kDot, {-480.0f, 0.0f}, TextSize::kSmall, Colours::kCoin, 6)->gameObject();
-    item->flag = ClubPicture(go, "flag", "flags/flag_ZD", {-445.0f, 0.0f}, {30.0f, 20.0f}, 6);
+    item->flag = theme::DynamicPicture(go, "flag", "flags/flag_ZD", {-445.0f, 0.0f}, {30.0f, 20.0f}, 6);
     item->leaderIcon = theme::Icon(go, "Leader", kCrown, {-405.0f, 0.0f}, TextSize::kBody, Colours::kCoin, 6)->gameObject();
     item->avatar = PictureBox(go, "avatar", {-368.0f, 0.0f}, {40.0f, 40.0f}, 6);
     item->name = ClubValue(go, "name", {-335.0f, 0.0f}, TextSize::kBody, Colours::kText);
@@ -370,7 +370,7 @@ void BuildResultRow(BetterList* list, int row) {
     auto* go = RowNode(list, "ResultItem", row, kResultRows, kResultCell);
     auto* item = go->AddComponent<ResultItem>();
     item->rank = ClubValue(go, "rank", {-520.0f, 0.0f}, TextSize::kBody, Colours::kAccent, Pivot::Center);
-    item->flag = ClubPicture(go, "flag", "flags/flag_ZD", {-470.0f, 0.0f}, {30.0f, 20.0f}, 6);
+    item->flag = theme::DynamicPicture(go, "flag", "flags/flag_ZD", {-470.0f, 0.0f}, {30.0f, 20.0f}, 6);
     item->name = ClubValue(go, "name", {-440.0f, 0.0f}, TextSize::kBody, Colours::kText);
     item->points = ClubValue(go, "points", {500.0f, 0.0f}, TextSize::kBody, Colours::kText, Pivot::Right);
 }
@@ -386,7 +386,7 @@ void BuildClubFace(GameObject* page, MyClub* club, GameObject* root) {
     theme::Text(face, "PointsCaption", "club_Points", {-300.0f, 192.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
     club->clubPoints = ClubValue(face, "clubPoints", {-200.0f, 192.0f}, TextSize::kBody, Colours::kAccent);
     club->clubPin = ClubValue(face, "clubPin", {-90.0f, 192.0f}, TextSize::kBody, Colours::kCoin);
-    club->eventTypeImage = ClubPicture(face, "eventTypeImage", "event", {300.0f, 215.0f}, {96.0f, 96.0f}, 4);
+    club->eventTypeImage = theme::DynamicPicture(face, "eventTypeImage", "event", {300.0f, 215.0f}, {96.0f, 96.0f}, 4);
     auto* eventButton = ClubSendButton(face, "EventButton", "", {460.0f, 215.0f}, {200.0f, 56.0f}, page, "CreateEvent", 1,
                              theme::ButtonStyle::Primary, theme::Glyphs::kFlag);
     auto* eventLabel = eventButton->transform()->Find("Label");
@@ -411,7 +411,7 @@ void BuildClubFace(GameObject* page, MyClub* club, GameObject* root) {
     const Vector2 tool{180.0f, 52.0f};
     constexpr float y = -302.0f;
     auto* lock = ClubSendButton(home, "LockButton", "", {-490.0f, y}, tool, page, "ToggleLock", 100, theme::ButtonStyle::Secondary);
-    club->lockImage = ClubPicture(lock, "lockImage", "btn_green", {-62.0f, 0.0f}, {30.0f, 30.0f}, 6);
+    club->lockImage = theme::DynamicPicture(lock, "lockImage", "btn_green", {-62.0f, 0.0f}, {30.0f, 30.0f}, 6);
     club->lockLabel = theme::Text(lock, "LockLabel", "club_MakePublic", {14.0f, 0.0f}, TextSize::kSmall, Colours::kText, 6)->gameObject();
     club->unlockLabel = theme::Text(lock, "UnlockLabel", "club_MakePrivate", {14.0f, 0.0f}, TextSize::kSmall, Colours::kText, 6)->gameObject();
     club->upgradeEventButton = ClubSendButton(home, "UpgradeEventButton", "club_Upgrade", {-295.0f, y}, tool, page, "UpgradeEvent", 101,
@@ -475,7 +475,7 @@ void BuildEventFace(GameObject* page, MyClub* club) {
     auto* face = theme::Node(page, "EventPage");
     club->eventPage = face;
     theme::Panel(face, "Header", {0.0f, 200.0f}, {1160.0f, 160.0f}, 1);
-    auto* picture = ClubPicture(face, "eventImage", "event", {-470.0f, 200.0f}, {200.0f, 130.0f}, 4);
+    auto* picture = theme::DynamicPicture(face, "eventImage", "event", {-470.0f, 200.0f}, {200.0f, 130.0f}, 4);
     club->eventImage = picture->gameObject();
     club->eventName = ClubValue(face, "eventName", {-340.0f, 240.0f}, TextSize::kTitle, Colours::kText);
     club->eventPoints = ClubValue(face, "eventPoints", {-340.0f, 192.0f}, TextSize::kBody, Colours::kAccent);
@@ -531,7 +531,7 @@ GameObject* BuildTierPage(GameObject* form, GameObject* page) {
     for (int i = 0; i < 4; ++i) {
         const auto& t = tabs[i];
         auto* tab = theme::Node(tiersNode, t.name, {-420.0f + 280.0f * static_cast<float>(i), 150.0f});
-        ClubPicture(tab, "Background", "buycar_d", {}, tabSize, 3);
+        theme::DynamicPicture(tab, "Background", "buycar_d", {}, tabSize, 3);
         theme::Text(tab, "Label", t.key, {0.0f, 0.0f}, TextSize::kBody, Colours::kText, 6);
         theme::MakePressable(tab, tabSize, 10 + i);
         auto* send = tab->AddComponent<ButtonMessageParam>();
@@ -540,7 +540,7 @@ GameObject* BuildTierPage(GameObject* form, GameObject* page) {
         tiers->*t.tab = tab;
         auto* reward = theme::Node(tiersNode, std::string(t.name) + "Reward", {0.0f, -20.0f});
         theme::Panel(reward, "Panel", {}, {1100.0f, 230.0f}, 2);
-        ClubPicture(reward, "TierPicture", t.picture, {-440.0f, 0.0f}, {150.0f, 150.0f}, 4);
+        theme::DynamicPicture(reward, "TierPicture", t.picture, {-440.0f, 0.0f}, {150.0f, 150.0f}, 4);
         for (int line = 0; line < 2; ++line) {
             auto* text = theme::Text(reward, std::string("Line") + std::to_string(line), t.lines[line],
                                      {-330.0f, 40.0f - 64.0f * static_cast<float>(line)}, TextSize::kBody, Colours::kText, 4,
@@ -780,16 +780,6 @@ GameObject* ClubSendButton(GameObject* parent, const std::string& name, const st
 
 engine::UILabel* ClubValue(GameObject* parent, const std::string& name, Vector2 pos, int size, Color colour, Pivot pivot) {
     return theme::Literal(parent, name, "", pos, size, colour, 6, pivot);
-}
-
-UITextureDynamic* ClubPicture(GameObject* parent, const std::string& name, const std::string& file, Vector2 pos, Vector2 size,
-                              int depth) {
-    auto* go = theme::Node(parent, name, pos);
-    go->transform()->SetLocalScale(Vector3(size.x, size.y, 1.0f));
-    go->AddComponent<engine::UITexture>()->SetDepth(depth);
-    auto* picture = go->AddComponent<UITextureDynamic>();
-    picture->SetFile(file);
-    return picture;
 }
 
 engine::UIInput* ClubField(GameObject* parent, const std::string& name, Vector2 pos, Vector2 box, int maxChars, int order) {

@@ -6,7 +6,6 @@
 
 #include "content/ui/Theme.h"
 
-class UITextureDynamic;
 namespace engine {
 class UIInput;
 }
@@ -26,9 +25,6 @@ engine::GameObject* ClubSendButton(engine::GameObject* parent, const std::string
 // An empty literal (depth 6) the game fills.
 engine::UILabel* ClubValue(engine::GameObject* parent, const std::string& name, engine::Vector2 pos, int size,
                            engine::Color colour, engine::UIWidget::Pivot pivot = engine::UIWidget::Pivot::Left);
-// A picture the game can change, showing file.
-UITextureDynamic* ClubPicture(engine::GameObject* parent, const std::string& name, const std::string& file,
-                              engine::Vector2 pos, engine::Vector2 size, int depth);
 // A text field of the toolkit on a light box width x height.
 engine::UIInput* ClubField(engine::GameObject* parent, const std::string& name, engine::Vector2 pos, engine::Vector2 box,
                            int maxChars, int order);

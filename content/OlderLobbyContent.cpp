@@ -112,16 +112,6 @@ UILabelDynamic* CodeLabel(GameObject* parent, const std::string& name, Vector2 p
     return text;
 }
 
-UITextureDynamic* OlderPicture(GameObject* parent, const std::string& name, const std::string& file, Vector2 pos,
-                               Vector2 size, int depth) {
-    GameObject* go = theme::Node(parent, name, pos);
-    go->transform()->SetLocalScale(Vector3(size.x, size.y, 1.0f));
-    go->AddComponent<engine::UITexture>()->SetDepth(depth);
-    auto* look = go->AddComponent<UITextureDynamic>();
-    look->SetFile(file);
-    return look;
-}
-
 void GiveTheGarageBack() {
     CameraRotate* camera = CameraRotate::instance.get();
     if (!camera || camera->gameObject()->destroyPending()) return;
@@ -376,8 +366,8 @@ GameObject* PlayerRowTemplate(GameObject* root, int d) {
     GameObject* row = theme::Node(root, "PlayerRow");
     row->AddComponent<PhotonPlayerInformation>();
     auto* look = row->AddComponent<PhotonUpdatePlayerIcon>();
-    look->background = OlderPicture(row, "Background", kRowBack, {}, {width, 50.0f}, d + 2);
-    look->icon = OlderPicture(row, "HostMark", "OlderLobby/HostMark", {-width * 0.5f + 24.0f, 0.0f}, {26.0f, 26.0f}, d + 3);
+    look->background = theme::DynamicPicture(row, "Background", kRowBack, {}, {width, 50.0f}, d + 2);
+    look->icon = theme::DynamicPicture(row, "HostMark", "OlderLobby/HostMark", {-width * 0.5f + 24.0f, 0.0f}, {26.0f, 26.0f}, d + 3);
     look->nameLabel = CodeLabel(row, "Name", {-width * 0.5f + 48.0f, 0.0f}, TextSize::kSmall, d + 4, Colours::kText, false, Pivot::Left);
     theme::FitLabel(*look->nameLabel->Label(), width * 0.45f);
     look->pingLabel = CodeLabel(row, "Ping", {width * 0.5f - 130.0f, 0.0f}, 14, d + 4, Colours::kTextDim, false);

@@ -209,17 +209,6 @@ GameObject* PageRoot(const std::string& name, bool ownKeys) {
 
 // ---- builders
 
-UITextureDynamic* Look(GameObject* parent, const std::string& name, const std::string& file, Vector2 pos, Vector2 size,
-                       int depth, Color tint = Color(1.0f, 1.0f, 1.0f, 1.0f)) {
-    GameObject* go = theme::Node(parent, name, pos);
-    go->transform()->SetLocalScale(Vector3(size.x, size.y, 1.0f));
-    go->AddComponent<engine::UITexture>()->SetDepth(depth);
-    auto* look = go->AddComponent<UITextureDynamic>();
-    look->color = tint;
-    look->SetFile(file);
-    return look;
-}
-
 // A translated label whose key the code changes.
 UILabelDynamic* KeyLabel(GameObject* parent, const std::string& name, const std::string& key, Vector2 pos, int size,
                          int depth, Color colour) {
@@ -332,17 +321,17 @@ PhotonHostIcon* Cell(GameObject* list, int k) {
     auto* cell = go->AddComponent<PhotonHostIcon>();
     const float left = -kCellSize.x * 0.5f;
     const int d = kPageDepth + 2;
-    cell->backBg = Look(go, "Background", "Skorvane/BlueStripe", {}, kCellSize, d);
+    cell->backBg = theme::DynamicPicture(go, "Background", "Skorvane/BlueStripe", {}, kCellSize, d);
     cell->pingLabel = theme::Literal(go, "Row", "", {left + 30.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, d + 2);
-    cell->flagIcon = Look(go, "iconFlag", "flags/flag_ZD", {left + 80.0f, 0.0f}, {36.0f, 24.0f}, d + 2);
+    cell->flagIcon = theme::DynamicPicture(go, "iconFlag", "flags/flag_ZD", {left + 80.0f, 0.0f}, {36.0f, 24.0f}, d + 2);
     cell->hostLabel = theme::Literal(go, "Host", "", {left + 112.0f, 0.0f}, TextSize::kBody, Colours::kText, d + 2, Pivot::Left);
     theme::FitLabel(*cell->hostLabel, 220.0f);
-    go->AddComponent<CellTrackLook>()->picture = Look(go, "Track", "Skorvane/RowBack", {-90.0f, 0.0f}, {96.0f, 64.0f}, d + 2);
+    go->AddComponent<CellTrackLook>()->picture = theme::DynamicPicture(go, "Track", "Skorvane/RowBack", {-90.0f, 0.0f}, {96.0f, 64.0f}, d + 2);
     cell->gameStateLabel = KeyLabel(go, "State", "Waiting", {40.0f, 0.0f}, TextSize::kSmall, d + 2, Colours::kTextDim);
     cell->playersLabel = theme::Literal(go, "Players", "", {160.0f, 0.0f}, TextSize::kBody, Colours::kText, d + 2);
     cell->fullLabel = theme::Text(go, "Full", "RoomFull", {160.0f, 0.0f}, TextSize::kSmall, Colours::kBad, d + 2)->gameObject();
     cell->redVsBlueLabel = theme::Literal(go, "Teams", "", {255.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, d + 2);
-    cell->signalStrengthIcon = Look(go, "Signal", "signalStrength4", {330.0f, 0.0f}, {30.0f, 22.0f}, d + 2);
+    cell->signalStrengthIcon = theme::DynamicPicture(go, "Signal", "signalStrength4", {330.0f, 0.0f}, {30.0f, 22.0f}, d + 2);
     cell->_1v1 = theme::Text(go, "_1v1", "Format1v1", {400.0f, 0.0f}, TextSize::kSmall, Colours::kText, d + 2)->gameObject();
     cell->_2v2 = theme::Text(go, "_2v2", "Format2v2", {400.0f, 0.0f}, TextSize::kSmall, Colours::kText, d + 2)->gameObject();
     cell->_3v3 = theme::Text(go, "_3v3", "Format3v3", {400.0f, 0.0f}, TextSize::kSmall, Colours::kText, d + 2)->gameObject();
@@ -529,8 +518,8 @@ JoinedPlayerGUI* PlayerRow(GameObject* parent, const std::string& name, Vector2 
     auto* row = go->AddComponent<JoinedPlayerGUI>();
     const int d = kPageDepth + 2;
     const float left = -width * 0.5f;
-    row->background = Look(go, "Background", "Skorvane/RowBack", {}, {width, 50.0f}, d);
-    row->image = Look(go, "Avatar", "Profile", {left + 28.0f, 0.0f}, {38.0f, 38.0f}, d + 1);
+    row->background = theme::DynamicPicture(go, "Background", "Skorvane/RowBack", {}, {width, 50.0f}, d);
+    row->image = theme::DynamicPicture(go, "Avatar", "Profile", {left + 28.0f, 0.0f}, {38.0f, 38.0f}, d + 1);
     row->nameLabel = theme::Literal(go, "Name", "", {left + 56.0f, 0.0f}, TextSize::kSmall, Colours::kText, d + 2, Pivot::Left);
     theme::FitLabel(*row->nameLabel, width * 0.45f);
     row->pingLabel = theme::Literal(go, "Ping", "", {width * 0.5f - 30.0f, 0.0f}, 14, Colours::kTextDim, d + 2);

@@ -4,9 +4,7 @@
 #include "content/ui/Theme.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
-#include "engine/Transform.h"
 #include "engine/ui/UIInput.h"
-#include "engine/ui/UITexture.h"
 #include "menus/PhotonModeButton.h"
 #include "menus/TrackListData.h"
 #include "ui/UICheckboxDynamic.h"
@@ -22,12 +20,8 @@ UICheckboxDynamic* OnlineSwitch(GameObject* parent, const std::string& name, con
     GameObject* go = theme::Node(parent, name, {pos.x + size.x * 0.5f, pos.y});
     theme::Picture(go, "Box", theme::Sprites::kButton, {-size.x * 0.5f + 16.0f, 0.0f}, {28.0f, 28.0f}, Colours::kPanelLight,
                    depth + 2);
-    GameObject* tickNode = theme::Node(go, "Checkmark", {-size.x * 0.5f + 16.0f, 0.0f});
-    tickNode->transform()->SetLocalScale(Vector3(22.0f, 22.0f, 1.0f));
-    tickNode->AddComponent<engine::UITexture>()->SetDepth(depth + 3);
-    auto* tick = tickNode->AddComponent<UITextureDynamic>();
-    tick->color = Colours::kAccent;
-    tick->SetFile(theme::Sprites::kCheckmark);
+    auto* tick = theme::DynamicPicture(go, "Checkmark", theme::Sprites::kCheckmark, {-size.x * 0.5f + 16.0f, 0.0f},
+                                       {22.0f, 22.0f}, depth + 3, Colours::kAccent);
     theme::Text(go, "Label", key, {-size.x * 0.5f + 42.0f, 0.0f}, TextSize::kSmall, Colours::kText, depth + 3, Pivot::Left);
     theme::MakePressable(go, size, order);
     auto* box = go->AddComponent<UICheckboxDynamic>();

@@ -26,6 +26,8 @@
 #include "engine/ui/UITrueTypeLayout.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UITexture.h"
+#include "ui/UITextureDynamic.h"
 
 namespace content::theme {
 namespace {
@@ -430,6 +432,17 @@ void SetButtonAvailable(GameObject* button, bool available) {
     if (auto* b = button->GetComponent<engine::UIButton>()) b->SetIsEnabled(available);
     else if (auto* box = button->GetComponent<engine::UIBoxCollider>()) box->SetEnabled(available);
     if (auto* nav = button->GetComponent<engine::UIKeyNavigation>()) nav->SetEnabled(available);
+}
+
+UITextureDynamic* DynamicPicture(GameObject* parent, const std::string& name, const std::string& file, Vector2 pos,
+                                 Vector2 size, int depth, Color tint) {
+    GameObject* go = Node(parent, name, pos);
+    go->transform()->SetLocalScale(Vector3(size.x, size.y, 1.0f));
+    go->AddComponent<engine::UITexture>()->SetDepth(depth);
+    auto* picture = go->AddComponent<UITextureDynamic>();
+    picture->color = tint;
+    picture->SetFile(file);
+    return picture;
 }
 
 GameObject* SendOnClick(GameObject* button, GameObject* target, const std::string& message) {

@@ -19,6 +19,7 @@ class UILabel;
 class UISprite;
 }
 class ThemeText;
+class UITextureDynamic;
 
 namespace content::theme {
 
@@ -142,6 +143,10 @@ ThemeText* Text(engine::GameObject* parent, const std::string& name, const std::
 engine::UILabel* Literal(engine::GameObject* parent, const std::string& name, const std::string& text,
                          engine::Vector2 pos, int size, engine::Color colour, int depth,
                          engine::UIWidget::Pivot pivot = engine::UIWidget::Pivot::Center);
+// A picture the game can change (UITextureDynamic on a UITexture) showing file, size in pixels.
+UITextureDynamic* DynamicPicture(engine::GameObject* parent, const std::string& name, const std::string& file,
+                                 engine::Vector2 pos, engine::Vector2 size, int depth,
+                                 engine::Color tint = engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
 // A Font Awesome glyph as a label.
 engine::UILabel* Icon(engine::GameObject* parent, const std::string& name, const std::string& glyph,
                       engine::Vector2 pos, int size, engine::Color colour, int depth);
