@@ -7,7 +7,7 @@
 #include "content/GarageInterface.h"
 #include "content/InterfaceRoot.h"
 #include "content/OlderLobbyModes.h"
-#include "content/OnlineTrackChoice.h"
+#include "content/OnlineLobbyParts.h"
 #include "content/TrackPlaceholders.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
@@ -28,7 +28,6 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
-#include "garage/CameraRotate.h"
 #include "menus/PhotonModeButton.h"
 #include "menus/TrackListData.h"
 #include "multiplayer/ButtonMultiplayerCreate.h"
@@ -75,7 +74,6 @@ constexpr const char* kRowBack = "OlderLobby/RowBack";
 constexpr int kOlderMenuDepth = 120;      // 120..139
 constexpr int kOlderPlayersDepth = 140;   // 140..159
 
-constexpr float kOlderTopY = 315.0f;
 constexpr Vector2 kServerCell{72.0f, 96.0f};
 constexpr float kServerPitch = 76.0f;
 constexpr float kRowPitch = 60.0f;
@@ -110,13 +108,6 @@ UILabelDynamic* CodeLabel(GameObject* parent, const std::string& name, Vector2 p
     text->SetColor(colour);
     if (translated) go->AddComponent<KeyToThemeText>();
     return text;
-}
-
-void GiveTheGarageBack() {
-    CameraRotate* camera = CameraRotate::instance.get();
-    if (!camera || camera->gameObject()->destroyPending()) return;
-    camera->EnableGUI();
-    camera->DisableRotating = 0.0f;
 }
 
 // Either screen closes by its back button or Escape and gives the garage back.
@@ -166,7 +157,7 @@ protected:
         if (!back_) return;
         back_ = false;
         GuiManager::ClearGui();
-        GiveTheGarageBack();
+        GiveGarageCameraBack();
     }
 
 private:
@@ -212,7 +203,7 @@ GameObject* OlderRoot(const std::string& name) {
 
 GameObject* Header(GameObject* root, const std::string& titleKey, int depth) {
     GameObject* back = theme::TopBar(root, depth);
-    theme::Text(root, "Title", titleKey, {0.0f, kOlderTopY}, TextSize::kBody, Colours::kText, depth + 3);
+    theme::Text(root, "Title", titleKey, {0.0f, theme::kTopBarY}, TextSize::kBody, Colours::kText, depth + 3);
     return back;
 }
 
@@ -571,14 +562,7 @@ PhotonTrackButton* PageTrack(GameObject* list, const TrackData& data, int index,
     auto* background = theme::Panel(item, "Background", {}, kTrackItem, d + 2, Colours::kPanelLight);
     theme::Icon(item, "Icon", theme::Glyphs::kRoad, {0.0f, 16.0f}, TextSize::kHuge, Colours::kAccent, d + 3);
     theme::Text(item, "Name", data.readableName, {0.0f, -66.0f}, TextSize::kSmall, Colours::kText, d + 3);
-    auto* frame = theme::Picture(item, "Selected", theme::Sprites::kFrame, {}, kTrackItem + Vector2(10.0f, 10.0f),
-                                 Colours::kSelection, d + 4);
-    frame->gameObject()->SetActive(false);
-    theme::MakePressable(item, kTrackItem, 20 + place);
-    auto* button = item->AddComponent<engine::UIButton>();
-    button->tweenTarget = background->gameObject();
-    button->hover = Colours::kSecondaryHover;
-    button->pressed = Colours::kSecondaryPressed;
+    CarouselItemPress(item, background, kTrackItem, place, d + 4);
     auto* track = item->AddComponent<PhotonTrackButton>();
     track->index = index;
     track->guiIndex = place;

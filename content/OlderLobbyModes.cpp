@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/InterfaceRoot.h"
+#include "content/OnlineLobbyParts.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "core/PlayerPrefsWrapper.h"
@@ -112,14 +113,7 @@ void ModeItem(GameObject* list, const OnlineModeItem& mode, int place) {
     auto* background = theme::Panel(item, "Background", {}, kModeItem, d + 2, Colours::kPanelLight);
     theme::Icon(item, "Icon", mode.glyph, {0.0f, 24.0f}, TextSize::kHuge, Colours::kAccent, d + 3);
     theme::Text(item, "Name", mode.key, {0.0f, -66.0f}, TextSize::kBody, Colours::kText, d + 3);
-    auto* frame = theme::Picture(item, "Selected", theme::Sprites::kFrame, {}, kModeItem + Vector2(10.0f, 10.0f),
-                                 Colours::kSelection, d + 4);
-    frame->gameObject()->SetActive(false);
-    theme::MakePressable(item, kModeItem, 20 + place);
-    auto* button = item->AddComponent<engine::UIButton>();
-    button->tweenTarget = background->gameObject();
-    button->hover = Colours::kSecondaryHover;
-    button->pressed = Colours::kSecondaryPressed;
+    CarouselItemPress(item, background, kModeItem, place, d + 4);
     item->AddComponent<PhotonModeButton>()->index = mode.index;
 }
 
@@ -150,7 +144,7 @@ void MakeOlderModesTab(engine::GameObject* tab) {
 void BuildOlderPageFrame(GameObject* root, int d, const char* titleKey, const char* hintKey) {
     theme::Backdrop(root, engine::Color(0.05f, 0.06f, 0.09f, 0.96f), d);
     theme::SendOnClick(theme::TopBar(root, d), root, "OnBack");
-    theme::Text(root, "Title", titleKey, {0.0f, 315.0f}, TextSize::kBody, Colours::kText, d + 3);
+    theme::Text(root, "Title", titleKey, {0.0f, theme::kTopBarY}, TextSize::kBody, Colours::kText, d + 3);
     theme::Text(root, "Hint", hintKey, {0.0f, 200.0f}, TextSize::kSmall, Colours::kTextDim, d + 3);
 }
 

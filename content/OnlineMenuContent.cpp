@@ -9,7 +9,7 @@
 #include "content/InterfaceRoot.h"
 #include "content/LeaderboardContent.h"
 #include "content/OlderLobbyModes.h"
-#include "content/OnlineTrackChoice.h"
+#include "content/OnlineLobbyParts.h"
 #include "content/TrackPlaceholders.h"
 #include "content/tracks/TrackPicture.h"
 #include "content/ui/Theme.h"
@@ -34,7 +34,6 @@
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
 #include "core/TimerUtil.h"
-#include "garage/CameraRotate.h"
 #include "menus/PhotonModeButton.h"
 #include "menus/TrackListData.h"
 #include "multiplayer/GameRoomService.h"
@@ -76,7 +75,6 @@ constexpr const char* kPlayers = "photon_multiplayer_players";
 constexpr int kMenuDepth = 40;   // 40..49
 constexpr int kPageDepth = 50;   // 50..69
 
-constexpr float kTopY = 315.0f;
 constexpr Vector2 kTabSize{190.0f, 46.0f};
 constexpr float kCellPitch = 84.0f;
 constexpr Vector2 kCellSize{1160.0f, 76.0f};
@@ -93,10 +91,7 @@ void GiveGarageBack() {
     const bool starting = lobby && (lobby->state == "DoStartGame" || lobby->state == "DoConnect");
     if (auto* client = platform::RoomClient::Game(); client && client->IsConnected() && !starting) client->Disconnect();
     if (NetworkLobby::guiState == PhotonStartMultiPlayer::kGuiState) NetworkLobby::guiState.clear();
-    CameraRotate* camera = CameraRotate::instance.get();
-    if (!camera || camera->gameObject()->destroyPending()) return;
-    camera->EnableGUI();
-    camera->DisableRotating = 0.0f;
+    GiveGarageCameraBack();
 }
 
 // The menu gives the garage back when it closes, by its back button or by Escape.
@@ -246,7 +241,7 @@ private:
 // A tab of the menu: a radio button of the menu's group, tinted while chosen.
 GameObject* Tab(GameObject* root, const std::string& name, const std::string& key, float x, const std::string& glyph,
                 int order) {
-    GameObject* tab = theme::Button(root, name, key, {x, kTopY}, kTabSize, kMenuDepth + 2, theme::ButtonStyle::Secondary, glyph);
+    GameObject* tab = theme::Button(root, name, key, {x, theme::kTopBarY}, kTabSize, kMenuDepth + 2, theme::ButtonStyle::Secondary, glyph);
     tab->GetComponent<engine::UIKeyNavigation>()->order = order;
     auto* radio = tab->AddComponent<UIRadioButton>();
     radio->myGroup = 97;
@@ -266,7 +261,7 @@ engine::GameObject* BuildMenu() {
     GameObject* create = Tab(root, "CreateTab", "OnlineCreate", -165.0f, theme::Glyphs::kFlag, 2);
     create->AddComponent<PhotonCreateHostButton>();
     MakeOlderModesTab(Tab(root, "ModesTab", "older_ModesTab", 35.0f, theme::Glyphs::kRoad, 3));
-    theme::Text(root, "Title", "OnlineMenuTitle", {470.0f, kTopY}, TextSize::kBody, Colours::kText, kMenuDepth + 3);
+    theme::Text(root, "Title", "OnlineMenuTitle", {470.0f, theme::kTopBarY}, TextSize::kBody, Colours::kText, kMenuDepth + 3);
     return root;
 }
 
@@ -442,15 +437,7 @@ PhotonTrackButton* TrackItem(GameObject* list, const TrackData& data, int index,
     theme::Icon(item, "Icon", theme::Glyphs::kRoad, {0.0f, 18.0f}, TextSize::kHuge, Colours::kAccent, kPageDepth + 4);
     tracks::ShowTrackPicture(item, data.name);
     theme::Text(item, "Name", data.readableName, {0.0f, -76.0f}, TextSize::kSmall, Colours::kText, kPageDepth + 4);
-    auto* frame = theme::Picture(item, "Selected", theme::Sprites::kFrame, {}, size + Vector2(10.0f, 10.0f), Colours::kSelection,
-                                 kPageDepth + 5);
-    frame->gameObject()->SetActive(false);
-    theme::MakePressable(item, size, 20 + place);
-    auto* button = item->AddComponent<engine::UIButton>();
-    button->tweenTarget = background->gameObject();
-    button->hover = Colours::kSecondaryHover;
-    button->pressed = Colours::kSecondaryPressed;
-    button->duration = 0.08f;
+    CarouselItemPress(item, background, size, place, kPageDepth + 5)->duration = 0.08f;
     auto* track = item->AddComponent<PhotonTrackButton>();
     track->index = index;
     track->guiIndex = place;

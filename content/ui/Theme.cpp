@@ -460,10 +460,9 @@ GameObject* Backdrop(GameObject* root, Color tint, int depth) {
 }
 
 GameObject* TopBar(GameObject* root, int depth) {
-    constexpr float y = 315.0f;
-    Panel(root, "TopBar", {0.0f, y}, {1260.0f, 62.0f}, depth + 1, Colours::kPanel);
-    GameObject* back = Button(root, "BackButton", "Back", {-555.0f, y}, {140.0f, 46.0f}, depth + 2, ButtonStyle::Secondary,
-                              Glyphs::kChevronLeft);
+    Panel(root, "TopBar", {0.0f, kTopBarY}, {1260.0f, 62.0f}, depth + 1, Colours::kPanel);
+    GameObject* back = Button(root, "BackButton", "Back", {-555.0f, kTopBarY}, {140.0f, 46.0f}, depth + 2,
+                              ButtonStyle::Secondary, Glyphs::kChevronLeft);
     back->GetComponent<engine::UIKeyNavigation>()->order = 100;
     return back;
 }

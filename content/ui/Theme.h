@@ -185,8 +185,9 @@ void SetButtonAvailable(engine::GameObject* button, bool available);
 engine::GameObject* SendOnClick(engine::GameObject* button, engine::GameObject* target, const std::string& message);
 // A tinted "Backdrop" over the whole layout under root that takes the clicks behind a screen.
 engine::GameObject* Backdrop(engine::GameObject* root, engine::Color tint, int depth);
-// A screen's top bar: the "TopBar" panel above depth and its "BackButton" at the left, last in
-// the keyboard order. Returns the back button.
+// A screen's top bar at kTopBarY: the "TopBar" panel above depth and its "BackButton" at the
+// left, last in the keyboard order. Returns the back button.
+constexpr float kTopBarY = 315.0f;
 engine::GameObject* TopBar(engine::GameObject* root, int depth);
 
 } // namespace content::theme

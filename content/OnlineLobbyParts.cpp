@@ -1,10 +1,13 @@
-#include "content/OnlineTrackChoice.h"
+#include "content/OnlineLobbyParts.h"
 
 #include "content/TrackPlaceholders.h"
 #include "content/ui/Theme.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/UIButton.h"
 #include "engine/ui/UIInput.h"
+#include "engine/ui/UISprite.h"
+#include "garage/CameraRotate.h"
 #include "menus/PhotonModeButton.h"
 #include "menus/TrackListData.h"
 #include "ui/UICheckboxDynamic.h"
@@ -51,6 +54,18 @@ void FillTrackCarousel(GameObject* list, TrackItemBuilder item) {
     }
 }
 
+engine::UIButton* CarouselItemPress(GameObject* item, engine::UISprite* background, Vector2 size, int place, int frameDepth) {
+    auto* frame = theme::Picture(item, "Selected", theme::Sprites::kFrame, {}, size + Vector2(10.0f, 10.0f), Colours::kSelection,
+                                 frameDepth);
+    frame->gameObject()->SetActive(false);
+    theme::MakePressable(item, size, 20 + place);
+    auto* button = item->AddComponent<engine::UIButton>();
+    button->tweenTarget = background->gameObject();
+    button->hover = Colours::kSecondaryHover;
+    button->pressed = Colours::kSecondaryPressed;
+    return button;
+}
+
 PasswordPanel BuildPasswordPanel(GameObject* root, Vector2 pos, float hintX, int depth) {
     PasswordPanel made;
     made.panel = theme::Node(root, "PasswordPanel", pos);
@@ -67,6 +82,13 @@ PasswordPanel BuildPasswordPanel(GameObject* root, Vector2 pos, float hintX, int
     marker->SetActive(false);
     made.panel->SetActive(false);
     return made;
+}
+
+void GiveGarageCameraBack() {
+    CameraRotate* camera = CameraRotate::instance.get();
+    if (!camera || camera->gameObject()->destroyPending()) return;
+    camera->EnableGUI();
+    camera->DisableRotating = 0.0f;
 }
 
 } // namespace content
