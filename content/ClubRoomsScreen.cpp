@@ -482,9 +482,7 @@ GameObject* MyClubPage(GameObject* root, ClubGUI* screen) {
 
 GameObject* BuildScreen() {
     auto* root = theme::UiRoot(kTemplate, kRoomsDepth, true);
-    const Vector2 size{static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight)};
-    auto* shade = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, size, Colours::kBackground, 0);
-    shade->gameObject()->AddComponent<engine::UIBoxCollider>()->size = Vector3(size.x, size.y, 0.0f);
+    theme::Backdrop(root, Colours::kBackground, 0);
     theme::Icon(root, "titleIcon", theme::Glyphs::kUsers, {-600.0f, 320.0f}, TextSize::kTitle, Colours::kAccent, 4);
     theme::Text(root, "title", "rooms_Entry", {-560.0f, 320.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
     auto* close = theme::Button(root, "CloseClubRooms", "", {600.0f, 320.0f}, {52.0f, 52.0f}, 4, theme::ButtonStyle::Plain);

@@ -16,7 +16,6 @@
 #include "engine/Transform.h"
 #include "engine/Vector4.h"
 #include "engine/render/Texture2D.h"
-#include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UICheckbox.h"
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UIKeyNavigation.h"
@@ -160,12 +159,6 @@ protected:
 };
 
 // ---- builders
-
-void ClubBackdrop(GameObject* root, Color tint) {
-    const Vector2 size{static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight)};
-    auto* shade = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, size, tint, 0);
-    shade->gameObject()->AddComponent<engine::UIBoxCollider>()->size = Vector3(size.x, size.y, 0.0f);
-}
 
 // A translated text whose key the game sets.
 UILabelDynamic* KeyText(GameObject* parent, const std::string& name, const std::string& key, Vector2 pos, int size,
@@ -619,7 +612,7 @@ public:
 
 GameObject* BuildClubScreen() {
     auto* root = theme::UiRoot("DriftClubScreen", kScreenDepth, true);
-    ClubBackdrop(root, Colours::kBackground);
+    theme::Backdrop(root, Colours::kBackground, 0);
     theme::Icon(root, "titleIcon", theme::Glyphs::kUsers, {-600.0f, 312.0f}, TextSize::kTitle, Colours::kAccent, 4);
     theme::Text(root, "title", "club_ScreenTitle", {-560.0f, 312.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
     auto* close = theme::Button(root, "CloseClubs", "", {590.0f, 312.0f}, {52.0f, 52.0f}, 4, theme::ButtonStyle::Plain);
@@ -640,7 +633,7 @@ GameObject* BuildClubScreen() {
 
 GameObject* PopupRoot(const std::string& name, Vector2 size) {
     auto* root = theme::UiRoot(name, kPopupDepth, false);
-    ClubBackdrop(root, Color(0.0f, 0.0f, 0.0f, 0.6f));
+    theme::Backdrop(root, Color(0.0f, 0.0f, 0.0f, 0.6f), 0);
     theme::Panel(root, "Window", {}, size, 2);
     return root;
 }

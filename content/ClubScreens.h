@@ -16,8 +16,7 @@ void RegisterClubScreens();
 // Opens the club screen as the one screen of the tree.
 void OpenClubScreen();
 
-// The builders both club screens are made of.
-// A themed button (depth 4) at its place in the keys whose click sends message to target.
+// The builders both club screens are made of. A themed button (depth 4) at its place in the keys whose click sends message to target.
 engine::GameObject* ClubSendButton(engine::GameObject* parent, const std::string& name, const std::string& key,
                                    engine::Vector2 pos, engine::Vector2 size, engine::GameObject* target,
                                    const std::string& message, int order,
