@@ -6,17 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "content/Content.h"
-#include "core/ConfigFile.h"
-#include "core/Debug.h"
-#include "engine/Engine.h"
+#include "common/ClubScreenStage.h"
 #include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
 #include "engine/WallClock.h"
-#include "engine/render/RenderBackend.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/Transform.h"
 #include "multiplayer/NetworkLobby.h"
@@ -28,37 +20,11 @@
 #include "social/JoinClub.h"
 #include "social/MemberItem.h"
 #include "social/MyClub.h"
-#include "support/AllocationProbe.h"
 #include "ui/BetterList.h"
 
 namespace {
 
-struct ClubStage {
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
-    engine::GameObject* screen = nullptr;
-    DriftClubManager* manager = nullptr;
-
-    ClubStage() {
-        Debug::Enable = false;
-        engine::Screen::SetSize(1280, 720);
-        engine::Engine::Init(clock);
-        engine::RenderBackend::SetCurrent(nullptr);
-        engine::RenderSystem::SetEnabled(false);
-        std::string hosts;
-        for (const auto& key : ConfigFile::ServerHostKeys()) hosts += (hosts.empty() ? "\"" : ",\"") + key + "\":\"127.0.0.1:9\"";
-        ConfigFile::LoadServerSettings("{\"scheme\":\"http\",\"hosts\":{" + hosts + "}}");
-        content::RegisterAll();
-        manager = engine::GameObject::Create("DriftClubManager")->AddComponent<DriftClubManager>();
-        screen = engine::Instantiate(engine::Resources::LoadTemplate("DriftClubScreen"));
-        engine::Engine::Step();
-    }
-    ~ClubStage() {
-        engine::Engine::Shutdown();
-        ConfigFile::ReloadServerSettings();
-    }
-    template <class T>
-    T* Find() const { return screen->GetComponentInChildren<T>(true); }
-};
+using bench_common::ClubScreenStage;
 
 std::shared_ptr<engine::Texture2D> Face() {
     static auto picture = std::make_shared<engine::Texture2D>(4, 4);
@@ -66,7 +32,7 @@ std::shared_ptr<engine::Texture2D> Face() {
 }
 
 void BM_JoinPageRefreshOf500Clubs(benchmark::State& state) {
-    ClubStage stage;
+    ClubScreenStage stage("DriftClubScreen");
     for (int i = 0; i < 500; ++i) {
         auto club = std::make_shared<DriftClub>();
         club->name = "Club " + std::to_string(i);
@@ -83,7 +49,7 @@ void BM_JoinPageRefreshOf500Clubs(benchmark::State& state) {
 BENCHMARK(BM_JoinPageRefreshOf500Clubs)->Unit(benchmark::kMicrosecond);
 
 void BM_UpdateItemsOverClubRows(benchmark::State& state) {
-    ClubStage stage;
+    ClubScreenStage stage("DriftClubScreen");
     auto* join = stage.Find<JoinClub>();
     join->gameObject()->SetActive(true);
     for (int i = 0; i < 12; ++i) {
@@ -93,14 +59,7 @@ void BM_UpdateItemsOverClubRows(benchmark::State& state) {
         club->image = Face();
         join->clubs.push_back(club);
     }
-    long long allocations = 0, updates = 0;
-    for (auto _ : state) {
-        const long long before = AllocationProbe::TotalAllocations();
-        join->UpdateItems(1);
-        allocations += AllocationProbe::TotalAllocations() - before;
-        ++updates;
-    }
-    state.counters["allocs_an_update"] = static_cast<double>(allocations) / static_cast<double>(updates ? updates : 1);
+    bench_common::CountAllocations(state, "allocs_an_update", [&] { join->UpdateItems(1); });
 }
 BENCHMARK(BM_UpdateItemsOverClubRows)->Unit(benchmark::kMicrosecond);
 
@@ -119,22 +78,15 @@ ClubMembers Members(int n) {
 }
 
 void BM_UpdateItemsOverMemberRows(benchmark::State& state) {
-    ClubStage stage;
+    ClubScreenStage stage("DriftClubScreen");
     auto* page = stage.Find<MyClub>();
     page->members = Members(12);
-    long long allocations = 0, updates = 0;
-    for (auto _ : state) {
-        const long long before = AllocationProbe::TotalAllocations();
-        page->UpdateItems(1);
-        allocations += AllocationProbe::TotalAllocations() - before;
-        ++updates;
-    }
-    state.counters["allocs_an_update"] = static_cast<double>(allocations) / static_cast<double>(updates ? updates : 1);
+    bench_common::CountAllocations(state, "allocs_an_update", [&] { page->UpdateItems(1); });
 }
 BENCHMARK(BM_UpdateItemsOverMemberRows)->Unit(benchmark::kMicrosecond);
 
 void BM_PlayingMembersOver300WebRooms(benchmark::State& state) {
-    ClubStage stage;
+    ClubScreenStage stage("DriftClubScreen");
     auto* page = stage.Find<MyClub>();
     page->members = Members(12);
     NetworkLobby::UseWebRooms = true;
@@ -158,19 +110,12 @@ void BM_PlayingMembersOver300WebRooms(benchmark::State& state) {
 BENCHMARK(BM_PlayingMembersOver300WebRooms)->Unit(benchmark::kMicrosecond);
 
 void BM_CountdownFrameWithinOneSecond(benchmark::State& state) {
-    ClubStage stage;
+    ClubScreenStage stage("DriftClubScreen");
     auto* page = stage.Find<MyClub>();
     const engine::DateTime now = engine::WallClock::Now();
     page->eventExpireAt = now.AddDays(3.0);
     page->Countdown(now);   // the first write
-    long long allocations = 0, frames = 0;
-    for (auto _ : state) {
-        const long long before = AllocationProbe::TotalAllocations();
-        page->Countdown(now);
-        allocations += AllocationProbe::TotalAllocations() - before;
-        ++frames;
-    }
-    state.counters["allocs_a_frame"] = static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
+    bench_common::CountAllocations(state, "allocs_a_frame", [&] { page->Countdown(now); });
 }
 BENCHMARK(BM_CountdownFrameWithinOneSecond)->Unit(benchmark::kNanosecond);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ClubScreens.h"
 #include "content/GarageInterface.h"
 #include "content/HudContent.h"
 #include "core/ZDUtiles.h"
@@ -45,44 +46,12 @@ namespace content {
 namespace rooms_screen {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vector2;
-using engine::Vector3;
-using theme::Colours;
-using theme::TextSize;
-using Pivot = engine::UIWidget::Pivot;
+using namespace theme::names;
 
 // The screen draws in its own depth band over the garage's screens.
 constexpr float kRoomsDepth = 22.0f;
 constexpr int kRoomsWidgets = 120;
 constexpr const char* kTemplate = "ClubScreen";
-
-// A button that sends message to target.
-GameObject* Send(GameObject* parent, const std::string& name, const std::string& key, Vector2 pos, Vector2 size,
-                 GameObject* target, const std::string& message, int order,
-                 theme::ButtonStyle style = theme::ButtonStyle::Secondary, const std::string& glyph = "") {
-    auto* go = theme::Button(parent, name, key, pos, size, 4, style, glyph);
-    go->GetComponent<engine::UIKeyNavigation>()->order = order;
-    auto* send = go->AddComponent<ButtonMessageParam>();
-    send->target = target;
-    send->functionName = message;
-    return go;
-}
-
-engine::UILabel* Value(GameObject* parent, const std::string& name, Vector2 pos, int size, Color colour,
-                       Pivot pivot = Pivot::Left) {
-    return theme::Literal(parent, name, "", pos, size, colour, 6, pivot);
-}
-
-UITextureDynamic* Flag(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size) {
-    auto* go = theme::Node(parent, name, pos);
-    go->transform()->SetLocalScale(Vector3(size.x, size.y, 1.0f));
-    go->AddComponent<engine::UITexture>()->SetDepth(6);
-    auto* picture = go->AddComponent<UITextureDynamic>();
-    picture->SetFile("flags/flag_ZD");
-    return picture;
-}
 
 engine::UITexture* Face(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size) {
     auto* go = theme::Node(parent, name, pos);
@@ -91,18 +60,6 @@ engine::UITexture* Face(GameObject* parent, const std::string& name, Vector2 pos
     texture->SetDepth(5);
     texture->SetMaterial(engine::Resources::Load<engine::Material>("theme1/HD/Profile1"));
     return texture;
-}
-
-engine::UIInput* Field(GameObject* parent, const std::string& name, Vector2 pos, float width, int maxChars, int order) {
-    auto* go = theme::Node(parent, name, pos);
-    theme::Picture(go, "Field", theme::Sprites::kPanel, {}, {width, 46.0f}, Colours::kPanelLight, 4);
-    auto* label = theme::Literal(go, "text", "", {-width * 0.5f + 14.0f, 0.0f}, TextSize::kBody, Colours::kText, 6, Pivot::Left);
-    theme::MakePressable(go, {width, 46.0f}, order);
-    auto* input = go->AddComponent<engine::UIInput>();
-    input->label = label;
-    input->maxChars = maxChars;
-    input->functionName = "";
-    return input;
 }
 
 // A list window of rows cell high under a clipping panel; row 0 is the spare above it.
@@ -211,13 +168,13 @@ void ClubRow(BetterList* list, int row, bool pickable, int order) {
     auto* go = Row(list, "ClubItem", row, kClubCell);
     auto* item = go->AddComponent<ClubItem>();
     const float left = -kClubCell.x * 0.5f;
-    item->rank = Value(go, "rank", {left + 30.0f, 0.0f}, TextSize::kBody, Colours::kAccent, Pivot::Center);
-    item->flag = Flag(go, "flag", {left + 76.0f, 0.0f}, {30.0f, 20.0f});
-    item->name = Value(go, "name", {left + 104.0f, 0.0f}, TextSize::kBody, Colours::kText);
+    item->rank = ClubValue(go, "rank", {left + 30.0f, 0.0f}, TextSize::kBody, Colours::kAccent, Pivot::Center);
+    item->flag = theme::DynamicPicture(go, "flag", "flags/flag_ZD", {left + 76.0f, 0.0f}, {30.0f, 20.0f}, 6);
+    item->name = ClubValue(go, "name", {left + 104.0f, 0.0f}, TextSize::kBody, Colours::kText);
     theme::FitLabel(*item->name, 300.0f);
-    item->leader = Value(go, "leader", {left + 420.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim);
+    item->leader = ClubValue(go, "leader", {left + 420.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim);
     theme::FitLabel(*item->leader, 180.0f);
-    item->members = Value(go, "members", {left + 650.0f, 0.0f}, TextSize::kBody, Colours::kText, Pivot::Center);
+    item->members = ClubValue(go, "members", {left + 650.0f, 0.0f}, TextSize::kBody, Colours::kText, Pivot::Center);
     if (pickable) {
         theme::MakePressable(go, {kClubCell.x, kClubCell.y - 6.0f}, order + row);
         go->AddComponent<ClubRowPick>();
@@ -239,7 +196,7 @@ GameObject* CreatePage(GameObject* parent, ClubCreateGUI*& out) {
         const float y = 100.0f - 64.0f * static_cast<float>(i);
         theme::Text(page, std::string(fields[i].name) + "Caption", fields[i].key, {-400.0f, y}, TextSize::kBody,
                     Colours::kTextDim, 4, Pivot::Left);
-        inputs[i] = Field(page, fields[i].name, {80.0f, y}, 500.0f, fields[i].max, 10 + i);
+        inputs[i] = ClubField(page, fields[i].name, {80.0f, y}, {500.0f, 46.0f}, fields[i].max, 10 + i);
     }
     create->nameInput = inputs[0];
     create->titleInput = inputs[1];
@@ -247,7 +204,7 @@ GameObject* CreatePage(GameObject* parent, ClubCreateGUI*& out) {
     create->passwordInput = inputs[3];
     create->passwordInput->isPassword = true;   // the club's password is not shown as typed
     // The flag and the picture are buttons: the country chooser and the gallery.
-    create->countryFlag = Flag(page, "countryFlag", {-350.0f, -170.0f}, {48.0f, 32.0f});
+    create->countryFlag = theme::DynamicPicture(page, "countryFlag", "flags/flag_ZD", {-350.0f, -170.0f}, {48.0f, 32.0f}, 6);
     create->clubImage = Face(page, "clubImage", {-230.0f, -170.0f}, {64.0f, 64.0f});
     const struct {
         Vector2 at;
@@ -265,7 +222,7 @@ GameObject* CreatePage(GameObject* parent, ClubCreateGUI*& out) {
         theme::Text(page, std::string(picks[i].message) + "Caption", picks[i].key,
                     picks[i].at + Vector2{0.0f, -50.0f}, TextSize::kSmall, Colours::kTextDim, 4);
     }
-    create->createButton = Send(page, "CreateClubButton", "club_Create", {180.0f, -200.0f}, {260.0f, 56.0f}, page,
+    create->createButton = ClubSendButton(page, "CreateClubButton", "club_Create", {180.0f, -200.0f}, {260.0f, 56.0f}, page,
                                 "OnCreateClicked", 16, theme::ButtonStyle::Primary, theme::Glyphs::kCheck);
     auto* busy = theme::Node(page, "CreateClubBusy", {180.0f, -200.0f});
     theme::Picture(busy, "Background", theme::Sprites::kButton, {}, {260.0f, 56.0f}, Colours::kDisabled, 4);
@@ -280,24 +237,24 @@ GameObject* CreatePage(GameObject* parent, ClubCreateGUI*& out) {
 GameObject* JoinPage(GameObject* parent, ClubJoinGUI*& out) {
     auto* page = theme::Node(parent, "ClubJoin");
     auto* join = out = page->AddComponent<ClubJoinGUI>();
-    join->searchInput = Field(page, "SearchInput", {-330.0f, 170.0f}, 420.0f, 30, 10);
-    Send(page, "SearchButton", "club_Search", {-40.0f, 170.0f}, {140.0f, 46.0f}, page, "onInputChanged", 11,
+    join->searchInput = ClubField(page, "SearchInput", {-330.0f, 170.0f}, {420.0f, 46.0f}, 30, 10);
+    ClubSendButton(page, "SearchButton", "club_Search", {-40.0f, 170.0f}, {140.0f, 46.0f}, page, "onInputChanged", 11,
          theme::ButtonStyle::Secondary, theme::Glyphs::kCheck);
     theme::Text(page, "CountCaption", "club_Members", {-570.0f, 120.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left)
         ->gameObject()->SetActive(false);
-    join->clubCountLabel = Value(page, "clubCount", {40.0f, 170.0f}, TextSize::kBody, Colours::kAccent);
+    join->clubCountLabel = ClubValue(page, "clubCount", {40.0f, 170.0f}, TextSize::kBody, Colours::kAccent);
     join->betterList = List(page, "ClubList", {-240.0f, -70.0f}, kClubCell, kClubRows, page);
     for (int row = 0; row <= kClubRows; ++row) ClubRow(join->betterList.get(), row, true, 20);
     auto* detail = theme::Node(page, "SelectedClub", {420.0f, -40.0f});
     theme::Panel(detail, "Panel", {}, {360.0f, 400.0f}, 1);
     join->selectedClubObject = detail;
     join->clubImage = Face(detail, "selectedClubImage", {0.0f, 120.0f}, {96.0f, 96.0f});
-    join->clubCountry = Flag(detail, "clubCountry", {-130.0f, 150.0f}, {42.0f, 28.0f});
-    join->clubNameLabel = Value(detail, "selectedClubName", {0.0f, 45.0f}, TextSize::kTitle, Colours::kText, Pivot::Center);
+    join->clubCountry = theme::DynamicPicture(detail, "clubCountry", "flags/flag_ZD", {-130.0f, 150.0f}, {42.0f, 28.0f}, 6);
+    join->clubNameLabel = ClubValue(detail, "selectedClubName", {0.0f, 45.0f}, TextSize::kTitle, Colours::kText, Pivot::Center);
     theme::FitLabel(*join->clubNameLabel, 320.0f);
-    join->detailLabel = Value(detail, "detail", {0.0f, -10.0f}, TextSize::kSmall, Colours::kTextDim, Pivot::Center);
+    join->detailLabel = ClubValue(detail, "detail", {0.0f, -10.0f}, TextSize::kSmall, Colours::kTextDim, Pivot::Center);
     theme::FitLabel(*join->detailLabel, 320.0f);
-    join->joinButton = Send(detail, "RequestJoinButton", "club_Join", {0.0f, -140.0f}, {240.0f, 56.0f}, page,
+    join->joinButton = ClubSendButton(detail, "RequestJoinButton", "club_Join", {0.0f, -140.0f}, {240.0f, 56.0f}, page,
                             "RequestJoinClicked", 40, theme::ButtonStyle::Primary, theme::Glyphs::kCheck);
     auto* sent = theme::Node(detail, "RequestSentButton", {0.0f, -140.0f});
     theme::Picture(sent, "Background", theme::Sprites::kButton, {}, {240.0f, 56.0f}, Colours::kDisabled, 4);
@@ -317,7 +274,7 @@ GameObject* CreateOrJoin(GameObject* root, ClubGUI* screen) {
                             theme::Glyphs::kCheck);
     gui->JoinButton = Tab(node, "ClubJoinTab", "rooms_FindClub", {160.0f, 250.0f}, 280.0f, node, "OnButtonClicked", 2,
                           theme::Glyphs::kUsers);
-    Send(node, "ClubRulesButton", "rooms_Rules", {470.0f, 250.0f}, {180.0f, 52.0f}, node, "OnClubRules", 3,
+    ClubSendButton(node, "ClubRulesButton", "rooms_Rules", {470.0f, 250.0f}, {180.0f, 52.0f}, node, "OnClubRules", 3,
          theme::ButtonStyle::Plain);
     ClubCreateGUI* create = nullptr;
     ClubJoinGUI* join = nullptr;
@@ -352,20 +309,20 @@ void MemberRow(BetterList* list, int row) {
     item->statusOff = theme::Icon(go, "StatusOff", dot, {left + 30.0f, 0.0f}, TextSize::kSmall, Colours::kDisabled, 6)->gameObject();
     item->statusON = theme::Icon(go, "StatusOn", dot, {left + 30.0f, 0.0f}, TextSize::kSmall, Colours::kGood, 6)->gameObject();
     item->statusAway = theme::Icon(go, "StatusAway", dot, {left + 30.0f, 0.0f}, TextSize::kSmall, Colours::kCoin, 6)->gameObject();
-    item->flag = Flag(go, "flag", {left + 70.0f, 0.0f}, {30.0f, 20.0f});
+    item->flag = theme::DynamicPicture(go, "flag", "flags/flag_ZD", {left + 70.0f, 0.0f}, {30.0f, 20.0f}, 6);
     item->leaderIcon = theme::Icon(go, "Leader", "\xef\x80\x85", {left + 110.0f, 0.0f}, TextSize::kBody, Colours::kCoin, 6)->gameObject();
     item->avatar = Face(go, "avatar", {left + 150.0f, 0.0f}, {40.0f, 40.0f});
-    item->name = Value(go, "name", {left + 185.0f, 0.0f}, TextSize::kBody, Colours::kText);
+    item->name = ClubValue(go, "name", {left + 185.0f, 0.0f}, TextSize::kBody, Colours::kText);
     theme::FitLabel(*item->name, 400.0f);
-    item->rank = Value(go, "rank", {left + 610.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim);
-    item->points = Value(go, "points", {left + 700.0f, 0.0f}, TextSize::kBody, Colours::kText, Pivot::Center);
+    item->rank = ClubValue(go, "rank", {left + 610.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim);
+    item->points = ClubValue(go, "points", {left + 700.0f, 0.0f}, TextSize::kBody, Colours::kText, Pivot::Center);
     // Play in the member's room, and the owner's gift and kick.
     const int order = 20 + row * 3;
-    item->playButton = Send(go, "MemberPlay", "Play", {left + 830.0f, 0.0f}, {140.0f, 42.0f}, go, "OnPlay", order,
+    item->playButton = ClubSendButton(go, "MemberPlay", "Play", {left + 830.0f, 0.0f}, {140.0f, 42.0f}, go, "OnPlay", order,
                             theme::ButtonStyle::Primary, theme::Glyphs::kPlay);
-    item->giftButton = Send(go, "MemberGift", "", {left + 954.0f, 0.0f}, {64.0f, 42.0f}, go, "OnGift", order + 1,
+    item->giftButton = ClubSendButton(go, "MemberGift", "", {left + 954.0f, 0.0f}, {64.0f, 42.0f}, go, "OnGift", order + 1,
                             theme::ButtonStyle::Secondary, kGiftGlyph);
-    item->kickButton = Send(go, "MemberKick", "", {left + 1040.0f, 0.0f}, {64.0f, 42.0f}, go, "OnKick", order + 2,
+    item->kickButton = ClubSendButton(go, "MemberKick", "", {left + 1040.0f, 0.0f}, {64.0f, 42.0f}, go, "OnKick", order + 2,
                             theme::ButtonStyle::Secondary, theme::Glyphs::kTimes);
     for (auto* button : {item->playButton.get(), item->giftButton.get(), item->kickButton.get()}) button->SetActive(false);
 }
@@ -374,17 +331,17 @@ void RequestRow(BetterList* list, int row) {
     auto* go = Row(list, "RequestItem", row, kRequestCell);
     auto* item = go->AddComponent<RequestItem>();
     const float left = -kRequestCell.x * 0.5f;
-    item->country = Flag(go, "flag", {left + 40.0f, 0.0f}, {30.0f, 20.0f});
+    item->country = theme::DynamicPicture(go, "flag", "flags/flag_ZD", {left + 40.0f, 0.0f}, {30.0f, 20.0f}, 6);
     item->avatar = Face(go, "avatar", {left + 90.0f, 0.0f}, {36.0f, 36.0f});
-    item->name = Value(go, "name", {left + 125.0f, 0.0f}, TextSize::kBody, Colours::kText);
+    item->name = ClubValue(go, "name", {left + 125.0f, 0.0f}, TextSize::kBody, Colours::kText);
     theme::FitLabel(*item->name, 380.0f);
     theme::Text(go, "RankCaption", "club_Rank", {left + 540.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, 5, Pivot::Right);
-    item->rank = Value(go, "rank", {left + 555.0f, 0.0f}, TextSize::kBody, Colours::kAccent);
+    item->rank = ClubValue(go, "rank", {left + 555.0f, 0.0f}, TextSize::kBody, Colours::kAccent);
     theme::Text(go, "LevelCaption", "rooms_Level", {left + 680.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, 5, Pivot::Right);
-    item->level = Value(go, "level", {left + 695.0f, 0.0f}, TextSize::kBody, Colours::kText);
-    Send(go, "AcceptButton", "rooms_Accept", {left + 860.0f, 0.0f}, {150.0f, 38.0f}, go, "OnAccept", 30 + row * 2,
+    item->level = ClubValue(go, "level", {left + 695.0f, 0.0f}, TextSize::kBody, Colours::kText);
+    ClubSendButton(go, "AcceptButton", "rooms_Accept", {left + 860.0f, 0.0f}, {150.0f, 38.0f}, go, "OnAccept", 30 + row * 2,
          theme::ButtonStyle::Primary, theme::Glyphs::kCheck);
-    Send(go, "DeclineButton", "rooms_Decline", {left + 1020.0f, 0.0f}, {150.0f, 38.0f}, go, "OnDecline", 31 + row * 2,
+    ClubSendButton(go, "DeclineButton", "rooms_Decline", {left + 1020.0f, 0.0f}, {150.0f, 38.0f}, go, "OnDecline", 31 + row * 2,
          theme::ButtonStyle::Secondary, theme::Glyphs::kTimes);
 }
 
@@ -396,10 +353,10 @@ void RoomCell(BetterList* list, int row) {
     auto* go = Row(list, "RoomCell", row, kRoomCell);
     auto* cell = go->AddComponent<PhotonHostIcon>();
     const float left = -kRoomCell.x * 0.5f;
-    cell->pingLabel = Value(go, "Row", {left + 24.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, Pivot::Center);
-    cell->hostLabel = Value(go, "Host", {left + 50.0f, 0.0f}, TextSize::kBody, Colours::kText);
+    cell->pingLabel = ClubValue(go, "Row", {left + 24.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, Pivot::Center);
+    cell->hostLabel = ClubValue(go, "Host", {left + 50.0f, 0.0f}, TextSize::kBody, Colours::kText);
     theme::FitLabel(*cell->hostLabel, 190.0f);
-    cell->playersLabel = Value(go, "Players", {left + 285.0f, 0.0f}, TextSize::kBody, Colours::kAccent, Pivot::Center);
+    cell->playersLabel = ClubValue(go, "Players", {left + 285.0f, 0.0f}, TextSize::kBody, Colours::kAccent, Pivot::Center);
 }
 
 // A room list's scroll bar beside it, between its up and down buttons, bound to the list.
@@ -416,9 +373,9 @@ engine::UIScrollBar* RoomsBar(GameObject* page, const std::string& name, BetterL
     auto* scroll = node->AddComponent<ClubRoomsScroll>();
     scroll->list = list;
     scroll->bar = bar;
-    Send(node, name + "Up", "", {0.0f, height * 0.5f - 18.0f}, {34.0f, 34.0f}, node, "ScrollUp", order,
+    ClubSendButton(node, name + "Up", "", {0.0f, height * 0.5f - 18.0f}, {34.0f, 34.0f}, node, "ScrollUp", order,
          theme::ButtonStyle::Plain, kUpGlyph);
-    Send(node, name + "Down", "", {0.0f, -height * 0.5f + 18.0f}, {34.0f, 34.0f}, node, "ScrollDown", order + 1,
+    ClubSendButton(node, name + "Down", "", {0.0f, -height * 0.5f + 18.0f}, {34.0f, 34.0f}, node, "ScrollDown", order + 1,
          theme::ButtonStyle::Plain, kDownGlyph);
     return bar;
 }
@@ -449,7 +406,7 @@ GameObject* PlayPage(GameObject* parent, GameObject* mine) {
         play->*c.list = list;
         play->*c.bar = RoomsBar(page, c.name, list, {x + 163.0f, kRoomsY}, 40 + i * 2);
         Hint(page, std::string(c.name) + "None", "rooms_NoRooms", {x - 18.0f, kRoomsY}, list);
-        Send(page, c.button, "rooms_Create", {x, -250.0f}, {240.0f, 50.0f}, mine, c.message, 30 + i,
+        ClubSendButton(page, c.button, "rooms_Create", {x, -250.0f}, {240.0f, 50.0f}, mine, c.message, 30 + i,
              theme::ButtonStyle::Primary, theme::Glyphs::kPlay);
     }
     page->SetActive(false);
@@ -472,14 +429,14 @@ GameObject* MyClubPage(GameObject* root, ClubGUI* screen) {
     screen->ClubMine = mine;
     theme::Panel(node, "Header", {0.0f, 232.0f}, {1160.0f, 100.0f}, 1);
     mine->clubImage = Face(node, "clubImage", {-530.0f, 232.0f}, {80.0f, 80.0f});
-    mine->clubFlag = Flag(node, "clubFlag", {-450.0f, 256.0f}, {42.0f, 28.0f});
-    mine->clubName = Value(node, "clubName", {-415.0f, 256.0f}, TextSize::kTitle, Colours::kText);
+    mine->clubFlag = theme::DynamicPicture(node, "clubFlag", "flags/flag_ZD", {-450.0f, 256.0f}, {42.0f, 28.0f}, 6);
+    mine->clubName = ClubValue(node, "clubName", {-415.0f, 256.0f}, TextSize::kTitle, Colours::kText);
     theme::FitLabel(*mine->clubName, 520.0f);
     theme::Text(node, "RankCaption", "club_Rank", {-450.0f, 208.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
-    mine->clubRank = Value(node, "clubRank", {-360.0f, 208.0f}, TextSize::kBody, Colours::kAccent);
-    mine->clubDetail = Value(node, "clubDetail", {-300.0f, 208.0f}, TextSize::kSmall, Colours::kTextDim);
+    mine->clubRank = ClubValue(node, "clubRank", {-360.0f, 208.0f}, TextSize::kBody, Colours::kAccent);
+    mine->clubDetail = ClubValue(node, "clubDetail", {-300.0f, 208.0f}, TextSize::kSmall, Colours::kTextDim);
     theme::FitLabel(*mine->clubDetail, 560.0f);
-    Send(node, "LeaveClubButton", "club_Leave", {480.0f, 232.0f}, {180.0f, 52.0f}, node, "onLeaveClubClicked", 9,
+    ClubSendButton(node, "LeaveClubButton", "club_Leave", {480.0f, 232.0f}, {180.0f, 52.0f}, node, "onLeaveClubClicked", 9,
          theme::ButtonStyle::Secondary, theme::Glyphs::kTimes);
 
     auto* tabs = theme::Node(node, "Tabs", {0.0f, 140.0f});
@@ -525,9 +482,7 @@ GameObject* MyClubPage(GameObject* root, ClubGUI* screen) {
 
 GameObject* BuildScreen() {
     auto* root = theme::UiRoot(kTemplate, kRoomsDepth, true);
-    const Vector2 size{static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight)};
-    auto* shade = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, size, Colours::kBackground, 0);
-    shade->gameObject()->AddComponent<engine::UIBoxCollider>()->size = Vector3(size.x, size.y, 0.0f);
+    theme::Backdrop(root, Colours::kBackground, 0);
     theme::Icon(root, "titleIcon", theme::Glyphs::kUsers, {-600.0f, 320.0f}, TextSize::kTitle, Colours::kAccent, 4);
     theme::Text(root, "title", "rooms_Entry", {-560.0f, 320.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
     auto* close = theme::Button(root, "CloseClubRooms", "", {600.0f, 320.0f}, {52.0f, 52.0f}, 4, theme::ButtonStyle::Plain);
@@ -551,12 +506,12 @@ void InviteRow(BetterList* list, int row, int depth) {
     auto* item = go->AddComponent<InviteItem>();
     const float left = -kInviteCell.x * 0.5f;
     item->avatar = Face(go, "avatar", {left + 24.0f, 0.0f}, {32.0f, 32.0f});
-    item->flag = Flag(go, "flag", {left + 62.0f, 0.0f}, {27.0f, 18.0f});
-    item->name = Value(go, "name", {left + 84.0f, 0.0f}, TextSize::kSmall, Colours::kText);
+    item->flag = theme::DynamicPicture(go, "flag", "flags/flag_ZD", {left + 62.0f, 0.0f}, {27.0f, 18.0f}, 6);
+    item->name = ClubValue(go, "name", {left + 84.0f, 0.0f}, TextSize::kSmall, Colours::kText);
     theme::FitLabel(*item->name, 210.0f);
-    item->level = Value(go, "level", {left + 320.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, Pivot::Center);
+    item->level = ClubValue(go, "level", {left + 320.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, Pivot::Center);
     item->online = theme::Icon(go, "online", "\xef\x84\x91", {left + 360.0f, 0.0f}, 14, Colours::kGood, 6);
-    auto* invite = Send(go, "Invite", "rooms_Invite", {left + 448.0f, 0.0f}, {130.0f, 34.0f}, go, "OnInvite", 70 + row,
+    auto* invite = ClubSendButton(go, "Invite", "rooms_Invite", {left + 448.0f, 0.0f}, {130.0f, 34.0f}, go, "OnInvite", 70 + row,
                         theme::ButtonStyle::Primary);
     item->inviteButton = invite;
     (void)depth;

@@ -16,7 +16,6 @@
 #include "engine/Transform.h"
 #include "engine/Vector4.h"
 #include "engine/render/Texture2D.h"
-#include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UICheckbox.h"
 #include "engine/ui/UIInput.h"
 #include "engine/ui/UIKeyNavigation.h"
@@ -47,13 +46,7 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vector2;
-using engine::Vector3;
-using theme::Colours;
-using theme::TextSize;
-using Pivot = engine::UIWidget::Pivot;
+using namespace theme::names;
 
 const std::string kClubTheme = "theme1/HD/";
 constexpr float kScreenDepth = 20.0f, kPopupDepth = 30.0f;
@@ -167,29 +160,6 @@ protected:
 
 // ---- builders
 
-void ClubBackdrop(GameObject* root, Color tint) {
-    const Vector2 size{static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight)};
-    auto* shade = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, size, tint, 0);
-    shade->gameObject()->AddComponent<engine::UIBoxCollider>()->size = Vector3(size.x, size.y, 0.0f);
-}
-
-// A button that sends message to target.
-GameObject* Send(GameObject* parent, const std::string& name, const std::string& key, Vector2 pos, Vector2 size,
-                 GameObject* target, const std::string& message, int order,
-                 theme::ButtonStyle style = theme::ButtonStyle::Secondary, const std::string& glyph = "") {
-    auto* go = theme::Button(parent, name, key, pos, size, 4, style, glyph);
-    go->GetComponent<engine::UIKeyNavigation>()->order = order;
-    auto* send = go->AddComponent<ButtonMessageParam>();
-    send->target = target;
-    send->functionName = message;
-    return go;
-}
-
-engine::UILabel* Value(GameObject* parent, const std::string& name, Vector2 pos, int size, Color colour,
-                       Pivot pivot = Pivot::Left) {
-    return theme::Literal(parent, name, "", pos, size, colour, 6, pivot);
-}
-
 // A translated text whose key the game sets.
 UILabelDynamic* KeyText(GameObject* parent, const std::string& name, const std::string& key, Vector2 pos, int size,
                         Color colour, int depth = 6) {
@@ -201,16 +171,6 @@ UILabelDynamic* KeyText(GameObject* parent, const std::string& name, const std::
     return dynamic;
 }
 
-UITextureDynamic* DynamicPicture(GameObject* parent, const std::string& name, const std::string& file, Vector2 pos,
-                                 Vector2 size, int depth) {
-    auto* go = theme::Node(parent, name, pos);
-    go->transform()->SetLocalScale(Vector3(size.x, size.y, 1.0f));
-    go->AddComponent<engine::UITexture>()->SetDepth(depth);
-    auto* picture = go->AddComponent<UITextureDynamic>();
-    picture->SetFile(file);
-    return picture;
-}
-
 engine::UITexture* PictureBox(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, int depth) {
     auto* go = theme::Node(parent, name, pos);
     go->transform()->SetLocalScale(Vector3(size.x, size.y, 1.0f));
@@ -218,19 +178,6 @@ engine::UITexture* PictureBox(GameObject* parent, const std::string& name, Vecto
     texture->SetDepth(depth);
     texture->SetMainTexture(engine::Resources::Load<engine::Texture>(kClubTheme + "club_face"));
     return texture;
-}
-
-// A text field of the toolkit on a light box.
-engine::UIInput* Field(GameObject* parent, const std::string& name, Vector2 pos, float width, int maxChars, int order) {
-    auto* go = theme::Node(parent, name, pos);
-    theme::Picture(go, "Field", theme::Sprites::kPanel, {}, {width, 48.0f}, Colours::kPanelLight, 4);
-    auto* label = theme::Literal(go, "text", "", {-width * 0.5f + 14.0f, 0.0f}, TextSize::kBody, Colours::kText, 6, Pivot::Left);
-    theme::MakePressable(go, {width, 48.0f}, order);
-    auto* input = go->AddComponent<engine::UIInput>();
-    input->label = label;
-    input->maxChars = maxChars;
-    input->functionName = "";
-    return input;
 }
 
 // A check box: a pressable square whose mark shows the state.
@@ -278,8 +225,8 @@ void ScrollButtons(GameObject* parent, BetterList* list, Vector2 at, int order) 
     auto* scroll = theme::Node(parent, "Scroll", at);
     auto* mover = scroll->AddComponent<ClubListScroll>();
     mover->list = list;
-    Send(scroll, "ScrollUp", "", {-34.0f, 0.0f}, {56.0f, 40.0f}, scroll, "ScrollUp", order, theme::ButtonStyle::Plain, kUp);
-    Send(scroll, "ScrollDown", "", {34.0f, 0.0f}, {56.0f, 40.0f}, scroll, "ScrollDown", order + 1, theme::ButtonStyle::Plain,
+    ClubSendButton(scroll, "ScrollUp", "", {-34.0f, 0.0f}, {56.0f, 40.0f}, scroll, "ScrollUp", order, theme::ButtonStyle::Plain, kUp);
+    ClubSendButton(scroll, "ScrollDown", "", {34.0f, 0.0f}, {56.0f, 40.0f}, scroll, "ScrollDown", order + 1, theme::ButtonStyle::Plain,
          kDown);
 }
 
@@ -291,29 +238,29 @@ constexpr float kClubCell = 56.0f;
 void BuildClubRow(BetterList* list, int row) {
     auto* go = RowNode(list, "ClubItem", row, kClubRows, kClubCell);
     auto* item = go->AddComponent<ClubItem>();
-    item->rank = Value(go, "rank", {-530.0f, 0.0f}, TextSize::kBody, Colours::kAccent, Pivot::Center);
-    item->flag = DynamicPicture(go, "flag", "flags/flag_ZD", {-480.0f, 0.0f}, {30.0f, 20.0f}, 6);
-    item->name = Value(go, "name", {-450.0f, 0.0f}, TextSize::kBody, Colours::kText);
-    item->leader = Value(go, "leader", {40.0f, 0.0f}, TextSize::kBody, Colours::kTextDim);
-    item->members = Value(go, "members", {330.0f, 0.0f}, TextSize::kBody, Colours::kText, Pivot::Center);
-    Send(go, "JoinButton", "club_Join", {480.0f, 0.0f}, {140.0f, 42.0f}, go, "OnJoinClicked", 20 + row,
+    item->rank = ClubValue(go, "rank", {-530.0f, 0.0f}, TextSize::kBody, Colours::kAccent, Pivot::Center);
+    item->flag = theme::DynamicPicture(go, "flag", "flags/flag_ZD", {-480.0f, 0.0f}, {30.0f, 20.0f}, 6);
+    item->name = ClubValue(go, "name", {-450.0f, 0.0f}, TextSize::kBody, Colours::kText);
+    item->leader = ClubValue(go, "leader", {40.0f, 0.0f}, TextSize::kBody, Colours::kTextDim);
+    item->members = ClubValue(go, "members", {330.0f, 0.0f}, TextSize::kBody, Colours::kText, Pivot::Center);
+    ClubSendButton(go, "JoinButton", "club_Join", {480.0f, 0.0f}, {140.0f, 42.0f}, go, "OnJoinClicked", 20 + row,
          theme::ButtonStyle::Primary);
 }
 
 GameObject* BuildJoinPage(GameObject* root, DriftClubUIHandler* host) {
     auto* page = theme::Node(root, "JoinClub");
     auto* join = page->AddComponent<JoinClub>();
-    join->searchInput = Field(page, "SearchInput", {-370.0f, 250.0f}, 420.0f, 30, 1);
+    join->searchInput = ClubField(page, "SearchInput", {-370.0f, 250.0f}, {420.0f, 48.0f}, 30, 1);
     join->searchInput->gameObject()->AddComponent<ClubSearchChanged>()->page = join;
-    join->searchButton = Send(page, "SearchButton", "club_Search", {-80.0f, 250.0f}, {140.0f, 48.0f}, page, "DoSearch", 2,
+    join->searchButton = ClubSendButton(page, "SearchButton", "club_Search", {-80.0f, 250.0f}, {140.0f, 48.0f}, page, "DoSearch", 2,
                               theme::ButtonStyle::Secondary, kSearch);
-    join->resetButton = Send(page, "ResetButton", "club_Reset", {-80.0f, 250.0f}, {140.0f, 48.0f}, page, "DoReset", 2,
+    join->resetButton = ClubSendButton(page, "ResetButton", "club_Reset", {-80.0f, 250.0f}, {140.0f, 48.0f}, page, "DoReset", 2,
                              theme::ButtonStyle::Secondary, theme::Glyphs::kTimes);
-    join->createButton = Send(page, "CreateButton", "club_CreateClub", {150.0f, 250.0f}, {240.0f, 48.0f}, root, "OpenCreate", 3,
+    join->createButton = ClubSendButton(page, "CreateButton", "club_CreateClub", {150.0f, 250.0f}, {240.0f, 48.0f}, root, "OpenCreate", 3,
                               theme::ButtonStyle::Primary, kPlus);
-    join->myclubButton = Send(page, "MyClubButton", "club_MyClub", {150.0f, 250.0f}, {240.0f, 48.0f}, root, "GotoMyClub", 3,
+    join->myclubButton = ClubSendButton(page, "MyClubButton", "club_MyClub", {150.0f, 250.0f}, {240.0f, 48.0f}, root, "GotoMyClub", 3,
                               theme::ButtonStyle::Primary, theme::Glyphs::kHome);
-    Send(page, "ClubRewardsButton", "club_Rewards", {420.0f, 250.0f}, {240.0f, 48.0f}, root, "ShowClubRewards", 4,
+    ClubSendButton(page, "ClubRewardsButton", "club_Rewards", {420.0f, 250.0f}, {240.0f, 48.0f}, root, "ShowClubRewards", 4,
          theme::ButtonStyle::Secondary, theme::Glyphs::kTrophy);
     // Headings over the rows.
     auto* heads = theme::Node(page, "Headings", {0.0f, 196.0f});
@@ -352,16 +299,16 @@ GameObject* BuildCreatePage(GameObject* root) {
     for (int i = 0; i < 3; ++i) {
         theme::Text(form, std::string(fields[i].name) + "Caption", fields[i].key, {-360.0f, fields[i].y}, TextSize::kBody,
                     Colours::kTextDim, 4, Pivot::Left);
-        inputs[i] = Field(form, fields[i].name, {70.0f, fields[i].y}, 480.0f, fields[i].max, 1 + i);
+        inputs[i] = ClubField(form, fields[i].name, {70.0f, fields[i].y}, {480.0f, 48.0f}, fields[i].max, 1 + i);
     }
     create->nameInput = inputs[0];
     create->titleInput = inputs[1];
     create->descInput = inputs[2];
     create->isPublic = CheckBox(form, "PublicCheck", {-170.0f, -120.0f}, 40.0f, 4, true);
     theme::Text(form, "PublicCaption", "club_Public", {-130.0f, -120.0f}, TextSize::kBody, Colours::kText, 4, Pivot::Left);
-    Send(form, "CreateBackButton", "Back", {-170.0f, -230.0f}, {220.0f, 56.0f}, root, "GotoJoinClub", 6,
+    ClubSendButton(form, "CreateBackButton", "Back", {-170.0f, -230.0f}, {220.0f, 56.0f}, root, "GotoJoinClub", 6,
          theme::ButtonStyle::Secondary, theme::Glyphs::kChevronLeft);
-    Send(form, "SubmitClub", "club_Create", {170.0f, -230.0f}, {220.0f, 56.0f}, page, "OnSubmit", 5,
+    ClubSendButton(form, "SubmitClub", "club_Create", {170.0f, -230.0f}, {220.0f, 56.0f}, page, "OnSubmit", 5,
          theme::ButtonStyle::Primary, theme::Glyphs::kCheck);
 
     auto* owner = theme::Node(page, "AlreadyRegisteredPage");
@@ -369,11 +316,11 @@ GameObject* BuildCreatePage(GameObject* root) {
     theme::Text(owner, "Heading", "club_YourClub", {-240.0f, 190.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
     auto* info = theme::Literal(owner, "Label : yourclubinfo", "", {0.0f, 30.0f}, TextSize::kTitle, Colours::kAccent, 4);
     (void)info;
-    Send(owner, "OwnerBackButton", "Back", {-260.0f, -230.0f}, {220.0f, 56.0f}, root, "GotoJoinClub", 3,
+    ClubSendButton(owner, "OwnerBackButton", "Back", {-260.0f, -230.0f}, {220.0f, 56.0f}, root, "GotoJoinClub", 3,
          theme::ButtonStyle::Secondary, theme::Glyphs::kChevronLeft);
-    Send(owner, "RejoinButton", "club_Rejoin", {0.0f, -230.0f}, {220.0f, 56.0f}, page, "OnRejoin", 1,
+    ClubSendButton(owner, "RejoinButton", "club_Rejoin", {0.0f, -230.0f}, {220.0f, 56.0f}, page, "OnRejoin", 1,
          theme::ButtonStyle::Primary, theme::Glyphs::kRepeat);
-    Send(owner, "OwnerInfoButton", "club_Info", {260.0f, -230.0f}, {220.0f, 56.0f}, page, "ShowInfo", 2,
+    ClubSendButton(owner, "OwnerInfoButton", "club_Info", {260.0f, -230.0f}, {220.0f, 56.0f}, page, "ShowInfo", 2,
          theme::ButtonStyle::Secondary, kInfo);
     form->SetActive(false);
     owner->SetActive(false);
@@ -397,28 +344,28 @@ void BuildMemberRow(BetterList* list, int row) {
     item->statusOff = theme::Icon(go, "StatusOff", kDot, {-480.0f, 0.0f}, TextSize::kSmall, Colours::kDisabled, 6)->gameObject();
     item->statusON = theme::Icon(go, "StatusOn", kDot, {-480.0f, 0.0f}, TextSize::kSmall, Colours::kGood, 6)->gameObject();
     item->statusAway = theme::Icon(go, "StatusAway", kDot, {-480.0f, 0.0f}, TextSize::kSmall, Colours::kCoin, 6)->gameObject();
-    item->flag = DynamicPicture(go, "flag", "flags/flag_ZD", {-445.0f, 0.0f}, {30.0f, 20.0f}, 6);
+    item->flag = theme::DynamicPicture(go, "flag", "flags/flag_ZD", {-445.0f, 0.0f}, {30.0f, 20.0f}, 6);
     item->leaderIcon = theme::Icon(go, "Leader", kCrown, {-405.0f, 0.0f}, TextSize::kBody, Colours::kCoin, 6)->gameObject();
     item->avatar = PictureBox(go, "avatar", {-368.0f, 0.0f}, {40.0f, 40.0f}, 6);
-    item->name = Value(go, "name", {-335.0f, 0.0f}, TextSize::kBody, Colours::kText);
+    item->name = ClubValue(go, "name", {-335.0f, 0.0f}, TextSize::kBody, Colours::kText);
     theme::FitLabel(*item->name, 380.0f);
-    item->rank = Value(go, "rank", {60.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim);
-    item->points = Value(go, "points", {140.0f, 0.0f}, TextSize::kBody, Colours::kText, Pivot::Center);
-    item->playButton = Send(go, "PlayButton", "Play", {300.0f, 0.0f}, {120.0f, 42.0f}, go, "OnPlay", 21 + row * 4,
+    item->rank = ClubValue(go, "rank", {60.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim);
+    item->points = ClubValue(go, "points", {140.0f, 0.0f}, TextSize::kBody, Colours::kText, Pivot::Center);
+    item->playButton = ClubSendButton(go, "PlayButton", "Play", {300.0f, 0.0f}, {120.0f, 42.0f}, go, "OnPlay", 21 + row * 4,
                             theme::ButtonStyle::Primary, theme::Glyphs::kPlay);
-    item->giftButton = Send(go, "GiftButton", "", {410.0f, 0.0f}, {64.0f, 42.0f}, go, "OnGift", 22 + row * 4,
+    item->giftButton = ClubSendButton(go, "GiftButton", "", {410.0f, 0.0f}, {64.0f, 42.0f}, go, "OnGift", 22 + row * 4,
                             theme::ButtonStyle::Secondary, kGift);
-    item->kickButton = Send(go, "KickButton", "", {500.0f, 0.0f}, {64.0f, 42.0f}, go, "OnKick", 23 + row * 4,
+    item->kickButton = ClubSendButton(go, "KickButton", "", {500.0f, 0.0f}, {64.0f, 42.0f}, go, "OnKick", 23 + row * 4,
                             theme::ButtonStyle::Secondary, theme::Glyphs::kTimes);
 }
 
 void BuildResultRow(BetterList* list, int row) {
     auto* go = RowNode(list, "ResultItem", row, kResultRows, kResultCell);
     auto* item = go->AddComponent<ResultItem>();
-    item->rank = Value(go, "rank", {-520.0f, 0.0f}, TextSize::kBody, Colours::kAccent, Pivot::Center);
-    item->flag = DynamicPicture(go, "flag", "flags/flag_ZD", {-470.0f, 0.0f}, {30.0f, 20.0f}, 6);
-    item->name = Value(go, "name", {-440.0f, 0.0f}, TextSize::kBody, Colours::kText);
-    item->points = Value(go, "points", {500.0f, 0.0f}, TextSize::kBody, Colours::kText, Pivot::Right);
+    item->rank = ClubValue(go, "rank", {-520.0f, 0.0f}, TextSize::kBody, Colours::kAccent, Pivot::Center);
+    item->flag = theme::DynamicPicture(go, "flag", "flags/flag_ZD", {-470.0f, 0.0f}, {30.0f, 20.0f}, 6);
+    item->name = ClubValue(go, "name", {-440.0f, 0.0f}, TextSize::kBody, Colours::kText);
+    item->points = ClubValue(go, "points", {500.0f, 0.0f}, TextSize::kBody, Colours::kText, Pivot::Right);
 }
 
 void BuildClubFace(GameObject* page, MyClub* club, GameObject* root) {
@@ -426,14 +373,14 @@ void BuildClubFace(GameObject* page, MyClub* club, GameObject* root) {
     club->clubPage = face;
     theme::Panel(face, "Header", {0.0f, 215.0f}, {1160.0f, 124.0f}, 1);
     club->clubImage = PictureBox(face, "clubImage", {-515.0f, 215.0f}, {96.0f, 96.0f}, 4);
-    club->clubName = Value(face, "clubName", {-450.0f, 245.0f}, TextSize::kTitle, Colours::kText);
+    club->clubName = ClubValue(face, "clubName", {-450.0f, 245.0f}, TextSize::kTitle, Colours::kText);
     theme::Text(face, "RankCaption", "club_Rank", {-450.0f, 192.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
-    club->clubRank = Value(face, "clubRank", {-370.0f, 192.0f}, TextSize::kBody, Colours::kAccent);
+    club->clubRank = ClubValue(face, "clubRank", {-370.0f, 192.0f}, TextSize::kBody, Colours::kAccent);
     theme::Text(face, "PointsCaption", "club_Points", {-300.0f, 192.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
-    club->clubPoints = Value(face, "clubPoints", {-200.0f, 192.0f}, TextSize::kBody, Colours::kAccent);
-    club->clubPin = Value(face, "clubPin", {-90.0f, 192.0f}, TextSize::kBody, Colours::kCoin);
-    club->eventTypeImage = DynamicPicture(face, "eventTypeImage", "event", {300.0f, 215.0f}, {96.0f, 96.0f}, 4);
-    auto* eventButton = Send(face, "EventButton", "", {460.0f, 215.0f}, {200.0f, 56.0f}, page, "CreateEvent", 1,
+    club->clubPoints = ClubValue(face, "clubPoints", {-200.0f, 192.0f}, TextSize::kBody, Colours::kAccent);
+    club->clubPin = ClubValue(face, "clubPin", {-90.0f, 192.0f}, TextSize::kBody, Colours::kCoin);
+    club->eventTypeImage = theme::DynamicPicture(face, "eventTypeImage", "event", {300.0f, 215.0f}, {96.0f, 96.0f}, 4);
+    auto* eventButton = ClubSendButton(face, "EventButton", "", {460.0f, 215.0f}, {200.0f, 56.0f}, page, "CreateEvent", 1,
                              theme::ButtonStyle::Primary, theme::Glyphs::kFlag);
     auto* eventLabel = eventButton->transform()->Find("Label");
     if (eventLabel) eventLabel->gameObject()->SetActive(false);
@@ -443,9 +390,9 @@ void BuildClubFace(GameObject* page, MyClub* club, GameObject* root) {
     theme::Text(face, "MembersCaption", "club_Members", {-335.0f, 125.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Left);
     theme::Text(face, "LevelCaption", "Level", {140.0f, 125.0f}, TextSize::kSmall, Colours::kTextDim, 4);
     theme::Text(face, "TotalCaption", "club_Total", {320.0f, 125.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Right);
-    club->totalMemberCount = Value(face, "totalMemberCount", {330.0f, 125.0f}, TextSize::kSmall, Colours::kText);
+    club->totalMemberCount = ClubValue(face, "totalMemberCount", {330.0f, 125.0f}, TextSize::kSmall, Colours::kText);
     theme::Text(face, "OnlineCaption", "club_Online", {460.0f, 125.0f}, TextSize::kSmall, Colours::kTextDim, 4, Pivot::Right);
-    club->onlineMemberCount = Value(face, "onlineMemberCount", {470.0f, 125.0f}, TextSize::kSmall, Colours::kGood);
+    club->onlineMemberCount = ClubValue(face, "onlineMemberCount", {470.0f, 125.0f}, TextSize::kSmall, Colours::kGood);
     club->membersList = List(face, "MembersList", {0.0f, -72.0f}, kMemberRows, kMemberCell, page);
     for (int row = 0; row <= kMemberRows; ++row) BuildMemberRow(club->membersList.get(), row);
     club->membersList->gameObject()->AddComponent<ClubTicksShown>()->page = club;
@@ -456,28 +403,28 @@ void BuildClubFace(GameObject* page, MyClub* club, GameObject* root) {
     club->normalPage = home;
     const Vector2 tool{180.0f, 52.0f};
     constexpr float y = -302.0f;
-    auto* lock = Send(home, "LockButton", "", {-490.0f, y}, tool, page, "ToggleLock", 100, theme::ButtonStyle::Secondary);
-    club->lockImage = DynamicPicture(lock, "lockImage", "btn_green", {-62.0f, 0.0f}, {30.0f, 30.0f}, 6);
+    auto* lock = ClubSendButton(home, "LockButton", "", {-490.0f, y}, tool, page, "ToggleLock", 100, theme::ButtonStyle::Secondary);
+    club->lockImage = theme::DynamicPicture(lock, "lockImage", "btn_green", {-62.0f, 0.0f}, {30.0f, 30.0f}, 6);
     club->lockLabel = theme::Text(lock, "LockLabel", "club_MakePublic", {14.0f, 0.0f}, TextSize::kSmall, Colours::kText, 6)->gameObject();
     club->unlockLabel = theme::Text(lock, "UnlockLabel", "club_MakePrivate", {14.0f, 0.0f}, TextSize::kSmall, Colours::kText, 6)->gameObject();
-    club->upgradeEventButton = Send(home, "UpgradeEventButton", "club_Upgrade", {-295.0f, y}, tool, page, "UpgradeEvent", 101,
+    club->upgradeEventButton = ClubSendButton(home, "UpgradeEventButton", "club_Upgrade", {-295.0f, y}, tool, page, "UpgradeEvent", 101,
                                     theme::ButtonStyle::Secondary, kUp);
-    club->infoButton = Send(home, "InfoButton", "club_Info", {-100.0f, y}, tool, page, "ShowInfo", 102,
+    club->infoButton = ClubSendButton(home, "InfoButton", "club_Info", {-100.0f, y}, tool, page, "ShowInfo", 102,
                             theme::ButtonStyle::Secondary, kInfo);
-    club->kickButton = Send(home, "ManageButton", "club_Manage", {95.0f, y}, tool, page, "ShowClubSettings", 103,
+    club->kickButton = ClubSendButton(home, "ManageButton", "club_Manage", {95.0f, y}, tool, page, "ShowClubSettings", 103,
                             theme::ButtonStyle::Secondary, theme::Glyphs::kCog);
-    club->reportButton = Send(home, "ReportButton", "club_Report", {95.0f, y}, tool, page, "DoReport", 103,
+    club->reportButton = ClubSendButton(home, "ReportButton", "club_Report", {95.0f, y}, tool, page, "DoReport", 103,
                               theme::ButtonStyle::Secondary, theme::Glyphs::kFlag);
-    Send(home, "LeaveButton", "club_Leave", {290.0f, y}, tool, page, "DoLeave", 104, theme::ButtonStyle::Secondary, kSignOut);
-    Send(home, "FindClubsButton", "club_FindClubs", {490.0f, y}, tool, root, "GotoJoinClub", 105,
+    ClubSendButton(home, "LeaveButton", "club_Leave", {290.0f, y}, tool, page, "DoLeave", 104, theme::ButtonStyle::Secondary, kSignOut);
+    ClubSendButton(home, "FindClubsButton", "club_FindClubs", {490.0f, y}, tool, root, "GotoJoinClub", 105,
          theme::ButtonStyle::Secondary, kSearch);
 
     // The settings half: kick the ticked members.
     auto* settings = theme::Node(face, "SettingsPage");
     club->settingsPage = settings;
-    Send(settings, "KickSelected", "club_KickSelected", {-130.0f, y}, {240.0f, 52.0f}, page, "OnMembersKick", 100,
+    ClubSendButton(settings, "KickSelected", "club_KickSelected", {-130.0f, y}, {240.0f, 52.0f}, page, "OnMembersKick", 100,
          theme::ButtonStyle::Primary, theme::Glyphs::kTimes);
-    Send(settings, "DoneButton", "Done", {130.0f, y}, {240.0f, 52.0f}, page, "ShowClubHome", 101,
+    ClubSendButton(settings, "DoneButton", "Done", {130.0f, y}, {240.0f, 52.0f}, page, "ShowClubHome", 101,
          theme::ButtonStyle::Secondary, theme::Glyphs::kCheck);
     settings->SetActive(false);
 }
@@ -513,7 +460,7 @@ void BuildRewardPanel(GameObject* parent, RewardInfo* info, GameObject* target, 
     progress->dcolors = {Colours::kPanelLight};
     progress->smoothColoring = false;
     info->progress = progress;
-    Send(parent, "RewardButton", "club_SeeResults", {0.0f, -115.0f}, {260.0f, 50.0f}, target, closeMessage, order,
+    ClubSendButton(parent, "RewardButton", "club_SeeResults", {0.0f, -115.0f}, {260.0f, 50.0f}, target, closeMessage, order,
          theme::ButtonStyle::Primary, theme::Glyphs::kTrophy);
 }
 
@@ -521,15 +468,15 @@ void BuildEventFace(GameObject* page, MyClub* club) {
     auto* face = theme::Node(page, "EventPage");
     club->eventPage = face;
     theme::Panel(face, "Header", {0.0f, 200.0f}, {1160.0f, 160.0f}, 1);
-    auto* picture = DynamicPicture(face, "eventImage", "event", {-470.0f, 200.0f}, {200.0f, 130.0f}, 4);
+    auto* picture = theme::DynamicPicture(face, "eventImage", "event", {-470.0f, 200.0f}, {200.0f, 130.0f}, 4);
     club->eventImage = picture->gameObject();
-    club->eventName = Value(face, "eventName", {-340.0f, 240.0f}, TextSize::kTitle, Colours::kText);
-    club->eventPoints = Value(face, "eventPoints", {-340.0f, 192.0f}, TextSize::kBody, Colours::kAccent);
+    club->eventName = ClubValue(face, "eventName", {-340.0f, 240.0f}, TextSize::kTitle, Colours::kText);
+    club->eventPoints = ClubValue(face, "eventPoints", {-340.0f, 192.0f}, TextSize::kBody, Colours::kAccent);
     theme::Icon(face, "Clock", theme::Glyphs::kClock, {-325.0f, 150.0f}, TextSize::kBody, Colours::kAccent, 4);
-    club->eventTimeLeft = Value(face, "eventTimeLeft", {-300.0f, 150.0f}, TextSize::kBody, Colours::kText);
-    Send(face, "PlayEventButton", "Play Event", {420.0f, 236.0f}, {240.0f, 52.0f}, page, "PlayEvent", 1,
+    club->eventTimeLeft = ClubValue(face, "eventTimeLeft", {-300.0f, 150.0f}, TextSize::kBody, Colours::kText);
+    ClubSendButton(face, "PlayEventButton", "Play Event", {420.0f, 236.0f}, {240.0f, 52.0f}, page, "PlayEvent", 1,
          theme::ButtonStyle::Primary, theme::Glyphs::kPlay);
-    Send(face, "ClubButton", "club_MyClub", {420.0f, 168.0f}, {240.0f, 52.0f}, page, "ShowClubPage", 2,
+    ClubSendButton(face, "ClubButton", "club_MyClub", {420.0f, 168.0f}, {240.0f, 52.0f}, page, "ShowClubPage", 2,
          theme::ButtonStyle::Secondary, theme::Glyphs::kHome);
     club->resultsList = List(face, "ResultsList", {0.0f, -110.0f}, kResultRows, kResultCell, page);
     for (int row = 0; row <= kResultRows; ++row) BuildResultRow(club->resultsList.get(), row);
@@ -577,7 +524,7 @@ GameObject* BuildTierPage(GameObject* form, GameObject* page) {
     for (int i = 0; i < 4; ++i) {
         const auto& t = tabs[i];
         auto* tab = theme::Node(tiersNode, t.name, {-420.0f + 280.0f * static_cast<float>(i), 150.0f});
-        DynamicPicture(tab, "Background", "buycar_d", {}, tabSize, 3);
+        theme::DynamicPicture(tab, "Background", "buycar_d", {}, tabSize, 3);
         theme::Text(tab, "Label", t.key, {0.0f, 0.0f}, TextSize::kBody, Colours::kText, 6);
         theme::MakePressable(tab, tabSize, 10 + i);
         auto* send = tab->AddComponent<ButtonMessageParam>();
@@ -586,7 +533,7 @@ GameObject* BuildTierPage(GameObject* form, GameObject* page) {
         tiers->*t.tab = tab;
         auto* reward = theme::Node(tiersNode, std::string(t.name) + "Reward", {0.0f, -20.0f});
         theme::Panel(reward, "Panel", {}, {1100.0f, 230.0f}, 2);
-        DynamicPicture(reward, "TierPicture", t.picture, {-440.0f, 0.0f}, {150.0f, 150.0f}, 4);
+        theme::DynamicPicture(reward, "TierPicture", t.picture, {-440.0f, 0.0f}, {150.0f, 150.0f}, 4);
         for (int line = 0; line < 2; ++line) {
             auto* text = theme::Text(reward, std::string("Line") + std::to_string(line), t.lines[line],
                                      {-330.0f, 40.0f - 64.0f * static_cast<float>(line)}, TextSize::kBody, Colours::kText, 4,
@@ -596,7 +543,7 @@ GameObject* BuildTierPage(GameObject* form, GameObject* page) {
         reward->SetActive(false);
         tiers->*t.reward = reward;
     }
-    auto* buy = Send(tiersNode, "SubmitEvent", "", {0.0f, -220.0f}, {300.0f, 56.0f}, page, "OnSubmit", 20,
+    auto* buy = ClubSendButton(tiersNode, "SubmitEvent", "", {0.0f, -220.0f}, {300.0f, 56.0f}, page, "OnSubmit", 20,
                      theme::ButtonStyle::Primary, theme::Glyphs::kCheck);
     if (auto* label = buy->transform()->Find("Label")) label->gameObject()->SetActive(false);
     KeyText(buy, "Caption", "club_CreateEvent", {16.0f, 0.0f}, TextSize::kBody, Colours::kTextDark);
@@ -634,14 +581,14 @@ GameObject* BuildCreateEventPage(GameObject* root) {
     auto* preview = PictureBox(form, "avatar", {-500.0f, -220.0f}, {80.0f, 56.0f}, 4);
     preview->SetMainTexture(engine::Resources::Load<engine::Texture>(kClubTheme + "event"));
     create->image = preview;
-    create->uploadImageButton = Send(form, "UploadImageButton", "club_Picture", {-330.0f, -220.0f}, {220.0f, 52.0f}, page,
+    create->uploadImageButton = ClubSendButton(form, "UploadImageButton", "club_Picture", {-330.0f, -220.0f}, {220.0f, 52.0f}, page,
                                      "UploadImage", 19, theme::ButtonStyle::Secondary, theme::Glyphs::kFilm);
 
     auto* already = theme::Node(page, "AlreadyRegisteredPage");
     create->alreadyRegisteredPage = already;
     theme::Panel(already, "Panel", {0.0f, 40.0f}, {900.0f, 200.0f}, 2);
     theme::Literal(already, "Label", "", {0.0f, 40.0f}, TextSize::kTitle, Colours::kText, 4);
-    Send(page, "EventBackButton", "Back", {-440.0f, -302.0f}, {220.0f, 52.0f}, page, "Close", 30, theme::ButtonStyle::Secondary,
+    ClubSendButton(page, "EventBackButton", "Back", {-440.0f, -302.0f}, {220.0f, 52.0f}, page, "Close", 30, theme::ButtonStyle::Secondary,
          theme::Glyphs::kChevronLeft);
     form->SetActive(false);
     already->SetActive(false);
@@ -665,7 +612,7 @@ public:
 
 GameObject* BuildClubScreen() {
     auto* root = theme::UiRoot("DriftClubScreen", kScreenDepth, true);
-    ClubBackdrop(root, Colours::kBackground);
+    theme::Backdrop(root, Colours::kBackground, 0);
     theme::Icon(root, "titleIcon", theme::Glyphs::kUsers, {-600.0f, 312.0f}, TextSize::kTitle, Colours::kAccent, 4);
     theme::Text(root, "title", "club_ScreenTitle", {-560.0f, 312.0f}, TextSize::kTitle, Colours::kText, 4, Pivot::Left);
     auto* close = theme::Button(root, "CloseClubs", "", {590.0f, 312.0f}, {52.0f, 52.0f}, 4, theme::ButtonStyle::Plain);
@@ -686,7 +633,7 @@ GameObject* BuildClubScreen() {
 
 GameObject* PopupRoot(const std::string& name, Vector2 size) {
     auto* root = theme::UiRoot(name, kPopupDepth, false);
-    ClubBackdrop(root, Color(0.0f, 0.0f, 0.0f, 0.6f));
+    theme::Backdrop(root, Color(0.0f, 0.0f, 0.0f, 0.6f), 0);
     theme::Panel(root, "Window", {}, size, 2);
     return root;
 }
@@ -700,7 +647,7 @@ GameObject* BuildInfoPage() {
         const float y = 120.0f - 44.0f * static_cast<float>(i);
         theme::Text(root, std::string(captions[i]) + "Caption", captions[i], {-330.0f, y}, TextSize::kBody, Colours::kTextDim, 4,
                     Pivot::Left);
-        fill->values.emplace_back(Value(root, std::string("Value") + std::to_string(i), {-120.0f, y}, TextSize::kBody, Colours::kText));
+        fill->values.emplace_back(ClubValue(root, std::string("Value") + std::to_string(i), {-120.0f, y}, TextSize::kBody, Colours::kText));
     }
     auto* close = theme::Button(root, "CloseInfo", "Close", {0.0f, -180.0f}, {200.0f, 52.0f}, 4);
     close->AddComponent<theme::BackAfterClick>();
@@ -811,6 +758,33 @@ void OpenClubScreen() {
     if (!screen) return;
     screen->SetName(club_dialogs::kClubScreen);
     GuiManager::SetGui(screen, "");
+}
+
+GameObject* ClubSendButton(GameObject* parent, const std::string& name, const std::string& key, Vector2 pos, Vector2 size,
+                           GameObject* target, const std::string& message, int order, theme::ButtonStyle style,
+                           const std::string& glyph) {
+    auto* go = theme::Button(parent, name, key, pos, size, 4, style, glyph);
+    go->GetComponent<engine::UIKeyNavigation>()->order = order;
+    auto* send = go->AddComponent<ButtonMessageParam>();
+    send->target = target;
+    send->functionName = message;
+    return go;
+}
+
+engine::UILabel* ClubValue(GameObject* parent, const std::string& name, Vector2 pos, int size, Color colour, Pivot pivot) {
+    return theme::Literal(parent, name, "", pos, size, colour, 6, pivot);
+}
+
+engine::UIInput* ClubField(GameObject* parent, const std::string& name, Vector2 pos, Vector2 box, int maxChars, int order) {
+    auto* go = theme::Node(parent, name, pos);
+    theme::Picture(go, "Field", theme::Sprites::kPanel, {}, box, Colours::kPanelLight, 4);
+    auto* label = theme::Literal(go, "text", "", {-box.x * 0.5f + 14.0f, 0.0f}, TextSize::kBody, Colours::kText, 6, Pivot::Left);
+    theme::MakePressable(go, box, order);
+    auto* input = go->AddComponent<engine::UIInput>();
+    input->label = label;
+    input->maxChars = maxChars;
+    input->functionName = "";
+    return input;
 }
 
 void RegisterClubScreens() {

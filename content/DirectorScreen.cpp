@@ -8,6 +8,7 @@
 
 #include "content/HudContent.h"
 #include "content/HudLayout.h"
+#include "content/PhotoModeWidgets.h"
 #include "content/ui/Theme.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"
@@ -45,18 +46,9 @@ namespace {
 
 constexpr float kScreenDepth = 20.0f;   // over the HUD's camera
 constexpr int kDepth = 2;
-constexpr Vector2 kIconButton{60.0f, 52.0f};
+constexpr Vector2 kIconButton = kPhotoIconButton;
 constexpr int kGlyphSize = 24;
 const char* const kDirectorIconAtlas = "DirectorIcons";
-
-// A Font Awesome 4 glyph as UTF-8.
-std::string Glyph(char32_t cp) {
-    std::string s;
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-    return s;
-}
 
 // ---- generated pictures
 
@@ -145,79 +137,52 @@ std::shared_ptr<engine::Asset> BuildIconAtlas() {
 
 // ---- builders
 
-UILabelDynamic* Caption(GameObject* parent, const std::string& name, const std::string& key, Vector2 pos, int size, int depth) {
-    GameObject* go = theme::Node(parent, name, pos);
-    auto* label = go->AddComponent<engine::UILabel>();
-    label->SetDepth(depth);
-    label->SetColor(theme::Colours::kText);
-    auto* text = go->AddComponent<UILabelDynamic>();
-    text->type = UILabelDynamic::Type::Localization;
-    text->fonts = {{LanguageCode::EN, "English"}, {LanguageCode::AR, "Arabic"}};
-    text->SetColor(theme::Colours::kText);
-    text->SetTextKey(key);
-    go->transform()->SetLocalScale(Vector3(static_cast<float>(size), static_cast<float>(size), 1.0f));
-    return text;
-}
-
 GameObject* IconButton(GameObject* parent, const std::string& name, Vector2 pos, const std::string& glyph, Action action,
                        int order, Vector2 size = kIconButton) {
-    GameObject* go = theme::Button(parent, name, "", pos, size, kDepth, theme::ButtonStyle::Secondary);
-    if (!glyph.empty()) theme::Icon(go, "Glyph", glyph, {}, kGlyphSize, theme::Colours::kText, kDepth + 2);
+    GameObject* go = PhotoGlyphButton(parent, name, pos, glyph, order, size);
     go->AddComponent<DirectorButton>()->action = action;
-    if (auto* nav = go->GetComponent<engine::UIKeyNavigation>()) nav->order = order;
     return go;
 }
 
-// A toggle: "icon" is its off look, "icon_d" its on look (the glyph in the accent colour).
 GameObject* ToggleButton(GameObject* parent, const std::string& name, Vector2 pos, const std::string& glyph, Action action,
                          int order, Vector2 size = kIconButton, const std::string& key = "") {
-    GameObject* go = theme::Button(parent, name, key, pos, size, kDepth, theme::ButtonStyle::Secondary);
-    const Vector2 at = key.empty() ? Vector2{} : Vector2{-size.x * 0.5f + 20.0f, 0.0f};
-    if (engine::Transform* text = go->transform()->Find("Label"))   // the caption clear of the glyph
-        text->SetLocalPosition(text->localPosition() + Vector3(14.0f, 0.0f, 0.0f));
-    theme::Icon(go, "icon", glyph, at, kGlyphSize, theme::Colours::kTextDim, kDepth + 2);
-    theme::Icon(go, "icon_d", glyph, at, kGlyphSize, theme::Colours::kAccent, kDepth + 2)->gameObject()->SetActive(false);
+    GameObject* go = PhotoToggle(parent, name, pos, size, glyph, key, order);
     go->AddComponent<DirectorButton>()->action = action;
-    if (auto* nav = go->GetComponent<engine::UIKeyNavigation>()) nav->order = order;
     return go;
 }
 
 void BuildModeRow(GameObject* root, Director* d) {
     const float y = 236.0f;
-    d->lookatButton = ToggleButton(root, "LookAt Button", {-440.0f, y}, Glyph(0xF06E), Action::ToggleLookAt, 1);
-    d->followButton = ToggleButton(root, "Follow Button", {-370.0f, y}, Glyph(0xF05B), Action::ToggleFollow, 2);
-    d->linkButton = ToggleButton(root, "Link Button", {-300.0f, y}, Glyph(0xF0C1), Action::ToggleLink, 3);
+    d->lookatButton = ToggleButton(root, "LookAt Button", {-440.0f, y}, PhotoGlyph(0xF06E), Action::ToggleLookAt, 1);
+    d->followButton = ToggleButton(root, "Follow Button", {-370.0f, y}, PhotoGlyph(0xF05B), Action::ToggleFollow, 2);
+    d->linkButton = ToggleButton(root, "Link Button", {-300.0f, y}, PhotoGlyph(0xF0C1), Action::ToggleLink, 3);
     d->pauseButton = IconButton(root, "Director Pause", {-150.0f, y}, theme::Glyphs::kPause, Action::PauseClicked, 4);
-    GameObject* play = IconButton(root, "Director Play", {-80.0f, y}, "", Action::TogglePlayPause, 5);
-    auto* sprite = theme::Node(play, "icon")->AddComponent<engine::UISprite>();
-    sprite->SetAtlas(engine::Resources::Load<engine::UIAtlas>(kDirectorIconAtlas));
-    sprite->SetSpriteName("play_icon");
-    sprite->transform()->SetLocalScale(Vector3(26.0f, 26.0f, 1.0f));
-    sprite->SetDepth(kDepth + 2);
+    GameObject* play = PhotoPlayButton(root, "Director Play", {-80.0f, y}, 5);
+    play->AddComponent<DirectorButton>()->action = Action::TogglePlayPause;
     d->playpauseButton = play;
-    d->stepButton = IconButton(root, "Step Button", {-10.0f, y}, Glyph(0xF051), Action::PlayStep, 6);
+    d->stepButton = IconButton(root, "Step Button", {-10.0f, y}, PhotoGlyph(0xF051), Action::PlayStep, 6);
     GameObject* speed = theme::Button(root, "TimeX Button", "", {80.0f, y}, {96.0f, kIconButton.y}, kDepth,
                                       theme::ButtonStyle::Secondary);
     speed->AddComponent<DirectorButton>()->action = Action::ToggleTimeX;
     if (auto* nav = speed->GetComponent<engine::UIKeyNavigation>()) nav->order = 7;
-    Caption(speed, "label", "1x", {}, theme::TextSize::kBody, kDepth + 2);
+    PhotoCaption(speed, "label", "1x", {}, theme::TextSize::kBody, kDepth + 2);
     d->timeXGui = speed;
 }
 
 void BuildPads(GameObject* root, Director* d) {
     const float y = -60.0f, step = 62.0f;
     const Vector2 move{-520.0f, y};
-    d->moveUpButton = IconButton(root, "MoveUp Button", {move.x, move.y + step}, Glyph(0xF062), Action::MoveUp, 20);
-    d->moveLeftButton = IconButton(root, "MoveLeft Button", {move.x - step - 8.0f, move.y}, Glyph(0xF060), Action::MoveLeft, 21);
-    d->moveRightButton = IconButton(root, "MoveRight Button", {move.x + step + 8.0f, move.y}, Glyph(0xF061), Action::MoveRight, 22);
-    d->moveDownButton = IconButton(root, "MoveDown Button", {move.x, move.y - step}, Glyph(0xF063), Action::MoveDown, 23);
+    d->moveUpButton = IconButton(root, "MoveUp Button", {move.x, move.y + step}, PhotoGlyph(0xF062), Action::MoveUp, 20);
+    d->moveLeftButton = IconButton(root, "MoveLeft Button", {move.x - step - 8.0f, move.y}, PhotoGlyph(0xF060), Action::MoveLeft, 21);
+    d->moveRightButton = IconButton(root, "MoveRight Button", {move.x + step + 8.0f, move.y}, PhotoGlyph(0xF061), Action::MoveRight, 22);
+    d->moveDownButton = IconButton(root, "MoveDown Button", {move.x, move.y - step}, PhotoGlyph(0xF063), Action::MoveDown, 23);
     const Vector2 turn{505.0f, y};
-    d->rotateUpButton = IconButton(root, "RotateUp Button", {turn.x, turn.y + step}, Glyph(0xF077), Action::RotateUp, 30);
-    d->rotateLeftButton = IconButton(root, "RotateLeft Button", {turn.x - step - 8.0f, turn.y}, Glyph(0xF0E2), Action::RotateLeft, 31);
-    d->rotateRightButton = IconButton(root, "RotateRight Button", {turn.x + step + 8.0f, turn.y}, Glyph(0xF01E), Action::RotateRight, 32);
-    d->rotateDownButton = IconButton(root, "RotateDown Button", {turn.x, turn.y - step}, Glyph(0xF078), Action::RotateDown, 33);
-    d->zoomInButton = IconButton(root, "ZoomIn Button", {340.0f, y + 40.0f}, Glyph(0xF00E), Action::ZoomIn, 34);
-    d->zoomOutButton = IconButton(root, "ZoomOut Button", {340.0f, y - 40.0f}, Glyph(0xF010), Action::ZoomOut, 35);
+    d->rotateUpButton = IconButton(root, "RotateUp Button", {turn.x, turn.y + step}, PhotoGlyph(0xF077), Action::RotateUp, 30);
+    d->rotateLeftButton = IconButton(root, "RotateLeft Button", {turn.x - step - 8.0f, turn.y}, PhotoGlyph(0xF0E2), Action::RotateLeft, 31);
+    d->rotateRightButton = IconButton(root, "RotateRight Button", {turn.x + step + 8.0f, turn.y}, PhotoGlyph(0xF01E), Action::RotateRight, 32);
+    d->rotateDownButton = IconButton(root, "RotateDown Button", {turn.x, turn.y - step}, PhotoGlyph(0xF078), Action::RotateDown, 33);
+    d->zoomInButton = IconButton(root, "ZoomIn Button", {340.0f, y + 40.0f}, PhotoGlyph(0xF00E), Action::ZoomIn, 34);
+    d->zoomOutButton = IconButton(root, "ZoomOut Button", {340.0f, y - 40.0f}, PhotoGlyph(0xF010), Action::ZoomOut, 35);
 }
 
 struct MenuFilter {
@@ -251,7 +216,7 @@ void BuildEffectsPanel(GameObject* root, Director* d) {
         GameObject* selected = theme::Picture(item, "icon_d", theme::Sprites::kFrame, {0.0f, 0.0f}, size,
                                               theme::Colours::kSelection, kDepth + 3)->gameObject();
         selected->SetActive(false);
-        fx->label = Caption(item, "label", f.title, {0.0f, -30.0f}, 16, kDepth + 2);
+        fx->label = PhotoCaption(item, "label", f.title, {0.0f, -30.0f}, 16, kDepth + 2);
         theme::FitLabel(*fx->label->Label(), size.x - 8.0f);
     }
     d->effectsPanel = panel;
@@ -261,9 +226,9 @@ void BuildDefaultEffects(GameObject* root, Director* d) {
     const float y = -180.0f;
     const Vector2 size{124.0f, 44.0f};
     d->defaultEffects = {
-        ToggleButton(root, "Focus Button", {-262.0f, y}, Glyph(0xF05B), Action::FocusClicked, 50, size, "director_Focus"),
-        ToggleButton(root, "Blur Button", {-130.0f, y}, Glyph(0xF111), Action::BlurClicked, 51, size, "director_Blur"),
-        ToggleButton(root, "DOF Button", {2.0f, y}, Glyph(0xF030), Action::DOFClicked, 52, size, "director_Depth"),
+        ToggleButton(root, "Focus Button", {-262.0f, y}, PhotoGlyph(0xF05B), Action::FocusClicked, 50, size, "director_Focus"),
+        ToggleButton(root, "Blur Button", {-130.0f, y}, PhotoGlyph(0xF111), Action::BlurClicked, 51, size, "director_Blur"),
+        ToggleButton(root, "DOF Button", {2.0f, y}, PhotoGlyph(0xF030), Action::DOFClicked, 52, size, "director_Depth"),
     };
     GameObject* slider = theme::Node(root, "DOF Slider", {150.0f, y});
     theme::Picture(slider, "Track", theme::Sprites::kBar, {}, {150.0f, 16.0f}, theme::Colours::kPanelLight, kDepth);
@@ -287,15 +252,13 @@ void BuildDefaultEffects(GameObject* root, Director* d) {
 // The hide button, and the full-screen tap that brings the interface back.
 void BuildHideButton(GameObject* root) {
     GameObject* hide = theme::Button(root, "Hide Button", "", {200.0f, 236.0f}, kIconButton, kDepth, theme::ButtonStyle::Secondary);
-    theme::Icon(hide, "Glyph", Glyph(0xF070), {}, kGlyphSize, theme::Colours::kText, kDepth + 2);
+    theme::Icon(hide, "Glyph", PhotoGlyph(0xF070), {}, kGlyphSize, theme::Colours::kText, kDepth + 2);
     if (auto* nav = hide->GetComponent<engine::UIKeyNavigation>()) nav->order = 8;
     auto* button = hide->AddComponent<HideGuiButton>();
     GameObject* tap = theme::Node(root, "Show Interface");
     auto* box = tap->AddComponent<engine::UIBoxCollider>();
     box->size = Vector3(static_cast<float>(theme::kLayoutWidth) * 2.0f, static_cast<float>(theme::kLayoutHeight) * 2.0f, 0.0f);
-    auto* relay = tap->AddComponent<engine::UIButtonMessage>();
-    relay->target = hide;
-    relay->functionName = "OnColliderClicked";
+    theme::SendOnClick(tap, hide, "OnColliderClicked");
     button->collider = tap;
     tap->SetActive(false);
 }
@@ -326,7 +289,7 @@ void DressDirectorButton(GameObject* button) {
     button->transform()->SetLocalPosition(
         Vector3(static_cast<float>(L::kButtonX - HudLayout::kWidth / 2), static_cast<float>(L::kButtonY - HudLayout::kHeight / 2), 0.0f));
     HudButtonLook(button, {static_cast<float>(L::kButtonW), static_cast<float>(L::kButtonH)})->duration = 0.08f;
-    HudButtonGlyph(button, Glyph(0xF030), {0.0f, 0.0f});
+    HudButtonGlyph(button, PhotoGlyph(0xF030), {0.0f, 0.0f});
     button->AddComponent<DirectorButton>()->action = Action::ToggleMode;
 }
 

@@ -7,6 +7,7 @@
 #include "content/GarageInterface.h"
 #include "content/InterfaceRoot.h"
 #include "content/OlderLobbyModes.h"
+#include "content/OnlineLobbyParts.h"
 #include "content/TrackPlaceholders.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
@@ -27,7 +28,6 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
-#include "garage/CameraRotate.h"
 #include "menus/PhotonModeButton.h"
 #include "menus/TrackListData.h"
 #include "multiplayer/ButtonMultiplayerCreate.h"
@@ -61,13 +61,7 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vector2;
-using engine::Vector3;
-using theme::Colours;
-using theme::TextSize;
-using Pivot = engine::UIWidget::Pivot;
+using namespace theme::names;
 
 constexpr const char* kOlderMenu = "multiplayer_menu";
 constexpr const char* kOlderPlayers = "multiplayer_players";
@@ -80,25 +74,10 @@ constexpr const char* kRowBack = "OlderLobby/RowBack";
 constexpr int kOlderMenuDepth = 120;      // 120..139
 constexpr int kOlderPlayersDepth = 140;   // 140..159
 
-constexpr float kOlderTopY = 315.0f;
 constexpr Vector2 kServerCell{72.0f, 96.0f};
 constexpr float kServerPitch = 76.0f;
 constexpr float kRowPitch = 60.0f;
 const Color kOlderBackdrop(0.05f, 0.06f, 0.09f, 0.95f);
-
-GameObject* Send(GameObject* button, GameObject* target, const std::string& message) {
-    auto* send = button->AddComponent<engine::UIButtonMessage>();
-    send->target = target;
-    send->functionName = message;
-    return button;
-}
-
-GameObject* OlderBackdrop(GameObject* root, int depth) {
-    const Vector2 size(static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight));
-    auto* backdrop = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, size, kOlderBackdrop, depth);
-    backdrop->gameObject()->AddComponent<engine::UIBoxCollider>()->size = Vector3(size.x, size.y, 0.0f);
-    return backdrop->gameObject();
-}
 
 // A translated label whose key the code sets through its UILabelDynamic: the theme's text
 // follows the key, in the current language's font.
@@ -129,23 +108,6 @@ UILabelDynamic* CodeLabel(GameObject* parent, const std::string& name, Vector2 p
     text->SetColor(colour);
     if (translated) go->AddComponent<KeyToThemeText>();
     return text;
-}
-
-UITextureDynamic* OlderPicture(GameObject* parent, const std::string& name, const std::string& file, Vector2 pos,
-                               Vector2 size, int depth) {
-    GameObject* go = theme::Node(parent, name, pos);
-    go->transform()->SetLocalScale(Vector3(size.x, size.y, 1.0f));
-    go->AddComponent<engine::UITexture>()->SetDepth(depth);
-    auto* look = go->AddComponent<UITextureDynamic>();
-    look->SetFile(file);
-    return look;
-}
-
-void GiveTheGarageBack() {
-    CameraRotate* camera = CameraRotate::instance.get();
-    if (!camera || camera->gameObject()->destroyPending()) return;
-    camera->EnableGUI();
-    camera->DisableRotating = 0.0f;
 }
 
 // Either screen closes by its back button or Escape and gives the garage back.
@@ -195,7 +157,7 @@ protected:
         if (!back_) return;
         back_ = false;
         GuiManager::ClearGui();
-        GiveTheGarageBack();
+        GiveGarageCameraBack();
     }
 
 private:
@@ -240,11 +202,8 @@ GameObject* OlderRoot(const std::string& name) {
 }
 
 GameObject* Header(GameObject* root, const std::string& titleKey, int depth) {
-    theme::Panel(root, "TopBar", {0.0f, kOlderTopY}, {1260.0f, 62.0f}, depth + 1, Colours::kPanel);
-    GameObject* back = theme::Button(root, "BackButton", "Back", {-555.0f, kOlderTopY}, {140.0f, 46.0f}, depth + 2,
-                                     theme::ButtonStyle::Secondary, theme::Glyphs::kChevronLeft);
-    back->GetComponent<engine::UIKeyNavigation>()->order = 100;
-    theme::Text(root, "Title", titleKey, {0.0f, kOlderTopY}, TextSize::kBody, Colours::kText, depth + 3);
+    GameObject* back = theme::TopBar(root, depth);
+    theme::Text(root, "Title", titleKey, {0.0f, theme::kTopBarY}, TextSize::kBody, Colours::kText, depth + 3);
     return back;
 }
 
@@ -260,23 +219,23 @@ void MainPanel(GameObject* panels, GameObject* root, int d) {
     join->GetComponent<engine::UIKeyNavigation>()->order = 1;
     join->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
     join->AddComponent<MultiplayerJoinButton>();
-    Send(join, root, "ShowServers");
+    theme::SendOnClick(join, root, "ShowServers");
     GameObject* create = theme::Button(main, "CreateHostButton", "OlderNewGame", {0.0f, -20.0f}, {320.0f, 120.0f}, d + 2,
                                        theme::ButtonStyle::Secondary, theme::Glyphs::kFlag);
     create->GetComponent<engine::UIKeyNavigation>()->order = 2;
     create->AddComponent<MultiplayerCreateHostButton>();
-    Send(create, root, "ShowName");
+    theme::SendOnClick(create, root, "ShowName");
     GameObject* test = theme::Button(main, "ConnectionButton", "OlderConnection", {340.0f, -20.0f}, {320.0f, 120.0f}, d + 2,
                                      theme::ButtonStyle::Secondary, theme::Glyphs::kCog);
     test->GetComponent<engine::UIKeyNavigation>()->order = 3;
-    Send(test, root, "ShowConnection");
+    theme::SendOnClick(test, root, "ShowConnection");
 }
 
 GameObject* BackToMain(GameObject* panel, GameObject* root, int d, float y = -250.0f) {
     GameObject* back = theme::Button(panel, panel->name() + "MainButton", "OlderMainPage", {0.0f, y}, {220.0f, 50.0f}, d + 2,
                                      theme::ButtonStyle::Secondary, theme::Glyphs::kChevronLeft);
     back->GetComponent<engine::UIKeyNavigation>()->order = 90;
-    return Send(back, root, "ShowMain");
+    return theme::SendOnClick(back, root, "ShowMain");
 }
 
 // A server of the list: its tile, name ("hostLabel") and glyph; a tap pings it.
@@ -314,7 +273,7 @@ void ServerPanel(GameObject* panels, GameObject* root, int d) {
     GameObject* join = theme::Button(panel, "JoinServerButton", "Join", {0.0f, -100.0f}, {240.0f, 56.0f}, d + 2,
                                      theme::ButtonStyle::Primary, theme::Glyphs::kPlay);
     join->GetComponent<engine::UIKeyNavigation>()->order = 20;
-    Send(join, root, "ShowHosts");
+    theme::SendOnClick(join, root, "ShowHosts");
     join->SetActive(false);
     filler->physicalServerIcon = ServerTemplate(root, d);
     filler->grid = grid;
@@ -342,7 +301,7 @@ void HostPanel(GameObject* panels, GameObject* root, int d) {
                                        theme::ButtonStyle::Primary, theme::Glyphs::kFlag);
     create->GetComponent<engine::UIKeyNavigation>()->order = 1;
     create->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
-    Send(create, root, "ShowName");
+    theme::SendOnClick(create, root, "ShowName");
     BackToMain(panel, root, d);
 }
 
@@ -379,8 +338,8 @@ GameObject* BuildOlderMenu() {
     const int d = kOlderMenuDepth;
     GameObject* root = OlderRoot(kOlderMenu);
     root->AddComponent<MultiplayerMenu>();
-    OlderBackdrop(root, d);
-    Send(Header(root, "OlderLobbyTitle", d), root, "OnBack");
+    theme::Backdrop(root, kOlderBackdrop, d);
+    theme::SendOnClick(Header(root, "OlderLobbyTitle", d), root, "OnBack");
     GameObject* panels = theme::Node(theme::Node(theme::Node(root, "Camera"), "Anchor"), "Panel");
     MainPanel(panels, root, d);
     QuietPanel(panels, root, "customize", "OlderCustomize", d);
@@ -398,8 +357,8 @@ GameObject* PlayerRowTemplate(GameObject* root, int d) {
     GameObject* row = theme::Node(root, "PlayerRow");
     row->AddComponent<PhotonPlayerInformation>();
     auto* look = row->AddComponent<PhotonUpdatePlayerIcon>();
-    look->background = OlderPicture(row, "Background", kRowBack, {}, {width, 50.0f}, d + 2);
-    look->icon = OlderPicture(row, "HostMark", "OlderLobby/HostMark", {-width * 0.5f + 24.0f, 0.0f}, {26.0f, 26.0f}, d + 3);
+    look->background = theme::DynamicPicture(row, "Background", kRowBack, {}, {width, 50.0f}, d + 2);
+    look->icon = theme::DynamicPicture(row, "HostMark", "OlderLobby/HostMark", {-width * 0.5f + 24.0f, 0.0f}, {26.0f, 26.0f}, d + 3);
     look->nameLabel = CodeLabel(row, "Name", {-width * 0.5f + 48.0f, 0.0f}, TextSize::kSmall, d + 4, Colours::kText, false, Pivot::Left);
     theme::FitLabel(*look->nameLabel->Label(), width * 0.45f);
     look->pingLabel = CodeLabel(row, "Ping", {width * 0.5f - 130.0f, 0.0f}, 14, d + 4, Colours::kTextDim, false);
@@ -471,10 +430,10 @@ void RoomSettings(GameObject* root, int d) {
 GameObject* BuildOlderPlayers() {
     const int d = kOlderPlayersDepth;
     GameObject* root = OlderRoot(kOlderPlayers);
-    OlderBackdrop(root, d);
+    theme::Backdrop(root, kOlderBackdrop, d);
     GameObject* back = Header(root, "OlderPlayersTitle", d);
     back->AddComponent<ButtonMultiplayerEnd>();
-    Send(back, root, "OnBack");
+    theme::SendOnClick(back, root, "OnBack");
     theme::Text(root, "PlayersHeading", "OlderPlayersHeading", {-330.0f, 245.0f}, TextSize::kBody, Colours::kText, d + 3);
     GameObject* list = theme::Node(root, "PlayersList", {-330.0f, 185.0f});
     auto* filler = list->AddComponent<PhotonNetworkPlayersFiller>();
@@ -497,7 +456,7 @@ GameObject* BuildOlderPlayers() {
                                       theme::ButtonStyle::Secondary, theme::Glyphs::kTimes);
     leave->GetComponent<engine::UIKeyNavigation>()->order = 2;
     leave->AddComponent<ButtonMultiplayerEnd>();
-    Send(leave, root, "OnBack");
+    theme::SendOnClick(leave, root, "OnBack");
     return root;
 }
 
@@ -578,12 +537,7 @@ void BuildOlderLobbyEntry() {
 namespace content {
 namespace {
 
-using engine::GameObject;
-using engine::Vector2;
-using engine::Vector3;
-using theme::Colours;
-using theme::TextSize;
-using Pivot = engine::UIWidget::Pivot;
+using namespace theme::names;
 
 constexpr const char* kTrackPage = "photon_select_track_gui";
 constexpr int kTrackPageDepth = 160;   // 160..179, above the older lobby's screens
@@ -602,64 +556,17 @@ protected:
     }
 };
 
-// The selected track's frame follows the carousel's choice.
-class TrackPageFrames : public engine::Behaviour {
-public:
-    engine::Ref<UIGridSelected> grid;
-    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(grid); }
-
-protected:
-    void OnLateFrame() override {
-        if (!grid) return;
-        for (engine::Transform* item : grid->transform()->children())
-            if (engine::Transform* frame = item->Find("Selected"))
-                frame->gameObject()->SetActive(item->gameObject() == grid->Selected());
-    }
-};
-
 PhotonTrackButton* PageTrack(GameObject* list, const TrackData& data, int index, int place) {
     const int d = kTrackPageDepth;
     GameObject* item = theme::Node(list, data.name, {kTrackPitch * static_cast<float>(place), 0.0f});
     auto* background = theme::Panel(item, "Background", {}, kTrackItem, d + 2, Colours::kPanelLight);
     theme::Icon(item, "Icon", theme::Glyphs::kRoad, {0.0f, 16.0f}, TextSize::kHuge, Colours::kAccent, d + 3);
     theme::Text(item, "Name", data.readableName, {0.0f, -66.0f}, TextSize::kSmall, Colours::kText, d + 3);
-    auto* frame = theme::Picture(item, "Selected", theme::Sprites::kFrame, {}, kTrackItem + Vector2(10.0f, 10.0f),
-                                 Colours::kSelection, d + 4);
-    frame->gameObject()->SetActive(false);
-    theme::MakePressable(item, kTrackItem, 20 + place);
-    auto* button = item->AddComponent<engine::UIButton>();
-    button->tweenTarget = background->gameObject();
-    button->hover = Colours::kSecondaryHover;
-    button->pressed = Colours::kSecondaryPressed;
+    CarouselItemPress(item, background, kTrackItem, place, d + 4);
     auto* track = item->AddComponent<PhotonTrackButton>();
     track->index = index;
     track->guiIndex = place;
     return track;
-}
-
-UICheckboxDynamic* PrivateSwitch(GameObject* root, Vector2 pos) {
-    const int d = kTrackPageDepth;
-    const Vector2 size(300.0f, 36.0f);
-    GameObject* go = theme::Node(root, "PrivateSwitch", {pos.x + size.x * 0.5f, pos.y});
-    theme::Picture(go, "Box", theme::Sprites::kButton, {-size.x * 0.5f + 16.0f, 0.0f}, {28.0f, 28.0f}, Colours::kPanelLight,
-                   d + 2);
-    GameObject* tickNode = theme::Node(go, "Checkmark", {-size.x * 0.5f + 16.0f, 0.0f});
-    tickNode->transform()->SetLocalScale(Vector3(22.0f, 22.0f, 1.0f));
-    tickNode->AddComponent<engine::UITexture>()->SetDepth(d + 3);
-    auto* tick = tickNode->AddComponent<UITextureDynamic>();
-    tick->color = Colours::kAccent;
-    tick->SetFile(theme::Sprites::kCheckmark);
-    theme::Text(go, "Label", "OnlinePrivateRoom", {-size.x * 0.5f + 42.0f, 0.0f}, TextSize::kSmall, Colours::kText, d + 3,
-                Pivot::Left);
-    theme::MakePressable(go, size, 40);
-    auto* box = go->AddComponent<UICheckboxDynamic>();
-    box->checkmark = tick;
-    box->target = root;
-    box->functionName = "OnPrivateGame";
-    box->useDefault = false;
-    box->isChecked = false;
-    tick->gameObject()->SetActive(false);
-    return box;
 }
 
 GameObject* BuildOlderTrackPage() {
@@ -677,40 +584,16 @@ GameObject* BuildOlderTrackPage() {
     auto* grid = list->AddComponent<UIGridSelected>();
     grid->name = "older_track";
     page->grid = grid;
-    root->AddComponent<TrackPageFrames>()->grid = grid;
-    PhotonTrackButton* previous = nullptr;
-    if (auto* tracks = TrackListData::Instance()) {
-        int place = 0;
-        for (std::size_t i = 0; i < tracks->tracks.size(); ++i) {
-            const TrackData& data = tracks->tracks[i];
-            if (!engine::SceneRegistry::Has(data.name) || IsTrackPlaceholder(data.name)) continue;
-            PhotonTrackButton* item = PageTrack(list, data, static_cast<int>(i), place++);
-            if (previous) {
-                previous->Right = item;
-                item->Left = previous;
-            }
-            previous = item;
-        }
-    }
+    FollowCarouselChoice(root, grid);
+    FillTrackCarousel(list, &PageTrack);
     auto* strip = theme::Node(root, "Pages", {0.0f, -90.0f})->AddComponent<UIGridPaging>();
     strip->createIcons = false;
     strip->target = grid;
     // The private switch over the password panel (the check box inside tells the panel apart).
-    PrivateSwitch(root, {-580.0f, -170.0f});
-    GameObject* panel = theme::Node(root, "PasswordPanel", {-120.0f, -170.0f});
-    theme::Picture(panel, "Field", theme::Sprites::kPanel, {120.0f, 0.0f}, {280.0f, 40.0f}, Colours::kPanelLight, d + 2);
-    theme::Text(panel, "Hint", "OnlinePassword", {-32.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, d + 3, Pivot::Right);
-    auto* typed = theme::Literal(panel, "text", "", {0.0f, 0.0f}, TextSize::kSmall, Colours::kText, d + 3, Pivot::Left);
-    GameObject* field = theme::Node(panel, "password", {120.0f, 0.0f});
-    theme::MakePressable(field, {280.0f, 40.0f}, 41);
-    auto* password = field->AddComponent<engine::UIInput>();
-    password->label = typed;
-    password->maxChars = 16;
-    page->password = password;
-    GameObject* marker = theme::Node(panel, "checkBox");
-    page->checkBox = marker->AddComponent<UICheckboxDynamic>();
-    marker->SetActive(false);
-    panel->SetActive(false);
+    OnlineSwitch(root, "PrivateSwitch", "OnlinePrivateRoom", {-580.0f, -170.0f}, root, "OnPrivateGame", false, 40, d);
+    const PasswordPanel password = BuildPasswordPanel(root, {-120.0f, -170.0f}, -32.0f, d);
+    page->password = password.password;
+    page->checkBox = password.checkBox;
     return root;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/InterfaceRoot.h"
+#include "content/OnlineLobbyParts.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "core/PlayerPrefsWrapper.h"
@@ -13,10 +14,8 @@
 #include "engine/Routine.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIGrid.h"
-#include "engine/ui/UIKeyNavigation.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "garage/CameraRotate.h"
@@ -31,11 +30,7 @@
 namespace content {
 namespace {
 
-using engine::GameObject;
-using engine::Vector2;
-using engine::Vector3;
-using theme::Colours;
-using theme::TextSize;
+using namespace theme::names;
 
 constexpr const char* kModesPage = "photon_select_mode_gui";
 constexpr const char* kModesMenu = "photon_multiplayer_menu";
@@ -96,8 +91,8 @@ public:
     void OnBack() { engine::Destroy(gameObject()); }
 };
 
-// The chosen mode's frame follows the carousel.
-class ModesPageFrames : public engine::Behaviour {
+// The chosen item's frame follows the carousel.
+class CarouselChoiceFrames : public engine::Behaviour {
 public:
     engine::Ref<UIGridSelected> grid;
     void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(grid); }
@@ -118,14 +113,7 @@ void ModeItem(GameObject* list, const OnlineModeItem& mode, int place) {
     auto* background = theme::Panel(item, "Background", {}, kModeItem, d + 2, Colours::kPanelLight);
     theme::Icon(item, "Icon", mode.glyph, {0.0f, 24.0f}, TextSize::kHuge, Colours::kAccent, d + 3);
     theme::Text(item, "Name", mode.key, {0.0f, -66.0f}, TextSize::kBody, Colours::kText, d + 3);
-    auto* frame = theme::Picture(item, "Selected", theme::Sprites::kFrame, {}, kModeItem + Vector2(10.0f, 10.0f),
-                                 Colours::kSelection, d + 4);
-    frame->gameObject()->SetActive(false);
-    theme::MakePressable(item, kModeItem, 20 + place);
-    auto* button = item->AddComponent<engine::UIButton>();
-    button->tweenTarget = background->gameObject();
-    button->hover = Colours::kSecondaryHover;
-    button->pressed = Colours::kSecondaryPressed;
+    CarouselItemPress(item, background, kModeItem, place, d + 4);
     item->AddComponent<PhotonModeButton>()->index = mode.index;
 }
 
@@ -139,7 +127,7 @@ GameObject* BuildModesPage() {
     list->AddComponent<engine::UIGrid>()->cellWidth = kModePitch;
     auto* grid = list->AddComponent<UIGridSelected>();
     grid->name = "online_mode";
-    root->AddComponent<ModesPageFrames>()->grid = grid;
+    FollowCarouselChoice(root, grid);
     int place = 0;
     for (const OnlineModeItem& mode : kOnlineModes) ModeItem(list, mode, place++);
     return root;
@@ -154,18 +142,12 @@ void MakeOlderModesTab(engine::GameObject* tab) {
 }
 
 void BuildOlderPageFrame(GameObject* root, int d, const char* titleKey, const char* hintKey) {
-    const Vector2 full(static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight));
-    auto* backdrop = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, full, engine::Color(0.05f, 0.06f, 0.09f, 0.96f), d);
-    backdrop->gameObject()->AddComponent<engine::UIBoxCollider>()->size = Vector3(full.x, full.y, 0.0f);
-    theme::Panel(root, "TopBar", {0.0f, 315.0f}, {1260.0f, 62.0f}, d + 1, Colours::kPanel);
-    GameObject* back = theme::Button(root, "BackButton", "Back", {-555.0f, 315.0f}, {140.0f, 46.0f}, d + 2,
-                                     theme::ButtonStyle::Secondary, theme::Glyphs::kChevronLeft);
-    back->GetComponent<engine::UIKeyNavigation>()->order = 100;
-    auto* send = back->AddComponent<engine::UIButtonMessage>();
-    send->target = root;
-    send->functionName = "OnBack";
-    theme::Text(root, "Title", titleKey, {0.0f, 315.0f}, TextSize::kBody, Colours::kText, d + 3);
+    theme::Backdrop(root, engine::Color(0.05f, 0.06f, 0.09f, 0.96f), d);
+    theme::SendOnClick(theme::TopBar(root, d), root, "OnBack");
+    theme::Text(root, "Title", titleKey, {0.0f, theme::kTopBarY}, TextSize::kBody, Colours::kText, d + 3);
     theme::Text(root, "Hint", hintKey, {0.0f, 200.0f}, TextSize::kSmall, Colours::kTextDim, d + 3);
 }
+
+void FollowCarouselChoice(GameObject* root, UIGridSelected* grid) { root->AddComponent<CarouselChoiceFrames>()->grid = grid; }
 
 } // namespace content

@@ -9,6 +9,7 @@
 #include "content/InterfaceRoot.h"
 #include "content/LeaderboardContent.h"
 #include "content/OlderLobbyModes.h"
+#include "content/OnlineLobbyParts.h"
 #include "content/TrackPlaceholders.h"
 #include "content/tracks/TrackPicture.h"
 #include "content/ui/Theme.h"
@@ -33,7 +34,6 @@
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
 #include "core/TimerUtil.h"
-#include "garage/CameraRotate.h"
 #include "menus/PhotonModeButton.h"
 #include "menus/TrackListData.h"
 #include "multiplayer/GameRoomService.h"
@@ -65,13 +65,7 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vector2;
-using engine::Vector3;
-using theme::Colours;
-using theme::TextSize;
-using Pivot = engine::UIWidget::Pivot;
+using namespace theme::names;
 
 constexpr const char* kMenu = "photon_multiplayer_menu";
 constexpr const char* kHosts = "photon_multiplayer_hosts";
@@ -83,7 +77,6 @@ constexpr const char* kPlayers = "photon_multiplayer_players";
 constexpr int kMenuDepth = 40;   // 40..49
 constexpr int kPageDepth = 50;   // 50..69
 
-constexpr float kTopY = 315.0f;
 constexpr Vector2 kTabSize{190.0f, 46.0f};
 constexpr float kCellPitch = 84.0f;
 constexpr Vector2 kCellSize{1160.0f, 76.0f};
@@ -100,10 +93,7 @@ void GiveGarageBack() {
     const bool starting = lobby && (lobby->state == "DoStartGame" || lobby->state == "DoConnect");
     if (auto* client = platform::RoomClient::Game(); client && client->IsConnected() && !starting) client->Disconnect();
     if (NetworkLobby::guiState == PhotonStartMultiPlayer::kGuiState) NetworkLobby::guiState.clear();
-    CameraRotate* camera = CameraRotate::instance.get();
-    if (!camera || camera->gameObject()->destroyPending()) return;
-    camera->EnableGUI();
-    camera->DisableRotating = 0.0f;
+    GiveGarageCameraBack();
 }
 
 // The menu gives the garage back when it closes, by its back button or by Escape.
@@ -216,24 +206,6 @@ GameObject* PageRoot(const std::string& name, bool ownKeys) {
 
 // ---- builders
 
-GameObject* Backdrop(GameObject* root, int depth) {
-    const Vector2 size(static_cast<float>(theme::kLayoutWidth), static_cast<float>(theme::kLayoutHeight));
-    auto* backdrop = theme::Picture(root, "Backdrop", theme::Sprites::kWhite, {}, size, kBackdrop, depth);
-    backdrop->gameObject()->AddComponent<engine::UIBoxCollider>()->size = Vector3(size.x, size.y, 0.0f);
-    return backdrop->gameObject();
-}
-
-UITextureDynamic* Look(GameObject* parent, const std::string& name, const std::string& file, Vector2 pos, Vector2 size,
-                       int depth, Color tint = Color(1.0f, 1.0f, 1.0f, 1.0f)) {
-    GameObject* go = theme::Node(parent, name, pos);
-    go->transform()->SetLocalScale(Vector3(size.x, size.y, 1.0f));
-    go->AddComponent<engine::UITexture>()->SetDepth(depth);
-    auto* look = go->AddComponent<UITextureDynamic>();
-    look->color = tint;
-    look->SetFile(file);
-    return look;
-}
-
 // A translated label whose key the code changes.
 UILabelDynamic* KeyLabel(GameObject* parent, const std::string& name, const std::string& key, Vector2 pos, int size,
                          int depth, Color colour) {
@@ -248,13 +220,6 @@ UILabelDynamic* KeyLabel(GameObject* parent, const std::string& name, const std:
     text->SetTextKey(key);
     go->transform()->SetLocalScale(Vector3(static_cast<float>(size), static_cast<float>(size), 1.0f));
     return text;
-}
-
-GameObject* Sending(GameObject* button, GameObject* target, const std::string& message) {
-    auto* send = button->AddComponent<engine::UIButtonMessage>();
-    send->target = target;
-    send->functionName = message;
-    return button;
 }
 
 // A tab shows the accent while its radio button is the chosen one (the button's own tints
@@ -278,7 +243,7 @@ private:
 // A tab of the menu: a radio button of the menu's group, tinted while chosen.
 GameObject* Tab(GameObject* root, const std::string& name, const std::string& key, float x, const std::string& glyph,
                 int order) {
-    GameObject* tab = theme::Button(root, name, key, {x, kTopY}, kTabSize, kMenuDepth + 2, theme::ButtonStyle::Secondary, glyph);
+    GameObject* tab = theme::Button(root, name, key, {x, theme::kTopBarY}, kTabSize, kMenuDepth + 2, theme::ButtonStyle::Secondary, glyph);
     tab->GetComponent<engine::UIKeyNavigation>()->order = order;
     auto* radio = tab->AddComponent<UIRadioButton>();
     radio->myGroup = 97;
@@ -291,18 +256,14 @@ GameObject* Tab(GameObject* root, const std::string& name, const std::string& ke
 engine::GameObject* BuildMenu() {
     GameObject* root = ScreenRoot(kMenu);
     root->AddComponent<OnlineMenuScreen>();
-    Backdrop(root, kMenuDepth);
-    theme::Panel(root, "TopBar", {0.0f, kTopY}, {1260.0f, 62.0f}, kMenuDepth + 1, Colours::kPanel);
-    GameObject* back = theme::Button(root, "BackButton", "Back", {-555.0f, kTopY}, {140.0f, 46.0f}, kMenuDepth + 2,
-                                     theme::ButtonStyle::Secondary, theme::Glyphs::kChevronLeft);
-    back->GetComponent<engine::UIKeyNavigation>()->order = 100;
-    Sending(back, root, "OnBack");
+    theme::Backdrop(root, kBackdrop, kMenuDepth);
+    theme::SendOnClick(theme::TopBar(root, kMenuDepth), root, "OnBack");
     GameObject* rooms = Tab(root, "RoomsTab", "OnlineRooms", -365.0f, theme::Glyphs::kGlobe, 1);
     rooms->AddComponent<PhotonShowAllRoomsButton>();
     GameObject* create = Tab(root, "CreateTab", "OnlineCreate", -165.0f, theme::Glyphs::kFlag, 2);
     create->AddComponent<PhotonCreateHostButton>();
     MakeOlderModesTab(Tab(root, "ModesTab", "older_ModesTab", 35.0f, theme::Glyphs::kRoad, 3));
-    theme::Text(root, "Title", "OnlineMenuTitle", {470.0f, kTopY}, TextSize::kBody, Colours::kText, kMenuDepth + 3);
+    theme::Text(root, "Title", "OnlineMenuTitle", {470.0f, theme::kTopBarY}, TextSize::kBody, Colours::kText, kMenuDepth + 3);
     return root;
 }
 
@@ -357,17 +318,17 @@ PhotonHostIcon* Cell(GameObject* list, int k) {
     auto* cell = go->AddComponent<PhotonHostIcon>();
     const float left = -kCellSize.x * 0.5f;
     const int d = kPageDepth + 2;
-    cell->backBg = Look(go, "Background", "Skorvane/BlueStripe", {}, kCellSize, d);
+    cell->backBg = theme::DynamicPicture(go, "Background", "Skorvane/BlueStripe", {}, kCellSize, d);
     cell->pingLabel = theme::Literal(go, "Row", "", {left + 30.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, d + 2);
-    cell->flagIcon = Look(go, "iconFlag", "flags/flag_ZD", {left + 80.0f, 0.0f}, {36.0f, 24.0f}, d + 2);
+    cell->flagIcon = theme::DynamicPicture(go, "iconFlag", "flags/flag_ZD", {left + 80.0f, 0.0f}, {36.0f, 24.0f}, d + 2);
     cell->hostLabel = theme::Literal(go, "Host", "", {left + 112.0f, 0.0f}, TextSize::kBody, Colours::kText, d + 2, Pivot::Left);
     theme::FitLabel(*cell->hostLabel, 220.0f);
-    go->AddComponent<CellTrackLook>()->picture = Look(go, "Track", "Skorvane/RowBack", {-90.0f, 0.0f}, {96.0f, 64.0f}, d + 2);
+    go->AddComponent<CellTrackLook>()->picture = theme::DynamicPicture(go, "Track", "Skorvane/RowBack", {-90.0f, 0.0f}, {96.0f, 64.0f}, d + 2);
     cell->gameStateLabel = KeyLabel(go, "State", "Waiting", {40.0f, 0.0f}, TextSize::kSmall, d + 2, Colours::kTextDim);
     cell->playersLabel = theme::Literal(go, "Players", "", {160.0f, 0.0f}, TextSize::kBody, Colours::kText, d + 2);
     cell->fullLabel = theme::Text(go, "Full", "RoomFull", {160.0f, 0.0f}, TextSize::kSmall, Colours::kBad, d + 2)->gameObject();
     cell->redVsBlueLabel = theme::Literal(go, "Teams", "", {255.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, d + 2);
-    cell->signalStrengthIcon = Look(go, "Signal", "signalStrength4", {330.0f, 0.0f}, {30.0f, 22.0f}, d + 2);
+    cell->signalStrengthIcon = theme::DynamicPicture(go, "Signal", "signalStrength4", {330.0f, 0.0f}, {30.0f, 22.0f}, d + 2);
     cell->_1v1 = theme::Text(go, "_1v1", "Format1v1", {400.0f, 0.0f}, TextSize::kSmall, Colours::kText, d + 2)->gameObject();
     cell->_2v2 = theme::Text(go, "_2v2", "Format2v2", {400.0f, 0.0f}, TextSize::kSmall, Colours::kText, d + 2)->gameObject();
     cell->_3v3 = theme::Text(go, "_3v3", "Format3v3", {400.0f, 0.0f}, TextSize::kSmall, Colours::kText, d + 2)->gameObject();
@@ -459,33 +420,12 @@ GameObject* ModeTab(GameObject* root, photon_CreateRoom* screen, const std::stri
     theme::Text(off, "Label", key, {}, TextSize::kSmall, Colours::kText, kPageDepth + 4);
     theme::MakePressable(tab, {170.0f, 44.0f}, order);
     tab->AddComponent<engine::UIButton>();
-    Sending(tab, screen->gameObject(), "selectMode");
+    theme::SendOnClick(tab, screen->gameObject(), "selectMode");
     auto* toggle = tab->AddComponent<UIToggle>();
     toggle->on = on;
     toggle->off = off;
     screen->modes.emplace_back(toggle);
     return tab;
-}
-
-// A switch: a box with its tick and a caption; the change goes to target's message.
-UICheckboxDynamic* Switch(GameObject* parent, const std::string& name, const std::string& key, Vector2 pos, GameObject* target,
-                          const std::string& message, bool checked, int order) {
-    const Vector2 size(300.0f, 36.0f);
-    GameObject* go = theme::Node(parent, name, {pos.x + size.x * 0.5f, pos.y});
-    theme::Picture(go, "Box", theme::Sprites::kButton, {-size.x * 0.5f + 16.0f, 0.0f}, {28.0f, 28.0f}, Colours::kPanelLight,
-                   kPageDepth + 2);
-    auto* tick = Look(go, "Checkmark", theme::Sprites::kCheckmark, {-size.x * 0.5f + 16.0f, 0.0f}, {22.0f, 22.0f}, kPageDepth + 3,
-                      Colours::kAccent);
-    theme::Text(go, "Label", key, {-size.x * 0.5f + 42.0f, 0.0f}, TextSize::kSmall, Colours::kText, kPageDepth + 3, Pivot::Left);
-    theme::MakePressable(go, size, order);
-    auto* box = go->AddComponent<UICheckboxDynamic>();
-    box->checkmark = tick;
-    box->target = target;
-    box->functionName = message;
-    box->useDefault = false;
-    box->isChecked = checked;
-    tick->gameObject()->SetActive(checked);
-    return box;
 }
 
 PhotonTrackButton* TrackItem(GameObject* list, const TrackData& data, int index, int place) {
@@ -499,35 +439,12 @@ PhotonTrackButton* TrackItem(GameObject* list, const TrackData& data, int index,
     theme::Icon(item, "Icon", theme::Glyphs::kRoad, {0.0f, 18.0f}, TextSize::kHuge, Colours::kAccent, kPageDepth + 4);
     tracks::ShowTrackPicture(item, data.name);
     theme::Text(item, "Name", data.readableName, {0.0f, -76.0f}, TextSize::kSmall, Colours::kText, kPageDepth + 4);
-    auto* frame = theme::Picture(item, "Selected", theme::Sprites::kFrame, {}, size + Vector2(10.0f, 10.0f), Colours::kSelection,
-                                 kPageDepth + 5);
-    frame->gameObject()->SetActive(false);
-    theme::MakePressable(item, size, 20 + place);
-    auto* button = item->AddComponent<engine::UIButton>();
-    button->tweenTarget = background->gameObject();
-    button->hover = Colours::kSecondaryHover;
-    button->pressed = Colours::kSecondaryPressed;
-    button->duration = 0.08f;
+    CarouselItemPress(item, background, size, place, kPageDepth + 5)->duration = 0.08f;
     auto* track = item->AddComponent<PhotonTrackButton>();
     track->index = index;
     track->guiIndex = place;
     return track;
 }
-
-// The selected item's frame follows the carousel's choice.
-class TrackFrames : public engine::Behaviour {
-public:
-    engine::Ref<UIGridSelected> grid;
-    void RemapReferences(const engine::ReferenceMap& map) override { map.Remap(grid); }
-
-protected:
-    void OnLateFrame() override {
-        if (!grid) return;
-        for (engine::Transform* item : grid->transform()->children())
-            if (engine::Transform* frame = item->Find("Selected"))
-                frame->gameObject()->SetActive(item->gameObject() == grid->Selected());
-    }
-};
 
 // The computer-driver switch shows the controller's setting, which outlives the page.
 class AISwitchLook : public engine::Behaviour {
@@ -588,40 +505,16 @@ engine::GameObject* BuildCreatePage() {
     auto* grid = list->AddComponent<UIGridSelected>();
     grid->name = "online_track";
     screen->grid = grid;
-    root->AddComponent<TrackFrames>()->grid = grid;
-    PhotonTrackButton* previous = nullptr;
-    if (auto* tracks = TrackListData::Instance()) {
-        int place = 0;
-        for (std::size_t i = 0; i < tracks->tracks.size(); ++i) {
-            const TrackData& data = tracks->tracks[i];
-            if (!engine::SceneRegistry::Has(data.name) || IsTrackPlaceholder(data.name)) continue;
-            PhotonTrackButton* item = TrackItem(list, data, static_cast<int>(i), place++);
-            if (previous) {
-                previous->Right = item;
-                item->Left = previous;
-            }
-            previous = item;
-        }
-    }
+    FollowCarouselChoice(root, grid);
+    FillTrackCarousel(list, &TrackItem);
     theme::Text(root, "TrackHint", "OnlineChooseTrack", {0.0f, -110.0f}, TextSize::kSmall, Colours::kTextDim, kPageDepth + 3);
     // The switches and the password.
-    Switch(root, "PrivateSwitch", "OnlinePrivateRoom", {-580.0f, -170.0f}, root, "OnPrivateGame", false, 40);
-    GameObject* passwordPanel = theme::Node(root, "PasswordPanel", {-120.0f, -170.0f});
-    theme::Picture(passwordPanel, "Field", theme::Sprites::kPanel, {120.0f, 0.0f}, {280.0f, 40.0f}, Colours::kPanelLight, kPageDepth + 2);
-    theme::Text(passwordPanel, "Hint", "OnlinePassword", {-10.0f, 0.0f}, TextSize::kSmall, Colours::kTextDim, kPageDepth + 3, Pivot::Right);
-    auto* typed = theme::Literal(passwordPanel, "text", "", {0.0f, 0.0f}, TextSize::kSmall, Colours::kText, kPageDepth + 3, Pivot::Left);
-    GameObject* field = theme::Node(passwordPanel, "password", {120.0f, 0.0f});
-    theme::MakePressable(field, {280.0f, 40.0f}, 41);
-    auto* password = field->AddComponent<engine::UIInput>();
-    password->label = typed;
-    password->maxChars = 16;
-    screen->password = password;
-    // The check box inside the panel tells the panel apart; it is not shown.
-    GameObject* marker = theme::Node(passwordPanel, "checkBox");
-    screen->checkBox = marker->AddComponent<UICheckboxDynamic>();
-    marker->SetActive(false);
-    passwordPanel->SetActive(false);
-    auto* ai = Switch(root, "AISwitch", "OnlineComputerDrivers", {-580.0f, -225.0f}, root, "OnEnableAI", NetworkLobby::withAI, 42);
+    OnlineSwitch(root, "PrivateSwitch", "OnlinePrivateRoom", {-580.0f, -170.0f}, root, "OnPrivateGame", false, 40, kPageDepth);
+    const PasswordPanel password = BuildPasswordPanel(root, {-120.0f, -170.0f}, -10.0f, kPageDepth);
+    screen->password = password.password;
+    screen->checkBox = password.checkBox;
+    auto* ai = OnlineSwitch(root, "AISwitch", "OnlineComputerDrivers", {-580.0f, -225.0f}, root, "OnEnableAI",
+                            NetworkLobby::withAI, 42, kPageDepth);
     screen->no_ai_label =
         theme::Text(root, "no_ai_label", "OnlineNoComputerDrivers", {-120.0f, -225.0f}, TextSize::kSmall, Colours::kTextDim,
                     kPageDepth + 3, Pivot::Left)->gameObject();
@@ -638,8 +531,8 @@ JoinedPlayerGUI* PlayerRow(GameObject* parent, const std::string& name, Vector2 
     auto* row = go->AddComponent<JoinedPlayerGUI>();
     const int d = kPageDepth + 2;
     const float left = -width * 0.5f;
-    row->background = Look(go, "Background", "Skorvane/RowBack", {}, {width, 50.0f}, d);
-    row->image = Look(go, "Avatar", "Profile", {left + 28.0f, 0.0f}, {38.0f, 38.0f}, d + 1);
+    row->background = theme::DynamicPicture(go, "Background", "Skorvane/RowBack", {}, {width, 50.0f}, d);
+    row->image = theme::DynamicPicture(go, "Avatar", "Profile", {left + 28.0f, 0.0f}, {38.0f, 38.0f}, d + 1);
     row->nameLabel = theme::Literal(go, "Name", "", {left + 56.0f, 0.0f}, TextSize::kSmall, Colours::kText, d + 2, Pivot::Left);
     theme::FitLabel(*row->nameLabel, width * 0.45f);
     row->pingLabel = theme::Literal(go, "Ping", "", {width * 0.5f - 30.0f, 0.0f}, 14, Colours::kTextDim, d + 2);
@@ -651,7 +544,7 @@ JoinedPlayerGUI* PlayerRow(GameObject* parent, const std::string& name, Vector2 
     if (kick) {
         GameObject* button = theme::Button(go, "KickButton", "", {width * 0.5f - 70.0f, 0.0f}, {36.0f, 36.0f}, d + 2,
                                            theme::ButtonStyle::Secondary, theme::Glyphs::kTimes);
-        Sending(button, go, "onCkickPlayerPressed");
+        theme::SendOnClick(button, go, "onCkickPlayerPressed");
         button->SetActive(false);
         row->cickButton = button;
     }
@@ -664,7 +557,7 @@ engine::GameObject* BuildPlayers() {
     auto* screen = root->AddComponent<JoinedPlayersGUI>();
     // Over the menu its backdrop serves; alone (a room joined from an invitation) the screen has its own.
     screen->backgroundObjects = theme::Node(root, "backgroundObjects");
-    Backdrop(screen->backgroundObjects.get(), d);
+    theme::Backdrop(screen->backgroundObjects.get(), kBackdrop, d);
     theme::Text(root, "Title", "OnlineRoomPlayers", {-330.0f, 245.0f}, TextSize::kBody, Colours::kText, d + 3);
     for (int i = 0; i < 6; ++i)
         screen->unteamedPlayers.emplace_back(
@@ -677,20 +570,24 @@ engine::GameObject* BuildPlayers() {
         screen->team2Players.emplace_back(
             PlayerRow(root, "Blue" + std::to_string(i), {300.0f, -15.0f - 50.0f * static_cast<float>(i)}, 440.0f, false));
     }
-    screen->joinTeam1Button = Sending(theme::Button(root, "JoinRedButton", "JoinRed", {440.0f, 245.0f}, {160.0f, 40.0f}, d + 3,
-                                                    theme::ButtonStyle::Secondary), root, "OnJoinTeam1Clicked");
-    screen->joinTeam2Button = Sending(theme::Button(root, "JoinBlueButton", "JoinBlue", {440.0f, 40.0f}, {160.0f, 40.0f}, d + 3,
-                                                    theme::ButtonStyle::Secondary), root, "OnJoinTeam2Clicked");
+    screen->joinTeam1Button = theme::SendOnClick(theme::Button(root, "JoinRedButton", "JoinRed", {440.0f, 245.0f}, {160.0f, 40.0f},
+                                                               d + 3, theme::ButtonStyle::Secondary),
+                                                 root, "OnJoinTeam1Clicked");
+    screen->joinTeam2Button = theme::SendOnClick(theme::Button(root, "JoinBlueButton", "JoinBlue", {440.0f, 40.0f}, {160.0f, 40.0f},
+                                                               d + 3, theme::ButtonStyle::Secondary),
+                                                 root, "OnJoinTeam2Clicked");
     screen->progress = theme::Text(root, "progress", "JoiningTeam", {300.0f, -170.0f}, TextSize::kSmall, Colours::kText, d + 3)->gameObject();
     screen->progress->SetActive(false);
-    screen->enableTeam1AI = Switch(root, "EnableTeam1AI", "OnlineRedDrivers", {100.0f, -215.0f}, root, "OnEnableTeam1AI", true, 60);
-    screen->enableTeam2AI = Switch(root, "EnableTeam2AI", "OnlineBlueDrivers", {100.0f, -260.0f}, root, "OnEnableTeam2AI", true, 61);
+    screen->enableTeam1AI = OnlineSwitch(root, "EnableTeam1AI", "OnlineRedDrivers", {100.0f, -215.0f}, root, "OnEnableTeam1AI",
+                                         true, 60, kPageDepth);
+    screen->enableTeam2AI = OnlineSwitch(root, "EnableTeam2AI", "OnlineBlueDrivers", {100.0f, -260.0f}, root, "OnEnableTeam2AI",
+                                         true, 61, kPageDepth);
     // The start button: "Start" for the room's master, "Ready" for the others.
     GameObject* start = theme::Button(root, "StartButton", "", {470.0f, -300.0f}, {220.0f, 56.0f}, d + 3);
     theme::Text(start, "Start", "Start", {}, TextSize::kBody, Colours::kTextDark, d + 5);
     auto* ready = theme::Text(start, "Ready", "OnlineReadyButton", {}, TextSize::kBody, Colours::kTextDark, d + 5);
     ready->gameObject()->SetActive(false);
-    Sending(start, root, "OnStartButtonClicked");
+    theme::SendOnClick(start, root, "OnStartButtonClicked");
     start->GetComponent<engine::UIKeyNavigation>()->startsSelected = true;
     screen->startButton = start;
     GameObject* count = theme::Node(root, "ServerCountStart", {100.0f, -300.0f});
@@ -700,7 +597,7 @@ engine::GameObject* BuildPlayers() {
     screen->startCounter = countdown;
     GameObject* close = theme::Button(root, "CloseButton", "OnlineLeaveRoom", {-470.0f, -300.0f}, {200.0f, 50.0f}, d + 3,
                                       theme::ButtonStyle::Secondary, theme::Glyphs::kTimes);
-    Sending(close, root, "OnCloseClicked");
+    theme::SendOnClick(close, root, "OnCloseClicked");
     BuildInviteList(root, screen, {-330.0f, -150.0f}, d);
     auto* note = root->AddComponent<InviteListNote>();
     note->header = screen->friendsHeader;

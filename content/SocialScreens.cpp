@@ -393,7 +393,7 @@ void BuildSocialManager() {
     FBUtil::graphBase = ConfigFile::SocialGraph();
     platform::SocialNetwork::Configure({ConfigFile::SocialGraph(), engine::Application::persistentDataPath(),
                                         [] { return ConfigFile::UserName(); }, &social_screens::PromptLogin});
-    GameObject* go = engine::GameObject::Create("FacebookManager");
+    engine::GameObject* go = engine::GameObject::Create("FacebookManager");
     go->AddComponent<FacebookManager>();
     go->AddComponent<FacebookButton>();   // the social button's login record, once per run
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/PhotoModeWidgets.h"
 #include "content/ui/Theme.h"
 #include "content/ui/ThemeText.h"
 #include "engine/GameObject.h"
@@ -38,7 +39,7 @@ namespace watch {
 constexpr float kScreenDepth = 20.0f;    // the interface camera, over the HUD's
 constexpr int kWidgetLift = 100;         // widgets above the HUD's on the shared layer
 constexpr int kDepth = 2;
-constexpr Vector2 kIcon{60.0f, 52.0f};
+constexpr Vector2 kIcon = kPhotoIconButton;
 constexpr int kGlyphSize = 24;
 constexpr float kTopY = 90.0f;   // below the HUD's team boards, clock and buttons
 // The room's chat sits at the left between the team boards and the middle: the screens keep
@@ -46,14 +47,6 @@ constexpr float kTopY = 90.0f;   // below the HUD's team boards, clock and butto
 constexpr float kChatRight = -234.0f;
 constexpr float kBottomY = -180.0f;
 constexpr float kSwitchX = 530.0f;
-
-std::string GlyphOf(char32_t cp) {
-    std::string s;
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-    return s;
-}
 
 // Opens another screen in this one's place.
 class ScreenSwitch : public engine::Behaviour {
@@ -78,48 +71,8 @@ protected:
     void OnDeactivated() override { OnPress(false); }
 };
 
-void SendsOnClick(GameObject* button, GameObject* target, const char* message) {
-    auto* relay = button->AddComponent<engine::UIButtonMessage>();
-    relay->target = target;
-    relay->functionName = message;
-}
-
 void Order(GameObject* button, int order) {
     if (auto* nav = button->GetComponent<engine::UIKeyNavigation>()) nav->order = order;
-}
-
-GameObject* GlyphButton(GameObject* parent, const std::string& name, Vector2 pos, const std::string& glyph, int order) {
-    GameObject* go = theme::Button(parent, name, "", pos, kIcon, kDepth, theme::ButtonStyle::Secondary);
-    theme::Icon(go, "Glyph", glyph, {}, kGlyphSize, theme::Colours::kText, kDepth + 2);
-    Order(go, order);
-    return go;
-}
-
-// A toggle: "icon" its off look, "icon_d" its on look.
-GameObject* Toggle(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size, const std::string& glyph,
-                   const std::string& key, int order) {
-    GameObject* go = theme::Button(parent, name, key, pos, size, kDepth, theme::ButtonStyle::Secondary);
-    const Vector2 at = key.empty() ? Vector2{} : Vector2{-size.x * 0.5f + 20.0f, 0.0f};
-    if (engine::Transform* text = go->transform()->Find("Label")) text->SetLocalPosition(text->localPosition() + Vector3(14.0f, 0.0f, 0.0f));
-    theme::Icon(go, "icon", glyph, at, kGlyphSize, theme::Colours::kTextDim, kDepth + 2);
-    theme::Icon(go, "icon_d", glyph, at, kGlyphSize, theme::Colours::kAccent, kDepth + 2)->gameObject()->SetActive(false);
-    Order(go, order);
-    return go;
-}
-
-// A text that follows its translation key when the screen changes it ("label").
-UILabelDynamic* KeyCaption(GameObject* parent, const std::string& key, int depth) {
-    GameObject* go = theme::Node(parent, "label");
-    auto* label = go->AddComponent<engine::UILabel>();
-    label->SetDepth(depth);
-    label->SetColor(theme::Colours::kText);
-    auto* text = go->AddComponent<UILabelDynamic>();
-    text->type = UILabelDynamic::Type::Localization;
-    text->fonts = {{LanguageCode::EN, "English"}, {LanguageCode::AR, "Arabic"}};
-    text->SetColor(theme::Colours::kText);
-    text->SetTextKey(key);
-    go->transform()->SetLocalScale(Vector3(static_cast<float>(theme::TextSize::kBody), static_cast<float>(theme::TextSize::kBody), 1.0f));
-    return text;
 }
 
 GameObject* Switch(GameObject* parent, const std::string& name, const std::string& key, Vector2 pos, const char* screen, int order) {
@@ -131,10 +84,10 @@ GameObject* Switch(GameObject* parent, const std::string& name, const std::strin
 
 void Focus(GameObject* parent, GameObject* target, std::vector<engine::Ref<GameObject>>& effects, int order) {
     const Vector2 size{150.0f, 44.0f};
-    GameObject* focus = Toggle(parent, "Focus Button", {-80.0f, 0.0f}, size, GlyphOf(0xF05B), "director_Focus", order);
-    GameObject* blur = Toggle(parent, "Blur Button", {80.0f, 0.0f}, size, GlyphOf(0xF111), "director_Blur", order + 1);
-    SendsOnClick(focus, target, "FocusClicked");
-    SendsOnClick(blur, target, "BlurClicked");
+    GameObject* focus = PhotoToggle(parent, "Focus Button", {-80.0f, 0.0f}, size, PhotoGlyph(0xF05B), "director_Focus", order);
+    GameObject* blur = PhotoToggle(parent, "Blur Button", {80.0f, 0.0f}, size, PhotoGlyph(0xF111), "director_Blur", order + 1);
+    theme::SendOnClick(focus, target, "FocusClicked");
+    theme::SendOnClick(blur, target, "BlurClicked");
     effects = {focus, blur};
 }
 
@@ -176,32 +129,27 @@ GameObject* BuildSpectatorScreen() {
     s->rotationSpeed = 600.0f;
 
     GameObject* view = theme::Button(root, "ViewButton", "", {-520.0f, kBottomY}, {180.0f, 48.0f}, kDepth, theme::ButtonStyle::Secondary);
-    KeyCaption(view, "PlayerView", kDepth + 2);
-    SendsOnClick(view, root, "ChangeCameraView");
+    PhotoCaption(view, "label", "PlayerView", {}, theme::TextSize::kBody, kDepth + 2);
+    theme::SendOnClick(view, root, "ChangeCameraView");
     Order(view, 1);
     s->ChangeViewButton = view;
     GameObject* player = theme::Button(root, "PlayerButton", "", {-305.0f, kBottomY}, {220.0f, 48.0f}, kDepth,
                                        theme::ButtonStyle::Secondary, theme::Glyphs::kUser);
     theme::FitLabel(*theme::Literal(player, "label", "", {18.0f, 0.0f}, theme::TextSize::kBody, theme::Colours::kText, kDepth + 2), 160.0f);
-    SendsOnClick(player, root, "ChangePlayer");
+    theme::SendOnClick(player, root, "ChangePlayer");
     Order(player, 2);
     s->ChangePlayerButton = player;
 
-    s->PauseButton = GlyphButton(root, "SpectatorPause", {-150.0f, kBottomY}, theme::Glyphs::kPause, 3);
-    SendsOnClick(s->PauseButton.get(), root, "PauseClicked");
-    GameObject* play = GlyphButton(root, "SpectatorPlay", {-150.0f, kBottomY}, "", 4);
-    auto* sprite = theme::Node(play, "icon")->AddComponent<engine::UISprite>();
-    sprite->SetAtlas(engine::Resources::Load<engine::UIAtlas>("DirectorIcons"));
-    sprite->SetSpriteName("play_icon");
-    sprite->transform()->SetLocalScale(Vector3(26.0f, 26.0f, 1.0f));
-    sprite->SetDepth(kDepth + 2);
-    SendsOnClick(play, root, "TogglePlayPause");
+    s->PauseButton = PhotoGlyphButton(root, "SpectatorPause", {-150.0f, kBottomY}, theme::Glyphs::kPause, 3);
+    theme::SendOnClick(s->PauseButton.get(), root, "PauseClicked");
+    GameObject* play = PhotoPlayButton(root, "SpectatorPlay", {-150.0f, kBottomY}, 4);
+    theme::SendOnClick(play, root, "TogglePlayPause");
     s->PlaypauseButton = play;
-    s->StepButton = GlyphButton(root, "SpectatorStep", {-80.0f, kBottomY}, GlyphOf(0xF051), 5);
-    SendsOnClick(s->StepButton.get(), root, "PlayStep");
+    s->StepButton = PhotoGlyphButton(root, "SpectatorStep", {-80.0f, kBottomY}, PhotoGlyph(0xF051), 5);
+    theme::SendOnClick(s->StepButton.get(), root, "PlayStep");
     GameObject* speed = theme::Button(root, "SpectatorSpeed", "", {10.0f, kBottomY}, {96.0f, kIcon.y}, kDepth, theme::ButtonStyle::Secondary);
-    KeyCaption(speed, "1x", kDepth + 2);
-    SendsOnClick(speed, root, "ToggleTimeX");
+    PhotoCaption(speed, "label", "1x", {}, theme::TextSize::kBody, kDepth + 2);
+    theme::SendOnClick(speed, root, "ToggleTimeX");
     Order(speed, 6);
     s->TimeXGui = speed;
     Switch(root, "DroneButton", "WatchDrone", {kSwitchX, kTopY}, "WatcherGui", 8);
@@ -227,8 +175,8 @@ GameObject* BuildSpectatorScreen() {
 
     GameObject* tips = theme::Node(root, "mobileTips", {480.0f, -90.0f});
     Hint(tips, "swipe", theme::Glyphs::kUsers, "SpectatorHintPan", 70.0f);
-    Hint(tips, "rotate", GlyphOf(0xF01E), "SpectatorHintRotate", 0.0f);
-    Hint(tips, "zoom", GlyphOf(0xF00E), "SpectatorHintPinch", -70.0f);
+    Hint(tips, "rotate", PhotoGlyph(0xF01E), "SpectatorHintRotate", 0.0f);
+    Hint(tips, "zoom", PhotoGlyph(0xF00E), "SpectatorHintPinch", -70.0f);
     tips->SetActive(false);
     s->mobileTips = tips;
     theme::LiftWidgets(root, kWidgetLift);
@@ -248,19 +196,19 @@ GameObject* BuildWatcherScreen() {
     w->useKeyboard = true;
 
     GameObject* target = theme::Button(drone, "TargetButton", "WatchNextTarget", {kChatRight + 110.0f, kTopY}, {200.0f, 48.0f}, kDepth,
-                                       theme::ButtonStyle::Secondary, GlyphOf(0xF05B));
-    SendsOnClick(target, drone, "TogglePlayPause");
+                                       theme::ButtonStyle::Secondary, PhotoGlyph(0xF05B));
+    theme::SendOnClick(target, drone, "TogglePlayPause");
     Order(target, 1);
     w->TargetLabel = theme::Literal(drone, "TargetLabel", "", {kChatRight + 220.0f, kTopY}, theme::TextSize::kBody, theme::Colours::kText,
                                     kDepth + 2, engine::UIWidget::Pivot::Left);
     theme::FitLabel(*w->TargetLabel, 150.0f);
     GameObject* like = theme::Button(drone, "LikeButton", "WatchLike", {215.0f, kTopY}, {140.0f, 48.0f}, kDepth,
-                                     theme::ButtonStyle::Primary, GlyphOf(0xF164));
-    SendsOnClick(like, drone, "LikeClicked");
+                                     theme::ButtonStyle::Primary, PhotoGlyph(0xF164));
+    theme::SendOnClick(like, drone, "LikeClicked");
     Order(like, 2);
     w->LikeButton = like;
-    GameObject* link = Toggle(drone, "Link Button", {322.0f, kTopY}, kIcon, GlyphOf(0xF0C1), "", 3);
-    SendsOnClick(link, drone, "ToggleLink");
+    GameObject* link = PhotoToggle(drone, "Link Button", {322.0f, kTopY}, kIcon, PhotoGlyph(0xF0C1), "", 3);
+    theme::SendOnClick(link, drone, "ToggleLink");
     w->linkButton = link;
 
     // The move pad below the chat at the left, the rotate pad and zoom at the right.
@@ -286,7 +234,7 @@ GameObject* BuildWatcherScreen() {
     };
     int order = 10;
     for (const Pad& p : pads) {
-        GameObject* b = GlyphButton(drone, p.name, p.at, GlyphOf(p.glyph), order++);
+        GameObject* b = PhotoGlyphButton(drone, p.name, p.at, PhotoGlyph(p.glyph), order++);
         auto* hold = b->AddComponent<HoldRelay>();
         hold->target = drone;
         hold->functionName = p.message;
@@ -299,13 +247,13 @@ GameObject* BuildWatcherScreen() {
     w->effectsPanel = effects;
 
     // The hide button and the full-screen tap that brings the interface back.
-    GameObject* hide = GlyphButton(drone, "Hide Button", {392.0f, kTopY}, GlyphOf(0xF070), 4);
+    GameObject* hide = PhotoGlyphButton(drone, "Hide Button", {392.0f, kTopY}, PhotoGlyph(0xF070), 4);
     auto* hider = hide->AddComponent<HideGuiButtonWatcher>();
     hider->directorObject = drone;
     GameObject* tap = theme::Node(root, "Show Interface");
     auto* box = tap->AddComponent<engine::UIBoxCollider>();
     box->size = Vector3(static_cast<float>(theme::kLayoutWidth) * 2.0f, static_cast<float>(theme::kLayoutHeight) * 2.0f, 0.0f);
-    SendsOnClick(tap, hide, "OnColliderClicked");
+    theme::SendOnClick(tap, hide, "OnColliderClicked");
     hider->collider = tap;
     tap->SetActive(false);
 

@@ -26,6 +26,8 @@
 #include "engine/ui/UITrueTypeLayout.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UITexture.h"
+#include "ui/UITextureDynamic.h"
 
 namespace content::theme {
 namespace {
@@ -430,6 +432,39 @@ void SetButtonAvailable(GameObject* button, bool available) {
     if (auto* b = button->GetComponent<engine::UIButton>()) b->SetIsEnabled(available);
     else if (auto* box = button->GetComponent<engine::UIBoxCollider>()) box->SetEnabled(available);
     if (auto* nav = button->GetComponent<engine::UIKeyNavigation>()) nav->SetEnabled(available);
+}
+
+UITextureDynamic* DynamicPicture(GameObject* parent, const std::string& name, const std::string& file, Vector2 pos,
+                                 Vector2 size, int depth, Color tint) {
+    GameObject* go = Node(parent, name, pos);
+    go->transform()->SetLocalScale(Vector3(size.x, size.y, 1.0f));
+    go->AddComponent<engine::UITexture>()->SetDepth(depth);
+    auto* picture = go->AddComponent<UITextureDynamic>();
+    picture->color = tint;
+    picture->SetFile(file);
+    return picture;
+}
+
+GameObject* SendOnClick(GameObject* button, GameObject* target, const std::string& message) {
+    auto* send = button->AddComponent<engine::UIButtonMessage>();
+    send->target = target;
+    send->functionName = message;
+    return button;
+}
+
+GameObject* Backdrop(GameObject* root, Color tint, int depth) {
+    const Vector2 size(static_cast<float>(kLayoutWidth), static_cast<float>(kLayoutHeight));
+    auto* backdrop = Picture(root, "Backdrop", Sprites::kWhite, {}, size, tint, depth);
+    backdrop->gameObject()->AddComponent<engine::UIBoxCollider>()->size = Vector3(size.x, size.y, 0.0f);
+    return backdrop->gameObject();
+}
+
+GameObject* TopBar(GameObject* root, int depth) {
+    Panel(root, "TopBar", {0.0f, kTopBarY}, {1260.0f, 62.0f}, depth + 1, Colours::kPanel);
+    GameObject* back = Button(root, "BackButton", "Back", {-555.0f, kTopBarY}, {140.0f, 46.0f}, depth + 2,
+                              ButtonStyle::Secondary, Glyphs::kChevronLeft);
+    back->GetComponent<engine::UIKeyNavigation>()->order = 100;
+    return back;
 }
 
 } // namespace content::theme

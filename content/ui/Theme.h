@@ -19,6 +19,7 @@ class UILabel;
 class UISprite;
 }
 class ThemeText;
+class UITextureDynamic;
 
 namespace content::theme {
 
@@ -142,6 +143,10 @@ ThemeText* Text(engine::GameObject* parent, const std::string& name, const std::
 engine::UILabel* Literal(engine::GameObject* parent, const std::string& name, const std::string& text,
                          engine::Vector2 pos, int size, engine::Color colour, int depth,
                          engine::UIWidget::Pivot pivot = engine::UIWidget::Pivot::Center);
+// A picture the game can change (UITextureDynamic on a UITexture) showing file, size in pixels.
+UITextureDynamic* DynamicPicture(engine::GameObject* parent, const std::string& name, const std::string& file,
+                                 engine::Vector2 pos, engine::Vector2 size, int depth,
+                                 engine::Color tint = engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
 // A Font Awesome glyph as a label.
 engine::UILabel* Icon(engine::GameObject* parent, const std::string& name, const std::string& glyph,
                       engine::Vector2 pos, int size, engine::Color colour, int depth);
@@ -176,5 +181,21 @@ void LiftWidgets(engine::GameObject* root, int by);
 void MakePressable(engine::GameObject* go, engine::Vector2 size, int order = 0);
 // Shows a button as unavailable: greyed, its collider off, out of the keyboard order.
 void SetButtonAvailable(engine::GameObject* button, bool available);
+// Makes a click on button send message to target (an engine::UIButtonMessage); returns button.
+engine::GameObject* SendOnClick(engine::GameObject* button, engine::GameObject* target, const std::string& message);
+// A tinted "Backdrop" over the whole layout under root that takes the clicks behind a screen.
+engine::GameObject* Backdrop(engine::GameObject* root, engine::Color tint, int depth);
+// A screen's top bar at kTopBarY: the "TopBar" panel above depth and its "BackButton" at the
+// left, last in the keyboard order. Returns the back button.
+constexpr float kTopBarY = 315.0f;
+engine::GameObject* TopBar(engine::GameObject* root, int depth);
 
 } // namespace content::theme
+
+// The names the screen builders use unqualified: `using namespace theme::names;` in a builder's
+// file-local namespace.
+namespace content::theme::names {
+using engine::Color, engine::GameObject, engine::Vector2, engine::Vector3;
+using theme::Colours, theme::TextSize;
+using Pivot = engine::UIWidget::Pivot;
+} // namespace content::theme::names
