@@ -31,6 +31,8 @@ bool UILabelInGameNews::deserializeDone() const {
     return parser_.parse && parser_.parse->done.load(std::memory_order_acquire);
 }
 
+void UILabelInGameNews::JoinParser() { parser_.Join(); }
+
 void UILabelInGameNews::OnCreate() {
     label_ = gameObject()->GetComponent<engine::UILabel>();
     if (!label_) label_ = gameObject()->AddComponent<engine::UILabel>();

@@ -59,6 +59,8 @@ public:
     void SetLineIndex(int index);
     static void Refresh();
     engine::UILabel* label() const { return label_.get(); }
+    // Waits for the worker parsing a reply, if any.
+    void JoinParser();
 
 protected:
     void OnCreate() override;
@@ -82,7 +84,6 @@ private:
     };
     engine::Routine Download();
     void StartParse(const std::string& body);
-    void JoinParser();
     float Width() const;
     float Height() const;
     void Place();

@@ -33,7 +33,14 @@ protected:
         ticker->ScrollSpeed = 1.0f;
         return ticker;
     }
-    bool Until(const std::function<bool()>& done) { return StepUntil(*clock, done, 5000, 1.0 / 60.0); }
+    // Frames until done; a reply being parsed is waited for between frames, as the parser is
+    // a real thread the manual clock does not drive.
+    bool Until(const std::function<bool()>& done) {
+        return StepUntil(*clock, [&] {
+            for (auto* t : engine::FindObjectsOfType<UILabelInGameNews>()) t->JoinParser();
+            return done();
+        }, 5000, 1.0 / 60.0);
+    }
 };
 
 TEST_F(RaceTickerThreadedTest, TheWorkersLinesApplyOnceItIsDoneAndOutliveTheTicker) {
