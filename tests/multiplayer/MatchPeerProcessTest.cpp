@@ -35,9 +35,17 @@ std::string WaitDraining(ChildProcess& p, ChildProcess& other, const std::string
     return "";
 }
 
+// The last lines a peer printed, for a failure's message.
+std::string Tail(const ChildProcess& p) {
+    const auto& lines = p.Lines();
+    std::string out;
+    for (std::size_t i = lines.size() > 40 ? lines.size() - 40 : 0; i < lines.size(); ++i) out += lines[i] + "\n";
+    return out;
+}
+
 // "car ACTOR X Y Z mine|copy" lines up to "report done": mine and copies by owner.
 void ReadReport(ChildProcess& p, ChildProcess& other, std::map<int, Pose>& mine, std::map<int, Pose>& copies) {
-    ASSERT_NE(WaitDraining(p, other, "report done"), "");
+    ASSERT_NE(WaitDraining(p, other, "report done"), "") << "this peer:\n" << Tail(p) << "the other:\n" << Tail(other);
     for (const auto& line : p.Lines()) {
         if (line.rfind("car ", 0) != 0 || line.rfind("car made", 0) == 0 || line.rfind("car gone", 0) == 0) continue;
         std::istringstream in(line.substr(4));
