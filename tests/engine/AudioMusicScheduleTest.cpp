@@ -1,6 +1,7 @@
 // The music player's schedule once its tracks are loaded: picking the next track when one
 // ends, and switching between lists, allocates nothing.
 #include <memory>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -45,7 +46,10 @@ TEST_F(AudioMusicScheduleTest, PickingAndSwitchingTracksAllocatesNothingOnceLoad
             }
         }
     };
-    frames(600);   // every track loaded
+    // Every track loaded up front: the random picks need not reach each one in the warm-up.
+    std::vector<std::shared_ptr<engine::AudioClip>> loaded;
+    for (const char* name : kScheduleTracks) loaded.push_back(engine::Resources::Load<engine::AudioClip>(name));
+    frames(600);
     picks = 0;
 
     const long long before = AllocationProbe::ThreadAllocations();
