@@ -64,16 +64,8 @@ engine::UITexture* Face(GameObject* parent, const std::string& name, Vector2 pos
 
 // A list window of rows cell high under a clipping panel; row 0 is the spare above it.
 BetterList* List(GameObject* parent, const std::string& name, Vector2 at, Vector2 cell, int rows, GameObject* owner) {
-    auto* viewport = theme::Node(parent, name + "View", at);
-    auto* clip = viewport->AddComponent<engine::UIPanel>();
-    clip->clipping = engine::UIPanel::Clipping::HardClip;
-    clip->clipRange = engine::Vector4(0.0f, 0.0f, cell.x + 8.0f, cell.y * static_cast<float>(rows));
-    auto* container = theme::Node(viewport, name);
-    auto* list = container->AddComponent<BetterList>();
-    list->rowsCount = rows;
+    BetterList* list = theme::ClippedList(parent, name, at, cell, rows, owner);
     list->count = 0;
-    list->cellSize = cell;
-    list->UpdateItemsTarget = owner;
     return list;
 }
 

@@ -196,16 +196,8 @@ engine::UICheckbox* CheckBox(GameObject* parent, const std::string& name, Vector
 // A list: a clipped window of rows cell high, the rows under a container the list moves.
 // Row 0 is the spare above the window.
 BetterList* List(GameObject* parent, const std::string& name, Vector2 at, int rows, float cell, GameObject* owner) {
-    auto* viewport = theme::Node(parent, name + "View", at);
-    auto* clip = viewport->AddComponent<engine::UIPanel>();
-    clip->clipping = engine::UIPanel::Clipping::HardClip;
-    clip->clipRange = engine::Vector4(0.0f, 0.0f, kRowW + 8.0f, cell * static_cast<float>(rows));
-    auto* container = theme::Node(viewport, name);
-    auto* list = container->AddComponent<BetterList>();
-    list->rowsCount = rows;
+    BetterList* list = theme::ClippedList(parent, name, at, {kRowW, cell}, rows, owner);
     list->count = 0;
-    list->cellSize = {kRowW, cell};
-    list->UpdateItemsTarget = owner;
     return list;
 }
 

@@ -47,13 +47,7 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vector2;
-using engine::Vector3;
-using theme::Colours;
-using theme::TextSize;
-using Pivot = engine::UIWidget::Pivot;
+using namespace theme::names;
 
 constexpr float kTopY = 318.0f;
 constexpr float kCarNameY = -172.0f;

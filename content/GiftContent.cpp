@@ -35,13 +35,7 @@
 namespace content {
 namespace gift_page {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vector2;
-using engine::Vector3;
-using theme::Colours;
-using theme::TextSize;
-using Pivot = engine::UIWidget::Pivot;
+using namespace theme::names;
 
 constexpr const char* kGiftGlyph = "\xef\x81\xab";       // f06b
 constexpr const char* kQuestionGlyph = "\xef\x84\xa8";   // f128
@@ -263,15 +257,7 @@ GameObject* RowNode(GameObject* list, const std::string& name, int k, BetterList
 }
 
 BetterList* ListOf(GameObject* page, GameObject* owner, const std::string& name) {
-    GameObject* view = theme::Node(page, name + "View", {0.0f, kViewY});
-    auto* clip = view->AddComponent<engine::UIPanel>();
-    clip->clipping = engine::UIPanel::Clipping::HardClip;
-    clip->clipRange = engine::Vector4(0.0f, 0.0f, kRowW + 8.0f, kRowPitch * static_cast<float>(kVisibleRows));
-    auto* list = theme::Node(view, name)->AddComponent<BetterList>();
-    list->rowsCount = kVisibleRows;
-    list->cellSize = Vector2(kRowW, kRowPitch);
-    list->UpdateItemsTarget = owner;
-    return list;
+    return theme::ClippedList(page, name, {0.0f, kViewY}, {kRowW, kRowPitch}, kVisibleRows, owner);
 }
 
 GameObject* RowButton(GameObject* row, const std::string& name, const char* key, const char* glyph, float x,

@@ -50,13 +50,7 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vector2;
-using engine::Vector3;
-using theme::Colours;
-using theme::TextSize;
-using Pivot = engine::UIWidget::Pivot;
+using namespace theme::names;
 
 constexpr const char* kInboxGlyph = "\xef\x80\x9c";     // f01c inbox
 constexpr const char* kInCommentsGlyph = "\xef\x82\x86";  // f086 comments
@@ -144,15 +138,7 @@ UIInputDynamic* InboxLineInput(GameObject* parent, GameObject* receiver, const s
 // ---- lists
 
 BetterList* InboxListOf(GameObject* page, const std::string& name) {
-    GameObject* view = theme::Node(page, name + "View", {0.0f, kInViewY});
-    auto* clip = view->AddComponent<engine::UIPanel>();
-    clip->clipping = engine::UIPanel::Clipping::HardClip;
-    clip->clipRange = engine::Vector4(0.0f, 0.0f, kInRowW + 8.0f, kInRowPitch * static_cast<float>(kInVisibleRows));
-    auto* list = theme::Node(view, name)->AddComponent<BetterList>();
-    list->rowsCount = kInVisibleRows;
-    list->cellSize = Vector2(kInRowW, kInRowPitch);
-    list->UpdateItemsTarget = page;
-    return list;
+    return theme::ClippedList(page, name, {0.0f, kInViewY}, {kInRowW, kInRowPitch}, kInVisibleRows, page);
 }
 
 GameObject* InboxRowNode(BetterList* list, const std::string& name, int k) {

@@ -28,13 +28,7 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vector2;
-using engine::Vector3;
-using theme::Colours;
-using theme::TextSize;
-using Pivot = engine::UIWidget::Pivot;
+using namespace theme::names;
 
 constexpr const char* kInvShareGlyph = "\xef\x87\xa0";    // f1e0 share
 constexpr const char* kInvPhoneGlyph = "\xef\x82\x95";    // f095 phone

@@ -51,13 +51,7 @@
 namespace content {
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vector2;
-using engine::Vector3;
-using theme::Colours;
-using theme::TextSize;
-using Pivot = engine::UIWidget::Pivot;
+using namespace theme::names;
 
 constexpr int kCarIcons = 6;
 const std::string kTheme = "theme1/HD/";

@@ -27,6 +27,7 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
+#include "ui/BetterList.h"
 #include "ui/UITextureDynamic.h"
 
 namespace content::theme {
@@ -450,6 +451,18 @@ GameObject* SendOnClick(GameObject* button, GameObject* target, const std::strin
     send->target = target;
     send->functionName = message;
     return button;
+}
+
+BetterList* ClippedList(GameObject* parent, const std::string& name, Vector2 at, Vector2 cell, int rows, GameObject* owner) {
+    auto* viewport = Node(parent, name + "View", at);
+    auto* clip = viewport->AddComponent<engine::UIPanel>();
+    clip->clipping = engine::UIPanel::Clipping::HardClip;
+    clip->clipRange = engine::Vector4(0.0f, 0.0f, cell.x + 8.0f, cell.y * static_cast<float>(rows));
+    auto* list = Node(viewport, name)->AddComponent<BetterList>();
+    list->rowsCount = rows;
+    list->cellSize = cell;
+    list->UpdateItemsTarget = owner;
+    return list;
 }
 
 GameObject* Backdrop(GameObject* root, Color tint, int depth) {

@@ -18,6 +18,7 @@ class UIAtlas;
 class UILabel;
 class UISprite;
 }
+class BetterList;
 class ThemeText;
 class UITextureDynamic;
 
@@ -189,6 +190,10 @@ engine::GameObject* Backdrop(engine::GameObject* root, engine::Color tint, int d
 // left, last in the keyboard order. Returns the back button.
 constexpr float kTopBarY = 315.0f;
 engine::GameObject* TopBar(engine::GameObject* root, int depth);
+// A list window of rows cells under a clipping "<name>View" at `at`: the "<name>" container the
+// list moves, its rows refilled through owner.
+BetterList* ClippedList(engine::GameObject* parent, const std::string& name, engine::Vector2 at, engine::Vector2 cell, int rows,
+                        engine::GameObject* owner);
 
 } // namespace content::theme
 
