@@ -146,18 +146,8 @@ void Director::Open() {
     if (targetCam) {
         GameObject* body = targetCam->gameObject();
         rig = body->GetComponent<engine::Rigidbody>();
-        if (!rig) {
-            rig = body->AddComponent<engine::Rigidbody>();
-            rig->SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
-            rig->SetUseGravity(false);
-            rig->SetMass(1.0f);
-            rig->SetDrag(10.0f);
-            rig->SetAngularDrag(10.0f);
-            rig->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
-        }
-        sp = body->AddComponent<engine::SphereCollider>();
-        sp->SetRadius(1.0f);
-        sp->SetSharedMaterial(mater);
+        if (!rig) rig = drone::AddBodyRigidbody(body);
+        sp = drone::AddBodySphere(body, mater);
     }
     SetshouldLookAt(PlayerPrefsWrapper::GetInt("DirectorShouldLookAt", 0) == 1);
     SetshouldFollow(PlayerPrefsWrapper::GetInt("DirectorShouldFollow", 0) == 1);

@@ -1,11 +1,14 @@
 #include "race_view/cameras/DroneMoves.h"
 
+#include <utility>
+
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "menus/Settings.h"
 #include "session/GameSession.h"
 
@@ -38,6 +41,24 @@ void KeepOnThisSide(Vector3 from, engine::Transform* body, float radius, int mas
     const Vector3 dir = to / distance;
     engine::RaycastHit hit;
     if (engine::Physics::Raycast(from, dir, hit, distance, mask)) body->SetPosition(hit.point - dir * radius);
+}
+
+engine::Rigidbody* AddBodyRigidbody(engine::GameObject* body) {
+    auto* rig = body->AddComponent<engine::Rigidbody>();
+    rig->SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
+    rig->SetUseGravity(false);
+    rig->SetMass(1.0f);
+    rig->SetDrag(10.0f);
+    rig->SetAngularDrag(10.0f);
+    rig->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
+    return rig;
+}
+
+engine::SphereCollider* AddBodySphere(engine::GameObject* body, std::shared_ptr<engine::PhysicMaterial> material) {
+    auto* sphere = body->AddComponent<engine::SphereCollider>();
+    sphere->SetRadius(1.0f);
+    sphere->SetSharedMaterial(std::move(material));
+    return sphere;
 }
 
 void PullBody(engine::Transform* body, engine::Transform* stick, engine::Rigidbody& rig, float dt, bool linked,

@@ -2,6 +2,7 @@
 // What the free cameras of a race share (the director, the spectator and the watcher): moves
 // that walls and ground stop or slide, the camera body pulled after its stick, the orbit of
 // snapshot mode, and the freeze, play, step and speed of the game's clock.
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -10,7 +11,9 @@
 
 namespace engine {
 class GameObject;
+class PhysicMaterial;
 class Rigidbody;
+class SphereCollider;
 class Transform;
 }
 
@@ -25,6 +28,11 @@ engine::Vector3 SafeMove(engine::Vector3 from, engine::Vector3 m, float radius, 
 void MoveWithCollision(engine::Transform* obj, engine::Vector3 m, float radius, int mask);
 // Seen from `from`, puts the body on this side of a wall, radius off it.
 void KeepOnThisSide(engine::Vector3 from, engine::Transform* body, float radius, int mask);
+
+// The camera body's physics: a weightless, damped, interpolated rigidbody with continuous
+// collision, and a sphere of radius 1 of the given material.
+engine::Rigidbody* AddBodyRigidbody(engine::GameObject* body);
+engine::SphereCollider* AddBodySphere(engine::GameObject* body, std::shared_ptr<engine::PhysicMaterial> material);
 
 // The camera body after its stick: while time stands, moved (with collision) and turned toward
 // it; while it runs and the body is not linked, steered physically.

@@ -139,16 +139,8 @@ void WatcherGui::Open() {
         Debug::LogError("targetCam already has rigidbody");
         return;
     }
-    rig = body->AddComponent<engine::Rigidbody>();
-    rig->SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
-    rig->SetUseGravity(false);
-    rig->SetMass(1.0f);
-    rig->SetDrag(10.0f);
-    rig->SetAngularDrag(10.0f);
-    rig->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
-    sp = body->AddComponent<engine::SphereCollider>();
-    sp->SetRadius(1.0f);
-    sp->SetSharedMaterial(mater);
+    rig = drone::AddBodyRigidbody(body);
+    sp = drone::AddBodySphere(body, mater);
     SelfieStickObject->SetPositionAndRotation(targetCam->position(), targetCam->rotation());
     if (online()) {
         drone::Show(stepButton.get(), false);
