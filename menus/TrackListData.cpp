@@ -60,6 +60,10 @@ std::optional<TrackData> TrackListData::GetDataAt(int index) {
     return list->tracks[static_cast<std::size_t>(index)];
 }
 
+namespace {
+constexpr const char* kCaptureArena = "SoccerDrift_CTF";
+} // namespace
+
 std::string TrackListData::GetRandom() {
     auto* list = Instance();
     if (!list || list->tracks.empty()) {
@@ -67,9 +71,11 @@ std::string TrackListData::GetRandom() {
         return "";
     }
     // Rooms open only tracks that several players can share; none such: the whole catalogue.
+    // The capture arena plays a mode of its own, chosen on the create page: a quick match there
+    // would make a room the next quick match never finds.
     std::vector<TrackData> copy;
     for (const auto& t : list->tracks)
-        if (t.maxPlayers > 1 && t.RoomType != "Challenge") copy.push_back(t);
+        if (t.maxPlayers > 1 && t.RoomType != "Challenge" && t.name != kCaptureArena) copy.push_back(t);
     if (copy.empty()) copy = list->tracks;
     const int r = engine::Random::Range(0, 100);
     const auto& track = copy[static_cast<std::size_t>(r) % copy.size()];

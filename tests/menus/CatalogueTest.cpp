@@ -67,6 +67,15 @@ TEST_F(TrackCatalogueTest, RandomTrackFollowsTheDrawModuloTheCount) {
     EXPECT_TRUE(debugLog.Has("Random arena is ParkingDrift"));
 }
 
+TEST_F(TrackCatalogueTest, ARandomRoomTrackIsNeverTheCaptureArena) {
+    TrackListData::instance = nullptr;   // the shipped catalogue
+    ASSERT_TRUE(TrackListData::GetDataOf("SoccerDrift_CTF"));
+    for (std::uint32_t r = 0; r < 100; ++r) {
+        random.next = {r};
+        EXPECT_NE(TrackListData::GetRandom(), "SoccerDrift_CTF") << "draw " << r;
+    }
+}
+
 TEST_F(TrackCatalogueTest, FreeTracksOrAllWhenOnlySoccerIsFree) {
     UseTracks(4, "Free");
     TrackListData::instance->tracks[0].RoomType = "";
