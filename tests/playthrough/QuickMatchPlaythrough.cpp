@@ -151,7 +151,7 @@ TEST_F(QuickMatchPlaythrough, TwoGaragesMeetInOneRoomAndTheMatchEndsCleanly) {
     ASSERT_TRUE(StepAlongside([] {
         platform::RoomPlayer* other = Other();
         return other && PropertyOr<bool>(other->customProperties, "gameIsPlaying", false);
-    }, 240.0)) << SecondLog();
+    }, 240.0)) << SecondLog() << "this game:\n" << Logged();
     EXPECT_TRUE(PropertyOr<bool>(Other()->customProperties, "gameStarted", false));
     EXPECT_EQ(Client().Players().size(), 2u);
 
